@@ -1,0 +1,105 @@
+#include "platform/AnsiString.h"
+
+#include "platform/Exceptions.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// One converter per direction and thread; iconv_open is too slow to repeat per text.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::string Convert(std::string_view in, const char* what)
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw EConvertError(std::string("iconv CP932 converter is not available"));
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        out.resize(in.size() * 2 + 16);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        size_t done = 0;
+        while (srcLeft > 0) {
+            char* dst = out.data() + done;
+            size_t dstLeft = out.size() - done;
+            size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            done = out.size() - dstLeft;
+            if (r == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) {
+                    out.resize(out.size() * 2);
+                    continue;
+                }
+                throw EConvertError(std::string(what));
+            }
+            // Reversible conversions only: a non-reversible substitution counts as failure.
+            if (r > 0)
+                throw EConvertError(std::string(what));
+        }
+        out.resize(done);
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+Converter& ToSjis()
+{
+    thread_local Converter c("CP932", "UTF-8");
+    return c;
+}
+
+Converter& FromSjis()
+{
+    thread_local Converter c("UTF-8", "CP932");
+    return c;
+}
+
+} // namespace
+
+AnsiString Utf8ToSjis(std::string_view utf8)
+{
+    return ToSjis().Convert(utf8, "text has no Shift-JIS form");
+}
+
+std::string SjisToUtf8(std::string_view sjis)
+{
+    return FromSjis().Convert(sjis, "text is not valid Shift-JIS");
+}
+
+AnsiString Sjis(std::string_view utf8)
+{
+    return Utf8ToSjis(utf8);
+}
+
+QString SjisToQString(std::string_view sjis)
+{
+    const std::string utf8 = SjisToUtf8(sjis);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+AnsiString QStringToSjis(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToSjis(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+bool IsSjisRepresentable(const QString& text)
+{
+    try {
+        QStringToSjis(text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Text of the model is Shift-JIS (code page 932) bytes. Conversion to and from Unicode
+// happens only here, strictly: a character without a CP932 form, or bytes that are not
+// valid CP932, raise EConvertError instead of being replaced.
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using AnsiString = std::string;
+using TStrings = std::vector<AnsiString>;
+
+// UTF-8 source literal -> Shift-JIS model text.
+AnsiString Sjis(std::string_view utf8);
+
+AnsiString Utf8ToSjis(std::string_view utf8);
+std::string SjisToUtf8(std::string_view sjis);
+QString SjisToQString(std::string_view sjis);
+AnsiString QStringToSjis(const QString& text);
+
+// True when the text can be converted without loss (no exception).
+bool IsSjisRepresentable(const QString& text);
+
+// Lead byte of a double-byte CP932 character.
+constexpr bool IsSjisLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}

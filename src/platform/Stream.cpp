@@ -1,0 +1,204 @@
+#include "platform/Stream.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+void TStream::ReadBuffer(void* buffer, int64_t count)
+{
+    if (count < 0 || (count > 0 && Read(buffer, count) != count))
+        throw EReadError(AnsiString("Stream read error"));
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count)
+{
+    if (count < 0 || (count > 0 && Write(buffer, count) != count))
+        throw EWriteError(AnsiString("Stream write error"));
+}
+
+int64_t TStream::GetSize()
+{
+    const int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+    const int64_t size = Seek(0, TSeekOrigin::soEnd);
+    Seek(pos, TSeekOrigin::soBeginning);
+    return size;
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count)
+{
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.GetSize();
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(count, 64 * 1024)));
+    int64_t left = count;
+    while (left > 0) {
+        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
+        source.ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+    return count;
+}
+
+// --- TMemoryStream
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count)
+{
+    const int64_t size = static_cast<int64_t>(m_data.size());
+    if (count <= 0 || m_position >= size)
+        return 0;
+    const int64_t n = std::min(count, size - m_position);
+    std::memcpy(buffer, m_data.data() + m_position, static_cast<size_t>(n));
+    m_position += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    const int64_t end = m_position + count;
+    if (end > static_cast<int64_t>(m_data.size()))
+        m_data.resize(static_cast<size_t>(end));
+    std::memcpy(m_data.data() + m_position, buffer, static_cast<size_t>(count));
+    m_position = end;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = 0;
+    if (origin == TSeekOrigin::soCurrent)
+        base = m_position;
+    else if (origin == TSeekOrigin::soEnd)
+        base = static_cast<int64_t>(m_data.size());
+    m_position = std::max<int64_t>(0, base + offset);
+    return m_position;
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    m_data.resize(static_cast<size_t>(std::max<int64_t>(0, size)));
+    m_position = std::min<int64_t>(m_position, static_cast<int64_t>(m_data.size()));
+}
+
+void TMemoryStream::Clear()
+{
+    m_data.clear();
+    m_position = 0;
+}
+
+// --- TFileStream
+
+QString SjisPathToQString(const AnsiString& fileName)
+{
+    return SjisToQString(fileName);
+}
+
+namespace {
+
+QIODevice::OpenMode OpenModeOf(TFileMode mode)
+{
+    switch (mode) {
+    case TFileMode::fmOpenRead:
+        return QIODevice::ReadOnly;
+    case TFileMode::fmOpenWrite:
+        return QIODevice::WriteOnly;
+    case TFileMode::fmOpenReadWrite:
+        return QIODevice::ReadWrite;
+    case TFileMode::fmCreate:
+        return QIODevice::ReadWrite | QIODevice::Truncate;
+    }
+    return QIODevice::ReadOnly;
+}
+
+std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode)
+{
+    auto file = std::make_unique<QFile>(SjisPathToQString(fileName));
+    // Open modes other than fmCreate must not create the file.
+    if (mode != TFileMode::fmCreate && !file->exists())
+        throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
+    if (!file->open(OpenModeOf(mode))) {
+        if (mode == TFileMode::fmCreate)
+            throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
+        throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
+    }
+    return file;
+}
+
+} // namespace
+
+TFileStream::TFileStream(const AnsiString& fileName, TFileMode mode)
+    : m_device(OpenFile(fileName, mode))
+{
+}
+
+TFileStream::TFileStream(std::unique_ptr<QFileDevice> device) : m_device(std::move(device)) {}
+
+TFileStream::~TFileStream() = default;
+
+int64_t TFileStream::Read(void* buffer, int64_t count)
+{
+    const qint64 n = m_device->read(static_cast<char*>(buffer), count);
+    return n < 0 ? 0 : n;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count)
+{
+    const qint64 n = m_device->write(static_cast<const char*>(buffer), count);
+    return n < 0 ? 0 : n;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = 0;
+    if (origin == TSeekOrigin::soCurrent)
+        base = m_device->pos();
+    else if (origin == TSeekOrigin::soEnd)
+        base = m_device->size();
+    m_device->seek(std::max<int64_t>(0, base + offset));
+    return m_device->pos();
+}
+
+void TFileStream::SetSize(int64_t size)
+{
+    if (!m_device->resize(size))
+        throw EWriteError(AnsiString("Stream write error"));
+}
+
+// --- TSafeFileStream
+
+namespace {
+
+std::unique_ptr<QFileDevice> OpenSaveFile(const AnsiString& fileName)
+{
+    auto file = std::make_unique<QSaveFile>(SjisPathToQString(fileName));
+    if (!file->open(QIODevice::WriteOnly))
+        throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
+    return file;
+}
+
+} // namespace
+
+TSafeFileStream::TSafeFileStream(const AnsiString& fileName) : TFileStream(OpenSaveFile(fileName)) {}
+
+TSafeFileStream::~TSafeFileStream()
+{
+    if (SaveFile().isOpen())
+        SaveFile().cancelWriting();
+}
+
+QSaveFile& TSafeFileStream::SaveFile()
+{
+    return static_cast<QSaveFile&>(Device());
+}
+
+void TSafeFileStream::Commit()
+{
+    if (!SaveFile().commit())
+        throw EWriteError(AnsiString("Stream write error"));
+}

@@ -1,0 +1,241 @@
+#include "foundation/BinaryRecords.h"
+#include "foundation/Coordinate.h"
+#include "platform/PlatformPrinters.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TCoordSystem System(int32_t units, int32_t pixels, int32_t originX = 0, int32_t originY = 0)
+{
+    TCoordSystem s;
+    s.UnitsX = s.UnitsY = units;
+    s.PixelsX = s.PixelsY = pixels;
+    s.OriginX = originX;
+    s.OriginY = originY;
+    return s;
+}
+
+struct DeviceCase {
+    int32_t units, pixels, value;
+    int32_t toDeviceX;  // Trunc(... + 0.5)
+    int32_t toDevice;   // Round, halves to even
+    const char* why;
+};
+
+const DeviceCase kDevice[] = {
+    {2540, 96, 1, 0, 0, "0.01 mm at 96 dpi is below half a pixel"},
+    {2540, 96, 1000, 38, 38, "10 mm at 96 dpi: 37.795 pixels"},
+    {2, 1, 5, 3, 2, "2.5 pixels: the two rounding paths differ"},
+    {2, 1, 7, 4, 4, "3.5 pixels: both give 4"},
+    {2, 1, -3, -1, -2, "-1.5 pixels: +0.5 and truncate moves toward zero"},
+    {100000, 47244, 100000, 47244, 47244, "1 m at 1200 dpi: no 32-bit overflow"},
+    {100000, 47244, 2000000, 944880, 944880, "20 m at 1200 dpi"},
+    {0, 96, 1000, 0, 0, "an unfilled system answers 0 instead of dividing by zero"},
+};
+
+TEST(CoordSystem, TwoRoundingPaths)
+{
+    for (const auto& c : kDevice) {
+        SCOPED_TRACE(c.why);
+        const TCoordSystem sys = System(c.units, c.pixels);
+        EXPECT_EQ(TCoordValue(c.value).ToDeviceX(sys), c.toDeviceX);
+        EXPECT_EQ(TCoordValue(c.value).ToDeviceY(sys), c.toDeviceX);
+        EXPECT_EQ(sys.ToDevice({c.value, c.value}, false), (TPoint{c.toDevice, c.toDevice}));
+    }
+}
+
+TEST(CoordSystem, OriginIsAddedAfterRounding)
+{
+    const TCoordSystem sys = System(2, 1, 10, -20);
+    EXPECT_EQ(sys.ToDevice({5, 7}, true), (TPoint{12, -16}));
+    EXPECT_EQ(sys.ToDevice({5, 7}, false), (TPoint{2, 4}));
+}
+
+TEST(CoordSystem, FromDevice)
+{
+    const TCoordSystem sys = System(2540, 96, 10, 20);
+    TPoint p{-1, -1};
+    ASSERT_TRUE(sys.FromDevice({106, 20}, true, p));
+    EXPECT_EQ(p, (TPoint{2540, 0}));
+    ASSERT_TRUE(sys.FromDevice({96, 0}, false, p));
+    EXPECT_EQ(p, (TPoint{2540, 0}));
+
+    TCoordSystem unfilled = sys;
+    unfilled.PixelsX = 0;
+    p = {7, 8};
+    EXPECT_FALSE(unfilled.FromDevice({96, 96}, false, p));
+    EXPECT_EQ(p, (TPoint{7, 8}));
+}
+
+TEST(CoordSystem, DeviceLengthAveragesBothAxes)
+{
+    TCoordSystem sys = System(2540, 96);
+    sys.PixelsY = 192;
+    // 10 mm: 37.795 and 75.59 pixels, mean 56.69
+    EXPECT_EQ(sys.ToDeviceLength(1000), 57);
+    EXPECT_EQ(TCoordSystem().ToDeviceLength(1000), 0);
+}
+
+TEST(CoordSystem, ResolutionUses25_3999)
+{
+    const TFloatPoint r = System(2540, 600).GetResolution();
+    EXPECT_FLOAT_EQ(r.X, static_cast<float>(600 * 25.3999L / 25.4L));
+    EXPECT_FLOAT_EQ(r.Y, r.X);
+    EXPECT_EQ(TCoordSystem().GetResolution(), (TFloatPoint{0, 0}));
+}
+
+struct TextCase {
+    const char* text;
+    int32_t value;
+};
+
+const TextCase kGoodTexts[] = {
+    {"", 0},       {"12.5", 1250}, {"-3", -300},     {"-0.5", -50},        {"1.2.3", 1230},
+    {"0.01", 1},   {"100", 10000}, {".5", 50},       {"-", 0},             {"20000000", 2000000000},
+    {"12.", 1200}, {"007", 700},   {"-19999999.99", -1999999999},
+};
+
+TEST(CoordValue, SetTextValueAccepts)
+{
+    for (const auto& c : kGoodTexts) {
+        SCOPED_TRACE(c.text);
+        TCoordValue v(-12345);
+        v.SetTextValue(c.text);
+        EXPECT_EQ(v.Value, c.value);
+    }
+}
+
+struct BadTextCase {
+    const char* text;
+    const char* messageUtf8;
+};
+
+const BadTextCase kBadTexts[] = {
+    {"1.234", "ミリ値に小数点第３位以下は指定できません"},
+    {"1,5", "TCoordValue.SetTextValue"},
+    {"1e3", "TCoordValue.SetTextValue"},
+    {" 1", "TCoordValue.SetTextValue"},
+    {"--1", "TCoordValue.SetTextValue"},
+    {"20000000.01", "TCoordValue.SetTextValue"},
+    {"99999999999999999999999", "TCoordValue.SetTextValue"},
+};
+
+TEST(CoordValue, SetTextValueRefusesAndKeepsTheOldValue)
+{
+    for (const auto& c : kBadTexts) {
+        SCOPED_TRACE(c.text);
+        TCoordValue v(777);
+        try {
+            v.SetTextValue(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ECoordException& e) {
+            EXPECT_EQ(e.Message(), Sjis(c.messageUtf8));
+        }
+        EXPECT_EQ(v.Value, 777);
+    }
+}
+
+TEST(CoordRecords, SizesAndLayout)
+{
+    EXPECT_EQ(ToHex(Written([](TStream& s) { TCoordValue(-1).SaveToStream(s); })), "00 00 FF FF FF FF");
+    const TCoordRect rect(1, 2, 3, 4);
+    const Bytes bytes = Written([&](TStream& s) { rect.SaveToStream(s); });
+    EXPECT_EQ(ToHex(bytes), "00 00 00 00 00 00 01 00 00 00 00 00 02 00 00 00 "
+                            "00 00 00 00 03 00 00 00 00 00 04 00 00 00");
+    TMemoryStream in(bytes);
+    TCoordRect back;
+    back.LoadFromStream(in);
+    EXPECT_TRUE(back.Equals(rect));
+    EXPECT_EQ(Written([](TStream& s) { TCoordPoint(5, 6).SaveToStream(s); }).size(), 14u);
+}
+
+TEST(CoordRecords, BadWordInBottomRightXFailsAfter20Bytes)
+{
+    Bytes bytes = Written([](TStream& s) { TCoordRect(1, 2, 3, 4).SaveToStream(s); });
+    bytes[18] = 1; // version word of BottomRight.X
+    TMemoryStream in(bytes);
+    TCoordRect r;
+    EXPECT_THROW(r.LoadFromStream(in), EDataFileException);
+    EXPECT_EQ(in.GetPosition(), 20);
+}
+
+TEST(CoordRect, SetPointsNormalisesAndDeviceRect)
+{
+    TCoordRect r;
+    r.SetPoints({500, -10}, {-20, 300});
+    EXPECT_EQ(r.AsRect(), (TRect{-20, -10, 500, 300}));
+    r.Offset({10, 10});
+    EXPECT_EQ(r.AsRect(), (TRect{-10, 0, 510, 310}));
+    EXPECT_EQ(TCoordRect(0, 0, 1000, 2540).ToDeviceRect(System(2540, 96)), (TRect{0, 0, 38, 96}));
+    EXPECT_EQ(r.GetFloatRect(), (TFloatRect{-0.1f, 0.0f, 5.1f, 3.1f}));
+}
+
+TEST(Geometry, Helpers)
+{
+    TRect r{0, 0, 10, 10};
+    ExtendRect(r, {-5, 2, 3, 20});
+    EXPECT_EQ(r, (TRect{-5, 0, 10, 20}));
+    EXPECT_EQ(RectFromPoints({5, 1}, {1, 5}), (TRect{1, 1, 5, 5}));
+    TPoint p{1, 2};
+    SwapPoint(p);
+    EXPECT_EQ(p, (TPoint{2, 1}));
+    TFloatRect fr = FloatRect(1, 2, 3, 4);
+    OffsetFloatRect(fr, 1, -1);
+    EXPECT_EQ(fr, (TFloatRect{2, 1, 4, 3}));
+    EXPECT_EQ(MMToPixels(600, 25.4L), 600);
+    EXPECT_EQ(MMToPixels(600, 2.0L), 47); // 47.24
+}
+
+class FakePrinters : public I_PlatformPrinters {
+public:
+    explicit FakePrinters(std::optional<TPrinterDeviceCaps> caps) : m_caps(caps) {}
+    QStringList PrinterNames() override { return m_caps ? QStringList{"P"} : QStringList{}; }
+    QString CurrentPrinterName() override { return m_caps ? "P" : QString(); }
+    void SelectPrinter(const QString&) override {}
+    std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() override { return m_caps; }
+
+private:
+    std::optional<TPrinterDeviceCaps> m_caps;
+};
+
+class PrinterResolutionTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetPlatformPrinters(nullptr); }
+};
+
+TEST_F(PrinterResolutionTest, WithoutPrinter600Dpi)
+{
+    SetPlatformPrinters(std::make_unique<FakePrinters>(std::nullopt));
+    const TPrinterResolution r = GetPrinterResolution();
+    EXPECT_EQ(r.Dpi, 600);
+    EXPECT_EQ(r.OffsetXMillimeters, 0);
+    EXPECT_EQ(r.OffsetYMillimeters, 0);
+}
+
+TEST_F(PrinterResolutionTest, SmallerAxisAndOffsetWith25_4)
+{
+    TPrinterDeviceCaps caps;
+    caps.ResolutionX = 1200;
+    caps.ResolutionY = 600;
+    caps.OffsetX = 120;
+    caps.OffsetY = 60;
+    SetPlatformPrinters(std::make_unique<FakePrinters>(caps));
+    const TPrinterResolution r = GetPrinterResolution();
+    EXPECT_EQ(r.Dpi, 600);
+    EXPECT_DOUBLE_EQ(static_cast<double>(r.OffsetXMillimeters), 2.54);
+    EXPECT_DOUBLE_EQ(static_cast<double>(r.OffsetYMillimeters), 2.54);
+
+    caps.OffsetX.reset();
+    SetPlatformPrinters(std::make_unique<FakePrinters>(caps));
+    EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters, 0);
+}
+
+TEST_F(PrinterResolutionTest, RealPrinterListAnswersSomething)
+{
+    // Whatever CUPS offers here, the answer is a usable resolution.
+    EXPECT_GT(GetPrinterResolution().Dpi, 0);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "platform/AnsiString.h"
+#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ConversionCase {
+    const char* utf8;
+    const char* sjisHex;
+    const char* why;
+};
+
+const ConversionCase kConversions[] = {
+    {"", "", "empty text"},
+    {"ABC", "41 42 43", "ASCII is unchanged"},
+    {"ラベル", "83 89 83 78 83 8B", "full-width katakana"},
+    {"ﾊﾞｯｸ", "CA DE AF B8", "half-width katakana are single bytes"},
+    {"﨑", "FA B1", "IBM extension kanji with lead byte 0xFA"},
+    {"ペルマロ３", "83 79 83 8B 83 7D 83 8D 82 52", "the program's name"},
+    {"～", "81 60", "full-width tilde, the CP932 mapping of 0x8160"},
+    {"\\", "5C", "backslash stays 0x5C"},
+};
+
+TEST(AnsiString, ConvertsBothWaysLosslessly)
+{
+    for (const auto& c : kConversions) {
+        SCOPED_TRACE(c.why);
+        const AnsiString sjis = Utf8ToSjis(c.utf8);
+        EXPECT_EQ(ToHex(Bytes(sjis.begin(), sjis.end())), c.sjisHex);
+        EXPECT_EQ(SjisToUtf8(sjis), c.utf8);
+        EXPECT_EQ(SjisToQString(sjis), QString::fromUtf8(c.utf8));
+        EXPECT_EQ(QStringToSjis(QString::fromUtf8(c.utf8)), sjis);
+    }
+}
+
+TEST(AnsiString, RefusesCharactersWithoutShiftJisForm)
+{
+    // Never a silent "?": a path or name changed that way would name another file.
+    for (const char* text : {"a😀b", "é", "한국어", "ȧ"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Utf8ToSjis(text), EConvertError);
+        EXPECT_FALSE(IsSjisRepresentable(QString::fromUtf8(text)));
+    }
+    EXPECT_TRUE(IsSjisRepresentable(QStringLiteral("用紙")));
+}
+
+TEST(AnsiString, RefusesInvalidShiftJisBytes)
+{
+    for (const char* hex : {"82", "81 20", "FF", "85 40 82"}) {
+        SCOPED_TRACE(hex);
+        const Bytes b = HexBytes(hex);
+        EXPECT_THROW(SjisToUtf8(std::string(b.begin(), b.end())), EConvertError);
+    }
+}
+
+TEST(AnsiString, LeadBytes)
+{
+    EXPECT_TRUE(IsSjisLeadByte(0x81));
+    EXPECT_TRUE(IsSjisLeadByte(0x9F));
+    EXPECT_TRUE(IsSjisLeadByte(0xE0));
+    EXPECT_TRUE(IsSjisLeadByte(0xFC));
+    EXPECT_FALSE(IsSjisLeadByte(0x80));
+    EXPECT_FALSE(IsSjisLeadByte(0xA0));
+    EXPECT_FALSE(IsSjisLeadByte(0xDF));
+    EXPECT_FALSE(IsSjisLeadByte(0xFD));
+    EXPECT_FALSE(IsSjisLeadByte('A'));
+}
+
+TEST(Exception, KeepsShiftJisMessageAndShowsUtf8)
+{
+    const Exception e(Sjis("データファイルが不正です"));
+    EXPECT_EQ(e.Message(), Sjis("データファイルが不正です"));
+    EXPECT_STREQ(e.what(), "データファイルが不正です");
+    EXPECT_EQ(e.MessageText(), QStringLiteral("データファイルが不正です"));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+AnsiString PathIn(const QTemporaryDir& dir, const QString& name)
+{
+    return QStringToSjis(dir.filePath(name));
+}
+
+QByteArray FileContents(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+TEST(MemoryStream, ReadBufferNeedsEveryByte)
+{
+    TMemoryStream s(HexBytes("01 02 03"));
+    uint8_t buf[4] = {};
+    s.ReadBuffer(buf, 2);
+    EXPECT_EQ(buf[1], 2);
+    EXPECT_EQ(s.GetPosition(), 2);
+    EXPECT_EQ(s.Remaining(), 1);
+    EXPECT_THROW(s.ReadBuffer(buf, 2), EReadError);
+}
+
+TEST(MemoryStream, WriteSeekAndSize)
+{
+    TMemoryStream s;
+    s.WriteBuffer("abcd", 4);
+    s.SetPosition(1);
+    s.WriteBuffer("X", 1);
+    EXPECT_EQ(s.GetSize(), 4);
+    EXPECT_EQ(std::string(s.Bytes().begin(), s.Bytes().end()), "aXcd");
+    s.Seek(-1, TSeekOrigin::soEnd);
+    EXPECT_EQ(s.GetPosition(), 3);
+    s.SetSize(2);
+    EXPECT_EQ(s.GetSize(), 2);
+    EXPECT_EQ(s.GetPosition(), 2);
+}
+
+TEST(FileStream, WritesAndReadsBack)
+{
+    QTemporaryDir dir;
+    const AnsiString path = PathIn(dir, QStringLiteral("用紙.bin"));
+    {
+        TFileStream out(path, TFileMode::fmCreate);
+        out.WriteBuffer("hello", 5);
+    }
+    TFileStream in(path, TFileMode::fmOpenRead);
+    EXPECT_EQ(in.GetSize(), 5);
+    char buf[5];
+    in.ReadBuffer(buf, 5);
+    EXPECT_EQ(std::string(buf, 5), "hello");
+    EXPECT_THROW(in.ReadBuffer(buf, 1), EReadError);
+}
+
+TEST(FileStream, OpeningAMissingFileFails)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(TFileStream(PathIn(dir, QStringLiteral("none")), TFileMode::fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(PathIn(dir, QStringLiteral("none")), TFileMode::fmOpenReadWrite), EFOpenError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
+}
+
+TEST(SafeFileStream, ReplacesTheFileOnlyOnCommit)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("design.pmd"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        TSafeFileStream s(QStringToSjis(target));
+        s.WriteBuffer("new contents", 12);
+        // Dropped without Commit, as after a failed save.
+    }
+    EXPECT_EQ(FileContents(target), "old");
+    {
+        TSafeFileStream s(QStringToSjis(target));
+        s.WriteBuffer("new", 3);
+        s.Commit();
+    }
+    EXPECT_EQ(FileContents(target), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(SafeFileStream, UnwritableFolderFailsAtOnce)
+{
+    EXPECT_THROW(TSafeFileStream(AnsiString("/proc/no-such-folder/x.pmd")), EFCreateError);
+}
+
+TEST(FileStream, PathWithoutShiftJisFormIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray utf8 = dir.filePath(QStringLiteral("x")).toUtf8() + "\xFF";
+    EXPECT_THROW(TFileStream(std::string(utf8.constData()), TFileMode::fmCreate), EConvertError);
+}
+
+} // namespace

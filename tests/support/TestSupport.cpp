@@ -1,0 +1,48 @@
+#include "support/TestSupport.h"
+
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+
+Bytes HexBytes(const std::string& hex)
+{
+    Bytes out;
+    std::string digits;
+    for (char c : hex) {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            throw std::invalid_argument("bad hex text");
+    }
+    if (digits.size() % 2 != 0)
+        throw std::invalid_argument("odd hex text");
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+std::string ToHex(const Bytes& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
+        if (i)
+            out += ' ';
+        out += buf;
+    }
+    return out;
+}
+
+Bytes Written(const std::function<void(TStream&)>& writer)
+{
+    TMemoryStream stream;
+    writer(stream);
+    return stream.Bytes();
+}
+
+QString TestDataPath(const QString& name)
+{
+    const QString root = qEnvironmentVariable("RM_TEST_DATA", QStringLiteral(RM_TEST_DATA_DIR));
+    return root + QLatin1Char('/') + name;
+}

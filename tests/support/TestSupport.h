@@ -1,0 +1,21 @@
+#pragma once
+// Shared helpers of the test tables: byte vectors, hex dumps and streams over them.
+
+#include "platform/Stream.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// "56 52 4B" -> bytes; spaces are ignored.
+Bytes HexBytes(const std::string& hex);
+// Bytes -> "56 52 4B", the form failures print and new table rows are made from.
+std::string ToHex(const Bytes& bytes);
+// Runs writer on a fresh memory stream and answers what it wrote.
+Bytes Written(const std::function<void(TStream&)>& writer);
+// The folder of test data files shipped in the repository (tests/data).
+QString TestDataPath(const QString& name);
