@@ -17,6 +17,9 @@ function(rm_add_subsystem name)
     list(REMOVE_ITEM model_sources ${ui_sources})
   endif()
 
+  if(NOT model_sources)
+    return() # folder laid out, nothing built yet
+  endif()
   add_library(rm_${name} STATIC ${model_sources})
   target_include_directories(rm_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(rm_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS} Qt6::Core Qt6::Gui)
