@@ -1,0 +1,74 @@
+#include "platform/MessageService.h"
+
+#include <QDebug>
+
+namespace {
+
+TMsgResult FirstButton(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::Ok:
+    case TMsgButtons::OkCancel:
+        return TMsgResult::Ok;
+    case TMsgButtons::YesNo:
+    case TMsgButtons::YesNoCancel:
+    case TMsgButtons::YesCancel:
+        return TMsgResult::Yes;
+    }
+    return TMsgResult::Ok;
+}
+
+class TLogMessageService : public I_MessageService {
+public:
+    TMsgResult Show(const AnsiString& text, TMsgIcon, TMsgButtons buttons) override
+    {
+        qWarning().noquote() << "message:" << SjisToQString(text);
+        return FirstButton(buttons);
+    }
+};
+
+std::unique_ptr<I_MessageService>& Instance()
+{
+    static std::unique_ptr<I_MessageService> instance;
+    return instance;
+}
+
+} // namespace
+
+I_MessageService& MessageService()
+{
+    auto& instance = Instance();
+    if (!instance)
+        instance = std::make_unique<TLogMessageService>();
+    return *instance;
+}
+
+void SetMessageService(std::unique_ptr<I_MessageService> service)
+{
+    Instance() = std::move(service);
+}
+
+void ShowError(const AnsiString& text)
+{
+    MessageService().Show(text, TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+void ShowInformation(const AnsiString& text)
+{
+    MessageService().Show(text, TMsgIcon::Information, TMsgButtons::Ok);
+}
+
+TMsgResult AskConfirmation(const AnsiString& text, TMsgButtons buttons)
+{
+    return MessageService().Show(text, TMsgIcon::Confirmation, buttons);
+}
+
+TMsgResult TRecordingMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
+{
+    Shown.push_back({text, icon, buttons});
+    if (Answers.empty())
+        return FirstButton(buttons);
+    const TMsgResult answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
+}

@@ -1,0 +1,59 @@
+#include "platform/ui/WidgetMessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgIcon icon)
+{
+    switch (icon) {
+    case TMsgIcon::Information:
+        return QMessageBox::Information;
+    case TMsgIcon::Warning:
+        return QMessageBox::Warning;
+    case TMsgIcon::Error:
+        return QMessageBox::Critical;
+    case TMsgIcon::Confirmation:
+        return QMessageBox::Question;
+    case TMsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ButtonsOf(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::Ok:
+        return QMessageBox::Ok;
+    case TMsgButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case TMsgButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case TMsgButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMsgButtons::YesCancel:
+        return QMessageBox::Yes | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
+{
+    QString body = SjisToQString(text);
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(IconOf(icon), QApplication::applicationName(), body, ButtonsOf(buttons), m_parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TMsgResult::Yes;
+    case QMessageBox::No:
+        return TMsgResult::No;
+    case QMessageBox::Cancel:
+        return TMsgResult::Cancel;
+    default:
+        return TMsgResult::Ok;
+    }
+}
