@@ -1,0 +1,50 @@
+#include "platform/DateTime.h"
+
+#include <cmath>
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr double kMsecsPerDay = 86400000.0;
+const QString kFixedFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+
+} // namespace
+
+TDateTime QDateTimeToDateTime(const QDateTime& moment)
+{
+    const QDateTime local = moment.toLocalTime();
+    const double days = static_cast<double>(kEpoch.daysTo(local.date()));
+    const double fraction = local.time().msecsSinceStartOfDay() / kMsecsPerDay;
+    // Before the epoch the fraction still counts forward from midnight, as the platform's
+    // encoding does: -1.25 is 1899-12-29 06:00.
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime DateTimeToQDateTime(TDateTime moment)
+{
+    const double whole = std::trunc(moment);
+    const double fraction = std::fabs(moment - whole);
+    const QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround(fraction * kMsecsPerDay)) %
+                                                       static_cast<int>(kMsecsPerDay));
+    return QDateTime(date, time);
+}
+
+TDateTime Now()
+{
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
+
+QString FormatDateTimeFixed(TDateTime moment)
+{
+    return DateTimeToQDateTime(moment).toString(kFixedFormat);
+}
+
+bool ParseDateTimeFixed(const QString& text, TDateTime& moment)
+{
+    const QDateTime parsed = QDateTime::fromString(text.trimmed(), kFixedFormat);
+    if (!parsed.isValid())
+        return false;
+    moment = QDateTimeToDateTime(parsed);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// TDateTime is the platform's moment: days since 1899-12-30 00:00 as a double, the time of
+// day in the fraction, in local time.
+
+#include <QDateTime>
+
+using TDateTime = double;
+
+TDateTime Now();
+TDateTime QDateTimeToDateTime(const QDateTime& moment);
+QDateTime DateTimeToQDateTime(TDateTime moment);
+// "YYYY/MM/DD HH:NN:SS" and back; an unreadable text answers false.
+QString FormatDateTimeFixed(TDateTime moment);
+bool ParseDateTimeFixed(const QString& text, TDateTime& moment);
