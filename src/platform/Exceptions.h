@@ -37,3 +37,4 @@ RM_DECLARE_EXCEPTION(EFOpenError, EStreamError);
 RM_DECLARE_EXCEPTION(EFCreateError, EStreamError);
 RM_DECLARE_EXCEPTION(EAbstractError, Exception);
 RM_DECLARE_EXCEPTION(EListError, Exception);
+RM_DECLARE_EXCEPTION(ERangeError, Exception);
