@@ -1,0 +1,132 @@
+#include "platform/Font.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <cmath>
+
+namespace {
+
+const QString kFallbackFamily = QStringLiteral("IPAGothic");
+
+struct TFaceRow {
+    const char* windowsFace; // UTF-8
+    const char* family;
+};
+
+// Faces Windows designs name, and the installed fonts that stand in for them.
+constexpr TFaceRow kFaceTable[] = {
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"メイリオ", "Noto Sans CJK JP"},
+    {"Century", "C059"},
+};
+
+// Cell height (ascent + descent) per em, per family and style; measuring is not cheap.
+double CellPerEm(const QFont& font)
+{
+    static QMutex mutex;
+    static QHash<QString, double> cache;
+    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
+                        QLatin1Char('|') + QString::number(font.italic());
+    {
+        QMutexLocker lock(&mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return it.value();
+    }
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    probe.setStretch(100);
+    const QFontMetricsF metrics(probe);
+    double ratio = (metrics.ascent() + metrics.descent()) / 1000.0;
+    if (!(ratio > 0.1 && ratio < 10.0))
+        ratio = 1.0;
+    QMutexLocker lock(&mutex);
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+} // namespace
+
+TFont::TFont() : Name(DefaultFontFace()) {}
+
+const AnsiString& DefaultFontFace()
+{
+    static const AnsiString face = Sjis("ＭＳ ゴシック");
+    return face;
+}
+
+QString SubstituteFontFace(const QString& face)
+{
+    for (const TFaceRow& row : kFaceTable) {
+        if (face == QString::fromUtf8(row.windowsFace))
+            return QString::fromLatin1(row.family);
+    }
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        return face;
+    return kFallbackFamily;
+}
+
+QString SubstituteFontFace(const AnsiString& sjisFace)
+{
+    try {
+        return SubstituteFontFace(SjisToQString(sjisFace));
+    } catch (const EConvertError&) {
+        return kFallbackFamily; // a broken name in a file still draws
+    }
+}
+
+QString TFont::FamilyName() const
+{
+    return SubstituteFontFace(Name);
+}
+
+int EmHeightForCellHeight(const QFont& font, int cellHeight)
+{
+    if (cellHeight <= 0)
+        return 0;
+    const long em = std::lround(cellHeight / CellPerEm(font));
+    return static_cast<int>(std::max(1L, em));
+}
+
+QFont TFont::ToQFont(int dpiY) const
+{
+    QFont font(FamilyName());
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setKerning(false); // text output advances glyph by glyph, unkerned
+    font.setWeight(static_cast<QFont::Weight>(Weight <= 0 ? FW_NORMAL : std::clamp(Weight, 1, 1000)));
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+    font.setStrikeOut(StrikeOut);
+
+    int em;
+    if (Height < 0)
+        em = Height == INT32_MIN ? INT32_MAX : -Height;
+    else if (Height > 0)
+        em = EmHeightForCellHeight(font, Height);
+    else
+        em = std::max(1, static_cast<int>(std::lround(12.0 * (dpiY > 0 ? dpiY : 96) / 96.0)));
+    em = std::clamp(em, 1, 100000);
+    font.setPixelSize(em);
+
+    if (Width > 0) {
+        // Japanese faces are measured against the half-width cell; others against their
+        // average character width.
+        double natural = em / 2.0;
+        if (Charset != SHIFTJIS_CHARSET) {
+            const QFontMetricsF metrics(font);
+            if (metrics.averageCharWidth() > 0)
+                natural = metrics.averageCharWidth();
+        }
+        const int stretch = static_cast<int>(std::lround(Width * 100.0 / natural));
+        font.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    return font;
+}

@@ -1,0 +1,280 @@
+// Elements recorded once must replay with the same geometry at any resolution and on any
+// device; tags select elements; clip records nest and unwind.
+
+#include "foundation/GraphicsRecorder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Fills its box with a colour and notes that it was asked to draw.
+class TFillElement : public TRectGraphicsElement {
+public:
+    TFillElement(const TFloatRect& box, TColor color, std::vector<int>* log = nullptr, int id = 0)
+        : TRectGraphicsElement(box), m_color(color), m_log(log), m_id(id) {}
+    void drawOn(I_GraphicsContext& context) override
+    {
+        if (m_log)
+            m_log->push_back(m_id);
+        TCanvas& canvas = context.getCanvas();
+        canvas.Brush.Color = m_color;
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(context.toDeviceRect(Box));
+    }
+
+private:
+    TColor m_color;
+    std::vector<int>* m_log;
+    int m_id;
+};
+
+class TForgetfulElement : public TGraphicsElement {};
+
+QImage WhiteImage(int w, int h, int dpi)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    return image;
+}
+
+TRect ColourBox(const QImage& image, QRgb colour)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    if (r < 0)
+        return {};
+    return {l, t, r + 1, b + 1};
+}
+
+int32_t Px(double mm, double dpi)
+{
+    return static_cast<int32_t>(std::nearbyint(mm * dpi / 25.3999));
+}
+
+} // namespace
+
+TEST(GraphicsRecorder, ReplayByTagDrawsOnlyThatTagAndNoClips)
+{
+    std::vector<int> log;
+    TGraphicsRecorder recorder;
+    recorder.setTag(3);
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(0, 0, 5, 5), clRed, &log, 1));
+    recorder.pushClipArea(FloatRect(0, 0, 1, 1));
+    recorder.setTag(5);
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(0, 0, 5, 5), clRed, &log, 2));
+    recorder.popClipArea();
+    recorder.setTag(3);
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(0, 0, 5, 5), clRed, &log, 3));
+    EXPECT_EQ(recorder.getTag(), 3);
+    EXPECT_EQ(recorder.Count(), 5u);
+
+    QImage image = WhiteImage(100, 100, 96);
+    TCanvas canvas(&image);
+    recorder.ReplayTag(3, canvas, std::nullopt, FloatPoint(96, 96), FloatPoint(0, 0));
+    EXPECT_EQ(log, (std::vector<int>{1, 3}));
+    EXPECT_FALSE(canvas.HasClip()) << "clip records are skipped";
+
+    log.clear();
+    recorder.ReplayAll(canvas, FloatPoint(96, 96), FloatPoint(0, 0));
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(canvas.HasClip()) << "the pop removed the clip again";
+}
+
+TEST(GraphicsRecorder, ClippedElementsAreNotAskedToDraw)
+{
+    std::vector<int> log;
+    TGraphicsRecorder recorder;
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(0, 0, 5, 5), clRed, &log, 1));
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(50, 50, 60, 60), clRed, &log, 2));
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(10, 0, 10, 20), clRed, &log, 3)); // no width
+
+    QImage image = WhiteImage(400, 400, 96);
+    TCanvas canvas(&image);
+    recorder.ReplayAll(canvas, FloatPoint(96, 96), FloatPoint(0, 0), Rect(0, 0, 100, 100));
+    EXPECT_EQ(log, (std::vector<int>{1, 3})) << "a box wholly outside is skipped; an edge-only box is not";
+    log.clear();
+    recorder.ReplayAll(canvas, FloatPoint(96, 96), FloatPoint(0, 0));
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(GraphicsRecorder, EmptyRecorderDrawsNothing)
+{
+    TGraphicsRecorder recorder;
+    QImage image = WhiteImage(10, 10, 96);
+    const QImage before = image.copy();
+    {
+        TCanvas canvas(&image);
+        canvas.IntersectClipRect({0, 0, 5, 5});
+        recorder.ReplayAll(canvas, FloatPoint(96, 96), FloatPoint(0, 0));
+        EXPECT_TRUE(canvas.HasClip()) << "no context touched the clip";
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(GraphicsRecorder, ReplaysTheSameGeometryAtAnyResolution)
+{
+    TGraphicsRecorder recorder;
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(2, 3, 12.5f, 8), clRed));
+    recorder.pushClipArea(FloatRect(0, 10, 8, 20));
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(4, 12, 14, 18), clBlue)); // clipped at 8 mm
+    recorder.popClipArea();
+
+    for (double dpi : {96.0, 600.0}) {
+        const int size = Px(25, dpi);
+        QImage image = WhiteImage(size, size, static_cast<int>(dpi));
+        {
+            TCanvas canvas(&image);
+            recorder.ReplayAll(canvas, FloatPoint(dpi, dpi), FloatPoint(1, 0));
+        }
+        EXPECT_EQ(ColourBox(image, qRgb(255, 0, 0)), Rect(Px(3, dpi), Px(3, dpi), Px(13.5, dpi), Px(8, dpi)))
+            << dpi;
+        EXPECT_EQ(ColourBox(image, qRgb(0, 0, 255)), Rect(Px(5, dpi), Px(12, dpi), Px(9, dpi), Px(18, dpi)))
+            << dpi;
+    }
+}
+
+TEST(GraphicsRecorder, ReplaysOntoAPdfPageWithTheSameGeometry)
+{
+    TGraphicsRecorder recorder;
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(10, 10, 40, 20), clRed));
+    recorder.pushClipArea(FloatRect(0, 30, 25, 60));
+    recorder.drawElement(std::make_unique<TFillElement>(FloatRect(10, 30, 50, 50), clBlue));
+    recorder.popClipArea();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QSizeF(80, 80), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        TCanvas canvas(&writer);
+        EXPECT_EQ(canvas.PixelsPerInchX(), 600);
+        recorder.ReplayAll(canvas, FloatPoint(600, 600), FloatPoint(0, 0));
+    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                  pdf, dir.filePath(QStringLiteral("page"))});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        GTEST_SKIP() << "pdftoppm not available";
+    QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    const auto near = [](const TRect& got, const TRect& want) {
+        return std::abs(got.Left - want.Left) <= 1 && std::abs(got.Top - want.Top) <= 1 &&
+               std::abs(got.Right - want.Right) <= 1 && std::abs(got.Bottom - want.Bottom) <= 1;
+    };
+    const TRect red = ColourBox(page, qRgb(255, 0, 0));
+    const TRect blue = ColourBox(page, qRgb(0, 0, 255));
+    EXPECT_TRUE(near(red, Rect(Px(10, 100), Px(10, 100), Px(40, 100), Px(20, 100))))
+        << red.Left << "," << red.Top << "," << red.Right << "," << red.Bottom;
+    EXPECT_TRUE(near(blue, Rect(Px(10, 100), Px(30, 100), Px(25, 100), Px(50, 100))))
+        << blue.Left << "," << blue.Top << "," << blue.Right << "," << blue.Bottom;
+}
+
+TEST(GraphicsContext, ConversionsRoundHalvesToEvenWithTheOffset)
+{
+    QImage image = WhiteImage(10, 10, 96);
+    TCanvas canvas(&image);
+    TRecorderContext recorded(canvas, FloatPoint(600, 600), FloatPoint(10, 0), std::nullopt);
+    EXPECT_EQ(recorded.toDeviceX(0), 236);
+    EXPECT_EQ(recorded.toDeviceY(0), 0);
+    EXPECT_EQ(recorded.toDeviceWidth(10), 236) << "lengths carry no offset";
+
+    TCanvasWrapperGraphicsContext wrapped(canvas, Point(5, 7), FloatPoint(600, 300), std::nullopt);
+    EXPECT_EQ(wrapped.toDeviceX(10), 236 + 5);
+    EXPECT_EQ(wrapped.toDeviceY(10), 118 + 7);
+    EXPECT_EQ(wrapped.toDeviceHeight(10), 118);
+    TRect clip;
+    EXPECT_FALSE(wrapped.getClipRect(clip));
+}
+
+TEST(GraphicsContext, NestedClipsIntersectAndPopsUnwind)
+{
+    QImage image = WhiteImage(100, 100, 96);
+    TCanvas canvas(&image);
+    TRecorderContext context(canvas, FloatPoint(96, 96), FloatPoint(0, 0), std::nullopt);
+    EXPECT_EQ(context.getClipRegion(), nullptr);
+    context.pushClipRegion(QRegion(0, 0, 50, 50));
+    context.pushClipRegion(QRegion(25, 25, 50, 50));
+    EXPECT_EQ(canvas.ClipRegion(), QRegion(25, 25, 25, 25));
+    ASSERT_NE(context.getClipRegion(), nullptr);
+    EXPECT_EQ(*context.getClipRegion(), QRegion(25, 25, 25, 25));
+    context.popClipRegion();
+    EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 50, 50));
+    context.popClipRegion();
+    EXPECT_FALSE(canvas.HasClip());
+    try {
+        context.popClipRegion();
+        FAIL() << "pop on an empty stack";
+    } catch (const EGraphicsOpeException& e) {
+        EXPECT_EQ(e.Message(), "ClipStack empty");
+    }
+}
+
+TEST(GraphicsContext, LeftoverClipsAreDroppedWithoutThrowing)
+{
+    QImage image = WhiteImage(100, 100, 96);
+    TCanvas canvas(&image);
+    {
+        TRecorderContext context(canvas, FloatPoint(96, 96), FloatPoint(0, 0), std::nullopt);
+        context.pushClipRegion(QRegion(0, 0, 10, 10));
+    }
+    EXPECT_FALSE(canvas.HasClip());
+}
+
+TEST(GraphicsContext, CanvasWrapperClipsAreasAndGuardsUnwind)
+{
+    QImage image = WhiteImage(100, 100, 96);
+    {
+        TCanvas canvas(&image);
+        TCanvasWrapper wrapper(canvas, Point(0, 0), FloatPoint(96, 96));
+        EXPECT_FALSE(wrapper.isRecording());
+        try {
+            TClipAreaGuard guard(wrapper, FloatRect(0, 0, 5, 5));
+            wrapper.drawElement(std::make_unique<TFillElement>(FloatRect(0, 0, 20, 20), clRed));
+            throw std::runtime_error("drawing failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(canvas.HasClip()) << "the guard popped on the way out";
+        EXPECT_EQ(wrapper.GetContext().ClipDepth(), 0u);
+    }
+    EXPECT_EQ(ColourBox(image, qRgb(255, 0, 0)), Rect(0, 0, Px(5, 96), Px(5, 96)));
+}
+
+TEST(GraphicsElement, BaseOperationsNameTheClass)
+{
+    QImage image = WhiteImage(10, 10, 96);
+    TCanvas canvas(&image);
+    TRecorderContext context(canvas, FloatPoint(96, 96), FloatPoint(0, 0), std::nullopt);
+    TForgetfulElement element;
+    try {
+        element.drawOn(context);
+        FAIL();
+    } catch (const EGraphicsOpeException& e) {
+        EXPECT_NE(e.Message().find("TForgetfulElement drawOn"), std::string::npos) << e.Message();
+    }
+    TFloatRect box;
+    try {
+        element.getDrawingBox(box);
+        FAIL();
+    } catch (const EGraphicsOpeException& e) {
+        EXPECT_NE(e.Message().find("TForgetfulElement getDrawingBox"), std::string::npos) << e.Message();
+    }
+}

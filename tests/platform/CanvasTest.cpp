@@ -1,0 +1,384 @@
+// The canvas keeps the integer pixel rules drawing code was written against; these tests
+// check them pixel by pixel on images.
+
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+QImage WhiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool IsInk(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+// The bounding box of all non-white pixels, as a TRect with exclusive right/bottom.
+TRect InkBox(const QImage& image)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsInk(image, x, y)) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    if (r < 0)
+        return {};
+    return {l, t, r + 1, b + 1};
+}
+
+int InkCount(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += IsInk(image, x, y);
+    return n;
+}
+
+std::string Show(const TRect& r)
+{
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
+} // namespace
+
+TEST(Canvas, FiguresExcludeRightAndBottomEdges)
+{
+    struct Row {
+        const char* why;
+        int figure; // 0 Rectangle, 1 FillRect, 2 Ellipse, 3 RoundRect
+        TPenStyle pen;
+        TRect expected;
+    };
+    static const Row rows[] = {
+        {"Rectangle(0,0,10,10) covers pixels 0..9", 0, psSolid, {2, 2, 12, 12}},
+        {"FillRect covers the same pixels without a pen", 1, psSolid, {2, 2, 12, 12}},
+        {"a clear pen makes the filled rectangle a pixel smaller", 0, psClear, {2, 2, 11, 11}},
+        {"Ellipse stays inside its box", 2, psSolid, {2, 2, 12, 12}},
+        {"RoundRect stays inside its box", 3, psSolid, {2, 2, 12, 12}},
+    };
+    for (const Row& row : rows) {
+        QImage image = WhiteImage(20, 20);
+        {
+            TCanvas canvas(&image);
+            canvas.Pen.Style = row.pen;
+            canvas.Brush.Color = clRed;
+            switch (row.figure) {
+            case 0:
+                canvas.Rectangle(2, 2, 12, 12);
+                break;
+            case 1:
+                canvas.FillRect({2, 2, 12, 12});
+                break;
+            case 2:
+                canvas.Ellipse(2, 2, 12, 12);
+                break;
+            default:
+                canvas.RoundRect(2, 2, 12, 12, 4, 4);
+                break;
+            }
+        }
+        EXPECT_EQ(Show(InkBox(image)), Show(row.expected)) << row.why;
+    }
+}
+
+TEST(Canvas, RectangleOutlineInPenColourAndFillInBrushColour)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Color = clBlue;
+        canvas.Brush.Color = clLime;
+        canvas.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(9, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST(Canvas, LineToLeavesOutItsEndPixel)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.MoveTo(2, 5);
+        canvas.LineTo(12, 5);
+        EXPECT_EQ(canvas.PenPos, Point(12, 5));
+        canvas.MoveTo(3, 8);
+        canvas.LineTo(3, 15);
+    }
+    EXPECT_TRUE(IsInk(image, 2, 5));
+    EXPECT_TRUE(IsInk(image, 11, 5));
+    EXPECT_FALSE(IsInk(image, 12, 5)) << "end pixel of a horizontal line";
+    EXPECT_TRUE(IsInk(image, 3, 14));
+    EXPECT_FALSE(IsInk(image, 3, 15)) << "end pixel of a vertical line";
+    EXPECT_EQ(InkCount(image), 10 + 7);
+}
+
+TEST(Canvas, PolylineLeavesOutItsLastPoint)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.Polyline({{1, 1}, {8, 1}, {8, 6}});
+    }
+    EXPECT_TRUE(IsInk(image, 8, 1));
+    EXPECT_TRUE(IsInk(image, 8, 5));
+    EXPECT_FALSE(IsInk(image, 8, 6));
+    EXPECT_EQ(InkCount(image), 7 + 5);
+}
+
+TEST(Canvas, ClearPenDrawsNoOutlineAndClearBrushNoFill)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Color = clRed;
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_TRUE(IsInk(image, 0, 5));
+    EXPECT_FALSE(IsInk(image, 5, 5));
+    EXPECT_EQ(InkCount(image), 36);
+}
+
+TEST(Canvas, ClipModesCombineWithTheCurrentClip)
+{
+    struct Row {
+        const char* why;
+        TRegionMode mode;
+        bool startWithClip; // the clip before is 0,0,10,10
+        int expectedInk;    // pixels of a full 20x20 fill that get through
+        TRegionKind kind;
+    };
+    // The region combined is 5,5,15,15.
+    static const Row rows[] = {
+        {"AND with no clip counts the device as the clip", RGN_AND, false, 100, rkSimple},
+        {"AND intersects", RGN_AND, true, 25, rkSimple},
+        {"OR unites", RGN_OR, true, 175, rkComplex},
+        {"DIFF subtracts", RGN_DIFF, true, 75, rkComplex},
+        {"XOR leaves the parts in one only", RGN_XOR, true, 150, rkComplex},
+        {"COPY replaces", RGN_COPY, true, 100, rkSimple},
+        {"DIFF from no clip removes from the whole device", RGN_DIFF, false, 300, rkComplex},
+    };
+    for (const Row& row : rows) {
+        QImage image = WhiteImage(20, 20);
+        {
+            TCanvas canvas(&image);
+            if (row.startWithClip)
+                canvas.IntersectClipRect({0, 0, 10, 10});
+            const QRegion region(QRect(5, 5, 10, 10));
+            EXPECT_EQ(canvas.ExtSelectClipRgn(&region, row.mode), row.kind) << row.why;
+            EXPECT_TRUE(canvas.HasClip());
+            canvas.Brush.Color = clBlack;
+            canvas.FillRect({0, 0, 20, 20});
+        }
+        EXPECT_EQ(InkCount(image), row.expectedInk) << row.why;
+    }
+}
+
+TEST(Canvas, NullRegionRemovesTheClipOnlyWithCopy)
+{
+    QImage image = WhiteImage(20, 20);
+    TCanvas canvas(&image);
+    canvas.IntersectClipRect({0, 0, 10, 10});
+    EXPECT_EQ(canvas.ExtSelectClipRgn(nullptr, RGN_AND), rkError);
+    EXPECT_TRUE(canvas.HasClip());
+    EXPECT_EQ(canvas.SelectClipRgn(nullptr), rkSimple);
+    EXPECT_FALSE(canvas.HasClip());
+    TRect box;
+    EXPECT_EQ(canvas.GetClipBox(box), rkSimple);
+    EXPECT_EQ(box, Rect(0, 0, 20, 20));
+}
+
+TEST(Canvas, EmptyClipDrawsNothing)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.IntersectClipRect({0, 0, 10, 10});
+        EXPECT_EQ(canvas.IntersectClipRect({12, 12, 15, 15}), rkNull);
+        canvas.Brush.Color = clBlack;
+        canvas.FillRect({0, 0, 20, 20});
+        canvas.Rectangle(0, 0, 20, 20);
+        canvas.TextOut(0, 0, QStringLiteral("ABC"));
+    }
+    EXPECT_EQ(InkCount(image), 0);
+}
+
+TEST(Canvas, BorrowedPainterGetsItsClipBack)
+{
+    QImage image = WhiteImage(20, 20);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 5, 5));
+    {
+        TCanvas canvas(&painter);
+        EXPECT_TRUE(canvas.HasClip());
+        EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 5, 5));
+        canvas.SelectClipRgn(nullptr);
+    }
+    EXPECT_TRUE(painter.hasClipping());
+    painter.fillRect(QRect(0, 0, 20, 20), Qt::black);
+    painter.end();
+    EXPECT_EQ(InkCount(image), 25);
+}
+
+TEST(Canvas, HatchBrushesLeaveGapsUnlessTheBackgroundIsOpaque)
+{
+    for (int opaque = 0; opaque < 2; ++opaque) {
+        QImage image = WhiteImage(16, 16);
+        image.fill(Qt::blue);
+        {
+            TCanvas canvas(&image);
+            canvas.Brush.Color = clRed;
+            canvas.Brush.Style = bsHorizontal;
+            if (opaque) {
+                canvas.SetBkMode(OPAQUE);
+                canvas.SetBkColor(clWhite);
+            }
+            canvas.FillRect({0, 0, 16, 16});
+        }
+        int red = 0, white = 0, blue = 0;
+        for (int y = 0; y < 16; ++y) {
+            const QRgb p = image.pixel(3, y);
+            red += p == qRgb(255, 0, 0);
+            white += p == qRgb(255, 255, 255);
+            blue += p == qRgb(0, 0, 255);
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_LT(red, 16);
+        EXPECT_EQ(red + (opaque ? white : blue), 16) << "opaque " << opaque;
+    }
+}
+
+TEST(Canvas, XorPenModeInvertsTwiceBackToTheOriginal)
+{
+    QImage image = WhiteImage(20, 20);
+    image.setPixel(4, 4, qRgb(10, 20, 30));
+    const QImage before = image.copy();
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Mode = pmXor;
+        canvas.Pen.Color = clWhite;
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(0, 0, 10, 10);
+        EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+        canvas.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(Canvas, StretchDIBitsScalesAndMirrors)
+{
+    QImage source(2, 1, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(255, 0, 0));
+    source.setPixel(1, 0, qRgb(0, 0, 255));
+    QImage image = WhiteImage(20, 10);
+    {
+        TCanvas canvas(&image);
+        canvas.StretchDIBits({0, 0, 10, 4}, {0, 0, 2, 1}, source);
+        canvas.StretchDIBits({20, 5, 10, 9}, {0, 0, 2, 1}, source); // mirrored
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(4, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(9, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(10, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(0, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(10, 5), qRgb(0, 0, 255)) << "mirrored: blue first";
+    EXPECT_EQ(image.pixel(19, 8), qRgb(255, 0, 0));
+}
+
+TEST(Canvas, CopyModesCombineSourceAndDestination)
+{
+    struct Row {
+        const char* why;
+        TCopyMode mode;
+        QRgb destination;
+        QRgb expected;
+    };
+    static const Row rows[] = {
+        {"copy", cmSrcCopy, qRgb(0, 0, 0), qRgb(0xF0, 0x0F, 0x33)},
+        {"and", cmSrcAnd, qRgb(0xFF, 0xFF, 0x0F), qRgb(0xF0, 0x0F, 0x03)},
+        {"or", cmSrcPaint, qRgb(0x0F, 0x00, 0x00), qRgb(0xFF, 0x0F, 0x33)},
+        {"xor", cmSrcInvert, qRgb(0xFF, 0xFF, 0xFF), qRgb(0x0F, 0xF0, 0xCC)},
+        {"not source", cmNotSrcCopy, qRgb(0, 0, 0), qRgb(0x0F, 0xF0, 0xCC)},
+        {"destination inverted", cmDstInvert, qRgb(0x12, 0x34, 0x56), qRgb(0xED, 0xCB, 0xA9)},
+        {"blackness", cmBlackness, qRgb(0x12, 0x34, 0x56), qRgb(0, 0, 0)},
+    };
+    QImage source(1, 1, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(0xF0, 0x0F, 0x33));
+    for (const Row& row : rows) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(row.destination);
+        {
+            TCanvas canvas(&image);
+            canvas.BitBlt(0, 0, 1, 1, source, 0, 0, row.mode);
+        }
+        EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, row.expected & 0xFFFFFF) << row.why;
+        EXPECT_EQ(image.pixel(1, 1), row.destination) << row.why;
+    }
+}
+
+TEST(Canvas, TextOutPutsTheCellTopAtTheReferencePoint)
+{
+    QImage image = WhiteImage(200, 60);
+    int width = 0;
+    {
+        TCanvas canvas(&image);
+        canvas.Font.Height = -20;
+        canvas.Brush.Style = bsClear;
+        width = canvas.TextWidth(Sjis("日本"));
+        canvas.TextOut(10, 10, Sjis("日本"));
+    }
+    const TRect ink = InkBox(image);
+    EXPECT_NEAR(width, 40, 1) << "two full-width characters of em 20";
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_GE(ink.Top, 10);
+    EXPECT_LE(ink.Right, 10 + width + 1);
+    EXPECT_LE(ink.Bottom, 10 + 30);
+    EXPECT_GT(InkCount(image), 40);
+}
+
+TEST(Canvas, TextOnASolidBrushGetsAnOpaqueCell)
+{
+    QImage image = WhiteImage(100, 40);
+    {
+        TCanvas canvas(&image);
+        canvas.Font.Height = -16;
+        canvas.Brush.Color = clYellow;
+        canvas.TextOut(5, 5, QStringLiteral("A"));
+    }
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 0));
+}
+
+TEST(Canvas, EscapementTurnsTextCounterClockwise)
+{
+    QImage image = WhiteImage(100, 100);
+    {
+        TCanvas canvas(&image);
+        canvas.Font.Height = -16;
+        canvas.Font.Escapement = 900;
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(50, 90, QStringLiteral("WWWW"));
+    }
+    const TRect ink = InkBox(image);
+    EXPECT_GT(ink.Height(), ink.Width()) << "text runs upwards";
+    EXPECT_LE(ink.Bottom, 91);
+    EXPECT_GE(ink.Left, 49);
+}
