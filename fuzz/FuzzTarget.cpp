@@ -1,0 +1,31 @@
+#include "FuzzTarget.h"
+
+#include <cstring>
+
+namespace {
+
+std::vector<TFuzzTarget>& Registry()
+{
+    static std::vector<TFuzzTarget> targets;
+    return targets;
+}
+
+} // namespace
+
+TFuzzTargetRegistration::TFuzzTargetRegistration(const TFuzzTarget& target)
+{
+    Registry().push_back(target);
+}
+
+const std::vector<TFuzzTarget>& FuzzTargets()
+{
+    return Registry();
+}
+
+const TFuzzTarget* FindFuzzTarget(const char* name)
+{
+    for (const TFuzzTarget& t : Registry())
+        if (std::strcmp(t.Name, name) == 0)
+            return &t;
+    return nullptr;
+}
