@@ -33,3 +33,11 @@ void SetStartupConstants()
     LabelLibSignature = "VRK-LB";
     FormatVersion = 400;
 }
+
+void ClearStartupConstants()
+{
+    for (AnsiString* text : {&ProgramFolder, &AppTitle, &AppName, &PaperFileBaseName, &DesignFileExt, &PrintInfoFileExt,
+                             &LabelNoun, &LabelLibraryNoun, &DesignFileSignature, &PaperFileSignature,
+                             &ClipFormatSignature, &ClipDataSignature, &PrintInfoSignature, &LabelLibSignature})
+        text->clear();
+}

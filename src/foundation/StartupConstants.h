@@ -24,3 +24,5 @@ extern uint16_t FormatVersion;
 
 // Sets every constant above except ProgramFolder (the main control sets that).
 void SetStartupConstants();
+// Empties ProgramFolder and the texts above (the end of the process, and tests).
+void ClearStartupConstants();

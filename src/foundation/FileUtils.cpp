@@ -1,0 +1,89 @@
+#include "foundation/FileUtils.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int64_t kBlockSize = 8192;
+
+AnsiString CannotOpen(const AnsiString& path)
+{
+    return path + Sjis("がオープンできません");
+}
+
+AnsiString CannotCreate(const AnsiString& path)
+{
+    return path + Sjis("が作成できません");
+}
+
+} // namespace
+
+bool IsSameExistingFile(const AnsiString& a, const AnsiString& b)
+{
+    try {
+        const QString qa = SjisPathToQString(a);
+        const QString qb = SjisPathToQString(b);
+        const QFileInfo ia(qa), ib(qb);
+        if (!ia.exists() || !ib.exists())
+            return false;
+        if (ia.canonicalFilePath() == ib.canonicalFilePath())
+            return true;
+        struct stat sa {}, sb {};
+        const QByteArray na = QFile::encodeName(qa), nb = QFile::encodeName(qb);
+        return stat(na.constData(), &sa) == 0 && stat(nb.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+               sa.st_ino == sb.st_ino;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, bool keepDate)
+{
+    std::unique_ptr<TFileStream> in;
+    try {
+        in = std::make_unique<TFileStream>(source, TFileMode::fmOpenRead);
+    } catch (const Exception&) {
+        throw EFOpenError(CannotOpen(source));
+    }
+    if (IsSameExistingFile(source, destination))
+        throw EFCreateError(CannotCreate(destination));
+
+    std::unique_ptr<TSafeFileStream> out;
+    try {
+        out = std::make_unique<TSafeFileStream>(destination);
+    } catch (const Exception&) {
+        throw EFCreateError(CannotCreate(destination));
+    }
+    try {
+        std::vector<uint8_t> buffer(kBlockSize);
+        int64_t copied = 0;
+        for (;;) {
+            const int64_t n = in->Read(buffer.data(), kBlockSize);
+            if (n > 0)
+                out->WriteBuffer(buffer.data(), n);
+            copied += n;
+            if (n < kBlockSize)
+                break;
+        }
+        // A read error looks like the end of the file; a short copy must not replace anything.
+        if (copied != in->GetSize())
+            throw EReadError("Stream read error");
+        out->Commit();
+    } catch (const Exception&) {
+        // The temporary file goes with the stream; the old destination stays as it was.
+        throw EFCreateError(CannotCreate(destination));
+    }
+    in.reset();
+    out.reset();
+    if (keepDate) {
+        const QString qsource = SjisPathToQString(source);
+        QFile copy(SjisPathToQString(destination));
+        if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            copy.setFileTime(QFileInfo(qsource).lastModified(), QFileDevice::FileModificationTime);
+    }
+}
