@@ -175,7 +175,3 @@ TColor TBitmap::GetPixel(int32_t x, int32_t y) const
     return RGBColor(qRed(c), qGreen(c), qBlue(c));
 }
 
-void TBitmap::Draw(TCanvas&, const TRect&)
-{
-    throw EInvalidGraphicOperation(AnsiString("TBitmap.Draw"));
-}

@@ -1,0 +1,6 @@
+#include "platform/image/Bitmap.h"
+
+void TBitmap::Draw(TCanvas&, const TRect&)
+{
+    throw EInvalidGraphicOperation(AnsiString("TBitmap.Draw"));
+}

@@ -1,0 +1,44 @@
+#include "platform/image/PngCodec.h"
+
+#include "platform/image/Bitmap.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+QImage Decode(QIODevice& device)
+{
+    QImageReader reader(&device, "png");
+    reader.setAutoTransform(false);
+    // Checked ourselves below; Qt's own limit (in MB) only backs it up.
+    reader.setAllocationLimit(static_cast<int>(MaxBitmapPixels * 4 / (1024 * 1024)) + 1);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw EInvalidGraphic(Sjis("PNGファイルが不正です"));
+    CheckBitmapSize(size.width(), size.height());
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic(Sjis("PNGファイルが不正です"));
+    return image;
+}
+
+} // namespace
+
+QImage DecodePng(const uint8_t* data, size_t size)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Decode(buffer);
+}
+
+QImage LoadPngFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringToSjis(QStringLiteral("ファイルを開けません: ") + path));
+    return Decode(file);
+}

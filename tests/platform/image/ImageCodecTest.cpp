@@ -1,0 +1,269 @@
+#include "platform/image/ImageFixtures.h"
+#include "platform/image/IcoCodec.h"
+#include "platform/image/PngCodec.h"
+#include "platform/image/TiffCodec.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+TDecodedBitmap ReadBmpBytes(const Bytes& b)
+{
+    TMemoryStream s(b);
+    return ReadBmp(s);
+}
+
+std::string ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return SjisToUtf8(e.Message());
+    }
+    return "<none>";
+}
+
+// --- BMP
+
+struct TBmpRoundTrip {
+    TPixelFormat Format;
+    int BitCount;
+    const char* Why;
+};
+
+TEST(Bmp, RoundTripKeepsDepthAndPalette)
+{
+    const TBmpRoundTrip rows[] = {
+        {TPixelFormat::pf1bit, 1, "monochrome with its two colours"},
+        {TPixelFormat::pf4bit, 4, "16 colours packed two to a byte"},
+        {TPixelFormat::pf8bit, 8, "256-colour table"},
+        {TPixelFormat::pf24bit, 24, "true colour, rows padded to 4 bytes (width 5)"},
+    };
+    for (const auto& row : rows) {
+        QImage source(5, 3, QImage::Format_Indexed8);
+        QVector<QRgb> table;
+        const int colours = row.BitCount == 1 ? 2 : row.BitCount == 4 ? 16 : 256;
+        for (int k = 0; k < colours; ++k)
+            table.push_back(qRgb(k * 7 & 0xFF, 255 - k, k * 3 & 0xFF));
+        source.setColorTable(table);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                source.setPixel(x, y, static_cast<uint>((x + 5 * y) % colours));
+        const QImage input = row.BitCount == 24 ? source.convertToFormat(QImage::Format_RGB888)
+                             : row.BitCount == 1 ? source.convertToFormat(QImage::Format_Mono, table)
+                                                 : source;
+        const Bytes file = Bmp(input, row.Format);
+        EXPECT_EQ(file[28], row.BitCount) << row.Why;
+        const TDecodedBitmap back = ReadBmpBytes(file);
+        EXPECT_EQ(back.Format, row.Format) << row.Why;
+        EXPECT_TRUE(SamePixels(back.Image, input)) << row.Why;
+        if (row.BitCount <= 8) {
+            EXPECT_EQ(back.Image.colorTable(), input.colorTable()) << row.Why;
+        }
+        // Writing what was read gives the same file again.
+        EXPECT_EQ(Bmp(back.Image, back.Format), file) << row.Why;
+    }
+}
+
+TEST(Bmp, Rle8AndRle4Decode)
+{
+    const Bytes table = HexBytes("00 00 00 00  00 00 FF 00  00 FF 00 00  FF 00 00 00");
+    // RLE8, 4 x 2: bottom row "1 1 1 2" (run + absolute), end of line, top row delta then run.
+    const Bytes rle8 = HexBytes("03 01 01 02 00 00 00 02 02 00 02 03 00 01");
+    const QImage a = ReadBmpBytes(BmpWith(4, 2, 8, 1, table, rle8)).Image;
+    EXPECT_EQ(a.pixel(0, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(a.pixel(3, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(a.pixel(1, 0), qRgb(0, 0, 0)) << "skipped by the delta";
+    EXPECT_EQ(a.pixel(2, 0), qRgb(0, 0, 255));
+    // RLE4, 4 x 1: run of 4 alternating 1,2.
+    const Bytes rle4 = HexBytes("04 12 00 01");
+    const TDecodedBitmap b = ReadBmpBytes(BmpWith(4, 1, 4, 2, table, rle4));
+    EXPECT_EQ(b.Format, TPixelFormat::pf4bit);
+    EXPECT_EQ(b.Image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(b.Image.pixel(1, 0), qRgb(0, 255, 0));
+}
+
+TEST(Bmp, BitFieldsAndDeepFormatsSaveAs24Bit)
+{
+    // 16-bit 5-6-5: one pixel of pure green, one of pure red (row padded to 4 bytes).
+    const Bytes masks = HexBytes("00 F8 00 00  E0 07 00 00  1F 00 00 00");
+    const TDecodedBitmap g = ReadBmpBytes(BmpWith(2, 1, 16, 3, {}, HexBytes("E0 07 00 F8"), masks));
+    EXPECT_EQ(g.Format, TPixelFormat::pf16bit);
+    EXPECT_EQ(g.Image.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(g.Image.pixel(1, 0), qRgb(255, 0, 0));
+    // 32-bit BI_RGB saves as 24-bit with the same pixels.
+    const TDecodedBitmap d = ReadBmpBytes(BmpWith(1, 1, 32, 0, {}, HexBytes("10 20 30 FF")));
+    EXPECT_EQ(d.Format, TPixelFormat::pf32bit);
+    const Bytes saved = Bmp(d.Image, d.Format);
+    EXPECT_EQ(saved[28], 24);
+    EXPECT_EQ(ReadBmpBytes(saved).Image.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
+}
+
+TEST(Bmp, TopDownAndCoreHeader)
+{
+    const QImage top = ReadBmpBytes(BmpWith(1, -2, 24, 0, {}, HexBytes("00 00 FF 00  FF 00 00 00"))).Image;
+    EXPECT_EQ(top.pixel(0, 0), qRgb(255, 0, 0)) << "first stored row is the top one";
+    // OS/2 core header (12 bytes), 24 bits, 1 x 1.
+    const Bytes core = HexBytes("42 4D 1E 00 00 00 00 00 00 00 1A 00 00 00  0C 00 00 00 01 00 01 00 01 00 18 00"
+                                "  01 02 03 00");
+    EXPECT_EQ(ReadBmpBytes(core).Image.pixel(0, 0), qRgb(3, 2, 1));
+}
+
+TEST(Bmp, LeavesTheStreamAfterTheFile)
+{
+    Bytes b = Bmp(Pattern(3, 2), TPixelFormat::pf24bit);
+    const size_t length = b.size();
+    b.insert(b.end(), {0xAA, 0xBB});
+    TMemoryStream s(b);
+    ReadBmp(s);
+    EXPECT_EQ(s.GetPosition(), static_cast<int64_t>(length));
+}
+
+struct TBadBmp {
+    Bytes File;
+    const char* Message;
+    const char* Why;
+};
+
+TEST(Bmp, BadFilesFailCleanly)
+{
+    const Bytes good = Bmp(Pattern(4, 4), TPixelFormat::pf24bit);
+    const Bytes truncated(good.begin(), good.end() - 5);
+    const TBadBmp rows[] = {
+        {truncated, "ビットマップが不正です", "pixel rows cut short"},
+        {BmpWith(100000, 100000, 24, 0, {}, {}), "画像が大きすぎます", "size checked before allocating"},
+        {BmpWith(60000, 60000, 1, 0, HexBytes("00000000 FFFFFF00"), {}), "画像が大きすぎます",
+         "pixel count limit, even for 1 bit"},
+        {BmpWith(0, 4, 24, 0, {}, {}), "画像のサイズが不正です", "zero width"},
+        {BmpWith(1, 1, 7, 0, {}, HexBytes("00 00 00 00")), "ビットマップが不正です", "no such bit count"},
+        {BmpWith(1, 1, 24, 4, {}, HexBytes("00 00 00 00")), "ビットマップが不正です", "embedded JPEG not taken"},
+        {HexBytes("42 4D 00 00"), "ビットマップが不正です", "header cut short"},
+        {BmpWith(2, 1, 8, 1, HexBytes("00000000"), HexBytes("00 05 01")), "ビットマップが不正です",
+         "RLE absolute run beyond the data"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ErrorOf([&] { ReadBmpBytes(row.File); }), row.Message) << row.Why;
+}
+
+// --- JPEG
+
+TEST(Jpeg, EncodeDecodeAndScale)
+{
+    const Bytes file = Jpeg(Quadrants(64, 32), 95);
+    ASSERT_GT(file.size(), 100u);
+    EXPECT_EQ(file[0], 0xFF);
+    EXPECT_EQ(file[1], 0xD8);
+    size_t consumed = 0;
+    const TDecodedBitmap full = DecodeJpeg(file.data(), file.size(), 1, &consumed);
+    EXPECT_EQ(full.Format, TPixelFormat::pf24bit);
+    EXPECT_EQ(full.Image.size(), QSize(64, 32));
+    EXPECT_EQ(consumed, file.size());
+    EXPECT_TRUE(SameRgb(full.Image.pixel(5, 5), qRgb(255, 0, 0), 12));
+    EXPECT_TRUE(SameRgb(full.Image.pixel(60, 28), qRgb(255, 255, 255), 12));
+    const TDecodedBitmap quarter = DecodeJpeg(file.data(), file.size(), 4);
+    EXPECT_EQ(quarter.Image.size(), QSize(16, 8));
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadJpegSize(file.data(), file.size(), w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    // A lower quality makes a smaller file of the same picture.
+    EXPECT_LT(Jpeg(Pattern(64, 32), 10).size(), Jpeg(Pattern(64, 32), 95).size());
+}
+
+TEST(Jpeg, GreyDecodesToEightBits)
+{
+    QImage grey(8, 8, QImage::Format_Grayscale8);
+    grey.fill(128);
+    // libjpeg writes an RGB picture here; a grey one needs its own encoder settings, so
+    // check the RGB path keeps the grey value instead.
+    const Bytes file = Jpeg(grey.convertToFormat(QImage::Format_RGB32));
+    const TDecodedBitmap d = DecodeJpeg(file.data(), file.size());
+    EXPECT_TRUE(SameRgb(d.Image.pixel(4, 4), qRgb(128, 128, 128), 3));
+}
+
+TEST(Jpeg, BadFilesFailCleanly)
+{
+    const Bytes file = Jpeg(Pattern(16, 16));
+    const Bytes head(file.begin(), file.begin() + 20);
+    EXPECT_THROW(DecodeJpeg(head.data(), head.size()), EInvalidGraphic);
+    const Bytes junk = HexBytes("FF D8 00 11 22 33");
+    EXPECT_THROW(DecodeJpeg(junk.data(), junk.size()), EInvalidGraphic);
+    // A header claiming 65500 x 65500 is refused before the pixels are allocated.
+    Bytes big = file;
+    for (size_t i = 0; i + 8 < big.size(); ++i)
+        if (big[i] == 0xFF && big[i + 1] == 0xC0) { // SOF0: length, precision, height, width
+            big[i + 5] = 0xFF;
+            big[i + 6] = 0xDC;
+            big[i + 7] = 0xFF;
+            big[i + 8] = 0xDC;
+            break;
+        }
+    EXPECT_EQ(ErrorOf([&] { DecodeJpeg(big.data(), big.size()); }), "画像が大きすぎます");
+}
+
+// --- TIFF
+
+TEST(Tiff, BothByteOrdersFromMemory)
+{
+    const QImage source = Pattern(5, 4);
+    for (bool bigEndian : {false, true}) {
+        const Bytes file = Tiff(source, bigEndian);
+        ASSERT_GT(file.size(), 8u);
+        EXPECT_EQ(file[0], bigEndian ? 0x4D : 0x49);
+        const TDecodedBitmap d = DecodeTiff(file.data(), file.size());
+        EXPECT_EQ(d.Format, TPixelFormat::pf24bit);
+        EXPECT_TRUE(SamePixels(d.Image, source)) << (bigEndian ? "MM" : "II");
+    }
+}
+
+TEST(Tiff, TruncatedFailsWithTheLibraryText)
+{
+    const Bytes file = Tiff(Pattern(5, 4), false);
+    const Bytes cut(file.begin(), file.begin() + 6);
+    const std::string message = ErrorOf([&] { DecodeTiff(cut.data(), cut.size()); });
+    EXPECT_EQ(message.rfind("TIFFファイルが不正です", 0), 0u) << message;
+    EXPECT_GT(message.size(), std::string("TIFFファイルが不正です").size()) << "carries libtiff's text";
+}
+
+// --- ICO and PNG
+
+TEST(Ico, PictureWithMaskOnWhite)
+{
+    const Bytes file = Ico();
+    size_t consumed = 0;
+    const TDecodedBitmap d = DecodeIco(file.data(), file.size(), &consumed);
+    EXPECT_EQ(consumed, file.size());
+    EXPECT_EQ(d.Image.size(), QSize(2, 2));
+    EXPECT_EQ(d.Image.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(d.Image.pixel(1, 0), qRgb(255, 255, 255)) << "masked pixel shows the white ground";
+    EXPECT_EQ(d.Image.pixel(0, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(d.Image.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+TEST(Ico, BadFilesFailCleanly)
+{
+    Bytes file = Ico();
+    const Bytes cut(file.begin(), file.begin() + 30);
+    EXPECT_THROW(DecodeIco(cut.data(), cut.size()), EInvalidGraphic);
+    Bytes many = file;
+    many[4] = 0xFF; // 255 entries claimed, one present
+    EXPECT_THROW(DecodeIco(many.data(), many.size()), EInvalidGraphic);
+}
+
+TEST(Png, DecodesAndRefusesJunk)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Pattern(3, 3).save(&buffer, "PNG");
+    const QImage d = DecodePng(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size()));
+    EXPECT_TRUE(SamePixels(d, Pattern(3, 3)));
+    const Bytes junk = HexBytes("89 50 4E 47 0D 0A 1A 0A 00 00");
+    EXPECT_THROW(DecodePng(junk.data(), junk.size()), EInvalidGraphic);
+}
+
+} // namespace

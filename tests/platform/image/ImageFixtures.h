@@ -1,0 +1,169 @@
+#pragma once
+// Small image files made by the tests themselves: every format the image classes read.
+
+#include "platform/Stream.h"
+#include "platform/image/BmpCodec.h"
+#include "platform/image/JpegCodec.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QFile>
+#include <cstdint>
+#include <tiffio.h>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+// A picture whose every pixel differs: red by column, green by row, blue fixed.
+inline QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 40) & 0xFF, (y * 40) & 0xFF, 0x80));
+    return image;
+}
+
+// Four flat quadrants (red, green, blue, white): survives JPEG well enough to check.
+inline QImage Quadrants(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            image.setPixel(x, y, !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0))
+                                         : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255)));
+        }
+    return image;
+}
+
+inline Bytes Bmp(const QImage& image, TPixelFormat format)
+{
+    TMemoryStream s;
+    WriteBmp(s, image, format);
+    return s.Bytes();
+}
+
+inline Bytes Jpeg(const QImage& image, int quality = 95)
+{
+    return EncodeJpeg(image, quality);
+}
+
+inline void Put16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A BMP with a 40-byte header and the given fields, pixel bytes and colour table.
+inline Bytes BmpWith(int32_t w, int32_t h, int bitCount, uint32_t compression, const Bytes& table,
+                     const Bytes& pixels, const Bytes& masks = {})
+{
+    Bytes b;
+    const uint32_t off = 14 + 40 + static_cast<uint32_t>(masks.size() + table.size());
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, off + static_cast<uint32_t>(pixels.size()));
+    Put32(b, 0);
+    Put32(b, off);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(w));
+    Put32(b, static_cast<uint32_t>(h));
+    Put16(b, 1);
+    Put16(b, static_cast<uint32_t>(bitCount));
+    Put32(b, compression);
+    Put32(b, static_cast<uint32_t>(pixels.size()));
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, static_cast<uint32_t>(table.size() / 4));
+    Put32(b, 0);
+    b.insert(b.end(), masks.begin(), masks.end());
+    b.insert(b.end(), table.begin(), table.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// A one-picture icon: 2 x 2, 24 bits, the top-right pixel masked out.
+inline Bytes Ico()
+{
+    Bytes dib;
+    Put32(dib, 40);
+    Put32(dib, 2);
+    Put32(dib, 4); // twice the height: colours and mask
+    Put16(dib, 1);
+    Put16(dib, 24);
+    for (int k = 0; k < 6; ++k)
+        Put32(dib, 0);
+    // rows bottom-up, 8 bytes each (6 + 2 padding): bottom row blue, red; top row green, green
+    const uint8_t rows[16] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    dib.insert(dib.end(), rows, rows + 16);
+    // AND mask rows bottom-up, 4 bytes each: top row's right pixel transparent
+    const uint8_t mask[8] = {0x00, 0, 0, 0, 0x40, 0, 0, 0};
+    dib.insert(dib.end(), mask, mask + 8);
+    Bytes b;
+    Put16(b, 0);
+    Put16(b, 1);
+    Put16(b, 1);
+    b.push_back(2);
+    b.push_back(2);
+    b.push_back(0);
+    b.push_back(0);
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, static_cast<uint32_t>(dib.size()));
+    Put32(b, 6 + 16);
+    b.insert(b.end(), dib.begin(), dib.end());
+    return b;
+}
+
+// An RGB TIFF written by libtiff, little- or big-endian.
+inline Bytes Tiff(const QImage& source, bool bigEndian)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("t.tif").toLocal8Bit();
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    TIFF* t = TIFFOpen(path.constData(), bigEndian ? "wb" : "wl");
+    if (!t)
+        return {};
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        TIFFWriteScanline(t, const_cast<uchar*>(image.constScanLine(y)), static_cast<uint32_t>(y), 0);
+    TIFFClose(t);
+    QFile f(QString::fromLocal8Bit(path));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+inline bool SameRgb(QRgb a, QRgb b, int tolerance = 0)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+inline bool SamePixels(const QImage& a, const QImage& b, int tolerance = 0)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!SameRgb(a.pixel(x, y), b.pixel(x, y), tolerance))
+                return false;
+    return true;
+}
+
+} // namespace fixtures
