@@ -8,12 +8,14 @@
 #include "document/illust/HyperGraphic.h"
 #include "platform/image/Bitmap.h"
 
+#include "platform/Stream.h"
+
 #include <QImage>
 #include <memory>
 #include <vector>
 
 class TImageCache;
-class TMemoryStream;
+
 
 RM_DECLARE_EXCEPTION(EHyperBitmapException, Exception);
 
