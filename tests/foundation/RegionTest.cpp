@@ -1,0 +1,147 @@
+// Regions share their data until changed; the clipper always hands back the clip the
+// canvas had before it.
+
+#include "foundation/Region.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage WhiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+template <typename F>
+void ExpectRegionError(F&& f, const char* utf8Message)
+{
+    try {
+        f();
+        FAIL() << "no exception, expected " << utf8Message;
+    } catch (const ERegionException& e) {
+        EXPECT_EQ(e.Message(), Sjis(utf8Message));
+    }
+}
+
+} // namespace
+
+TEST(Region, AssignThenOffsetLeavesTheFirstUnmoved)
+{
+    TRegion first = TRegion::CreateRect({0, 0, 10, 10});
+    TRegion second;
+    second.Assign(first);
+    EXPECT_TRUE(first.IsShared());
+    EXPECT_EQ(first.GetHandle(), second.GetHandle()) << "shared until changed";
+    second.Offset({5, 5});
+    TRect a, b;
+    first.getBounds(a);
+    second.getBounds(b);
+    EXPECT_EQ(a, Rect(0, 0, 10, 10));
+    EXPECT_EQ(b, Rect(5, 5, 15, 15));
+    EXPECT_FALSE(second.IsShared());
+}
+
+TEST(Region, ComplexityAndShapes)
+{
+    struct Row {
+        const char* why;
+        TRegion region;
+        int complexity;
+        TRect bounds;
+    };
+    const Row rows[] = {
+        {"a rectangle is simple", TRegion::CreateRect({0, 0, 10, 10}), RegionSimple, {0, 0, 10, 10}},
+        {"an empty rectangle is empty", TRegion::CreateRect({5, 5, 5, 9}), RegionEmpty, {}},
+        {"an ellipse is complex and stays in its box", TRegion::CreateEllipse({0, 0, 20, 10}), RegionComplex,
+         {0, 0, 20, 10}},
+        {"a rounded rectangle stays in its box", TRegion::CreateRoundRect({0, 0, 30, 20}, {10, 10}),
+         RegionComplex, {0, 0, 30, 20}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.region.GetComplexity(), row.complexity) << row.why;
+        TRect bounds;
+        row.region.getBounds(bounds);
+        EXPECT_EQ(bounds, row.bounds) << row.why;
+    }
+    const TRegion ellipse = TRegion::CreateEllipse({0, 0, 20, 10});
+    EXPECT_FALSE(ellipse.GetHandle()->contains(QPoint(0, 0))) << "corner outside the ellipse";
+    EXPECT_TRUE(ellipse.GetHandle()->contains(QPoint(10, 5)));
+}
+
+TEST(Region, ErrorsCarryTheirMessages)
+{
+    TRegion none;
+    TRect bounds;
+    ExpectRegionError([&] { none.getBounds(bounds); }, "TRegion.getBounds");
+    QImage image = WhiteImage(10, 10);
+    TCanvas canvas(&image);
+    TCanvasClipper clipper(canvas);
+    ExpectRegionError([&] { clipper.popClipRgn(); }, "popClipRgnエラー");
+    ExpectRegionError([&] { clipper.pushClipRgn(static_cast<const TRegion*>(nullptr)); },
+                      "クリップリージョンを設定できません");
+    EXPECT_EQ(clipper.Depth(), 0u) << "a failed push saves nothing";
+}
+
+TEST(Region, FromCanvasClipHasNoDataWithoutAClip)
+{
+    QImage image = WhiteImage(10, 10);
+    TCanvas canvas(&image);
+    EXPECT_FALSE(TRegion::CreateFromCanvasClip(canvas).HasData());
+    canvas.IntersectClipRect({2, 2, 6, 6});
+    const TRegion clip = TRegion::CreateFromCanvasClip(canvas, {1, 1});
+    ASSERT_TRUE(clip.HasData());
+    EXPECT_EQ(*clip.GetHandle(), QRegion(1, 1, 4, 4)) << "moved by minus the origin";
+}
+
+TEST(CanvasClipper, DestroyingRestoresTheOriginalNoClip)
+{
+    QImage image = WhiteImage(40, 40);
+    TCanvas canvas(&image);
+    {
+        TCanvasClipper clipper(canvas);
+        const TRegion a = TRegion::CreateRect({0, 0, 30, 30});
+        const TRegion b = TRegion::CreateRect({10, 10, 40, 40});
+        EXPECT_EQ(clipper.pushClipRgn(&a), RegionSimple);
+        EXPECT_EQ(clipper.pushClipRgn(&b), RegionSimple);
+        EXPECT_EQ(canvas.ClipRegion(), QRegion(10, 10, 20, 20));
+        EXPECT_EQ(clipper.pushClipRgn(std::make_unique<TRegion>(TRegion::CreateRect({35, 35, 40, 40}))),
+                  RegionEmpty);
+    }
+    EXPECT_FALSE(canvas.HasClip());
+}
+
+TEST(CanvasClipper, PopsRestoreStepByStepAndAnOriginalClipComesBack)
+{
+    QImage image = WhiteImage(40, 40);
+    TCanvas canvas(&image);
+    canvas.IntersectClipRect({0, 0, 20, 40});
+    {
+        TCanvasClipper clipper(canvas);
+        const TRegion a = TRegion::CreateRect({0, 0, 40, 10});
+        const TRegion ellipse = TRegion::CreateEllipse({0, 0, 40, 40});
+        EXPECT_EQ(clipper.pushClipRgn(&a), RegionSimple);
+        EXPECT_EQ(clipper.pushClipRgn(&ellipse), RegionComplex);
+        EXPECT_EQ(clipper.popClipRgn(), RegionSimple);
+        EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 20, 10));
+        EXPECT_EQ(clipper.pushClipRgn(&ellipse), RegionComplex);
+    }
+    EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 20, 40));
+}
+
+TEST(CanvasClipper, OriginShiftsPushedRegionsAndLeavesTheCallersAlone)
+{
+    QImage image = WhiteImage(40, 40);
+    TCanvas canvas(&image);
+    TCanvasClipper clipper(canvas, {5, 5});
+    const TRegion a = TRegion::CreateRect({0, 0, 10, 10});
+    clipper.pushClipRgn(&a);
+    EXPECT_EQ(canvas.ClipRegion(), QRegion(5, 5, 10, 10));
+    TRect bounds;
+    a.getBounds(bounds);
+    EXPECT_EQ(bounds, Rect(0, 0, 10, 10));
+    clipper.popClipRgn();
+    EXPECT_FALSE(canvas.HasClip());
+}
