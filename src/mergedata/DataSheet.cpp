@@ -1,6 +1,7 @@
 #include "mergedata/DataSheet.h"
 
 #include "foundation/BinaryRecords.h"
+#include "foundation/JapaneseText.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 #include "platform/Rounding.h"
@@ -65,22 +66,9 @@ TDateTime ReadStamp(TStream& stream)
 AnsiString ExtractNumericChars(const AnsiString& text)
 {
     AnsiString out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (IsSjisLeadByte(c) && i + 1 < text.size()) {
-            const auto t = static_cast<unsigned char>(text[i + 1]);
-            ++i;
-            if (c == 0x82 && t >= 0x4F && t <= 0x58)
-                out += static_cast<char>('0' + (t - 0x4F)); // ０..９
-            else if (c == 0x81 && t == 0x44)
-                out += '.'; // ．
-            else if (c == 0x81 && t == 0x7C)
-                out += '-'; // －
-            continue;
-        }
+    for (const char c : NormalizeWidthAndCase(text))
         if ((c >= '0' && c <= '9') || c == '.' || c == '-')
-            out += static_cast<char>(c);
-    }
+            out += c;
     return out;
 }
 
