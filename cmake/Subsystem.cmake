@@ -57,8 +57,10 @@ function(rm_add_subsystem_tests name)
   target_link_libraries(tests_${name} PRIVATE rm_testsupport ${ARG_LIBS})
   target_include_directories(tests_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   rm_warnings(tests_${name})
-  gtest_discover_tests(tests_${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-    DISCOVERY_TIMEOUT 60)
+  # One CTest entry per executable: starting a process with a QApplication costs more
+  # than most tests, so the suite runs whole and GoogleTest reports the single cases.
+  add_test(NAME ${name} COMMAND tests_${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TIMEOUT 900)
 endfunction()
