@@ -132,8 +132,9 @@ TRect TCanvas::DeviceRect() const
 
 bool TCanvas::SupportsRasterOps() const
 {
+    // The PDF engine claims raster operations but cannot combine with what is on the page.
     return m_painter && m_painter->isActive() && m_painter->paintEngine() &&
-           m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+           m_painter->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -61,6 +61,20 @@ TRect ColourBox(const QImage& image, QRgb colour)
     return {l, t, r + 1, b + 1};
 }
 
+TRect InkBox(const QImage& image)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    return r < 0 ? TRect{} : TRect{l, t, r + 1, b + 1};
+}
+
 int32_t Px(double mm, double dpi)
 {
     return static_cast<int32_t>(std::nearbyint(mm * dpi / 25.3999));
@@ -277,4 +291,93 @@ TEST(GraphicsElement, BaseOperationsNameTheClass)
     } catch (const EGraphicsOpeException& e) {
         EXPECT_NE(e.Message().find("TForgetfulElement getDrawingBox"), std::string::npos) << e.Message();
     }
+}
+
+namespace {
+
+class TFakeGraphic : public I_RefGraphic {
+public:
+    int32_t Prepare(int32_t, int32_t) override { return 0; }
+    void Draw(TCanvas& canvas, const TRect& rect, const QRegion* clipRegion, uint8_t flags,
+              const TRect& clipRect) override
+    {
+        ++draws;
+        lastRect = rect;
+        lastClip = clipRect;
+        lastFlags = flags;
+        hadRegion = clipRegion != nullptr;
+        brushSolid = canvas.Brush.Style == bsSolid;
+    }
+    void DrawOnColor(TCanvas&, const TRect&, TColor) override {}
+
+    int draws = 0;
+    TRect lastRect, lastClip;
+    uint8_t lastFlags = 0;
+    bool hadRegion = false;
+    bool brushSolid = false;
+};
+
+} // namespace
+
+TEST(RefGraphicElement, DrawsIntoItsDeviceBoxWithTheVisiblePart)
+{
+    auto graphic = std::make_shared<TFakeGraphic>();
+    QImage image = WhiteImage(200, 200, 96);
+    TCanvas canvas(&image);
+    canvas.Brush.Style = bsClear;
+    {
+        TCanvasWrapperGraphicsContext context(canvas, Point(0, 0), FloatPoint(96, 96), Rect(0, 0, 50, 50));
+        TRefGraphicElement element(FloatRect(0, 0, 25.3999f, 25.3999f), RefGraphicDrawTransparent, graphic);
+        TClipRegionGuard clip(context, QRegion(0, 0, 80, 80));
+        element.drawOn(context);
+    }
+    ASSERT_EQ(graphic->draws, 1);
+    EXPECT_EQ(graphic->lastRect, Rect(0, 0, 96, 96));
+    EXPECT_EQ(graphic->lastClip, Rect(0, 0, 50, 50)) << "the clip rectangle cut to the box";
+    EXPECT_EQ(graphic->lastFlags, RefGraphicDrawTransparent);
+    EXPECT_TRUE(graphic->hadRegion);
+    EXPECT_TRUE(graphic->brushSolid);
+    EXPECT_FALSE(canvas.HasClip()) << "the guard popped the region";
+
+    TCanvasWrapperGraphicsContext outside(canvas, Point(0, 0), FloatPoint(96, 96), Rect(100, 100, 150, 150));
+    TRefGraphicElement element(FloatRect(0, 0, 10, 10), 0, graphic);
+    element.drawOn(outside);
+    EXPECT_EQ(graphic->draws, 1) << "nothing visible, nothing drawn";
+}
+
+TEST(GraphicsRecorder, TextScalesWithTheReplayResolution)
+{
+    class TTextElement : public TRectGraphicsElement {
+    public:
+        using TRectGraphicsElement::TRectGraphicsElement;
+        void drawOn(I_GraphicsContext& context) override
+        {
+            TCanvas& canvas = context.getCanvas();
+            canvas.Font.Height = -context.toDeviceHeight(5);
+            canvas.Brush.Style = bsClear;
+            canvas.TextOut(context.toDeviceX(Box.Left), context.toDeviceY(Box.Top), Sjis("日本語テキスト"));
+        }
+    };
+    TGraphicsRecorder recorder;
+    recorder.drawElement(std::make_unique<TTextElement>(FloatRect(5, 5, 45, 12)));
+    TRect boxes[2];
+    const double dpis[2] = {96, 600};
+    for (int i = 0; i < 2; ++i) {
+        const int size = Px(50, dpis[i]);
+        QImage image = WhiteImage(size, Px(20, dpis[i]), static_cast<int>(dpis[i]));
+        {
+            TCanvas canvas(&image);
+            recorder.ReplayAll(canvas, FloatPoint(dpis[i], dpis[i]), FloatPoint(0, 0));
+        }
+        boxes[i] = InkBox(image);
+    }
+    const double scale = 600.0 / 96.0;
+    // The text is 7 characters of 5 mm (less the side bearings); edges may move by a
+    // pixel or two of the coarser image.
+    EXPECT_NEAR(boxes[1].Left / scale, boxes[0].Left, 2);
+    EXPECT_NEAR(boxes[1].Right / scale, boxes[0].Right, 2);
+    EXPECT_NEAR(boxes[1].Top / scale, boxes[0].Top, 2);
+    EXPECT_NEAR(boxes[1].Bottom / scale, boxes[0].Bottom, 2);
+    EXPECT_NEAR(boxes[0].Right - boxes[0].Left, Px(35, 96), 8);
+    EXPECT_GE(boxes[0].Left, Px(5, 96));
 }

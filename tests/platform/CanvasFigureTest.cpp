@@ -1,0 +1,224 @@
+// Arcs, wide pens, the world transform and the devices the canvas draws on.
+
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage WhiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool IsInk(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+TRect InkBox(const QImage& image)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsInk(image, x, y)) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    return r < 0 ? TRect{} : TRect{l, t, r + 1, b + 1};
+}
+
+class TPaintingWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        TCanvas canvas(&painter);
+        canvas.Brush.Color = clRed;
+        canvas.Pen.Style = psClear;
+        canvas.FillRect({0, 0, width(), height()});
+        canvas.Brush.Color = clBlue;
+        canvas.FillRect({5, 5, 10, 10});
+    }
+};
+
+} // namespace
+
+TEST(CanvasFigures, PieRunsCounterClockwiseFromTheFirstRadial)
+{
+    struct Row {
+        const char* why;
+        int x3, y3, x4, y4;
+        QPoint inside, outside;
+    };
+    static const Row rows[] = {
+        {"from the right to the top: the upper right quarter", 40, 20, 20, 0, {30, 10}, {10, 30}},
+        {"from the top to the right: three quarters", 20, 0, 40, 20, {10, 30}, {30, 10}},
+        {"from the left to the right: the lower half", 0, 20, 40, 20, {20, 30}, {20, 10}},
+    };
+    for (const Row& row : rows) {
+        QImage image = WhiteImage(40, 40);
+        {
+            TCanvas canvas(&image);
+            canvas.Brush.Color = clBlack;
+            canvas.Pie(0, 0, 40, 40, row.x3, row.y3, row.x4, row.y4);
+        }
+        EXPECT_TRUE(IsInk(image, row.inside.x(), row.inside.y())) << row.why;
+        EXPECT_FALSE(IsInk(image, row.outside.x(), row.outside.y())) << row.why;
+    }
+}
+
+TEST(CanvasFigures, ChordClosesTheArcWithAStraightLineAndArcDoesNotFill)
+{
+    QImage chord = WhiteImage(40, 40);
+    QImage arc = WhiteImage(40, 40);
+    {
+        TCanvas canvas(&chord);
+        canvas.Brush.Color = clBlack;
+        canvas.Chord(0, 0, 40, 40, 40, 20, 0, 20); // the upper half
+    }
+    {
+        TCanvas canvas(&arc);
+        canvas.Brush.Color = clBlack;
+        canvas.Arc(0, 0, 40, 40, 40, 20, 0, 20);
+    }
+    EXPECT_TRUE(IsInk(chord, 20, 10));
+    EXPECT_FALSE(IsInk(chord, 20, 30));
+    EXPECT_FALSE(IsInk(arc, 20, 10)) << "an arc is only a line";
+    EXPECT_TRUE(IsInk(arc, 20, 0));
+    EXPECT_LE(InkBox(chord).Bottom, 22);
+}
+
+TEST(CanvasFigures, WidePensStraddleTheEdgeUnlessInsideFrame)
+{
+    QImage plain = WhiteImage(40, 40);
+    QImage inside = WhiteImage(40, 40);
+    for (QImage* image : {&plain, &inside}) {
+        TCanvas canvas(image);
+        canvas.Pen.Width = 5;
+        canvas.Pen.Style = image == &inside ? psInsideFrame : psSolid;
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(10, 10, 30, 30);
+    }
+    EXPECT_EQ(InkBox(inside), Rect(10, 10, 30, 30));
+    const TRect wide = InkBox(plain);
+    EXPECT_LT(wide.Left, 10);
+    EXPECT_GT(wide.Right, 30);
+    EXPECT_TRUE(IsInk(inside, 14, 20));
+    EXPECT_FALSE(IsInk(inside, 15, 20));
+}
+
+TEST(CanvasFigures, DashedPensLeaveGaps)
+{
+    QImage image = WhiteImage(60, 4);
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Style = psDash;
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(60, 1);
+    }
+    int ink = 0;
+    for (int x = 0; x < 60; ++x)
+        ink += IsInk(image, x, 1);
+    EXPECT_GT(ink, 30);
+    EXPECT_LT(ink, 60);
+    EXPECT_TRUE(IsInk(image, 0, 1));
+    EXPECT_FALSE(IsInk(image, 20, 1)) << "the first gap after a dash of 18";
+}
+
+TEST(CanvasFigures, WorldTransformMapsBeforeTheEdgeRules)
+{
+    QImage image = WhiteImage(60, 60);
+    {
+        TCanvas canvas(&image);
+        canvas.SetWorldTransform(QTransform::fromTranslate(10, 10).scale(2, 2));
+        canvas.Pen.Width = 0; // one pixel whatever the scale; width 1 would scale to 2
+        canvas.Brush.Color = clBlack;
+        canvas.Rectangle(0, 0, 10, 10);
+        EXPECT_EQ(canvas.WorldTransform().m11(), 2);
+    }
+    EXPECT_EQ(InkBox(image), Rect(10, 10, 30, 30));
+}
+
+TEST(CanvasFigures, FrameRectUsesTheBrushColour)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.Brush.Color = clRed;
+        canvas.FrameRect({2, 2, 12, 12});
+    }
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(11, 11), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(6, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(InkBox(image), Rect(2, 2, 12, 12));
+}
+
+TEST(CanvasFigures, TextAlignmentMovesTheReferencePoint)
+{
+    QImage left = WhiteImage(200, 60);
+    QImage right = WhiteImage(200, 60);
+    for (QImage* image : {&left, &right}) {
+        TCanvas canvas(image);
+        canvas.Font.Height = -20;
+        canvas.Brush.Style = bsClear;
+        canvas.SetTextAlign(image == &right ? (TA_RIGHT | TA_BASELINE) : (TA_LEFT | TA_TOP));
+        canvas.TextOut(100, 30, QStringLiteral("HH"));
+    }
+    EXPECT_GE(InkBox(left).Left, 100);
+    EXPECT_GE(InkBox(left).Top, 30);
+    EXPECT_LE(InkBox(right).Right, 101);
+    EXPECT_LE(InkBox(right).Bottom, 31);
+}
+
+TEST(CanvasFigures, TextRectClipsToItsRectangle)
+{
+    QImage image = WhiteImage(100, 40);
+    {
+        TCanvas canvas(&image);
+        canvas.Font.Height = -20;
+        canvas.Brush.Style = bsClear;
+        canvas.TextRect({0, 0, 15, 40}, 0, 0, Sjis("日本語"));
+    }
+    EXPECT_LE(InkBox(image).Right, 15);
+    EXPECT_GT(InkBox(image).Width(), 5);
+}
+
+TEST(CanvasFigures, DrawsInAWidgetsPaintEvent)
+{
+    TPaintingWidget widget;
+    widget.resize(30, 20);
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget.render(&image);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
+}
+
+TEST(CanvasFigures, DrawsOnAPrinterInItsResolution)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+    {
+        TCanvas canvas(&printer);
+        EXPECT_EQ(canvas.PixelsPerInchX(), printer.resolution());
+        EXPECT_FALSE(canvas.SupportsRasterOps()) << "a PDF has no raster operations";
+        canvas.Pen.Mode = pmXor; // draws as copy there
+        canvas.Rectangle(0, 0, 100, 100);
+        EXPECT_GT(canvas.DeviceRect().Width(), 1000);
+    }
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("p.pdf"))).size(), 0);
+}
