@@ -19,6 +19,7 @@
 // empty; before it is first overwritten it is kept aside as registry.json.corrupt-<time>.
 
 #include "platform/AnsiString.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 
 #include <QString>
@@ -29,9 +30,6 @@
 RM_DECLARE_EXCEPTION(ERegistryException, Exception);
 
 enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
-
-// Days since 1899-12-30, fraction = time of day.
-using TDateTime = double;
 
 class TRegistry {
 public:

@@ -1,0 +1,19 @@
+#pragma once
+// The ten design files most recently opened or saved, kept in the settings under the
+// program's key + "\FileHistories" as "File1" (the most recent) to "File10". The list is not
+// held in memory: each change reads it, edits it and writes it back.
+
+#include "platform/AnsiString.h"
+
+// The stored paths whose files still exist, most recent first. No key: an empty list (and no
+// key is made).
+TStrings LoadFileHistory();
+// Writes the first ten entries as "File1".. and removes the numbers beyond the list.
+// Raises ERegistryException when the settings cannot be written.
+void SaveFileHistory(const TStrings& files);
+// Puts the path at the top, dropping an earlier entry for the same file. Called after a
+// successful save or open, so a settings failure is logged and never raised.
+void AddFileHistory(const AnsiString& path);
+// The two paths name the same file: their absolute, cleaned forms (with symbolic links
+// resolved where the file exists) are equal byte for byte. Linux names are case-sensitive.
+bool IsSameFile(const AnsiString& a, const AnsiString& b);

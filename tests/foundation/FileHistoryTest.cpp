@@ -1,0 +1,164 @@
+#include "foundation/FileHistory.h"
+#include "foundation/LBLEnviron.h"
+#include "platform/Registry.h"
+#include "platform/TempConfigHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FileHistoryTest : public ::testing::Test {
+protected:
+    TempConfigHome config;
+    QTemporaryDir files;
+
+    // Makes the file and answers its model path.
+    AnsiString MakeFile(const std::string& name)
+    {
+        const QString path = files.path() + QLatin1Char('/') + QString::fromUtf8(name.c_str());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return QStringToSjis(path);
+    }
+    AnsiString Folder() const { return QStringToSjis(files.path()); }
+
+    static TStrings StoredValues()
+    {
+        TStrings values;
+        TRegistry registry;
+        if (registry.OpenKey(LBLBaseKey() + "\\FileHistories", false))
+            for (const AnsiString& name : registry.GetValueNames())
+                values.push_back(name + "=" + registry.ReadString(name));
+        return values;
+    }
+};
+
+TEST_F(FileHistoryTest, BeforeTheFirstAdditionTheListIsEmptyAndNoKeyIsMade)
+{
+    EXPECT_TRUE(LoadFileHistory().empty());
+    TRegistry registry;
+    EXPECT_FALSE(registry.KeyExists(LBLBaseKey() + "\\FileHistories"));
+    EXPECT_FALSE(QFile::exists(TRegistry::FileName()));
+}
+
+TEST_F(FileHistoryTest, TheSameFileMovesToTheTopWithoutADuplicate)
+{
+    const AnsiString a = MakeFile(std::string("a.PMD"));
+    const AnsiString b = MakeFile(std::string("b.PMD"));
+    const AnsiString c = MakeFile(std::string("表.PMD"));
+    AddFileHistory(a);
+    AddFileHistory(b);
+    AddFileHistory(c);
+    EXPECT_EQ(LoadFileHistory(), (TStrings{c, b, a}));
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("sub")));
+
+    struct Row {
+        const char* why;
+        AnsiString path;
+    } rows[] = {
+        {"the same path", a},
+        {"a doubled separator", Folder() + "//a.PMD"},
+        {"a dot-dot step", Folder() + "/sub/../a.PMD"},
+        {"a dot step", Folder() + "/./a.PMD"},
+    };
+    for (const Row& row : rows) {
+        AddFileHistory(row.path);
+        const TStrings list = LoadFileHistory();
+        ASSERT_EQ(list.size(), 3u) << row.why;
+        EXPECT_EQ(list[0], row.path) << row.why;
+        EXPECT_EQ(list[1], c) << row.why;
+        AddFileHistory(c);  // back to c first for the next row
+    }
+}
+
+TEST_F(FileHistoryTest, NamesDifferingInCaseAreDifferentFiles)
+{
+    const AnsiString upper = MakeFile("A.PMD");
+    const AnsiString lower = MakeFile("a.pmd");
+    EXPECT_FALSE(IsSameFile(upper, lower));
+    AddFileHistory(upper);
+    AddFileHistory(lower);
+    EXPECT_EQ(LoadFileHistory(), (TStrings{lower, upper}));
+}
+
+TEST_F(FileHistoryTest, IsSameFileFollowsSymbolicLinks)
+{
+    const AnsiString target = MakeFile("t.PMD");
+    const AnsiString link = Folder() + "/link.PMD";
+    ASSERT_TRUE(QFile::link(SjisToQString(target), SjisToQString(link)));
+    EXPECT_TRUE(IsSameFile(target, link));
+    EXPECT_FALSE(IsSameFile(target, Folder() + "/other.PMD"));
+}
+
+TEST_F(FileHistoryTest, AnEleventhFileDropsTheOldest)
+{
+    TStrings added;
+    for (int i = 1; i <= 11; ++i) {
+        added.push_back(MakeFile("f" + std::to_string(i) + ".PMD"));
+        AddFileHistory(added.back());
+    }
+    const TStrings list = LoadFileHistory();
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list.front(), added[10]);
+    EXPECT_EQ(list.back(), added[1]);
+    const TStrings stored = StoredValues();
+    EXPECT_EQ(stored.size(), 10u);
+    for (const AnsiString& value : stored)
+        EXPECT_EQ(value.find(added[0]), std::string::npos) << "the oldest is gone from the settings";
+}
+
+TEST_F(FileHistoryTest, AFileDeletedOnDiskLeavesAGapThatTheNextAdditionCloses)
+{
+    TStrings added;
+    for (int i = 1; i <= 10; ++i) {
+        added.push_back(MakeFile("g" + std::to_string(i) + ".PMD"));
+        AddFileHistory(added.back());
+    }
+    // The third most recent: "File3".
+    ASSERT_TRUE(QFile::remove(SjisToQString(added[7])));
+    const TStrings loaded = LoadFileHistory();
+    ASSERT_EQ(loaded.size(), 9u);
+    EXPECT_EQ(loaded[2], added[6]);
+
+    const AnsiString fresh = MakeFile("new.PMD");
+    AddFileHistory(fresh);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(LBLBaseKey() + "\\FileHistories", false));
+    EXPECT_EQ(registry.ReadString("File1"), fresh);
+    EXPECT_EQ(registry.ReadString("File3"), added[8]);
+    EXPECT_EQ(registry.ReadString("File4"), added[6]);
+    EXPECT_EQ(registry.ReadString("File10"), added[0]);
+    EXPECT_FALSE(registry.ValueExists("File11"));
+}
+
+TEST_F(FileHistoryTest, SavingAShortListRemovesTheNumbersBeyondIt)
+{
+    TStrings many;
+    for (int i = 1; i <= 12; ++i)
+        many.push_back("/x/" + std::to_string(i));
+    SaveFileHistory(many);
+    EXPECT_EQ(StoredValues().size(), 10u);
+    SaveFileHistory({"/y/1", "/y/2"});
+    EXPECT_EQ(StoredValues(), (TStrings{"File1=/y/1", "File2=/y/2"}));
+}
+
+TEST_F(FileHistoryTest, ASettingsFailureNeverTurnsASaveIntoAFailure)
+{
+    const QString blocker = config.Path() + QStringLiteral("/file");
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+    EXPECT_THROW(SaveFileHistory({"/a"}), ERegistryException);
+    EXPECT_NO_THROW(AddFileHistory(MakeFile("saved.PMD")));
+    qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
+    EXPECT_TRUE(LoadFileHistory().empty());
+}
+
+} // namespace
