@@ -1,10 +1,19 @@
 #include "foundation/FileHistory.h"
 
 #include "foundation/LBLEnviron.h"
+#include "foundation/StartupConstants.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtDebug>
 
 #include <string>
@@ -50,6 +59,141 @@ bool FileExists(const AnsiString& path)
     } catch (const EConvertError&) {
         return false;
     }
+}
+
+// --- the desktop's list of recent documents (freedesktop recently-used.xbel) ---
+
+const QString BookmarkNs = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
+const QString MimeNs = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
+
+QString RecentFileName()
+{
+    QString dir = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dir.isEmpty() || QDir::isRelativePath(dir))
+        dir = QDir::homePath() + QStringLiteral("/.local/share");
+    return dir + QStringLiteral("/recently-used.xbel");
+}
+
+QString AppLabel()
+{
+    try {
+        if (!AppTitle.empty())
+            return SjisToQString(AppTitle);
+    } catch (const EConvertError&) {
+    }
+    return QStringLiteral("VARNEK");
+}
+
+void WriteApplication(QXmlStreamWriter& out, const QString& now, int count)
+{
+    out.writeEmptyElement(BookmarkNs, QStringLiteral("application"));
+    out.writeAttribute(QStringLiteral("name"), AppLabel());
+    out.writeAttribute(QStringLiteral("exec"),
+                       QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QStringLiteral("' %u"));
+    out.writeAttribute(QStringLiteral("modified"), now);
+    out.writeAttribute(QStringLiteral("count"), QString::number(count));
+}
+
+void WriteBookmark(QXmlStreamWriter& out, const QString& href, const QString& mime, const QString& now)
+{
+    out.writeStartElement(QStringLiteral("bookmark"));
+    out.writeAttribute(QStringLiteral("href"), href);
+    out.writeAttribute(QStringLiteral("added"), now);
+    out.writeAttribute(QStringLiteral("modified"), now);
+    out.writeAttribute(QStringLiteral("visited"), now);
+    out.writeStartElement(QStringLiteral("info"));
+    out.writeStartElement(QStringLiteral("metadata"));
+    out.writeAttribute(QStringLiteral("owner"), QStringLiteral("http://freedesktop.org"));
+    out.writeEmptyElement(MimeNs, QStringLiteral("mime-type"));
+    out.writeAttribute(QStringLiteral("type"), mime);
+    out.writeStartElement(BookmarkNs, QStringLiteral("applications"));
+    WriteApplication(out, now, 1);
+    out.writeEndElement();
+    out.writeEndElement();
+    out.writeEndElement();
+    out.writeEndElement();
+}
+
+// Adds the file to the desktop's recent documents, or refreshes its entry. Every other entry
+// is copied as it is; a list that does not parse is left alone.
+void ReportRecentDocument(const AnsiString& path)
+{
+    const QString local = QFileInfo(SjisToQString(path)).absoluteFilePath();
+    const QString href = QString::fromUtf8(QUrl::fromLocalFile(local).toEncoded());
+    const QString mime = QMimeDatabase().mimeTypeForFile(local).name();
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString fileName = RecentFileName();
+
+    QByteArray old;
+    QFile in(fileName);
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            throw Exception("recently-used.xbel cannot be read");
+        old = in.readAll();
+    }
+    QByteArray result;
+    QXmlStreamWriter out(&result);
+    if (old.isEmpty()) {
+        out.setAutoFormatting(true);  // only for a new file: copied text keeps its own layout
+        out.writeStartDocument();
+        out.writeNamespace(BookmarkNs, QStringLiteral("bookmark"));
+        out.writeNamespace(MimeNs, QStringLiteral("mime"));
+        out.writeStartElement(QStringLiteral("xbel"));
+        out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        WriteBookmark(out, href, mime, now);
+        out.writeEndElement();
+        out.writeEndDocument();
+    } else {
+        QXmlStreamReader reader(old);
+        bool inOurs = false, ourAppSeen = false, found = false;
+        int depth = 0;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.tokenType() == QXmlStreamReader::Invalid)
+                break;
+            if (reader.isStartElement()) {
+                ++depth;
+                const bool bookmark = depth == 2 && reader.name() == QLatin1String("bookmark");
+                if (bookmark && reader.attributes().value(QStringLiteral("href")) == href) {
+                    inOurs = found = true;
+                    out.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+                    for (const QXmlStreamAttribute& a : reader.attributes()) {
+                        const bool stamp = a.name() == QLatin1String("modified") || a.name() == QLatin1String("visited");
+                        out.writeAttribute(a.qualifiedName().toString(), stamp ? now : a.value().toString());
+                    }
+                    continue;
+                }
+                if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
+                    && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
+                    ourAppSeen = true;
+                    WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
+                    reader.skipCurrentElement();
+                    --depth;
+                    continue;
+                }
+            } else if (reader.isEndElement()) {
+                if (inOurs && !ourAppSeen && reader.namespaceUri() == BookmarkNs
+                    && reader.name() == QLatin1String("applications")) {
+                    WriteApplication(out, now, 1);
+                    ourAppSeen = true;
+                }
+                if (depth == 2 && inOurs)
+                    inOurs = false;
+                if (depth == 1 && !found) {
+                    WriteBookmark(out, href, mime, now);
+                    found = true;
+                }
+                --depth;
+            }
+            out.writeCurrentToken(reader);
+        }
+        if (reader.hasError())
+            throw Exception("recently-used.xbel does not parse; left alone");
+    }
+    QSaveFile file(fileName);
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
+        throw Exception("recently-used.xbel cannot be written");
 }
 
 } // namespace
@@ -102,6 +246,11 @@ void SaveFileHistory(const TStrings& files)
 
 void AddFileHistory(const AnsiString& path)
 {
+    try {
+        ReportRecentDocument(path);
+    } catch (const std::exception& e) {
+        qWarning("desktop recent documents not updated: %s", e.what());
+    }
     try {
         TStrings files = LoadFileHistory();
         for (auto it = files.begin(); it != files.end(); ++it)

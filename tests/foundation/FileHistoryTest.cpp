@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +160,68 @@ TEST_F(FileHistoryTest, ASettingsFailureNeverTurnsASaveIntoAFailure)
     EXPECT_NO_THROW(AddFileHistory(MakeFile("saved.PMD")));
     qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
     EXPECT_TRUE(LoadFileHistory().empty());
+}
+
+} // namespace
+
+namespace {
+
+QByteArray RecentList(const TempConfigHome& home)
+{
+    QFile f(home.DataPath() + QStringLiteral("/recently-used.xbel"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteRecentList(const TempConfigHome& home, const QByteArray& bytes)
+{
+    QDir().mkpath(home.DataPath());
+    QFile f(home.DataPath() + QStringLiteral("/recently-used.xbel"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST_F(FileHistoryTest, EachAdditionReachesTheDesktopsRecentDocuments)
+{
+    const AnsiString a = MakeFile("レシピ.PMD");
+    AddFileHistory(a);
+    const QByteArray href = QUrl::fromLocalFile(SjisToQString(a)).toEncoded();
+    QByteArray list = RecentList(config);
+    EXPECT_EQ(list.count("<bookmark "), 1);
+    EXPECT_TRUE(list.contains("href=\"" + href + "\""));
+    EXPECT_TRUE(list.contains(QStringLiteral("VARNEK ペルマロ３").toUtf8()));
+
+    AddFileHistory(a);
+    list = RecentList(config);
+    EXPECT_EQ(list.count("<bookmark "), 1) << "the same file is refreshed, not added twice";
+    EXPECT_TRUE(list.contains("count=\"2\""));
+}
+
+TEST_F(FileHistoryTest, OtherProgramsRecentDocumentsAreKept)
+{
+    WriteRecentList(config, R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks" xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info">
+  <bookmark href="file:///home/u/other.txt" added="2026-01-01T00:00:00Z" modified="2026-01-01T00:00:00Z" visited="2026-01-01T00:00:00Z">
+    <info><metadata owner="http://freedesktop.org"><mime:mime-type type="text/plain"/><bookmark:applications><bookmark:application name="gedit" exec="'gedit %u'" modified="2026-01-01T00:00:00Z" count="3"/></bookmark:applications></metadata></info>
+  </bookmark>
+</xbel>
+)");
+    AddFileHistory(MakeFile("mine.PMD"));
+    const QByteArray list = RecentList(config);
+    EXPECT_EQ(list.count("<bookmark "), 2);
+    EXPECT_TRUE(list.contains("href=\"file:///home/u/other.txt\""));
+    EXPECT_TRUE(list.contains("name=\"gedit\""));
+    EXPECT_TRUE(list.contains("count=\"3\""));
+    EXPECT_TRUE(list.contains("mine.PMD"));
+}
+
+TEST_F(FileHistoryTest, ADamagedRecentDocumentListIsLeftAlone)
+{
+    const QByteArray damaged = "<?xml version=\"1.0\"?><xbel><bookmark href=";
+    WriteRecentList(config, damaged);
+    const AnsiString a = MakeFile("a.PMD");
+    AddFileHistory(a);
+    EXPECT_EQ(RecentList(config), damaged);
+    EXPECT_EQ(LoadFileHistory(), TStrings{a}) << "the program's own list is still kept";
 }
 
 } // namespace
