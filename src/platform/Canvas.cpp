@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Rounding.h"
 
 #include <QFontMetrics>
@@ -40,6 +41,28 @@ bool IsHatch(TBrushStyle style)
 int32_t RoundToInt(double v)
 {
     return ClampToInt32(Round(static_cast<long double>(v)));
+}
+
+// Text to draw. Bytes that are not Shift-JIS (a damaged file) show as U+FFFD instead of
+// stopping the paint; drawing never writes the text back.
+QString DisplayText(const AnsiString& text)
+{
+    try {
+        return SjisToQString(text);
+    } catch (const EConvertError&) {
+    }
+    QString result;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t n = IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        try {
+            result += SjisToQString(std::string_view(text).substr(i, n));
+        } catch (const EConvertError&) {
+            result += QChar(0xFFFD);
+        }
+        i += n;
+    }
+    return result;
 }
 
 } // namespace
@@ -706,16 +729,17 @@ void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect*
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 {
     DrawTextAt(x, y, text, nullptr);
+    PenPos = {x + TextWidth(text), y};
 }
 
 void TCanvas::TextOut(int32_t x, int32_t y, const AnsiString& text)
 {
-    DrawTextAt(x, y, SjisToQString(text), nullptr);
+    TextOut(x, y, DisplayText(text));
 }
 
 void TCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const AnsiString& text)
 {
-    DrawTextAt(x, y, SjisToQString(text), &rect);
+    DrawTextAt(x, y, DisplayText(text), &rect);
 }
 
 int32_t TCanvas::TextWidth(const QString& text)
@@ -726,7 +750,7 @@ int32_t TCanvas::TextWidth(const QString& text)
 
 int32_t TCanvas::TextWidth(const AnsiString& text)
 {
-    return TextWidth(SjisToQString(text));
+    return TextWidth(DisplayText(text));
 }
 
 int32_t TCanvas::TextHeight(const QString&)
@@ -737,7 +761,7 @@ int32_t TCanvas::TextHeight(const QString&)
 
 int32_t TCanvas::TextHeight(const AnsiString& text)
 {
-    return TextHeight(SjisToQString(text));
+    return TextHeight(DisplayText(text));
 }
 
 // ---------------------------------------------------------------------------------------

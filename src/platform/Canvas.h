@@ -172,7 +172,8 @@ public:
     void SetPixel(int32_t x, int32_t y, TColor color);
 
     // Text. (x, y) is the reference point of the text alignment (top left by default); the
-    // text runs along Font.Escapement.
+    // text runs along Font.Escapement. TextOut leaves PenPos after the text (x + width, y).
+    // Bytes of Shift-JIS text that do not convert are shown as U+FFFD; drawing never raises.
     void TextOut(int32_t x, int32_t y, const AnsiString& text);
     void TextOut(int32_t x, int32_t y, const QString& text);
     // Text clipped to rect; the cell background fills rect when opaque.

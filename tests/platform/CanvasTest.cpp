@@ -382,3 +382,18 @@ TEST(Canvas, EscapementTurnsTextCounterClockwise)
     EXPECT_LE(ink.Bottom, 91);
     EXPECT_GE(ink.Left, 49);
 }
+
+TEST(Canvas, BrokenShiftJisStillDrawsAndMovesThePen)
+{
+    QImage image = WhiteImage(200, 40);
+    {
+        TCanvas canvas(&image);
+        canvas.Font.Height = -16;
+        canvas.Brush.Style = bsClear;
+        const AnsiString broken = std::string("AB\x81", 3); // a lead byte without its trail
+        EXPECT_NO_THROW(canvas.TextOut(2, 2, broken));
+        EXPECT_GT(canvas.PenPos.X, 2 + canvas.TextWidth(QStringLiteral("AB")) - 1);
+        EXPECT_EQ(canvas.PenPos.Y, 2);
+    }
+    EXPECT_GT(InkCount(image), 10);
+}
