@@ -86,7 +86,11 @@ QColor CanvasColor(TColor color)
 
 TCanvas::TCanvas(QPainter* painter) : m_painter(painter)
 {
-    if (m_painter && m_painter->isActive()) {
+    if (!m_painter) {
+        // Nothing to draw on: an inactive painter makes every call a no-op.
+        m_ownedPainter = std::make_unique<QPainter>();
+        m_painter = m_ownedPainter.get();
+    } else if (m_painter->isActive()) {
         m_painter->save();
         if (m_painter->hasClipping()) {
             m_hasClip = true;

@@ -112,6 +112,9 @@ public:
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
+    // The painter underneath, mapping device coordinates (the world transform is not on
+    // it). Code that draws on it directly (glyph runs, for instance) leaves its pen, brush
+    // and composition as it found them; the clip is the canvas's.
     QPainter* Painter() const { return m_painter; }
     QPaintDevice* Device() const;
     // Dots per inch of the device.

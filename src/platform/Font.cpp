@@ -65,13 +65,30 @@ const AnsiString& DefaultFontFace()
 
 QString SubstituteFontFace(const QString& face)
 {
-    for (const TFaceRow& row : kFaceTable) {
-        if (face == QString::fromUtf8(row.windowsFace))
-            return QString::fromLatin1(row.family);
+    static QMutex mutex;
+    static QHash<QString, QString> known;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = known.constFind(face);
+        if (it != known.constEnd())
+            return it.value();
     }
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
-        return face;
-    return kFallbackFamily;
+    QString family = kFallbackFamily;
+    bool found = false;
+    for (const TFaceRow& row : kFaceTable) {
+        if (face == QString::fromUtf8(row.windowsFace)) {
+            family = QString::fromLatin1(row.family);
+            found = true;
+            break;
+        }
+    }
+    if (!found && !face.isEmpty() && QFontDatabase::hasFamily(face))
+        family = face;
+    QMutexLocker lock(&mutex);
+    if (known.size() > 1000)
+        known.clear(); // faces come from files; keep the cache bounded
+    known.insert(face, family);
+    return family;
 }
 
 QString SubstituteFontFace(const AnsiString& sjisFace)

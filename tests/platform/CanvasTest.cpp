@@ -397,3 +397,13 @@ TEST(Canvas, BrokenShiftJisStillDrawsAndMovesThePen)
     }
     EXPECT_GT(InkCount(image), 10);
 }
+
+TEST(Canvas, WithoutAPainterEveryCallIsHarmless)
+{
+    TCanvas canvas(static_cast<QPainter*>(nullptr));
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.TextOut(0, 0, QStringLiteral("A"));
+    canvas.IntersectClipRect({0, 0, 5, 5});
+    canvas.StretchDraw({0, 0, 5, 5}, QImage(2, 2, QImage::Format_RGB32));
+    EXPECT_TRUE(canvas.HasClip());
+}
