@@ -1,0 +1,138 @@
+#include "paper/PaperCatalogueFile.h"
+
+#include "foundation/StartupConstants.h"
+#include "platform/Stream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/file.h>
+
+namespace {
+
+// A stream over a file that is already open (and locked).
+class TOpenFileStream : public TFileStream {
+public:
+    explicit TOpenFileStream(std::unique_ptr<QFile> file) : TFileStream(std::move(file)) {}
+};
+
+AnsiString JoinPath(const AnsiString& folder, const AnsiString& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+AnsiString AccessError(int code)
+{
+    return Sjis("用紙情報ファイルにアクセスできません(") + std::to_string(code) + ")";
+}
+
+} // namespace
+
+TPaperCatalogueFile::TPaperCatalogueFile(AnsiString folder)
+    : m_folder(std::move(folder)),
+      m_fileName(JoinPath(m_folder, PaperFileBaseName + ".PPR")),
+      m_backupName(JoinPath(m_folder, PaperFileBaseName + Sjis("(ﾊﾞｯｸｱｯﾌﾟ).PPR")))
+{
+}
+
+TPaperCatalogueFile::~TPaperCatalogueFile()
+{
+    Close();
+}
+
+void TPaperCatalogueFile::WriteEmptyCatalogue(TStream& stream)
+{
+    TPaperList empty;
+    empty.SaveToStream(stream, DefaultPaperHeader());
+}
+
+bool TPaperCatalogueFile::Open(TPaperList& list)
+{
+    Close();
+    const QString path = SjisPathToQString(m_fileName);
+    bool created = false;
+    if (!QFileInfo::exists(path)) {
+        try {
+            TSafeFileStream stream(m_fileName);
+            WriteEmptyCatalogue(stream);
+            stream.Commit();
+        } catch (const Exception& e) {
+            throw EFOpenError(e.Message());
+        }
+        created = true;
+    }
+
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        const int code = file->error() == QFileDevice::PermissionsError ? EACCES : EIO;
+        throw EFOpenError(AccessError(code));
+    }
+    // Linux has no share modes; an advisory lock keeps two programs from editing the same
+    // catalogue. The lock goes with the descriptor, so a crashed program leaves none.
+    if (flock(file->handle(), LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code == EWOULDBLOCK)
+            throw EFOpenError(Sjis("用紙情報ファイルは他のアプリケーションで使用中です"));
+        throw EFOpenError(AccessError(code));
+    }
+    m_stream = std::make_unique<TOpenFileStream>(std::move(file));
+
+    const bool deferred = DeferPaperImages;
+    DeferPaperImages = true;
+    try {
+        TPaperHeader header = DefaultPaperHeader();
+        list.LoadFromStream(*m_stream, header);
+        DeferPaperImages = deferred;
+    } catch (const Exception& e) {
+        DeferPaperImages = deferred;
+        list.Clear();
+        m_stream.reset();
+        throw EReadError(e.Message() + "\r" + Sjis("用紙情報ファイルが読めません"));
+    }
+    return created;
+}
+
+void TPaperCatalogueFile::Save(TPaperList& list)
+{
+    try {
+        if (m_stream)
+            list.LoadImageData(*m_stream);
+        TSafeFileStream stream(m_fileName);
+        list.SaveToStream(stream, DefaultPaperHeader());
+
+        // The new catalogue is complete; keep the old one as the backup, then replace it.
+        const QString path = SjisPathToQString(m_fileName);
+        const QString backup = SjisPathToQString(m_backupName);
+        const bool hadCatalogue = QFileInfo::exists(path);
+        QFile::remove(backup);
+        const bool backedUp = hadCatalogue && QFile::rename(path, backup);
+        try {
+            stream.Commit();
+        } catch (...) {
+            if (backedUp)
+                QFile::rename(backup, path);
+            throw;
+        }
+    } catch (const Exception& e) {
+        throw EWriteError(Sjis("用紙設定ファイルセーブ失敗") + "\r" + e.Message());
+    }
+    // The lock held so far is on the file that is now the backup; hold the new one instead.
+    auto file = std::make_unique<QFile>(SjisPathToQString(m_fileName));
+    if (file->open(QIODevice::ReadOnly) && flock(file->handle(), LOCK_EX | LOCK_NB) == 0)
+        m_stream = std::make_unique<TOpenFileStream>(std::move(file));
+    else
+        Close();
+}
+
+void TPaperCatalogueFile::Close()
+{
+    m_stream.reset(); // closing the descriptor releases the lock
+}

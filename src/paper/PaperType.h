@@ -1,0 +1,238 @@
+#pragma once
+// Paper types: one label sheet each, as a regular grid of equal labels, freely placed
+// labels, or one label per sheet. Every consumer of paper geometry (editors, printing,
+// crop marks, the paper dialogs) asks a paper for its label count, the geometry of label n
+// and, for grids, the print order of a position. The paper record written here is the
+// one form of a paper in the catalogue and in design files.
+
+#include "foundation/Coordinate.h"
+#include "paper/PaperPicture.h"
+#include "platform/AnsiString.h"
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCanvas;
+class I_GraphicsCanvas;
+class TPaperType;
+
+RM_DECLARE_EXCEPTION(EPaperDefException, Exception);
+
+// A label rectangle enlarged by the bleed on every side, with how far the bleed has to be
+// cut back on each side so as not to run into a neighbouring label. 1/100 mm.
+struct TLabelGeometry {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t BleedX = 0;
+    int32_t BleedY = 0;
+    int32_t InsetLeft = 0;
+    int32_t InsetTop = 0;
+    int32_t InsetRight = 0;
+    int32_t InsetBottom = 0;
+
+    friend bool operator==(const TLabelGeometry&, const TLabelGeometry&) = default;
+};
+
+void ClearLabelGeometry(TLabelGeometry& geometry);
+
+// The six layout bytes a design keeps with its paper. The paper reads Rotated (0 upright,
+// 1 a quarter turn) and LabelOrder (0 row by row, 1 column by column from the left, 2
+// column by column from the right); the rest belongs to the design.
+struct TSheetLayout {
+    uint8_t Rotated = 0;
+    uint8_t PerLabelDesigns = 0;
+    uint8_t DoubleSided = 0;
+    uint8_t LabelOrder = 0;
+    uint8_t BackSideMirror = 0;
+    uint8_t UsePutinNumbering = 0;
+
+    friend bool operator==(const TSheetLayout&, const TSheetLayout&) = default;
+};
+
+// Label outline shapes.
+enum : uint8_t {
+    psRectangle = 0,
+    psEllipse = 1,
+    psRoundRect = 2,
+    psShapeImage = 3,
+};
+
+// Largest count of columns, rows or free labels a paper may have (the editors' limit).
+constexpr int32_t MaxPaperLabelCount = 999;
+
+// The outline of a label and its pictures, shared by every kind.
+struct TLabelShapeData {
+    uint8_t Shape = psRectangle;
+    TCoordValue CornerRadius;
+    TPaperPictureRef ShapeImage;
+    TPaperPictureRef FrontImage;
+    TPaperPictureRef BackImage;
+
+    void AssignShape(const TLabelShapeData& source) { *this = source; }
+    bool SameShape(const TLabelShapeData& other) const
+    {
+        return Shape == other.Shape && CornerRadius == other.CornerRadius;
+    }
+    // Fields shape .. guide pictures of a version-1 record.
+    void SaveShapeToStream(TStream& stream) const;
+    void LoadShapeFromStream(TStream& stream);
+    void LoadShapeImageData(TStream& stream);
+};
+
+// A paper class: its name and how to make an empty instance (the class reference through
+// which the kind registry creates any kind).
+struct TPaperTypeClassInfo {
+    const char* Name;
+    std::unique_ptr<TPaperType> (*Create)();
+};
+using TPaperTypeClass = const TPaperTypeClassInfo*;
+
+class TPaperType {
+public:
+    virtual ~TPaperType() = default;
+
+    AnsiString Name;
+    AnsiString Group;
+    AnsiString InfoText;
+    AnsiString ProductNumbers;
+    AnsiString DisplayName;
+    AnsiString KindText;
+    // Lines separated by CR, each "category TAB sub-category".
+    AnsiString Categories;
+    TCoordPoint Size;
+    // Built-in paper; set only from a record's kind word or the older text form.
+    bool System = false;
+
+    virtual TPaperTypeClass ClassType() const = 0;
+    virtual int32_t GetLabelCount() const = 0;
+
+    // A new paper of the same kind with the same contents; never a system paper.
+    std::unique_ptr<TPaperType> Clone() const;
+
+    // The source must be of the same kind (else EPaperDefException "Assign").
+    virtual void Assign(const TPaperType& source);
+    virtual void GetLabelGeometry(int32_t index, bool rotated, bool mirror, int32_t bleed,
+                                  TLabelGeometry& geometry) const = 0;
+    virtual void SaveToStream(TStream& stream) const;
+    virtual void LoadFromStream(TStream& stream, int32_t kindWord);
+    // Loads every deferred picture from the stream the paper was read from.
+    virtual void LoadImageData(TStream& stream) = 0;
+    virtual bool IsEqual(const TPaperType& other) const;
+    virtual bool IsSameLayout(const TPaperType& other) const;
+    virtual int32_t GetMinimumMargin() const = 0;
+
+    // Places a rectangle or geometry of the upright sheet onto the turned and/or mirrored one.
+    TCoordRect TransformRect(const TCoordRect& rect, bool rotated, bool mirror) const;
+    void TransformGeometry(TLabelGeometry& geometry, bool rotated, bool mirror) const;
+
+    // Reads a whole record; the kind comes from the paper manager's registry.
+    static std::unique_ptr<TPaperType> CreateFromStream(TStream& stream);
+
+protected:
+    TPaperType() = default;
+    TPaperType(const TPaperType&) = default;
+    TPaperType& operator=(const TPaperType&) = default;
+
+    bool SameNames(const TPaperType& other) const;
+};
+
+class TFixedPaperType : public TPaperType, public TLabelShapeData {
+public:
+    TCoordPoint Margin;
+    // Space between neighbouring labels, not the pitch.
+    TCoordPoint Gap;
+    TCoordPoint LabelSize;
+    int32_t Rows = 0;
+    int32_t Columns = 0;
+
+    static TPaperTypeClass ClassInfo();
+    static std::unique_ptr<TPaperType> Create();
+    TPaperTypeClass ClassType() const override { return ClassInfo(); }
+
+    int32_t GetLabelCount() const override;
+    void Assign(const TPaperType& source) override;
+    void GetLabelGeometry(int32_t index, bool rotated, bool mirror, int32_t bleed,
+                          TLabelGeometry& geometry) const override;
+    void SaveToStream(TStream& stream) const override;
+    void LoadFromStream(TStream& stream, int32_t kindWord) override;
+    void LoadImageData(TStream& stream) override;
+    bool IsEqual(const TPaperType& other) const override;
+    bool IsSameLayout(const TPaperType& other) const override;
+    int32_t GetMinimumMargin() const override;
+
+    // Print order number of grid position index. Rotated other than 0 or 1: "NOT YET".
+    int32_t GetLabelOrder(int32_t index, const TSheetLayout& layout) const;
+};
+
+// One freely placed label.
+class TLabelType : public TLabelShapeData {
+public:
+    TCoordPoint Position;
+    TCoordPoint Size;
+
+    std::unique_ptr<TLabelType> Clone() const { return std::make_unique<TLabelType>(*this); }
+    bool IsEqual(const TLabelType& other) const;
+    void SaveToStream(TStream& stream) const;
+    void LoadFromStream(TStream& stream);
+};
+
+class TFreePaperType : public TPaperType {
+public:
+    TFreePaperType() = default;
+    TFreePaperType(const TFreePaperType&) = delete;
+    TFreePaperType& operator=(const TFreePaperType&) = delete;
+
+    static TPaperTypeClass ClassInfo();
+    static std::unique_ptr<TPaperType> Create();
+    TPaperTypeClass ClassType() const override { return ClassInfo(); }
+
+    int32_t GetLabelCount() const override { return static_cast<int32_t>(m_labels.size()); }
+    void Assign(const TPaperType& source) override;
+    void GetLabelGeometry(int32_t index, bool rotated, bool mirror, int32_t bleed,
+                          TLabelGeometry& geometry) const override;
+    void SaveToStream(TStream& stream) const override;
+    void LoadFromStream(TStream& stream, int32_t kindWord) override;
+    void LoadImageData(TStream& stream) override;
+    bool IsEqual(const TPaperType& other) const override;
+    bool IsSameLayout(const TPaperType& other) const override;
+    int32_t GetMinimumMargin() const override;
+
+    // Appends and takes ownership.
+    void AddLabel(std::unique_ptr<TLabelType> label);
+    void DeleteLabel(int32_t index);
+    void ClearLabels() { m_labels.clear(); }
+    // Index outside the list: EListError.
+    TLabelType& GetLabel(int32_t index);
+    const TLabelType& GetLabel(int32_t index) const;
+
+private:
+    std::vector<std::unique_ptr<TLabelType>> m_labels;
+};
+
+class TOnePaperType : public TPaperType, public TLabelShapeData {
+public:
+    // Outline of the single label on the sheet.
+    TCoordRect LabelRect;
+
+    static TPaperTypeClass ClassInfo();
+    static std::unique_ptr<TPaperType> Create();
+    TPaperTypeClass ClassType() const override { return ClassInfo(); }
+
+    int32_t GetLabelCount() const override { return 1; }
+    void Assign(const TPaperType& source) override;
+    void GetLabelGeometry(int32_t index, bool rotated, bool mirror, int32_t bleed,
+                          TLabelGeometry& geometry) const override;
+    void SaveToStream(TStream& stream) const override;
+    void LoadFromStream(TStream& stream, int32_t kindWord) override;
+    void LoadImageData(TStream& stream) override;
+    bool IsEqual(const TPaperType& other) const override;
+    bool IsSameLayout(const TPaperType& other) const override;
+    int32_t GetMinimumMargin() const override { return 0; }
+};
+
