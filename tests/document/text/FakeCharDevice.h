@@ -1,0 +1,78 @@
+#pragma once
+// Exact, font-free metrics for layout tests: a double-byte character is one em wide, a single
+// byte half an em; a set width is the half-width advance. The cell is one em high.
+
+#include "document/text/CharDevice.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+class TFakeCharMeasurer : public I_CharMeasurer {
+public:
+    void SelectFont(const TCharFont& font) override
+    {
+        Font = font;
+        ++Selections;
+    }
+    bool GetTextExtent(const AnsiString& text, TTextExtent& extent) override
+    {
+        int64_t em = std::llabs(Font.Height);
+        int64_t half = Font.Width != 0 ? Font.Width : em / 2;
+        int64_t cx = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (IsSjisLeadByte(c) && i + 1 < text.size()) {
+                cx += 2 * half;
+                ++i;
+            } else {
+                cx += half;
+            }
+        }
+        extent.Cx = static_cast<int32_t>(std::min<int64_t>(cx, 32767));
+        extent.Cy = static_cast<int32_t>(std::min<int64_t>(em, 32767));
+        ++Measurements;
+        return true;
+    }
+
+    TCharFont Font;
+    int Selections = 0;
+    long Measurements = 0;
+};
+
+struct TTextOutCall {
+    int32_t X;
+    int32_t Y;
+    AnsiString Text;
+    TCharFont Font;
+};
+
+class TFakeCharDevice : public I_CharDevice {
+public:
+    void SelectFont(const TCharFont& font, TColor color) override
+    {
+        Font = font;
+        Color = color;
+    }
+    int32_t SpaceWidth() override { return Font.Width != 0 ? Font.Width : std::abs(Font.Height) / 2; }
+    void TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override
+    {
+        Calls.push_back({x, y, text, Font});
+        Clip = clip;
+    }
+
+    // The calls that drew characters (not underline spaces).
+    std::vector<TTextOutCall> Glyphs() const
+    {
+        std::vector<TTextOutCall> out;
+        for (const TTextOutCall& c : Calls)
+            if (c.Text.find_first_not_of(' ') != AnsiString::npos)
+                out.push_back(c);
+        return out;
+    }
+
+    TCharFont Font;
+    TColor Color = 0;
+    TRect Clip;
+    std::vector<TTextOutCall> Calls;
+};
