@@ -1,0 +1,35 @@
+// Font sizes from the font files' own tables, and vertical forms through HarfBuzz, on the
+// Japanese fonts the program substitutes for the designs' Windows faces.
+
+#include "platform/FontMetrics.h"
+#include "platform/VerticalText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FontMetricsTest, SubstitutesWindowsFaces)
+{
+    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("ＭＳ ゴシック")), "IPAGothic");
+    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), "IPAPMincho");
+    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("メイリオ")), "Noto Sans CJK JP");
+    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("IPAMincho")), "IPAMincho");
+    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("無い書体")), "IPAGothic");
+}
+
+TEST(FontMetricsTest, FacesHaveTheirTables)
+{
+    for (const char* family : {"IPAGothic", "IPAMincho", "IPAPGothic", "Noto Sans CJK JP"}) {
+        SCOPED_TRACE(family);
+        auto face = TFontFace::Find(QString::fromUtf8(family));
+        ASSERT_TRUE(face);
+        EXPECT_GT(face->UnitsPerEm(), 0);
+        EXPECT_GT(face->WinAscent() + face->WinDescent(), face->UnitsPerEm() / 2);
+        EXPECT_EQ(face->ReferenceWidth(), face->UnitsPerEm() / 2);
+        EXPECT_TRUE(face->HasVerticalForms());
+        printf("%s upem %d asc %d desc %d\n", family, face->UnitsPerEm(), face->WinAscent(), face->WinDescent());
+    }
+    EXPECT_FALSE(TFontFace::Find(QStringLiteral("No Such Family Here")));
+}
+
+} // namespace
