@@ -35,32 +35,6 @@ constexpr qreal ItalicShear = -0.2;
 
 } // namespace
 
-QString SubstituteFontFamily(const QString& faceName)
-{
-    static const QHash<QString, QString> table = {
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("メイリオ"), QStringLiteral("Noto Sans CJK JP")},
-        {QStringLiteral("Meiryo"), QStringLiteral("Noto Sans CJK JP")},
-        {QStringLiteral("Century"), QStringLiteral("C059")},
-    };
-    auto found = table.constFind(faceName);
-    if (found != table.constEnd())
-        return found.value();
-    static QHash<QString, bool> installed;
-    auto known = installed.constFind(faceName);
-    if (known == installed.constEnd())
-        known = installed.insert(faceName, !faceName.isEmpty() && QFontDatabase::hasFamily(faceName));
-    return known.value() ? faceName : DefaultFamily();
-}
-
 // ---------------------------------------------------------------------------------------
 
 std::shared_ptr<TFontFace> TFontFace::Find(const QString& family)

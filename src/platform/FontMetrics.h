@@ -54,7 +54,7 @@ private:
 };
 
 struct TFontRequest {
-    QString Family; // installed family
+    QString Family; // installed family (SubstituteFontFace of the design's face name)
     int32_t Height = 0;
     int32_t Width = 0;
     bool Bold = false;
@@ -103,6 +103,3 @@ private:
     qreal m_scaleX = 1;
     int32_t m_cell = 0;
 };
-
-// The installed family that stands in for a face name of a design (UTF-16, without "@").
-QString SubstituteFontFamily(const QString& faceName);

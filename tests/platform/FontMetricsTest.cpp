@@ -8,15 +8,6 @@
 
 namespace {
 
-TEST(FontMetricsTest, SubstitutesWindowsFaces)
-{
-    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("ＭＳ ゴシック")), "IPAGothic");
-    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), "IPAPMincho");
-    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("メイリオ")), "Noto Sans CJK JP");
-    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("IPAMincho")), "IPAMincho");
-    EXPECT_EQ(SubstituteFontFamily(QStringLiteral("無い書体")), "IPAGothic");
-}
-
 TEST(FontMetricsTest, FacesHaveTheirTables)
 {
     for (const char* family : {"IPAGothic", "IPAMincho", "IPAPGothic", "Noto Sans CJK JP"}) {
@@ -27,7 +18,6 @@ TEST(FontMetricsTest, FacesHaveTheirTables)
         EXPECT_GT(face->WinAscent() + face->WinDescent(), face->UnitsPerEm() / 2);
         EXPECT_EQ(face->ReferenceWidth(), face->UnitsPerEm() / 2);
         EXPECT_TRUE(face->HasVerticalForms());
-        printf("%s upem %d asc %d desc %d\n", family, face->UnitsPerEm(), face->WinAscent(), face->WinDescent());
     }
     EXPECT_FALSE(TFontFace::Find(QStringLiteral("No Such Family Here")));
 }

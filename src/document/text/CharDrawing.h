@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QPainter;
+class TCanvas;
 
 enum TCharShift : uint8_t { csLeft = 0, csCenter = 1, csRight = 2, csInterval = 3 };
 enum TCharVShift : uint8_t { csTop = 0, csMiddle = 1, csBottom = 2 };
@@ -46,6 +47,7 @@ public:
     // measuring context. Resolution in dots per inch per axis; clip and box in device pixels.
     // Never throws a layout failure: a text that cannot be laid out draws nothing.
     void Draw(const TFloatPoint& resolution, QPainter& painter, const TRect& clip, const TRect& box);
+    void Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box);
 
     // The same layout over any measuring context and drawing target.
     void Draw(const TFloatPoint& resolution, I_CharMeasurer& measurer, I_CharDevice& device,

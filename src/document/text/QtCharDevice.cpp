@@ -1,6 +1,8 @@
 #include "document/text/QtCharDevice.h"
 
 #include "document/text/CharDrawing.h"
+#include "platform/Canvas.h"
+#include "platform/Font.h"
 
 #include <QHash>
 #include <QPainter>
@@ -49,13 +51,7 @@ TFontRequest FontRequestFor(const TCharFont& font)
         request.VerticalForms = true;
         face.erase(0, 1);
     }
-    QString name;
-    try {
-        name = SjisToQString(face);
-    } catch (const EConvertError&) {
-        name.clear();
-    }
-    request.Family = SubstituteFontFamily(name);
+    request.Family = SubstituteFontFace(face);
     request.Height = font.Height;
     request.Width = font.Width;
     request.Bold = font.Bold;
@@ -114,6 +110,7 @@ void TQtCharDevice::TextOut(int32_t x, int32_t y, const AnsiString& text, const 
         return;
     TPainterState state(m_painter);
     m_painter.setClipRect(clip.ToQRect(), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.translate(x, y);
     // Escapement turns counter-clockwise on the page; the painter's y axis points down.
     m_painter.rotate(-m_escapement / 10.0);
@@ -134,4 +131,12 @@ void TCharDrawing::Draw(const TFloatPoint& resolution, QPainter& painter, const 
     TPainterState state(painter);
     TQtCharDevice device(painter);
     Draw(resolution, ScreenCharMeasurer(), device, clip, box);
+}
+
+void TCharDrawing::Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box)
+{
+    QPainter* painter = canvas.Painter();
+    if (!painter || !painter->isActive())
+        return;
+    Draw(resolution, *painter, clip, box);
 }

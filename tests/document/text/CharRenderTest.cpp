@@ -216,3 +216,34 @@ TEST(CharRenderTest, FittingWithRealFontsEndsForAnyBox)
 }
 
 } // namespace
+
+#include "document/text/CharDrawElement.h"
+#include "foundation/GraphicsContext.h"
+#include "platform/Canvas.h"
+
+namespace {
+
+TEST(CharDrawElementTest, DrawsInsideTheMarginsClippedToTheObject)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas canvas(&image);
+        TCanvasWrapperGraphicsContext context(canvas, Point(0, 0), Res, std::nullopt);
+        auto drawing = std::make_unique<TCharDrawing>(Text("漢字漢字漢字", false, -5));
+        // Object 10..30 mm across; the text starts at the 15 mm margin and runs past the object.
+        TDrawCharElement element(FloatRect(10, 10, 30, 20), FloatRect(15, 12, 28, 20), std::move(drawing));
+        TFloatRect box;
+        element.getDrawingBox(box);
+        EXPECT_EQ(box, FloatRect(10, 10, 30, 20));
+        element.drawOn(context);
+    }
+    QRect ink = Ink(image);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.left(), 150);
+    EXPECT_LE(ink.left(), 160);
+    EXPECT_GE(ink.top(), 120);
+    EXPECT_LE(ink.right(), 299); // clipped to the object
+}
+
+} // namespace
