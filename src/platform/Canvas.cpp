@@ -516,6 +516,43 @@ void TCanvas::Polygon(const std::vector<TPoint>& points, bool winding)
     DrawFigure(path, path);
 }
 
+void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& polygons, bool winding)
+{
+    QPainterPath path;
+    path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const auto& points : polygons) {
+        if (points.size() < 2)
+            continue;
+        QPolygonF polygon;
+        for (const TPoint& point : points) {
+            const TPoint p = MapPoint(point.X, point.Y);
+            polygon << QPointF(p.X, p.Y);
+        }
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    if (!path.isEmpty())
+        DrawFigure(path, path);
+}
+
+void TCanvas::PolyPolyline(const std::vector<std::vector<TPoint>>& lines)
+{
+    for (const auto& points : lines)
+        Polyline(points);
+}
+
+void TCanvas::DrawPath(const QPainterPath& logical, bool fill, bool stroke)
+{
+    if (!m_painter->isActive() || logical.isEmpty() || !ApplyMode(Pen.Mode))
+        return;
+    const QPainterPath path = m_worldIsIdentity ? logical : m_world.map(logical);
+    if (fill)
+        FillPath(path);
+    if (stroke)
+        StrokePath(path, false);
+    ResetComposition();
+}
+
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     bool ok;

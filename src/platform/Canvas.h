@@ -22,6 +22,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QString>
 #include <QTransform>
@@ -157,6 +158,12 @@ public:
     void Polyline(const std::vector<TPoint>& points);
     void Polygon(const std::vector<TPoint>& points, bool winding = false);
     void PolyBezier(const std::vector<TPoint>& points);
+    // Several polygons filled as one figure (holes where they overlap under the alternate
+    // rule) and outlined each.
+    void PolyPolygon(const std::vector<std::vector<TPoint>>& polygons, bool winding = false);
+    void PolyPolyline(const std::vector<std::vector<TPoint>>& lines);
+    // Any path in logical coordinates, filled with the brush and/or stroked with the pen.
+    void DrawPath(const QPainterPath& path, bool fill, bool stroke);
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void FillRect(const TRect& r);

@@ -222,3 +222,34 @@ TEST(CanvasFigures, DrawsOnAPrinterInItsResolution)
     }
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("p.pdf"))).size(), 0);
 }
+
+TEST(CanvasFigures, PolyPolygonLeavesOverlapsOpenUnderTheAlternateRule)
+{
+    const std::vector<std::vector<TPoint>> squares = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+                                                      {{5, 5}, {15, 5}, {15, 15}, {5, 15}}};
+    for (bool winding : {false, true}) {
+        QImage image = WhiteImage(30, 30);
+        {
+            TCanvas canvas(&image);
+            canvas.Pen.Style = psClear;
+            canvas.Brush.Color = clBlack;
+            canvas.PolyPolygon(squares, winding);
+        }
+        EXPECT_TRUE(IsInk(image, 2, 2));
+        EXPECT_EQ(IsInk(image, 10, 10), winding) << "winding " << winding;
+    }
+}
+
+TEST(CanvasFigures, DrawPathGoesThroughTheWorldTransform)
+{
+    QImage image = WhiteImage(40, 40);
+    {
+        TCanvas canvas(&image);
+        canvas.SetWorldTransform(QTransform::fromScale(2, 2));
+        canvas.Brush.Color = clBlack;
+        QPainterPath path;
+        path.addRect(QRectF(5, 5, 10, 10));
+        canvas.DrawPath(path, true, false);
+    }
+    EXPECT_EQ(InkBox(image), Rect(10, 10, 30, 30));
+}
