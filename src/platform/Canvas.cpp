@@ -565,8 +565,13 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         DrawFigure(path, path);
         return;
     }
+    // Under a one-pixel pen the interior stops inside the frame, so that raster modes touch
+    // every pixel once.
     QPainterPath fill;
-    fill.addRect(QRectF(r.left(), r.top(), r.width(), r.height()));
+    if (PenDeviceWidth() <= 1.0)
+        fill.addRect(QRectF(r.left() + 1, r.top() + 1, std::max(0, r.width() - 2), std::max(0, r.height() - 2)));
+    else
+        fill.addRect(QRectF(r.left(), r.top(), r.width(), r.height()));
     DrawFigure(fill, path);
 }
 

@@ -407,3 +407,18 @@ TEST(Canvas, WithoutAPainterEveryCallIsHarmless)
     canvas.StretchDraw({0, 0, 5, 5}, QImage(2, 2, QImage::Format_RGB32));
     EXPECT_TRUE(canvas.HasClip());
 }
+
+TEST(Canvas, XorRectangleTouchesEachPixelOnce)
+{
+    QImage image = WhiteImage(20, 20);
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Mode = pmXor;
+        canvas.Pen.Color = clWhite;
+        canvas.Brush.Color = clWhite;
+        canvas.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0)) << "frame inverted once";
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0, 0, 0)) << "interior inverted once";
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+}
