@@ -1,0 +1,145 @@
+#pragma once
+// Hand-built metafiles for the tests: records are written field by field, as a file from
+// elsewhere would hold them.
+
+#include "platform/metafile/MetafileFormat.h"
+
+#include <QImage>
+#include <initializer_list>
+#include <vector>
+
+// WMF records: each call appends one record of 16-bit parameters (in file order).
+struct TWmfBuilder {
+    TByteBuffer Records;
+    uint16_t Objects = 8;
+
+    TWmfBuilder& Rec(uint16_t function, std::initializer_list<int> words)
+    {
+        PutU32(Records, uint32_t(3 + words.size()));
+        PutU16(Records, function);
+        for (int w : words)
+            PutU16(Records, uint16_t(w));
+        return *this;
+    }
+    TWmfBuilder& Raw(uint16_t function, const TByteBuffer& params)
+    {
+        PutU32(Records, uint32_t(3 + params.size() / 2));
+        PutU16(Records, function);
+        Records.insert(Records.end(), params.begin(), params.end());
+        return *this;
+    }
+    // META_CREATEBRUSHINDIRECT with a COLORREF 0x00BBGGRR.
+    TWmfBuilder& Brush(int style, uint32_t color, int hatch = 0)
+    {
+        return Rec(wmf::META_CREATEBRUSHINDIRECT, {style, int(color & 0xFFFF), int(color >> 16), hatch});
+    }
+    TWmfBuilder& Pen(int style, int width, uint32_t color)
+    {
+        return Rec(wmf::META_CREATEPENINDIRECT, {style, width, 0, int(color & 0xFFFF), int(color >> 16)});
+    }
+    TWmfBuilder& Select(int index) { return Rec(wmf::META_SELECTOBJECT, {index}); }
+    // META_RECTANGLE takes bottom, right, top, left.
+    TWmfBuilder& Rectangle(int l, int t, int r, int b) { return Rec(wmf::META_RECTANGLE, {b, r, t, l}); }
+    TWmfBuilder& Window(int x, int y, int w, int h)
+    {
+        Rec(wmf::META_SETWINDOWORG, {y, x});
+        return Rec(wmf::META_SETWINDOWEXT, {h, w});
+    }
+
+    // The records from the 18-byte header on, closed by the end record.
+    TByteBuffer Bits() const
+    {
+        TByteBuffer body;
+        TByteBuffer recs = Records;
+        PutU32(recs, 3);
+        PutU16(recs, 0);
+        PutU16(body, 1);
+        PutU16(body, 9);
+        PutU16(body, 0x300);
+        PutU32(body, uint32_t((18 + recs.size()) / 2));
+        PutU16(body, Objects);
+        PutU32(body, 16);
+        PutU16(body, 0);
+        body.insert(body.end(), recs.begin(), recs.end());
+        return body;
+    }
+    TByteBuffer Placeable(int l, int t, int r, int b, int inch) const
+    {
+        TByteBuffer out;
+        PutU32(out, wmf::PlaceableKey);
+        PutU16(out, 0);
+        for (int v : {l, t, r, b, inch})
+            PutU16(out, uint16_t(v));
+        PutU32(out, 0);
+        uint16_t sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum ^= uint16_t(out[i * 2] | (out[i * 2 + 1] << 8));
+        PutU16(out, sum);
+        const TByteBuffer bits = Bits();
+        out.insert(out.end(), bits.begin(), bits.end());
+        return out;
+    }
+};
+
+// EMF records of 32-bit parameters; File() adds the header and the end record.
+struct TEmfBuilder {
+    TByteBuffer Records;
+    uint32_t Count = 0;
+    uint16_t Handles = 8;
+
+    TEmfBuilder& Rec(uint32_t type, std::initializer_list<int64_t> params)
+    {
+        PutU32(Records, type);
+        PutU32(Records, uint32_t(8 + params.size() * 4));
+        for (int64_t v : params)
+            PutU32(Records, uint32_t(v));
+        ++Count;
+        return *this;
+    }
+    TEmfBuilder& Raw(uint32_t type, const TByteBuffer& params)
+    {
+        PutU32(Records, type);
+        PutU32(Records, uint32_t(8 + params.size()));
+        Records.insert(Records.end(), params.begin(), params.end());
+        ++Count;
+        return *this;
+    }
+    TEmfBuilder& Brush(uint32_t index, uint32_t style, uint32_t color, uint32_t hatch = 0)
+    {
+        return Rec(emf::EMR_CREATEBRUSHINDIRECT, {index, style, color, hatch});
+    }
+    TEmfBuilder& Pen(uint32_t index, uint32_t style, int width, uint32_t color)
+    {
+        return Rec(emf::EMR_CREATEPEN, {index, style, width, 0, color});
+    }
+    TEmfBuilder& Select(uint32_t index) { return Rec(emf::EMR_SELECTOBJECT, {index}); }
+    TEmfBuilder& Rectangle(int l, int t, int r, int b) { return Rec(emf::EMR_RECTANGLE, {l, t, r, b}); }
+
+    // A picture of w x h reference pixels on a 96-dpi reference device.
+    TByteBuffer File(int w, int h) const
+    {
+        TByteBuffer out;
+        const uint32_t total = uint32_t(108 + Records.size() + 20);
+        PutU32(out, emf::EMR_HEADER);
+        PutU32(out, 108);
+        for (int v : {0, 0, w - 1, h - 1, 0, 0, int(w * 2540 / 96), int(h * 2540 / 96)})
+            PutI32(out, v);
+        PutU32(out, emf::Signature);
+        PutU32(out, 0x10000);
+        PutU32(out, total);
+        PutU32(out, Count + 2);
+        PutU16(out, Handles);
+        PutU16(out, 0);
+        for (int v : {0, 0, 0, 960, 960, 254, 254, 0, 0, 0, 254000, 254000})
+            PutI32(out, v);
+        out.insert(out.end(), Records.begin(), Records.end());
+        for (uint32_t v : {uint32_t(emf::EMR_EOF), 20u, 0u, 16u, 20u})
+            PutU32(out, v);
+        return out;
+    }
+};
+
+inline QRgb Px(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}

@@ -1,0 +1,666 @@
+#include "platform/Canvas.h"
+#include "platform/Stream.h"
+#include "platform/metafile/Dib.h"
+#include "platform/metafile/EmfWriter.h"
+#include "platform/metafile/Metafile.h"
+#include "platform/metafile/MetafilePlayer.h"
+#include "platform/metafile/MetafileRewrite.h"
+#include "platform/metafile/MetafileFixtures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFF, Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, Black = 0;
+// COLORREFs (0x00BBGGRR).
+constexpr uint32_t CrRed = 0x0000FF, CrGreen = 0x00FF00, CrBlue = 0xFF0000;
+
+TWinMetafile Wmf(const TWmfBuilder& b, int w = 100, int h = 100)
+{
+    return TWinMetafile::FromBytes(b.Placeable(0, 0, w, h, 96));
+}
+
+TWinMetafile Emf(const TEmfBuilder& b, int w = 100, int h = 100)
+{
+    return TWinMetafile::FromBytes(b.File(w, h));
+}
+
+QImage Render(const TWinMetafile& mf, int w = 100, int h = 100)
+{
+    TMetafilePlayOptions o;
+    o.Halftone = false;
+    return RenderMetafile(mf, QSize(w, h), Qt::white, o);
+}
+
+int CountColor(const QImage& image, QRgb color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += Px(image, x, y) == color;
+    return n;
+}
+
+// --- reading ------------------------------------------------------------------------------
+
+TEST(WinMetafile, PlaceableSizeComesFromBoxAndInch)
+{
+    TWmfBuilder b;
+    const TWinMetafile mf = TWinMetafile::FromBytes(b.Placeable(0, 0, 1440, 720, 1440));
+    EXPECT_FALSE(mf.Enhanced());
+    EXPECT_EQ(mf.MMWidth(), 2540);
+    EXPECT_EQ(mf.MMHeight(), 1270);
+    EXPECT_EQ(mf.Width(), 96);
+    EXPECT_EQ(mf.Height(), 48);
+}
+
+TEST(WinMetafile, EnhancedSizeComesFromFrame)
+{
+    TEmfBuilder b;
+    const TWinMetafile mf = Emf(b, 192, 96);
+    EXPECT_TRUE(mf.Enhanced());
+    EXPECT_EQ(mf.MMWidth(), 192 * 2540 / 96);
+    EXPECT_EQ(mf.Width(), 192);
+    EXPECT_EQ(mf.Height(), 96);
+}
+
+TEST(WinMetafile, LoadFromTheMiddleOfAStreamTakesExactlyTheMetafile)
+{
+    TWmfBuilder b;
+    b.Brush(0, CrRed).Select(0).Rectangle(0, 0, 50, 50);
+    for (const TByteBuffer& file : {b.Placeable(0, 0, 100, 100, 96), TEmfBuilder().Rectangle(1, 1, 5, 5).File(10, 10)}) {
+        TByteBuffer all = {0xAA, 0xBB, 0xCC};
+        all.insert(all.end(), file.begin(), file.end());
+        all.insert(all.end(), {0x11, 0x22, 0x33, 0x44, 0x55});
+        TMemoryStream s(all);
+        s.SetPosition(3);
+        TWinMetafile mf;
+        mf.LoadFromStream(s);
+        EXPECT_EQ(s.GetPosition(), int64_t(3 + file.size()));
+        EXPECT_EQ(mf.SavedBytes(), file);
+    }
+}
+
+TEST(WinMetafile, WmfWithAWrongSizeIsReadUpToItsEndRecord)
+{
+    TWmfBuilder b;
+    b.Rectangle(0, 0, 10, 10);
+    TByteBuffer file = b.Placeable(0, 0, 100, 100, 96);
+    SetU32(file, 22 + 6, 0x7FFFFFF0); // mtSize far beyond the stream
+    file.insert(file.end(), {1, 2, 3, 4});
+    TMemoryStream s(file);
+    TWinMetafile mf;
+    mf.LoadFromStream(s);
+    EXPECT_EQ(s.GetPosition(), int64_t(file.size() - 4));
+}
+
+struct TBadFile {
+    const char* why;
+    std::function<TByteBuffer()> make;
+};
+
+TByteBuffer Patched32(TByteBuffer b, size_t at, uint32_t v)
+{
+    SetU32(b, at, v);
+    return b;
+}
+
+TEST(WinMetafile, BrokenFilesFailCleanly)
+{
+    TWmfBuilder wmf;
+    wmf.Rectangle(0, 0, 10, 10);
+    const TByteBuffer goodWmf = wmf.Placeable(0, 0, 100, 100, 96);
+    TEmfBuilder emfb;
+    emfb.Rectangle(0, 0, 10, 10);
+    const TByteBuffer goodEmf = emfb.File(100, 100);
+    const size_t firstWmfRecord = 22 + 18, firstEmfRecord = 108;
+    const TBadFile rows[] = {
+        {"not a metafile", [] { return TByteBuffer{'B', 'M', 0, 0, 0, 0}; }},
+        {"empty", [] { return TByteBuffer{}; }},
+        {"WMF record of size 0 would never advance", [&] { return Patched32(goodWmf, firstWmfRecord, 0); }},
+        {"WMF record larger than the file", [&] { return Patched32(goodWmf, firstWmfRecord, 0x10000); }},
+        {"WMF cut inside its records", [&] { return TByteBuffer(goodWmf.begin(), goodWmf.end() - 8); }},
+        {"placeable WMF with zero units per inch", [&] { TByteBuffer b = goodWmf; SetU16(b, 14, 0); return b; }},
+        {"EMF record of size 0", [&] { return Patched32(goodEmf, firstEmfRecord + 4, 0); }},
+        {"EMF record size not a multiple of 4", [&] { return Patched32(goodEmf, firstEmfRecord + 4, 22); }},
+        {"EMF record beyond the end", [&] { return Patched32(goodEmf, firstEmfRecord + 4, 0x7FFFFFF0); }},
+        {"EMF total size beyond the stream", [&] { return Patched32(goodEmf, 48, uint32_t(goodEmf.size() + 4)); }},
+        {"EMF without its signature", [&] { return Patched32(goodEmf, 40, 0x12345678); }},
+        {"EMF header larger than the file", [&] { return Patched32(goodEmf, 4, 0x1000); }},
+        {"EMF truncated", [&] { return TByteBuffer(goodEmf.begin(), goodEmf.begin() + 60); }},
+    };
+    for (const TBadFile& row : rows) {
+        const TByteBuffer bytes = row.make();
+        TMemoryStream s(bytes);
+        TWinMetafile mf;
+        EXPECT_THROW(mf.LoadFromStream(s), EMetafileError) << row.why;
+        EXPECT_TRUE(mf.Empty()) << row.why;
+    }
+}
+
+TEST(WinMetafile, LyingRecordsAndHandlesArePlayedWithoutHarm)
+{
+    // Counts that promise more points than the record holds, handles far outside the table.
+    TEmfBuilder b;
+    b.Handles = 65535;
+    b.Rec(emf::EMR_POLYGON16, {0, 0, 10, 10, 0x7FFFFFFF, 0, 0});
+    b.Rec(emf::EMR_POLYPOLYGON, {0, 0, 10, 10, 0x40000000, 0x40000000, 5});
+    b.Select(60000).Rec(emf::EMR_DELETEOBJECT, {0xFFFFFFF0});
+    b.Brush(65534, 0, CrRed).Select(65534).Rectangle(10, 10, 90, 90);
+    b.Rec(emf::EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0});
+    b.Rec(emf::EMR_STRETCHDIBITS, {0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 80, 0x7FFFFFFF, 90, 4, 0, rop::SRCCOPY, 10, 10});
+    for (int i = 0; i < 5000; ++i)
+        b.Rec(emf::EMR_RESTOREDC, {-1});
+    const QImage image = Render(Emf(b));
+    EXPECT_EQ(Px(image, 50, 50), Red);
+
+    TWmfBuilder w;
+    w.Objects = 65535;
+    w.Rec(wmf::META_POLYGON, {30000, 0, 0});
+    w.Rec(wmf::META_SELECTOBJECT, {65534}).Rec(wmf::META_DELETEOBJECT, {65000});
+    w.Brush(0, CrBlue).Select(0).Rectangle(10, 10, 90, 90);
+    EXPECT_EQ(Px(Render(Wmf(w)), 50, 50), Blue);
+}
+
+// --- WMF playing ------------------------------------------------------------------------------
+
+TEST(WmfPlayer, RectangleFillsWithTheSelectedBrushAndStrokesWithThePen)
+{
+    TWmfBuilder b;
+    b.Brush(0, CrRed).Select(0).Pen(0, 5, CrBlue).Select(1).Rectangle(20, 20, 80, 80);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 50, 50), Red);
+    EXPECT_EQ(Px(image, 20, 50), Blue);
+    EXPECT_EQ(Px(image, 10, 50), White);
+    EXPECT_EQ(Px(image, 90, 90), White);
+}
+
+TEST(WmfPlayer, WindowMapsLogicalUnitsOntoTheDestination)
+{
+    // Logical 1000 x 1000 with origin 500, 500 onto 100 x 100 pixels.
+    TWmfBuilder b;
+    b.Window(500, 500, 1000, 1000).Brush(0, CrGreen).Select(0).Rec(wmf::META_SELECTOBJECT, {0});
+    b.Pen(5, 0, 0).Select(1).Rectangle(500, 500, 1000, 1000);
+    const QImage image = RenderMetafile(TWinMetafile::FromBytes(b.Placeable(0, 0, 1000, 1000, 1000)), QSize(100, 100));
+    EXPECT_EQ(Px(image, 25, 25), Green);
+    EXPECT_EQ(Px(image, 49, 49), Green);
+    EXPECT_EQ(Px(image, 51, 51), White);
+}
+
+TEST(WmfPlayer, FlippedWindowMirrorsThePicture)
+{
+    TWmfBuilder b;
+    b.Window(0, 100, 100, -100).Brush(0, CrRed).Select(0).Pen(5, 0, 0).Select(1).Rectangle(0, 0, 50, 30);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 10, 90), Red); // logical y 0..30 is at the bottom
+    EXPECT_EQ(Px(image, 10, 10), White);
+}
+
+TEST(WmfPlayer, NewObjectsTakeTheLowestFreeSlot)
+{
+    TWmfBuilder b;
+    b.Brush(0, CrRed).Brush(0, CrGreen).Rec(wmf::META_DELETEOBJECT, {0}).Brush(0, CrBlue);
+    b.Select(0).Pen(5, 0, 0).Select(2).Rectangle(0, 0, 50, 100).Select(1).Rectangle(50, 0, 100, 100);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 25, 50), Blue);
+    EXPECT_EQ(Px(image, 75, 50), Green);
+}
+
+TEST(WmfPlayer, RestoreDcBringsBackTheSavedObjects)
+{
+    TWmfBuilder b;
+    b.Pen(5, 0, 0).Select(0).Brush(0, CrRed).Select(1).Rec(wmf::META_SAVEDC, {});
+    b.Brush(0, CrGreen).Select(2).Rectangle(0, 0, 50, 100).Rec(wmf::META_RESTOREDC, {-1}).Rectangle(50, 0, 100, 100);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 25, 50), Green);
+    EXPECT_EQ(Px(image, 75, 50), Red);
+}
+
+TEST(WmfPlayer, ClipRectanglesLimitPainting)
+{
+    TWmfBuilder b;
+    b.Pen(5, 0, 0).Select(0).Brush(0, CrRed).Select(1);
+    b.Rec(wmf::META_INTERSECTCLIPRECT, {60, 60, 20, 20}); // bottom, right, top, left
+    b.Rec(wmf::META_EXCLUDECLIPRECT, {40, 40, 30, 30});
+    b.Rectangle(0, 0, 100, 100);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 25, 25), Red);
+    EXPECT_EQ(Px(image, 35, 35), White);
+    EXPECT_EQ(Px(image, 10, 10), White);
+    EXPECT_EQ(Px(image, 70, 70), White);
+}
+
+TEST(WmfPlayer, PolyPolygonFillsAlternateByDefault)
+{
+    // An outer square with an inner square: the inner one stays a hole (ALTERNATE).
+    TWmfBuilder b;
+    b.Pen(5, 0, 0).Select(0).Brush(0, CrBlue).Select(1);
+    b.Rec(wmf::META_POLYPOLYGON, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 40, 40, 60, 40, 60, 60, 40, 60});
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 20, 20), Blue);
+    EXPECT_EQ(Px(image, 50, 50), White);
+    b.Rec(wmf::META_SETPOLYFILLMODE, {2});
+    b.Rec(wmf::META_POLYPOLYGON, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 40, 40, 60, 40, 60, 60, 40, 60});
+    EXPECT_EQ(Px(Render(Wmf(b)), 50, 50), Blue);
+}
+
+TEST(WmfPlayer, PieCoversItsQuadrantOnly)
+{
+    // Counter-clockwise from the radial at 3 o'clock to the one at 12 o'clock: the upper right.
+    TWmfBuilder b;
+    b.Pen(5, 0, 0).Select(0).Brush(0, CrRed).Select(1);
+    b.Rec(wmf::META_PIE, {0, 50, 50, 100, 100, 100, 0, 0}); // yEnd xEnd yStart xStart b r t l
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 70, 30), Red);
+    EXPECT_EQ(Px(image, 30, 30), White);
+    EXPECT_EQ(Px(image, 70, 70), White);
+    EXPECT_EQ(Px(image, 30, 70), White);
+}
+
+TEST(WmfPlayer, StretchDibDrawsBottomUpRowsInPlace)
+{
+    // A 2 x 2 DIB: bottom row red, green; top row blue, white.
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(0, 0, 255));
+    source.setPixel(1, 0, qRgb(255, 255, 255));
+    source.setPixel(0, 1, qRgb(255, 0, 0));
+    source.setPixel(1, 1, qRgb(0, 255, 0));
+    const TDibParts dib = ImageToDib(source, false);
+    TByteBuffer params;
+    PutU32(params, rop::SRCCOPY);
+    for (int v : {0, 2, 2, 0, 0, 100, 100, 0, 0}) // usage, srcH, srcW, ySrc, xSrc, dH, dW, y, x
+        PutU16(params, uint16_t(v));
+    params.insert(params.end(), dib.Info.begin(), dib.Info.end());
+    params.insert(params.end(), dib.Bits.begin(), dib.Bits.end());
+    TWmfBuilder b;
+    b.Rec(wmf::META_SETSTRETCHBLTMODE, {3}).Raw(wmf::META_STRETCHDIB, params);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 25, 25), Blue);
+    EXPECT_EQ(Px(image, 75, 25), White);
+    EXPECT_EQ(Px(image, 25, 75), Red);
+    EXPECT_EQ(Px(image, 75, 75), Green);
+}
+
+TEST(WmfPlayer, TextOutDrawsInTheTextColourNearItsReferencePoint)
+{
+    TByteBuffer font;
+    for (int v : {-40, 0, 0, 0, 700})
+        PutU16(font, uint16_t(v));
+    for (uint8_t v : {0, 0, 0, 128, 0, 0, 0, 0})
+        font.push_back(v);
+    const AnsiString face = Sjis("ＭＳ ゴシック");
+    TByteBuffer name(32, 0);
+    std::copy(face.begin(), face.end(), name.begin());
+    font.insert(font.end(), name.begin(), name.end());
+    TWmfBuilder b;
+    b.Raw(wmf::META_CREATEFONTINDIRECT, font).Select(0).Rec(wmf::META_SETBKMODE, {1});
+    b.Rec(wmf::META_SETTEXTCOLOR, {int(CrRed & 0xFFFF), 0});
+    const AnsiString text = Sjis("■W");
+    TByteBuffer params;
+    PutU16(params, uint16_t(text.size()));
+    params.insert(params.end(), text.begin(), text.end());
+    if (text.size() % 2)
+        params.push_back(0);
+    PutU16(params, 50); // y
+    PutU16(params, 5);  // x
+    b.Raw(wmf::META_TEXTOUT, params);
+    const QImage image = Render(Wmf(b));
+    int red = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb c = Px(image, x, y);
+            const bool reddish = qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100;
+            if (reddish && y >= 48 && y < 95)
+                ++red;
+            else if (reddish)
+                ++outside;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(WmfPlayer, MetafilePictBitsBecomeAPlaceableWmf)
+{
+    TWmfBuilder b;
+    b.Window(0, 0, 200, 100).Pen(5, 0, 0).Select(0).Brush(0, CrRed).Select(1).Rectangle(0, 0, 100, 100);
+    const TByteBuffer bits = b.Bits();
+    EXPECT_THROW(TWinMetafile::FromWindowsMetafileBits(bits, 1, 2540, 1270), EMetafileError);
+    const TWinMetafile mf = TWinMetafile::FromWindowsMetafileBits(bits, 8, 5080, 2540);
+    EXPECT_EQ(mf.Width(), 192);
+    EXPECT_EQ(mf.Height(), 96);
+    const TWinMetafile again = TWinMetafile::FromBytes(mf.SavedBytes());
+    EXPECT_EQ(again.MMWidth(), 5080);
+    for (const TWinMetafile* m : {&mf, &again}) {
+        const QImage image = Render(*m, 200, 100);
+        EXPECT_EQ(Px(image, 50, 50), Red);
+        EXPECT_EQ(Px(image, 150, 50), White);
+    }
+}
+
+// --- EMF playing ------------------------------------------------------------------------------
+
+TEST(EmfPlayer, ObjectsAndStockObjects)
+{
+    TEmfBuilder b;
+    b.Brush(1, 0, CrGreen).Select(1).Select(emf::StockObjectFlag | 8).Rectangle(0, 0, 50, 100);
+    b.Select(emf::StockObjectFlag | 4).Rectangle(50, 0, 100, 100);
+    const QImage image = Render(Emf(b));
+    EXPECT_EQ(Px(image, 25, 50), Green);
+    EXPECT_EQ(Px(image, 75, 50), Black);
+}
+
+TEST(EmfPlayer, MappingModes)
+{
+    struct Row {
+        const char* why;
+        std::function<void(TEmfBuilder&)> setup;
+        QPoint inside, outside;
+    };
+    const Row rows[] = {
+        {"anisotropic: logical 0..1000 onto 0..100", [](TEmfBuilder& b) {
+             b.Rec(emf::EMR_SETMAPMODE, {8}).Rec(emf::EMR_SETWINDOWEXTEX, {1000, 1000}).Rec(emf::EMR_SETVIEWPORTEXTEX, {100, 100});
+             b.Rectangle(0, 0, 500, 500);
+         }, {25, 25}, {75, 75}},
+        {"window origin moves the picture", [](TEmfBuilder& b) {
+             b.Rec(emf::EMR_SETWINDOWORGEX, {-50, -50});
+             b.Rectangle(0, 0, 40, 40);
+         }, {70, 70}, {20, 20}},
+        {"LOMETRIC: y runs up from the viewport origin", [](TEmfBuilder& b) {
+             b.Rec(emf::EMR_SETMAPMODE, {2}).Rec(emf::EMR_SETVIEWPORTORGEX, {0, 100});
+             b.Rectangle(0, 0, 132, 132); // 13.2 mm: 50 pixels at 96 dpi
+         }, {25, 75}, {25, 25}},
+        {"world transform translates", [](TEmfBuilder& b) {
+             TByteBuffer x;
+             for (float f : {1.f, 0.f, 0.f, 1.f, 50.f, 0.f})
+                 PutF32(x, f);
+             PutU32(x, 4);
+             b.Raw(emf::EMR_MODIFYWORLDTRANSFORM, x);
+             b.Rectangle(0, 0, 40, 40);
+         }, {70, 20}, {20, 20}},
+    };
+    for (const Row& row : rows) {
+        TEmfBuilder b;
+        b.Brush(1, 0, CrRed).Select(1).Select(emf::StockObjectFlag | 8);
+        row.setup(b);
+        const QImage image = Render(Emf(b));
+        EXPECT_EQ(Px(image, row.inside.x(), row.inside.y()), Red) << row.why;
+        EXPECT_EQ(Px(image, row.outside.x(), row.outside.y()), White) << row.why;
+    }
+}
+
+TEST(EmfPlayer, PathsFillAndClip)
+{
+    TEmfBuilder b;
+    b.Brush(1, 0, CrBlue).Select(1).Select(emf::StockObjectFlag | 8);
+    b.Rec(emf::EMR_BEGINPATH, {}).Rec(emf::EMR_MOVETOEX, {0, 0}).Rec(emf::EMR_LINETO, {100, 0});
+    b.Rec(emf::EMR_LINETO, {0, 100}).Rec(emf::EMR_CLOSEFIGURE, {}).Rec(emf::EMR_ENDPATH, {});
+    b.Rec(emf::EMR_SELECTCLIPPATH, {5});
+    b.Rectangle(0, 0, 100, 100);
+    const QImage image = Render(Emf(b));
+    EXPECT_EQ(Px(image, 20, 20), Blue);
+    EXPECT_EQ(Px(image, 80, 80), White);
+    // A region clip replaced by "no clip" paints everywhere again.
+    b.Rec(emf::EMR_EXTSELECTCLIPRGN, {0, 5}).Rectangle(0, 0, 100, 100);
+    EXPECT_EQ(Px(Render(Emf(b)), 80, 80), Blue);
+}
+
+TEST(EmfPlayer, RegionClipFromRectangles)
+{
+    TByteBuffer rgn;
+    PutU32(rgn, 0);  // size of region data, patched below
+    PutU32(rgn, 5);  // RGN_COPY
+    for (uint32_t v : {32u, 1u, 2u, 32u, 0u, 0u, 100u, 100u})
+        PutU32(rgn, v);
+    for (int v : {0, 0, 30, 30, 70, 70, 100, 100})
+        PutI32(rgn, v);
+    SetU32(rgn, 0, uint32_t(rgn.size() - 8));
+    TEmfBuilder b;
+    b.Brush(1, 0, CrRed).Select(1).Raw(emf::EMR_EXTSELECTCLIPRGN, rgn).Rectangle(0, 0, 100, 100);
+    const QImage image = Render(Emf(b));
+    EXPECT_EQ(Px(image, 15, 15), Red);
+    EXPECT_EQ(Px(image, 85, 85), Red);
+    EXPECT_EQ(Px(image, 50, 50), White);
+}
+
+TEST(EmfPlayer, MaskAndImageBlitsComposeOnARasterDevice)
+{
+    // SRCAND with a mask (black square on white), then SRCPAINT with the image (red on
+    // black): red inside, background kept outside.
+    QImage mask(10, 10, QImage::Format_RGB32), picture(10, 10, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    picture.fill(Qt::black);
+    for (int y = 3; y < 7; ++y)
+        for (int x = 3; x < 7; ++x) {
+            mask.setPixel(x, y, qRgb(0, 0, 0));
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    auto stretch = [](TEmfBuilder& b, const QImage& img, uint32_t ropCode) {
+        const TDibParts dib = ImageToDib(img, false);
+        TByteBuffer p;
+        for (int v : {0, 0, 99, 99, 0, 0, 0, 0, 10, 10})
+            PutI32(p, v);
+        PutU32(p, 80);
+        PutU32(p, uint32_t(dib.Info.size()));
+        PutU32(p, uint32_t(80 + dib.Info.size()));
+        PutU32(p, uint32_t(dib.Bits.size()));
+        PutU32(p, 0);
+        PutU32(p, ropCode);
+        PutI32(p, 100);
+        PutI32(p, 100);
+        p.insert(p.end(), dib.Info.begin(), dib.Info.end());
+        p.insert(p.end(), dib.Bits.begin(), dib.Bits.end());
+        b.Raw(emf::EMR_STRETCHDIBITS, p);
+    };
+    TEmfBuilder b;
+    b.Rec(emf::EMR_SETSTRETCHBLTMODE, {3});
+    stretch(b, mask, rop::SRCAND);
+    stretch(b, picture, rop::SRCPAINT);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    {
+        QPainter p(&image);
+        PlayMetafile(p, Emf(b), QRectF(0, 0, 100, 100));
+    }
+    EXPECT_EQ(Px(image, 50, 50), Red);
+    EXPECT_EQ(Px(image, 10, 10), Blue);
+}
+
+// --- writing ----------------------------------------------------------------------------------
+
+void PaintScene(QPainter& p)
+{
+    p.fillRect(QRect(10, 10, 60, 40), Qt::red);
+    p.setPen(QPen(Qt::blue, 4));
+    p.setBrush(Qt::green);
+    p.drawEllipse(QRectF(80, 20, 80, 60));
+    p.setPen(QPen(Qt::black, 0));
+    p.drawLine(10, 100, 190, 100);
+    QLinearGradient g(0, 110, 200, 110);
+    g.setColorAt(0, Qt::yellow);
+    g.setColorAt(1, Qt::magenta);
+    p.fillRect(QRect(10, 110, 180, 30), g);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    p.drawImage(QRect(150, 150, 40, 40), img);
+    p.save();
+    p.setClipRect(QRect(20, 150, 30, 30));
+    p.fillRect(QRect(0, 140, 100, 60), Qt::darkGreen);
+    p.restore();
+    p.setBrush(QBrush(Qt::red, Qt::CrossPattern));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRect(60, 150, 40, 40));
+}
+
+TEST(EmfWriter, RecordedPicturePlaysBackAsPainted)
+{
+    TEmfPaintDevice device(200, 200, 96, 96);
+    {
+        QPainter p(&device);
+        PaintScene(p);
+    }
+    const TWinMetafile mf = device.Metafile();
+    EXPECT_TRUE(mf.Enhanced());
+    EXPECT_EQ(mf.Width(), 200);
+    EXPECT_EQ(mf.Height(), 200);
+
+    QImage direct(200, 200, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter p(&direct);
+        PaintScene(p);
+    }
+    const QImage played = Render(mf, 200, 200);
+    int same = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb a = direct.pixel(x, y), b = played.pixel(x, y);
+            same += std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+                    std::abs(qBlue(a) - qBlue(b)) < 40;
+        }
+    EXPECT_GT(same, 200 * 200 * 98 / 100);
+    EXPECT_EQ(Px(played, 40, 30), Red);
+    EXPECT_EQ(Px(played, 120, 50), Green);
+    EXPECT_EQ(Px(played, 170, 170), 0x00FFFF);
+    EXPECT_EQ(Px(played, 35, 165), Px(direct, 35, 165)); // inside the clip
+    EXPECT_EQ(Px(played, 10, 190), White);              // outside it
+}
+
+TEST(EmfWriter, SavedFileReadsBackByteForByte)
+{
+    TEmfPaintDevice device(50, 40, 300, 300);
+    {
+        QPainter p(&device);
+        p.fillRect(QRect(0, 0, 25, 40), Qt::blue);
+    }
+    QTemporaryDir dir;
+    const AnsiString path = QStringToSjis(dir.filePath("face.emf"));
+    device.SaveToFile(path);
+    TFileStream file(path, TFileMode::fmOpenRead);
+    TWinMetafile mf;
+    mf.LoadFromStream(file);
+    EXPECT_EQ(mf.SavedBytes(), device.Bytes());
+    EXPECT_EQ(mf.MMWidth(), 423); // 50 pixels at 300 dpi
+    const QImage image = Render(mf, 50, 40);
+    EXPECT_EQ(Px(image, 10, 20), Blue);
+    EXPECT_EQ(Px(image, 40, 20), White);
+}
+
+TEST(EmfWriter, CanvasDrawingGoesToTheMetafile)
+{
+    TEmfPaintDevice device(100, 100);
+    {
+        TCanvas canvas(&device);
+        canvas.Brush.Color = clRed;
+        canvas.Pen.Style = psClear;
+        canvas.Rectangle(10, 10, 60, 60);
+    }
+    const QImage image = Render(device.Metafile());
+    EXPECT_EQ(Px(image, 30, 30), Red);
+    EXPECT_EQ(Px(image, 80, 80), White);
+}
+
+// --- rewriting --------------------------------------------------------------------------------
+
+TMetafileRecolor GreenSilhouette()
+{
+    TMetafileRecolor r;
+    r.Pen = [](TMetafileLogPen& pen) {
+        pen.Style = 5;
+        pen.Width = 0;
+    };
+    r.Brush = [](TMetafileLogBrush& brush) {
+        brush.Style = 0;
+        brush.Color = CrGreen;
+        brush.Hatch = 0;
+    };
+    r.StockObject = [](uint32_t index) { return index == StockBlackPen ? StockNullPen : index; };
+    r.InitialPen = TMetafileLogPen{5, 0, 0};
+    r.InitialBrush = TMetafileLogBrush{0, CrGreen, 0};
+    return r;
+}
+
+TEST(MetafileRewrite, EmfPensVanishAndBrushesTakeTheNewColour)
+{
+    TEmfBuilder b;
+    b.Handles = 3;
+    b.Rectangle(0, 0, 30, 30); // default pen and brush
+    b.Brush(1, 0, CrRed).Select(1).Pen(2, 0, 6, CrBlue).Select(2).Rectangle(40, 40, 90, 90);
+    b.Select(emf::StockObjectFlag | 7).Select(emf::StockObjectFlag | 5).Rectangle(0, 60, 30, 90);
+    const TWinMetafile source = Emf(b);
+    const QImage before = Render(source);
+    ASSERT_EQ(Px(before, 65, 65), Red);
+    ASSERT_EQ(Px(before, 40, 65), Blue);
+
+    const TWinMetafile out = RewriteMetafile(source, GreenSilhouette());
+    EXPECT_TRUE(out.Enhanced());
+    EXPECT_EQ(out.Width(), source.Width());
+    const QImage image = Render(out);
+    EXPECT_EQ(Px(image, 65, 65), Green);
+    EXPECT_EQ(Px(image, 40, 65), Green); // the outline is gone, the fill reaches the edge
+    EXPECT_EQ(Px(image, 15, 15), Green); // drawn with the default objects
+    EXPECT_EQ(CountColor(image, Blue), 0);
+    EXPECT_EQ(CountColor(image, Black), 0);
+    EXPECT_EQ(Px(image, 15, 75), White); // hollow stock brush, stock black pen made null
+}
+
+TEST(MetafileRewrite, WmfKeepsItsObjectSlotsAfterInjectedDefaults)
+{
+    // Brushes keep their colours here, so a selection of the wrong slot shows.
+    TMetafileRecolor recolor = GreenSilhouette();
+    recolor.Brush = [](TMetafileLogBrush& brush) {
+        brush.Style = 0;
+        brush.Hatch = 0;
+    };
+    TWmfBuilder b;
+    b.Rectangle(0, 0, 30, 30);
+    b.Brush(2, CrRed, 4).Brush(0, CrBlue).Select(1).Rectangle(40, 40, 90, 90).Select(0).Rectangle(0, 60, 30, 90);
+    b.Pen(0, 3, 0).Select(2).Rec(wmf::META_DELETEOBJECT, {0}).Brush(0, CrGreen).Select(0).Rectangle(60, 0, 90, 30);
+    const TWinMetafile out = RewriteMetafile(Wmf(b), recolor);
+    EXPECT_FALSE(out.Enhanced());
+    EXPECT_EQ(out.WmfHeader().Objects, b.Objects + 2);
+    const QImage image = Render(out);
+    EXPECT_EQ(Px(image, 15, 15), Green); // the injected default brush
+    EXPECT_EQ(Px(image, 65, 65), Blue);
+    EXPECT_EQ(Px(image, 15, 75), Red);   // hatched made solid
+    EXPECT_EQ(Px(image, 75, 15), Green); // a freed slot is used again
+    EXPECT_EQ(CountColor(image, Black), 0);
+}
+
+// --- graphic ----------------------------------------------------------------------------------
+
+TEST(MetafileGraphic, DrawsOnACanvasInsideItsClip)
+{
+    TWmfBuilder b;
+    b.Pen(5, 0, 0).Select(0).Brush(0, CrRed).Select(1).Rectangle(0, 0, 100, 100);
+    TMetafile graphic(Wmf(b));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TCanvas canvas(&image);
+        canvas.IntersectClipRect(TRect{0, 0, 50, 100});
+        graphic.Draw(canvas, TRect{0, 0, 100, 100});
+    }
+    EXPECT_EQ(Px(image, 25, 50), Red);
+    EXPECT_EQ(Px(image, 75, 50), White);
+}
+
+TEST(MetafileGraphic, AssignSharesThePictureAndBadBytesRaiseTheGraphicError)
+{
+    TMetafile a(TWinMetafile::FromBytes(TEmfBuilder().File(20, 10)));
+    TMetafile b;
+    int changes = 0;
+    b.OnChange = [&](TGraphic&) { ++changes; };
+    b.Assign(a);
+    EXPECT_TRUE(b.Picture().SameImage(a.Picture()));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(b.GetWidth(), 20);
+    TMemoryStream junk(TByteBuffer{1, 0, 0, 0, 9, 9, 9, 9});
+    EXPECT_THROW(b.LoadFromStream(junk), EInvalidGraphic);
+    EXPECT_EQ(b.GetWidth(), 20);
+    EXPECT_FALSE(TMetafile::FromWinMetaFileBits(junk.Memory(), 8, 100, 100));
+}
+
+} // namespace
