@@ -116,6 +116,24 @@ TEST(Performer, FailedPerformKeepsEarlierHistory)
     });
 }
 
+class TFailingUndo : public TObjOperation {
+public:
+    void Undoit(bool notify) override
+    {
+        TObjOperation::Undoit(notify);
+        throw std::runtime_error("undo failed");
+    }
+};
+
+TEST(Performer, FailedUndoKeepsThePosition)
+{
+    TPerformer history;
+    history.Perform(std::make_unique<TFailingUndo>());
+    EXPECT_THROW(history.Undo(), std::runtime_error);
+    EXPECT_EQ(history.GetPosition(), 1) << "still counted as done";
+    EXPECT_EQ(history.GetRedoCount(), 0);
+}
+
 TEST(Performer, GetDoneOperation)
 {
     TPerformer history;
