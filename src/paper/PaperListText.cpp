@@ -2,7 +2,7 @@
 #include "paper/PaperList.h"
 
 #include "foundation/BinaryRecords.h"
-#include "paper/TextLinesShim.h"
+#include "foundation/TextLines.h"
 
 #include <cerrno>
 #include <cstdlib>

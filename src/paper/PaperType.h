@@ -57,10 +57,10 @@ struct TSheetLayout {
 
 // Label outline shapes.
 enum : uint8_t {
-    psRectangle = 0,
-    psEllipse = 1,
-    psRoundRect = 2,
-    psShapeImage = 3,
+    lsRectangle = 0,
+    lsEllipse = 1,
+    lsRoundRect = 2,
+    lsShapeImage = 3,
 };
 
 // Largest count of columns, rows or free labels a paper may have (the editors' limit).
@@ -68,7 +68,7 @@ constexpr int32_t MaxPaperLabelCount = 999;
 
 // The outline of a label and its pictures, shared by every kind.
 struct TLabelShapeData {
-    uint8_t Shape = psRectangle;
+    uint8_t Shape = lsRectangle;
     TCoordValue CornerRadius;
     TPaperPictureRef ShapeImage;
     TPaperPictureRef FrontImage;

@@ -218,7 +218,7 @@ TEST(PaperGeometry, CountsMarginsAndComparisons)
     EXPECT_TRUE(copy->IsEqual(*grid));
     static_cast<TFixedPaperType&>(*copy).FrontImage.reset();
     EXPECT_TRUE(copy->IsEqual(*grid)) << "pictures are not compared";
-    static_cast<TFixedPaperType&>(*copy).Shape = psEllipse;
+    static_cast<TFixedPaperType&>(*copy).Shape = lsEllipse;
     EXPECT_FALSE(copy->IsEqual(*grid));
     EXPECT_TRUE(copy->IsSameLayout(*grid)) << "shape is not layout";
     copy->Name = "y";

@@ -81,7 +81,7 @@ TEST(PaperRecord, EveryKindRoundTripsWithStringsAndPictures)
     grid->DisplayName = Sjis("表示名");
     grid->KindText = Sjis("種類");
     grid->Categories = Sjis("宛名\t大\r名刺\t小");
-    grid->Shape = psShapeImage;
+    grid->Shape = lsShapeImage;
     grid->CornerRadius.Value = 300;
     grid->ShapeImage = TPaperPicture::FromBytes(2, {'B', 'M', 1, 2});
     grid->BackImage = TPaperPicture::FromBytes(4, {0xFF, 0xD8, 9});
@@ -91,14 +91,14 @@ TEST(PaperRecord, EveryKindRoundTripsWithStringsAndPictures)
     free.Size = TCoordPoint(10000, 14800);
     free.AddLabel(MakeLabel(100, 200, 3000, 4000));
     free.AddLabel(MakeLabel(5000, 200, 3000, 4000));
-    free.GetLabel(1).Shape = psEllipse;
+    free.GetLabel(1).Shape = lsEllipse;
     free.GetLabel(1).FrontImage = TPaperPicture::FromBytes(5, {'G', 'I', 'F'});
 
     TOnePaperType one;
     one.Name = "O";
     one.Size = TCoordPoint(10000, 14800);
     one.LabelRect = TCoordRect(500, 600, 9500, 14200);
-    one.Shape = psRoundRect;
+    one.Shape = lsRoundRect;
     one.CornerRadius.Value = 250;
 
     for (const TPaperType* paper : std::initializer_list<const TPaperType*>{grid.get(), &free, &one}) {
