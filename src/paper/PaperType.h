@@ -126,6 +126,12 @@ public:
     virtual bool IsEqual(const TPaperType& other) const;
     virtual bool IsSameLayout(const TPaperType& other) const;
     virtual int32_t GetMinimumMargin() const = 0;
+    // Crop marks around the labels and a frame around each label, for printing; the
+    // elements go to recorder, in mm shifted by offset. The base adds no crop marks.
+    virtual void AddTomboMarks(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
+                               const TFloatPoint& offset) const;
+    virtual void AddPrintFrames(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
+                                const TFloatPoint& offset) const;
 
     // Places a rectangle or geometry of the upright sheet onto the turned and/or mirrored one.
     TCoordRect TransformRect(const TCoordRect& rect, bool rotated, bool mirror) const;
@@ -165,6 +171,8 @@ public:
     bool IsEqual(const TPaperType& other) const override;
     bool IsSameLayout(const TPaperType& other) const override;
     int32_t GetMinimumMargin() const override;
+    void AddTomboMarks(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
+                       const TFloatPoint& offset) const override;
 
     // Print order number of grid position index. Rotated other than 0 or 1: "NOT YET".
     int32_t GetLabelOrder(int32_t index, const TSheetLayout& layout) const;
@@ -234,5 +242,9 @@ public:
     bool IsEqual(const TPaperType& other) const override;
     bool IsSameLayout(const TPaperType& other) const override;
     int32_t GetMinimumMargin() const override { return 0; }
+    void AddTomboMarks(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
+                       const TFloatPoint& offset) const override;
+    void AddPrintFrames(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
+                        const TFloatPoint& offset) const override;
 };
 
