@@ -10,9 +10,9 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& rect)
     QPainter& painter = *canvas.Painter();
     painter.save();
     TMetafilePlayOptions options;
-    options.Halftone = true;
-    PlayMetafile(painter, m_picture,
-                 QRectF(rect.Left, rect.Top, double(rect.Right) - rect.Left, double(rect.Bottom) - rect.Top), options);
+    options.Halftone = canvas.GetStretchBltMode() == HALFTONE;
+    const QRectF logical(rect.Left, rect.Top, double(rect.Right) - rect.Left, double(rect.Bottom) - rect.Top);
+    PlayMetafile(painter, m_picture, canvas.WorldTransform().mapRect(logical), options);
     painter.restore();
 }
 
