@@ -534,15 +534,14 @@ private:
         if (headerSize < 32 || headerSize > size || count > (size - headerSize) / 16)
             return std::nullopt;
         QPainterPath path;
+        path.setFillRule(Qt::WindingFill); // overlapping rectangles still count once
         for (uint32_t i = 0; i < count; ++i) {
             const size_t o = offset + headerSize + size_t(i) * 16;
-            const QRectF rect(QPointF(r.I32(o), r.I32(o + 4)), QPointF(r.I32(o + 8), r.I32(o + 12)));
             QPainterPath one;
-            one.addRect(rect.normalized());
+            one.addRect(QRectF(QPointF(r.I32(o), r.I32(o + 4)), QPointF(r.I32(o + 8), r.I32(o + 12))).normalized());
             path.addPath(map.map(one));
         }
-        path.setFillRule(Qt::WindingFill);
-        return path.simplified();
+        return path;
     }
 
     // --- objects -------------------------------------------------------------------------
@@ -657,8 +656,9 @@ private:
             if (cell > 0)
                 em = em * 1000 / cell;
         }
-        if (em < 0.5)
-            return;
+        if (em < 0.5 || em > 20000)
+            return; // invisible, or larger than any page
+
         font.setPixelSize(std::max(1, int(std::lround(em))));
         font.setWeight(QFont::Weight(std::clamp(f.Weight == 0 ? 400 : f.Weight, 100, 900)));
         font.setItalic(f.Italic);
@@ -1599,7 +1599,7 @@ private:
             if (noBitmap) {
                 // Without a bitmap: rop, source fields, a reserved word, then the destination.
                 const int d = stretch ? 5 : 3;
-                PatBlt(QRectF(P(d + 4), P(d + 3), P(d + 2), P(d + 1)), ropCode);
+                PatBlt(QRectF(P(d + 5), P(d + 4), P(d + 3), P(d + 2)), ropCode);
                 break;
             }
             // rop (2 words), [srcH, srcW,] ySrc, xSrc, destH, destW, yDst, xDst, DIB

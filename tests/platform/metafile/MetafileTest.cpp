@@ -154,6 +154,13 @@ TEST(WinMetafile, LyingRecordsAndHandlesArePlayedWithoutHarm)
     b.Rec(emf::EMR_STRETCHDIBITS, {0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 80, 0x7FFFFFFF, 90, 4, 0, rop::SRCCOPY, 10, 10});
     for (int i = 0; i < 5000; ++i)
         b.Rec(emf::EMR_RESTOREDC, {-1});
+    // A font taller than any page, then text in it.
+    TByteBuffer font;
+    PutU32(font, 3);
+    PutI32(font, 0x7FFFFFFF);
+    font.resize(font.size() + 92 - 4, 0);
+    b.Raw(emf::EMR_EXTCREATEFONTINDIRECTW, font).Select(3);
+    b.Rec(emf::EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 0, 0x41});
     const QImage image = Render(Emf(b));
     EXPECT_EQ(Px(image, 50, 50), Red);
 
@@ -282,6 +289,22 @@ TEST(WmfPlayer, StretchDibDrawsBottomUpRowsInPlace)
     EXPECT_EQ(Px(image, 75, 25), White);
     EXPECT_EQ(Px(image, 25, 75), Red);
     EXPECT_EQ(Px(image, 75, 75), Green);
+}
+
+TEST(WmfPlayer, BlitsWithoutBitmapFillTheirDestination)
+{
+    TWmfBuilder b;
+    b.Brush(0, CrGreen).Select(0);
+    // DIBBITBLT without a bitmap: rop, ySrc, xSrc, reserved, height, width, yDest, xDest.
+    b.Rec(wmf::META_DIBBITBLT, {0x0042, 0x0000, 0, 0, 0, 20, 30, 10, 5});
+    // PATBLT: rop, height, width, y, x.
+    b.Rec(wmf::META_PATBLT, {0x0021, 0x00F0, 20, 30, 60, 50});
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 20, 20), Black);
+    EXPECT_EQ(Px(image, 4, 20), White);
+    EXPECT_EQ(Px(image, 20, 31), White);
+    EXPECT_EQ(Px(image, 70, 70), Green);
+    EXPECT_EQ(Px(image, 70, 50), White);
 }
 
 TEST(WmfPlayer, TextOutDrawsInTheTextColourNearItsReferencePoint)
