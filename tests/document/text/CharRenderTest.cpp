@@ -247,3 +247,74 @@ TEST(CharDrawElementTest, DrawsInsideTheMarginsClippedToTheObject)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CharRenderTest, RotationsStartFromTheirCorner)
+{
+    struct Row {
+        const char* Why;
+        int Rotation;
+        QRect Cell; // where the 8 mm character must land in a 20 mm box
+    } rows[] = {
+        {"0: top left", 0, QRect(0, 0, 80, 80)},
+        {"1: top right, running down", 1, QRect(120, 0, 80, 80)},
+        {"2: bottom right, upside down", 2, QRect(120, 120, 80, 80)},
+        {"3: bottom left, running up", 3, QRect(0, 120, 80, 80)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Why);
+        TCharDrawing d = Text("漢", false);
+        d.Rotation = r.Rotation;
+        QRect ink = Ink(Render(d, 200, 200));
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_TRUE(r.Cell.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
+TEST(CharRenderTest, UnderlineRunsUnderTheWholeLine)
+{
+    TCharDrawing d = Text("あい", false);
+    d.Underline = true;
+    QImage image = Render(d, 300, 200);
+    Save(image, "underline");
+    // The lowest inked row is the underline: one unbroken stroke under both characters.
+    QRect ink = Ink(image);
+    ASSERT_FALSE(ink.isNull());
+    int row = ink.bottom();
+    int first = -1, last = -1, gaps = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool dark = qGray(image.pixel(x, row)) < 128;
+        if (dark && first < 0)
+            first = x;
+        if (dark) {
+            if (last >= 0 && x != last + 1)
+                ++gaps;
+            last = x;
+        }
+    }
+    EXPECT_LE(first, 1);
+    EXPECT_GE(last, 150);
+    EXPECT_EQ(gaps, 0);
+}
+
+TEST(CharRenderTest, BoldAndItalicChangeTheInk)
+{
+    TCharDrawing plain = Text("漢字", false);
+    TCharDrawing bold = Text("漢字", false);
+    bold.Bold = true;
+    TCharDrawing italic = Text("漢字", false);
+    italic.Italic = true;
+    auto count = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    QImage p = Render(plain, 200, 100), b = Render(bold, 200, 100), i = Render(italic, 200, 100);
+    EXPECT_GT(count(b), count(p) * 11 / 10);
+    EXPECT_NE(p, i);
+}
+
+} // namespace
