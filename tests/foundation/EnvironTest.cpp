@@ -426,6 +426,23 @@ TEST_F(EnvironTest, DataFoldersNotStoredLieInTheUserDataRoot)
     ProgramFolder = oldProgramFolder;
 }
 
+TEST_F(EnvironTest, FoldersWrittenByTheFirstRunAreTheOnesReadBack)
+{
+    // What the first-run set-up writes: every folder below the user data root.
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(LBLBaseKey() + "\\DataPaths", true));
+        for (const TUserDirectory& row : UserDirectories())
+            registry.WriteString(row.FolderName, PathCombine(UserDataRoot(), row.FolderName));
+    }
+    TLBLEnviron env;
+    for (const TUserDirectory& row : UserDirectories()) {
+        const AnsiString path = env.PathSettings().GetPath(row.Index);
+        EXPECT_EQ(path.rfind(GetMyDocumentsFolder(), 0), 0u) << path;
+        EXPECT_EQ(path, PathCombine(UserDataRoot(), row.FolderName));
+    }
+}
+
 TEST_F(EnvironTest, ARootWithoutABaseKeyCannotGiveAPath)
 {
     TEnviron env;
