@@ -950,5 +950,7 @@ void TCharDrawing::Draw(const TFloatPoint& resolution, I_CharMeasurer& measurer,
         layout.Run();
     } catch (const ECharDrawingError&) {
         // What was drawn stays; the rest of the text cannot be measured at any resolution.
+    } catch (const Exception&) {
+        // Nor does any other failure of one text stop the page it is on.
     }
 }

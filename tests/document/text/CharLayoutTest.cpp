@@ -105,6 +105,8 @@ const TLayoutCase LayoutCases[] = {
      false, false, true, 0, 500, 200, "あ@500,0 12@450,50 い@500,100"},
     {"upright group of three digits widens the line", "あ123", -6, 0, 0, 0, csLeft, csTop, true, false,
      false, false, true, 0, 500, 200, "あ@485,0 123@410,60"},
+    {"wrapped: a widened piece sits inside its own extra space", "あ123", -6, 0, 0, 0, csLeft, csTop, true,
+     true, false, false, true, 0, 500, 200, "あ@485,0 123@410,60"},
     {"full-width digits are drawn as half-width", "１２", -5, 0, 0, 0, csLeft, csTop, true, false, false,
      false, true, 0, 500, 200, "12@450,0"},
     {"six digits are six ordinary characters", "123456", -5, 0, 0, 0, csLeft, csTop, true, false, false,
