@@ -1,9 +1,10 @@
-// Outside bytes the shared utilities read: packed DIBs from the clipboard, and Shift-JIS
-// text of any form through the character-wise routines.
+// Outside bytes the shared utilities read: packed DIBs from the clipboard, key = value
+// set-up texts, and Shift-JIS text of any form through the character-wise routines.
 
 #include "../FuzzSupport.h"
 #include "foundation/DibUtils.h"
 #include "foundation/JapaneseText.h"
+#include "foundation/TextLines.h"
 #include "platform/image/BmpCodec.h"
 
 namespace {
@@ -26,6 +27,21 @@ std::vector<TFuzzInput> PackedDibSeeds()
         seeds.emplace_back(file.begin() + 14, file.end());
     }
     return seeds;
+}
+
+void RunTextLines(const uint8_t* data, size_t size)
+{
+    FuzzStream(data, size, [](TStream& stream) {
+        TTextLines lines(stream);
+        AnsiString line, key, value;
+        while (lines.ReadEntry(line, key, value)) {
+        }
+    });
+}
+
+std::vector<TFuzzInput> TextLinesSeeds()
+{
+    return {TextInput(";comment\r\n\r\nName = Foo\nBad\rLast=\t x"), TextInput(Sjis("表示=ラベル\r\n"))};
 }
 
 void RunJapaneseText(const uint8_t* data, size_t size)
@@ -57,4 +73,5 @@ std::vector<TFuzzInput> JapaneseTextSeeds()
 } // namespace
 
 RM_FUZZ_TARGET(packed_dib, RunPackedDib, PackedDibSeeds);
+RM_FUZZ_TARGET(text_lines, RunTextLines, TextLinesSeeds);
 RM_FUZZ_TARGET(japanese_text, RunJapaneseText, JapaneseTextSeeds);
