@@ -1,0 +1,64 @@
+#pragma once
+// A group holds other objects (index 0 topmost) and forwards every geometric operation to
+// them. It publishes no property of its own: its record is the flag property, then the
+// children.
+
+#include "document/DrawObject.h"
+
+// The undo information of one group colour change: one entry per non-group descendant, in
+// walk order (entries may be none).
+class TGroupFillColorUndoInfoList : public TFillColorUndoInfo {
+public:
+    std::vector<std::unique_ptr<TFillColorUndoInfo>> Items;
+};
+
+class TDrawGroup : public TDrawObject {
+    RM_DRAW_OBJECT_CLASS(TDrawGroup)
+public:
+    TDrawGroup();
+    ~TDrawGroup() override;
+
+    const TDrawObjList& Children() const { return m_children; }
+    // The group takes ownership.
+    void AddChild(std::unique_ptr<TDrawObject> child);
+    void AddChild(TDrawObject* child);
+    // Empties the list without freeing (the children now belong to the caller).
+    void ClearChildren() { m_children.Clear(); }
+
+    TRect GetBoundingBox(const TCoordSystem& system) const override;
+    TRect GetRedrawBox(const TCoordSystem& system) const override;
+    void SetCard(TCardObject* card) override;
+    void Assign(const TDrawObject& source, bool editableOnly) override;
+    void LoadFromStream(TStream& stream, TRecordSharedList& shared) override;
+    void SaveToStream(TStream& stream, TRecordSharedList& shared) const override;
+    void MoveBy(const TPoint& delta) override;
+    void PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context) override;
+    bool ContainsPoint(const TCoordSystem& system, const TPoint& point) const override;
+    // Union of the children's boxes; a group without children raises EListError.
+    TRect GetCoordBox() const override;
+    void DrawGhost(const TCoordSystem& system, TCanvas& canvas, const TPoint& offset) override;
+    bool HasPropertyDialog() const override { return false; }
+    void AdjustInCard(TCardObject* card) override;
+    const TDrawObjModifierClass* ModifierClass() const override { return GroupModifierClass; }
+    // Answers a TGroupFillColorUndoInfoList.
+    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, int gradientType, int target) override;
+    void RestoreFillColor(TFillColorUndoInfo* info, int target) override;
+    void ScaleBy(const TPoint& origin, long double factor) override;
+    void ResizeBy(int32_t left, int32_t top, int32_t right, int32_t bottom, long double factor) override;
+    void ReleaseResources() override;
+
+    // Nesting allowed in records read from outside bytes; deeper groups are refused.
+    static constexpr int MaxReadDepth = 32;
+
+    // The grab-handle modifier of groups; set by the editor unit that defines it.
+    static inline const TDrawObjModifierClass* GroupModifierClass = nullptr;
+
+private:
+    void FreeChildren();
+
+    TDrawObjList m_children;
+};
+
+// Initialize of the process's registry with the standard class table: each id takes the class
+// registered under its name (TDrawGroup always), the others stay reserved.
+void InitializeStandardDrawObjClasses();

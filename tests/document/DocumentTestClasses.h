@@ -1,0 +1,188 @@
+#pragma once
+// A small set of object kinds for the framework's tests: a box with an editable style
+// property, a line that is not rectangle-framed, and the registry filled with them.
+
+#include "document/CardObject.h"
+#include "document/DrawGroup.h"
+#include "document/DrawRectShape.h"
+#include "foundation/BinaryRecords.h"
+
+#include <memory>
+#include <vector>
+
+// An editable property: record word 0, long Color, text FontName, long Size in 1/100 pt.
+class TTestStyleProperty : public TObjProperty {
+    RM_OBJ_PROPERTY_CLASS(TTestStyleProperty)
+public:
+    int32_t Color = 0;
+    AnsiString FontName = "Gothic";
+    double Size = 10.5;
+    int Releases = 0;
+
+    void Assign(const TObjProperty& source) override
+    {
+        CheckAssignSource(source);
+        const auto& s = dynamic_cast<const TTestStyleProperty&>(source);
+        Color = s.Color;
+        FontName = s.FontName;
+        Size = s.Size;
+    }
+    void ReleaseResources() override { ++Releases; }
+    void LoadFromStream(TStream& stream, TRecordSharedList&) override
+    {
+        ReadRecordVersion(stream);
+        Color = ReadLong(stream);
+        FontName = ReadString(stream);
+        Size = ReadLong(stream) / 100.0;
+    }
+    void SaveToStream(TStream& stream, TRecordSharedList&) const override
+    {
+        WriteWord(stream, 0);
+        WriteLong(stream, Color);
+        WriteString(stream, FontName);
+        WriteLong(stream, static_cast<int32_t>(Size * 100));
+    }
+    const TPublishedFieldList& PublishedFields() const override
+    {
+        static const TPublishedFieldList fields{OrdinalField("Color", &TTestStyleProperty::Color),
+                                                TextField("FontName", &TTestStyleProperty::FontName),
+                                                FloatField("Size", &TTestStyleProperty::Size)};
+        return fields;
+    }
+};
+
+// End points of a line: geometry, so never copied in an editable-only copy.
+class TTestEndsProperty : public TGeometryProperty {
+    RM_OBJ_PROPERTY_CLASS(TTestEndsProperty)
+public:
+    TCoordPoint A;
+    TCoordPoint B;
+
+    void Assign(const TObjProperty& source) override
+    {
+        CheckAssignSource(source);
+        const auto& s = dynamic_cast<const TTestEndsProperty&>(source);
+        A = s.A;
+        B = s.B;
+    }
+    void LoadFromStream(TStream& stream, TRecordSharedList&) override
+    {
+        A.LoadFromStream(stream);
+        B.LoadFromStream(stream);
+    }
+    void SaveToStream(TStream& stream, TRecordSharedList&) const override
+    {
+        A.SaveToStream(stream);
+        B.SaveToStream(stream);
+    }
+};
+
+class TTestFillUndo : public TFillColorUndoInfo {
+public:
+    explicit TTestFillUndo(int32_t old) : OldColor(old) {}
+    int32_t OldColor;
+};
+
+// A rectangle-framed kind publishing Flag, Rect, then its style.
+class TTestBox : public TDrawRectShape {
+    RM_DRAW_OBJECT_CLASS(TTestBox)
+public:
+    TTestBox() : StyleProperty(std::make_unique<TTestStyleProperty>()) {}
+    TTestStyleProperty& Style() { return *StyleProperty; }
+    const TTestStyleProperty& Style() const { return *StyleProperty; }
+
+    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, int, int) override
+    {
+        auto undo = std::make_unique<TTestFillUndo>(StyleProperty->Color);
+        StyleProperty->Color = static_cast<int32_t>(color);
+        return undo;
+    }
+    void RestoreFillColor(TFillColorUndoInfo* info, int) override
+    {
+        if (auto* undo = dynamic_cast<TTestFillUndo*>(info))
+            StyleProperty->Color = undo->OldColor;
+    }
+    void ResizeBy(int32_t l, int32_t t, int32_t r, int32_t b, long double factor) override
+    {
+        TDrawRectShape::ResizeBy(l, t, r, b, factor);
+        ++ResizeCalls;
+        LastFactor = factor;
+    }
+
+    int ResizeCalls = 0;
+    long double LastFactor = 0;
+
+protected:
+    void ListProperties(TPropertyList& list) const override
+    {
+        TDrawRectShape::ListProperties(list);
+        list.push_back(StyleProperty.get());
+    }
+
+private:
+    std::unique_ptr<TTestStyleProperty> StyleProperty;
+};
+
+// A kind derived from the root directly, with a style and end points.
+class TTestLine : public TDrawObject {
+    RM_DRAW_OBJECT_CLASS(TTestLine)
+public:
+    TTestLine() : StyleProperty(std::make_unique<TTestStyleProperty>()), EndsProperty(std::make_unique<TTestEndsProperty>()) {}
+    TTestStyleProperty& Style() { return *StyleProperty; }
+    TTestEndsProperty& Ends() { return *EndsProperty; }
+
+    TRect GetCoordBox() const override
+    {
+        return RectFromPoints(EndsProperty->A.AsPoint(), EndsProperty->B.AsPoint());
+    }
+    void MoveBy(const TPoint& delta) override
+    {
+        EndsProperty->A.Offset(delta);
+        EndsProperty->B.Offset(delta);
+    }
+
+protected:
+    void ListProperties(TPropertyList& list) const override
+    {
+        TDrawObject::ListProperties(list);
+        list.push_back(StyleProperty.get());
+        list.push_back(EndsProperty.get());
+    }
+
+private:
+    std::unique_ptr<TTestStyleProperty> StyleProperty;
+    std::unique_ptr<TTestEndsProperty> EndsProperty;
+};
+
+// Ids of the test set.
+enum { kGroupId = 0, kLineId = 1, kBoxId = 2, kRectShapeId = 3, kReservedId = 4 };
+
+// Fills the process registry with the test set (id 4 reserved, as for a kind not built).
+inline void InitializeTestClasses()
+{
+    DrawObjManager().Clear();
+    const TDrawObjClass* classes[] = {&TDrawGroup::StaticClass(), &TTestLine::StaticClass(),
+                                      &TTestBox::StaticClass(), &TDrawRectShape::StaticClass(), nullptr};
+    const AnsiString names[] = {Sjis("グループ"), Sjis("線"), "Box", "RectShape", "Reserved"};
+    DrawObjManager().Initialize(classes, 4, names);
+}
+
+inline std::unique_ptr<TTestBox> NewBox(int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    auto box = std::make_unique<TTestBox>();
+    box->Frame() = TCoordRect(l, t, r, b);
+    return box;
+}
+
+// A sheet stand-in answering one fixed label geometry.
+class TFixedCardOwner : public I_CardOwner {
+public:
+    TLabelGeometry Geometry;
+    void GetCardObjectGeometry(const TCardObject&, TLabelGeometry& geometry) const override { geometry = Geometry; }
+};
+
+class TCountingListener : public TCardAdapter {
+public:
+    std::vector<TDrawObject*> Changed;
+    void ObjectChanged(TDrawObject* object) override { Changed.push_back(object); }
+};
