@@ -1,5 +1,7 @@
 #include "platform/metafile/MetafileRewrite.h"
 
+#include <algorithm>
+
 namespace {
 
 uint32_t Get32(const TByteBuffer& b, size_t o)
@@ -27,7 +29,9 @@ TByteBuffer RewriteEmf(const TWinMetafile& mf, const TMetafileRecolor& recolor)
     uint32_t handles = mf.EmfHeader().Handles;
     uint32_t count = 0;
     TByteBuffer injected;
+    std::optional<uint32_t> penHandle, brushHandle;
     if (recolor.InitialPen && handles + 1 <= MaxMetafileHandles) {
+        penHandle = handles;
         TMetafileLogPen pen = *recolor.InitialPen;
         if (recolor.Pen)
             recolor.Pen(pen);
@@ -37,6 +41,7 @@ TByteBuffer RewriteEmf(const TWinMetafile& mf, const TMetafileRecolor& recolor)
         count += 2;
     }
     if (recolor.InitialBrush && handles + 1 <= MaxMetafileHandles) {
+        brushHandle = handles;
         TMetafileLogBrush brush = *recolor.InitialBrush;
         if (recolor.Brush)
             recolor.Brush(brush);
@@ -67,10 +72,21 @@ TByteBuffer RewriteEmf(const TWinMetafile& mf, const TMetafileRecolor& recolor)
                 SetU32(r, 20, brush.Hatch);
             }
             break;
-        case emf::EMR_SELECTOBJECT:
-            if (recolor.StockObject && r.size() >= 12 && (Get32(r, 8) & emf::StockObjectFlag))
-                SetU32(r, 8, emf::StockObjectFlag | recolor.StockObject(Get32(r, 8) & ~emf::StockObjectFlag));
+        case emf::EMR_SELECTOBJECT: {
+            if (r.size() < 12 || !(Get32(r, 8) & emf::StockObjectFlag))
+                break;
+            uint32_t stock = Get32(r, 8) & ~emf::StockObjectFlag;
+            if (recolor.StockObject)
+                stock = recolor.StockObject(stock);
+            SetU32(r, 8, emf::StockObjectFlag | stock);
+            const bool stockPen = stock == StockWhitePen || stock == StockBlackPen || stock == 19;
+            const bool stockBrush = stock <= 4 || stock == 18;
+            if (recolor.StockAsInitial && stockPen && penHandle)
+                SetU32(r, 8, *penHandle);
+            else if (recolor.StockAsInitial && stockBrush && brushHandle)
+                SetU32(r, 8, *brushHandle);
             break;
+        }
         default: break;
         }
         out.insert(out.end(), r.begin(), r.end());
@@ -187,4 +203,26 @@ TWinMetafile RewriteMetafile(const TWinMetafile& source, const TMetafileRecolor&
         return source;
     const TByteBuffer bytes = source.Enhanced() ? RewriteEmf(source, recolor) : RewriteWmf(source, recolor);
     return TWinMetafile::FromBytes(bytes);
+}
+
+TMetafileRecolor SilhouetteRecolor(uint32_t colorRef, int brushStyle)
+{
+    TMetafileLogBrush target;
+    target.Color = colorRef & 0xFFFFFF;
+    if (brushStyle == 1) {
+        target.Style = 1;
+    } else if (brushStyle >= 2 && brushStyle <= 7) {
+        target.Style = 2;
+        target.Hatch = uint32_t(brushStyle - 2);
+    }
+    TMetafileRecolor r;
+    r.Pen = [](TMetafileLogPen& pen) {
+        pen.Style = 5;
+        pen.Width = 0;
+    };
+    r.Brush = [target](TMetafileLogBrush& brush) { brush = target; };
+    r.InitialPen = TMetafileLogPen{5, 0, 0};
+    r.InitialBrush = target;
+    r.StockAsInitial = true;
+    return r;
 }

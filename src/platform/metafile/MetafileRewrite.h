@@ -32,6 +32,9 @@ struct TMetafileRecolor {
     // and white brush, so that drawing with the defaults is recoloured too.
     std::optional<TMetafileLogPen> InitialPen;
     std::optional<TMetafileLogBrush> InitialBrush;
+    // An EMF's selection of a stock pen, or of a stock brush other than the hollow one, selects
+    // the initial pen or brush instead (when there is one), so stock objects are recoloured too.
+    bool StockAsInitial = false;
 };
 
 // Stock object indices (without the high bit) the callbacks may answer.
@@ -39,3 +42,8 @@ constexpr uint32_t StockWhiteBrush = 0, StockBlackBrush = 4, StockNullBrush = 5,
                    StockBlackPen = 7, StockNullPen = 8;
 
 TWinMetafile RewriteMetafile(const TWinMetafile& source, const TMetafileRecolor& recolor);
+
+// The recolouring of a registered shape: no outline anywhere (created pens become null
+// pens, stock pens and the default pen too) and every brush a brush of the given colour and
+// style (TBrushStyle order: 0 solid, 1 clear, 2..7 the hatches).
+TMetafileRecolor SilhouetteRecolor(uint32_t colorRef, int brushStyle);

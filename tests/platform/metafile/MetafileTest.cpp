@@ -652,6 +652,44 @@ TEST(MetafileRewrite, WmfKeepsItsObjectSlotsAfterInjectedDefaults)
     EXPECT_EQ(CountColor(image, Black), 0);
 }
 
+TEST(MetafileRewrite, SilhouetteFollowsTheFillStyle)
+{
+    // A shape with its own pen and brush, one drawn with stock objects and one with defaults.
+    TEmfBuilder b;
+    b.Handles = 3;
+    b.Rectangle(5, 5, 30, 30);
+    b.Brush(1, 0, CrBlue).Select(1).Pen(2, 0, 6, CrGreen).Select(2).Rectangle(40, 40, 90, 90);
+    b.Select(emf::StockObjectFlag | 7).Select(emf::StockObjectFlag | 4).Rectangle(5, 60, 30, 90);
+    const TWinMetafile source = Emf(b);
+    struct Row {
+        const char* why;
+        int style;
+        bool paints, gaps;
+    };
+    const Row rows[] = {
+        {"solid fill paints every area in the fill colour", 0, true, false},
+        {"clear fill draws nothing at all", 1, false, false},
+        {"cross hatch paints the areas hatched", 6, true, true},
+    };
+    for (const Row& row : rows) {
+        const QImage image = Render(RewriteMetafile(source, SilhouetteRecolor(CrRed, row.style)));
+        EXPECT_EQ(CountColor(image, Black) + CountColor(image, Green) + CountColor(image, Blue), 0) << row.why;
+        int white = 0;
+        for (const QRect& area : {QRect(8, 8, 20, 20), QRect(42, 42, 46, 46), QRect(8, 62, 20, 26)}) {
+            int inArea = 0, whiteInArea = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    inArea += Px(image, x, y) == Red;
+                    whiteInArea += Px(image, x, y) == White;
+                }
+            EXPECT_EQ(inArea > 0, row.paints) << row.why;
+            white += whiteInArea;
+        }
+        EXPECT_EQ(white > 0, row.gaps || !row.paints) << row.why;
+        EXPECT_EQ(Px(image, 35, 35), White) << row.why; // between the shapes
+    }
+}
+
 // --- graphic ----------------------------------------------------------------------------------
 
 TEST(MetafileGraphic, DrawsOnACanvasInsideItsClip)
