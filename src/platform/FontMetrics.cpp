@@ -50,7 +50,11 @@ std::shared_ptr<TFontFace> TFontFace::Find(const QString& family)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(100);
     QRawFont raw = QRawFont::fromFont(font);
-    if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0) {
+    // Qt may name the family with its foundry: "C059 [UKWN]".
+    QString named = raw.familyName();
+    if (int foundry = named.indexOf(QStringLiteral(" [")); foundry > 0)
+        named.truncate(foundry);
+    if (raw.isValid() && named.compare(family, Qt::CaseInsensitive) == 0) {
         face.reset(new TFontFace);
         face->m_family = family;
         face->m_upem = std::max(16, static_cast<int>(std::lround(raw.unitsPerEm())));

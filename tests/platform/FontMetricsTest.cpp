@@ -20,6 +20,11 @@ TEST(FontMetricsTest, FacesHaveTheirTables)
         EXPECT_TRUE(face->HasVerticalForms());
     }
     EXPECT_FALSE(TFontFace::Find(QStringLiteral("No Such Family Here")));
+    // Latin faces too, even where the font database adds a foundry to the family name.
+    auto century = TFontFace::Find(QStringLiteral("C059"));
+    ASSERT_TRUE(century);
+    EXPECT_EQ(century->Family(), "C059");
+    EXPECT_NE(century->WinAscent(), 1802); // its own metrics, not IPAGothic's
 }
 
 } // namespace
