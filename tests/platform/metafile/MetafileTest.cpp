@@ -551,6 +551,40 @@ TEST(EmfWriter, RecordedPicturePlaysBackAsPainted)
     EXPECT_EQ(Px(played, 10, 190), White);              // outside it
 }
 
+TEST(EmfWriter, TextArrivesAsItsOutlines)
+{
+    auto paint = [](QPainter& p) {
+        QFont font(SubstituteFontFace(Sjis("ＭＳ ゴシック")));
+        font.setPixelSize(40);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(10, 60), QString::fromUtf8("AB漢字"));
+    };
+    TEmfPaintDevice device(200, 100);
+    {
+        QPainter p(&device);
+        paint(p);
+    }
+    QImage direct(200, 100, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter p(&direct);
+        paint(p);
+    }
+    const QImage played = Render(device.Metafile(), 200, 100);
+    int inkDirect = 0, inkPlayed = 0, both = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool a = qGray(direct.pixel(x, y)) < 128, b = qGray(played.pixel(x, y)) < 128;
+            inkDirect += a;
+            inkPlayed += b;
+            both += a && b;
+        }
+    EXPECT_GT(inkDirect, 300);
+    EXPECT_GT(both, inkDirect * 9 / 10);
+    EXPECT_LT(inkPlayed, inkDirect * 11 / 10);
+}
+
 TEST(EmfWriter, SavedFileReadsBackByteForByte)
 {
     TEmfPaintDevice device(50, 40, 300, 300);
