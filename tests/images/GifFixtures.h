@@ -63,7 +63,7 @@ inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clear
     // The decoder's state, to know the width of each code.
     int size = minCodeSize + 1, next = clear + 2, limit = 1 << size;
     bool first = true;
-    auto emit = [&](int code) {
+    auto sendCode = [&](int code) {
         w.Put(code, size);
         if (code == clear) {
             size = minCodeSize + 1;
@@ -83,7 +83,7 @@ inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clear
     };
     std::map<std::pair<int, int>, int> dict;
     int encNext = clear + 2;
-    emit(clear);
+    sendCode(clear);
     int prefix = -1;
     for (uint8_t p : pixels) {
         if (prefix < 0) {
@@ -95,20 +95,20 @@ inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clear
             prefix = it->second;
             continue;
         }
-        emit(prefix);
+        sendCode(prefix);
         if (encNext < 4096) {
             dict[{prefix, p}] = encNext++;
         }
         if (encNext == 4096 && clearWhenFull) {
-            emit(clear);
+            sendCode(clear);
             dict.clear();
             encNext = clear + 2;
         }
         prefix = p;
     }
     if (prefix >= 0)
-        emit(prefix);
-    emit(end);
+        sendCode(prefix);
+    sendCode(end);
     w.Flush();
     return w.Out;
 }
