@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,12 @@ public:
     // A new paper of the same kind with the same contents; never a system paper.
     std::unique_ptr<TPaperType> Clone() const;
 
+    // Draws every label's outline, guide picture and shape picture. origin: device offset
+    // in pixels; scaleX/Y: pixels per 1/100 mm. printerCanvas: the canvas is a printer's
+    // (black 2-pixel outlines, pictures stretched into place). mirror draws the back side.
+    virtual void DrawLabels(TCanvas& canvas, const TPoint& origin, double scaleX, double scaleY,
+                            bool rotated, bool mirror, bool printerCanvas = false) const;
+
     // The source must be of the same kind (else EPaperDefException "Assign").
     virtual void Assign(const TPaperType& source);
     virtual void GetLabelGeometry(int32_t index, bool rotated, bool mirror, int32_t bleed,
@@ -137,11 +144,23 @@ public:
     TCoordRect TransformRect(const TCoordRect& rect, bool rotated, bool mirror) const;
     void TransformGeometry(TLabelGeometry& geometry, bool rotated, bool mirror) const;
 
+    // Asks the printer to confirm the paper (size in mm, upright), then prints the label
+    // outlines on one page with title as the job's title. False when nothing was printed:
+    // no printer installed for it (SetPaperPrinter), or the paper was not confirmed.
+    bool PrintTestSheet(const AnsiString& title) const;
+
     // Reads a whole record; the kind comes from the paper manager's registry.
     static std::unique_ptr<TPaperType> CreateFromStream(TStream& stream);
 
 protected:
     TPaperType() = default;
+    // Label i's device rectangle before scaling (1/100 mm on the placed sheet), its shape
+    // and its guide picture for the side drawn.
+    struct TLabelFace {
+        TCoordRect Rect;
+        const TLabelShapeData* Shape = nullptr;
+    };
+    virtual TLabelFace GetLabelFace(int32_t index, bool rotated, bool mirror) const;
     TPaperType(const TPaperType&) = default;
     TPaperType& operator=(const TPaperType&) = default;
 
@@ -219,6 +238,9 @@ public:
     TLabelType& GetLabel(int32_t index);
     const TLabelType& GetLabel(int32_t index) const;
 
+protected:
+    TLabelFace GetLabelFace(int32_t index, bool rotated, bool mirror) const override;
+
 private:
     std::vector<std::unique_ptr<TLabelType>> m_labels;
 };
@@ -246,5 +268,25 @@ public:
                        const TFloatPoint& offset) const override;
     void AddPrintFrames(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
                         const TFloatPoint& offset) const override;
+
+protected:
+    TLabelFace GetLabelFace(int32_t index, bool rotated, bool mirror) const override;
 };
 
+
+// The printing subsystem's part of a test sheet: the printer's confirmation of a paper and
+// one printed page. Until it installs one, no test sheet is printed.
+class I_PaperPrinter {
+public:
+    virtual ~I_PaperPrinter() = default;
+    virtual bool ConfirmPaper(double widthMM, double heightMM) = 0;
+    // Prints one page, with title as the job's title; draw paints it on the printer's canvas.
+    virtual bool PrintPage(const AnsiString& title, const std::function<void(TCanvas&)>& draw) = 0;
+};
+I_PaperPrinter* PaperPrinter();
+// The caller keeps ownership; nullptr removes it.
+void SetPaperPrinter(I_PaperPrinter* printer);
+
+// A picture turned a quarter turn the way turned sheets are: pixel (x, y) goes to
+// (y, width - 1 - x).
+QImage TurnQuarter(const QImage& image);
