@@ -1,5 +1,6 @@
 #include "paper/PaperCatalogueFile.h"
 
+#include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/Stream.h"
 
@@ -20,15 +21,6 @@ public:
     explicit TOpenFileStream(std::unique_ptr<QFile> file) : TFileStream(std::move(file)) {}
 };
 
-AnsiString JoinPath(const AnsiString& folder, const AnsiString& name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 AnsiString AccessError(int code)
 {
     return Sjis("用紙情報ファイルにアクセスできません(") + std::to_string(code) + ")";
@@ -38,8 +30,8 @@ AnsiString AccessError(int code)
 
 TPaperCatalogueFile::TPaperCatalogueFile(AnsiString folder)
     : m_folder(std::move(folder)),
-      m_fileName(JoinPath(m_folder, PaperFileBaseName + ".PPR")),
-      m_backupName(JoinPath(m_folder, PaperFileBaseName + Sjis("(ﾊﾞｯｸｱｯﾌﾟ).PPR")))
+      m_fileName(PathCombine(m_folder, PaperFileBaseName + ".PPR")),
+      m_backupName(PathCombine(m_folder, PaperFileBaseName + Sjis("(ﾊﾞｯｸｱｯﾌﾟ).PPR")))
 {
 }
 
@@ -102,6 +94,7 @@ bool TPaperCatalogueFile::Open(TPaperList& list)
 
 void TPaperCatalogueFile::Save(TPaperList& list)
 {
+    const bool wasOpen = IsOpen();
     try {
         if (m_stream)
             list.LoadImageData(*m_stream);
@@ -124,6 +117,8 @@ void TPaperCatalogueFile::Save(TPaperList& list)
     } catch (const Exception& e) {
         throw EWriteError(Sjis("用紙設定ファイルセーブ失敗") + "\r" + e.Message());
     }
+    if (!wasOpen)
+        return;
     // The lock held so far is on the file that is now the backup; hold the new one instead.
     auto file = std::make_unique<QFile>(SjisPathToQString(m_fileName));
     if (file->open(QIODevice::ReadOnly) && flock(file->handle(), LOCK_EX | LOCK_NB) == 0)

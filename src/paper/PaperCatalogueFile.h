@@ -34,11 +34,15 @@ public:
     // Loads the deferred pictures, writes the new catalogue completely beside the old one,
     // keeps the old one as the backup and only then puts the new one in place. Any
     // failure raises EWriteError "用紙設定ファイルセーブ失敗\r<reason>" and leaves the
-    // catalogue (and its backup) as they were. The file stays open and locked.
+    // catalogue (and its backup) as they were. An open catalogue stays open and locked,
+    // now on the new file.
     void Save(TPaperList& list);
 
     // Unlocks and closes.
     void Close();
+
+    // What the user is told when Open answers true.
+    static AnsiString CreatedMessage() { return Sjis("用紙情報ファイルがありません\r新たに作成します"); }
 
     // An empty catalogue: header, flags 1, empty category table, no papers.
     static void WriteEmptyCatalogue(TStream& stream);
