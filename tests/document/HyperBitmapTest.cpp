@@ -155,6 +155,7 @@ TEST(HyperBitmap, EmptyBitmapRefusesToDraw)
               "THyperBitmap.DrawClipped");
     EXPECT_EQ(ErrorOf([&] { empty.CreateMask(); }), "THyperBitmap.DrawClipped");
     EXPECT_EQ(ErrorOf([&] { empty.SetPalette({}); }), "THyperBitmap.setPalette not supported");
+    EXPECT_EQ(empty.GetPalette().size(), 215) << "the shared palette";
 }
 
 TEST(HyperBitmap, CopiesShareOneDecodedBitmapAndDecodeAgainWhenDropped)

@@ -1,6 +1,7 @@
 #include "document/illust/HyperBitmap.h"
 
 #include "document/illust/DecoderBitmaps.h"
+#include "foundation/CanvasHelpers.h"
 #include "platform/image/BmpCodec.h"
 #include "platform/Stream.h"
 
@@ -258,6 +259,11 @@ bool THyperBitmap::AssignTo(TGraphic& dest) const
     if (m_image && dynamic_cast<TBitmap*>(&dest))
         return m_image->AssignTo(dest);
     return TGraphic::AssignTo(dest);
+}
+
+TPalette THyperBitmap::GetPalette() const
+{
+    return GetSharedPalette();
 }
 
 void THyperBitmap::SetPalette(const TPalette&)

@@ -133,8 +133,8 @@ public:
     void Assign(const TGraphic& source) override;
     bool AssignTo(TGraphic& dest) const override;
 
-    // Palettes matter only on palette screens, which Qt never draws on.
-    TPalette GetPalette() const override { return {}; }
+    // The program's shared 215-colour palette.
+    TPalette GetPalette() const override;
     void SetPalette(const TPalette& palette) override;
 
     void SetTransparent(bool value) override;

@@ -2,6 +2,7 @@
 
 #include "document/illust/HyperBitmap.h"
 #include "foundation/BinaryRecords.h"
+#include "foundation/CanvasHelpers.h"
 #include "foundation/PathUtils.h"
 #include "platform/Canvas.h"
 #include "platform/Stream.h"
@@ -80,10 +81,11 @@ void TIllust::DrawOnColor(TCanvas& canvas, const TRect& rect, TColor color)
             m_graphic->SetTransparent(true); // stays on
         m_graphic->DrawClipped(on, TRect{0, 0, w, h}, TRect{0, 0, w, h});
     }
-    // Qt's smooth scaling is bilinear where the platform's was bicubic.
-    const QImage second = first.convertToFormat(QImage::Format_RGB888)
-                              .scaled(rect.Width(), rect.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    canvas.Draw(rect.Left, rect.Top, second);
+    TBitmap source;
+    source.SetImage(first, TPixelFormat::pf24bit);
+    TBitmap second(rect.Width(), rect.Height(), TPixelFormat::pf24bit);
+    SmoothStretchBitmap(second, source);
+    canvas.Draw(rect.Left, rect.Top, second.Image());
 }
 
 uint8_t TIllust::GetFormatCode()
