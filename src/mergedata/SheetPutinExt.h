@@ -1,0 +1,24 @@
+#pragma once
+// The sheet's merge extension: the design's merge binding, which it owns, and whether every
+// label takes its design from the label library through the binding's placement field.
+
+#include "document/SheetObject.h"
+#include "mergedata/PutinInfo.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSheetPutinExt : public TSheetExtension {
+    RM_OBJECT_EXTENSION(TSheetPutinExt)
+public:
+    // None: the design has no binding.
+    TPutinInfo* PutinInfo() const { return m_putinInfo.get(); }
+    // Frees the previous binding and keeps the new one (or none).
+    void SetPutinInfo(std::unique_ptr<TPutinInfo> info) { m_putinInfo = std::move(info); }
+
+    // The paper dialog's "ラベル面差込専用".
+    uint8_t LibraryPlacement = 0;
+
+private:
+    std::unique_ptr<TPutinInfo> m_putinInfo;
+};
