@@ -106,7 +106,11 @@ void TImageCache::Draw(TCanvas& canvas, const TRect& dest, const TRect& clip)
         break;
     case TPath::Printer:
     case TPath::General:
-        StretchToCanvas(canvas, dest, ComposedImage());
+        // Without a key colour the decoded pixels go as they are; no copy is made.
+        if (m_keyColor == NoKeyColor)
+            StretchToCanvas(canvas, dest, m_image->NeedBitmap().Image());
+        else
+            StretchToCanvas(canvas, dest, ComposedImage());
         break;
     }
 }
