@@ -211,4 +211,20 @@ TEST(HyperMetafile, RegisteredForDetectionAndFactories)
     EXPECT_FALSE(support.FromWinMetaFileBits(wmf.data(), 10, 2540, 1270));
 }
 
+TEST(HyperMetafile, FactoriesMakeMetafilesFromStreamsAndGraphics)
+{
+    RegisterHyperMetafile();
+    for (const TByteBuffer& file : {BlueWmf(), RedLeftPart(30, 20, 10)}) {
+        TMemoryStream in(file);
+        const std::unique_ptr<THyperGraphic> graphic = THyperGraphic::CreateFromStream(in);
+        ASSERT_TRUE(dynamic_cast<THyperMetafile*>(graphic.get()));
+        EXPECT_EQ(graphic->GetFormatCode(), file[0] == 1 ? ImageFormatEMF : ImageFormatWMF);
+        TMetafile platform;
+        ASSERT_TRUE(graphic->AssignTo(platform));
+        const std::unique_ptr<THyperGraphic> copy = THyperGraphic::CreateFromGraphic(platform);
+        ASSERT_TRUE(dynamic_cast<THyperMetafile*>(copy.get()));
+        EXPECT_EQ(copy->GetWidth(), graphic->GetWidth());
+    }
+}
+
 } // namespace
