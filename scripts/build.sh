@@ -10,4 +10,11 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
+# AUTOMOC does not always notice sources that appear in an existing build folder (the
+# folders are globbed); when the set of sources changed, let it scan everything again.
+sources=$(find src tests fuzz bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort | sha1sum | cut -d' ' -f1)
+if [ -f "$BUILD_DIR/.sources" ] && [ "$(cat "$BUILD_DIR/.sources")" != "$sources" ]; then
+  find "$BUILD_DIR" -type d -name '*_autogen' -prune -exec rm -rf {} +
+fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+echo "$sources" > "$BUILD_DIR/.sources"
