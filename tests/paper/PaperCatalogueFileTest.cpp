@@ -156,6 +156,55 @@ TEST_F(PaperCatalogueFileTest, UnreadableCatalogueIsReportedAndListCleared)
     EXPECT_FALSE(catalogue.IsOpen());
 }
 
+TEST_F(PaperCatalogueFileTest, DeferredPicturesSurviveASave)
+{
+    {
+        TPaperList list;
+        auto paper = Paper("pictured");
+        paper->FrontImage = TPaperPicture::FromBytes(2, {'B', 'M', 1, 2, 3});
+        paper->ShapeImage = TPaperPicture::FromBytes(4, {0xFF, 0xD8, 0xFF});
+        list.FindOrAddGroup("G").Add(std::move(paper));
+        list.FindOrAddGroup("G").Add(Paper("plain"));
+        TPaperCatalogueFile writer(Folder());
+        writer.Save(list);
+        EXPECT_FALSE(writer.IsOpen()) << "saving without opening takes no lock";
+    }
+    const Bytes before = FileBytes(Catalogue());
+    TPaperCatalogueFile file(Folder());
+    TPaperList list;
+    file.Open(list);
+    auto& pictured = dynamic_cast<TFixedPaperType&>(list.GetGroup(0).GetPaper(0));
+    ASSERT_TRUE(pictured.FrontImage);
+    EXPECT_TRUE(pictured.FrontImage->IsDeferred()) << "the catalogue is read without its pictures";
+    file.Save(list);
+    EXPECT_FALSE(pictured.FrontImage->IsDeferred());
+    EXPECT_EQ(FileBytes(Catalogue()), before) << "saved again byte for byte, pictures included";
+    EXPECT_EQ(FileBytes(Backup()), before);
+}
+
+TEST_F(PaperCatalogueFileTest, TextCatalogueImportsAndIsSavedInTheBinaryForm)
+{
+    QFile text(Catalogue());
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("[LABELP]\r\nName=Old\r\nGroup=G\r\nLabel Type=0\r\nPaperHeight=297\r\nPaperWidth=210\r\n"
+               "System=-1\r\nTopMargin=10\r\nLeftMargin=10\r\nRightMargin=0\r\nBottomMargin=0\r\n"
+               "CardWidth=95\r\nCardHeight=55\r\nCardV=5\r\nCardH=2\r\nRotate=0\r\nEND\r\n");
+    text.close();
+    TPaperCatalogueFile file(Folder());
+    TPaperList list;
+    file.Open(list);
+    ASSERT_EQ(list.GetPaperCount(), 1);
+    EXPECT_TRUE(list.GetGroup(0).GetPaper(0).System);
+    file.Save(list);
+    file.Close();
+    const Bytes saved = FileBytes(Catalogue());
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 6), "VRK-PP");
+    TPaperList back;
+    file.Open(back);
+    EXPECT_TRUE(back.GetGroup(0).GetPaper(0).IsEqual(list.GetGroup(0).GetPaper(0)));
+}
+
 // ---- the catalogue that ships with the program ----------------------------------------
 
 QString ShippedCatalogue()
