@@ -119,20 +119,20 @@ void TPaperType::DrawLabels(TCanvas& canvas, const TPoint& origin, double scaleX
             painter.drawImage(0, 0, picture);
         }
         {
-            TCanvas work_canvas(&work);
+            TCanvas workCanvas(&work);
             const bool black = supersample || printerCanvas;
-            work_canvas.Pen.Color = black ? clBlack : TColor(0xAFAFAF);
-            work_canvas.Pen.Width = black ? 2 : 1;
-            work_canvas.Pen.Style = psSolid;
-            work_canvas.Pen.Mode = pmCopy;
-            work_canvas.Brush.Style = bsClear;
+            workCanvas.Pen.Color = black ? clBlack : TColor(0xAFAFAF);
+            workCanvas.Pen.Width = black ? 2 : 1;
+            workCanvas.Pen.Style = psSolid;
+            workCanvas.Pen.Mode = pmCopy;
+            workCanvas.Brush.Style = bsClear;
             const int w = size.width(), h = size.height();
             if (shape.Shape == lsRectangle)
-                work_canvas.Rectangle(0, 0, w, h);
+                workCanvas.Rectangle(0, 0, w, h);
             else if (shape.Shape == lsEllipse)
-                work_canvas.Ellipse(0, 0, w, h);
+                workCanvas.Ellipse(0, 0, w, h);
             else if (shape.Shape == lsRoundRect)
-                work_canvas.RoundRect(0, 0, w, h, static_cast<int32_t>(cornerX), static_cast<int32_t>(cornerY));
+                workCanvas.RoundRect(0, 0, w, h, static_cast<int32_t>(cornerX), static_cast<int32_t>(cornerY));
         }
         if (shapePicture) {
             QImage mask = PictureBitmap(*shape.ShapeImage, size.width(), size.height(), rotated);
