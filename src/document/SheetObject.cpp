@@ -500,6 +500,8 @@ void TSheetObject::ReadBody(TStream& stream)
     const int32_t n = ReadWord(stream);
     if (n != RequiredCardCount())
         throw ESheetObjectException(Sjis("データが壊れています"));
+    // every face record takes at least its version, background flags and object count
+    CheckCount(stream, static_cast<int64_t>(n) * (Layout.DoubleSided ? 2 : 1), 6);
     TRecordSharedList shared;
     m_frontCards.Clear();
     m_backCards.Clear();
