@@ -1,6 +1,149 @@
 #include "document/CardObject.h"
 
+#include "document/CardOperations.h"
+#include "document/DrawGroup.h"
+#include "document/illust/Illust.h"
+#include "foundation/BinaryRecords.h"
+#include "foundation/GraphicsContext.h"
+#include "foundation/StartupConstants.h"
+#include "platform/MessageService.h"
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr uint16_t BackFitWordFollows = 0x4000;
+constexpr uint16_t BackPrinted = 0x8000;
+// The smallest object record: class id, version, flag word.
+constexpr int64_t MinObjectRecordSize = 6;
+
+} // namespace
+
+// --- TCardBackImage
+
+void TCardBackImage::ReleaseResources()
+{
+    if (Image) {
+        if (THyperGraphic* graphic = Image->GetGraphic())
+            graphic->ReleaseCache();
+    }
+}
+
+void TCardBackImage::Clear()
+{
+    Image.reset();
+    Kind = 0;
+}
+
+void TCardBackImage::SetColor(TColor color)
+{
+    Clear();
+    Color = color;
+    Kind = 1;
+}
+
+void TCardBackImage::SetImage(std::shared_ptr<I_Illust> image)
+{
+    Clear();
+    Image = std::move(image);
+    Kind = Image ? 2 : 0;
+}
+
+void TCardBackImage::Assign(const TCardBackImage& other)
+{
+    Clear();
+    Kind = other.Kind;
+    Color = other.Color;
+    Image = other.Image;
+    Printed = other.Printed;
+    FitMode = other.FitMode;
+}
+
+std::unique_ptr<TCardBackImage> TCardBackImage::CloneBackImage(const TCardBackImage& other)
+{
+    std::unique_ptr<TCardBackImage> copy = CardManager().NewBackImage();
+    copy->Assign(other);
+    return copy;
+}
+
+void TCardBackImage::SaveToStream(TStream& stream) const
+{
+    const int kind = (Kind == 2 && !Image) ? 0 : Kind;
+    WriteWord(stream, static_cast<uint16_t>((kind & 3) | BackFitWordFollows | (Printed ? BackPrinted : 0)));
+    if (kind == 1)
+        WriteLong(stream, static_cast<int32_t>(Color));
+    else if (kind == 2)
+        Image->WriteBlock(stream);
+    WriteWord(stream, static_cast<uint16_t>(FitMode));
+}
+
+void TCardBackImage::LoadFromStream(TStream& stream)
+{
+    Clear();
+    const int32_t flags = ReadWord(stream);
+    Printed = (flags & BackPrinted) != 0;
+    const int kind = flags & 3;
+    if (kind == 3)
+        throw EDataFileException("TCardBackImage.LoadFromStream");
+    if (kind == 1) {
+        Color = static_cast<TColor>(ReadLong(stream));
+        Kind = 1;
+    } else if (kind == 2) {
+        std::shared_ptr<I_Illust> image = NewIllust();
+        image->ReadBlock(stream);
+        SetImage(std::move(image));
+    }
+    if (flags & BackFitWordFollows)
+        FitMode = ReadWord(stream) != 0 ? 1 : 0;
+}
+
+// --- TCardManager
+
+std::unique_ptr<TCardObject> TCardManager::NewCard(I_CardOwner* owner) const
+{
+    return CardClass ? CardClass(owner) : std::make_unique<TCardObject>(owner);
+}
+
+std::unique_ptr<TCardBackImage> TCardManager::NewBackImage() const
+{
+    return BackImageClass ? BackImageClass() : std::make_unique<TCardBackImage>();
+}
+
+TCardManager& CardManager()
+{
+    static TCardManager manager;
+    return manager;
+}
+
+// --- TCardData
+
+TCardData::TCardData() : Background(CardManager().NewBackImage()) {}
+
+TCardData::~TCardData()
+{
+    for (TDrawObject* object : Objects)
+        delete object;
+    Objects.Clear();
+}
+
+void TCardData::ReleaseResources()
+{
+    for (TDrawObject* object : Objects)
+        object->ReleaseResources();
+    Background->ReleaseResources();
+}
+
+// --- TCardObject
+
+TCardObject::TCardObject(I_CardOwner* owner) : m_owner(owner) {}
+
+TCardObject::~TCardObject()
+{
+    // The history's operations may still hold objects of this face's past.
+    m_performer.Clear();
+}
 
 TLabelGeometry TCardObject::GetGeometry() const
 {
@@ -8,6 +151,13 @@ TLabelGeometry TCardObject::GetGeometry() const
     if (m_owner)
         m_owner->GetCardObjectGeometry(*this, geometry);
     return geometry;
+}
+
+void TCardObject::AddExtension(std::unique_ptr<TCardExtension> extension)
+{
+    TCardExtension* e = extension.get();
+    m_extensions.addExtension(std::move(extension));
+    e->Card = this;
 }
 
 void TCardObject::AddListener(I_CardListener* listener)
@@ -58,4 +208,340 @@ void TCardObject::NotifyPropertiesChanged()
 {
     for (I_CardListener* l : std::vector<I_CardListener*>(m_listeners))
         l->PropertiesChanged();
+}
+
+void TCardObject::SaveToStream(TStream& stream, TRecordSharedList& shared) const
+{
+    if (Objects.Count() > 0xFFFF)
+        throw EDataFileException();
+    WriteWord(stream, 0);
+    Background->SaveToStream(stream);
+    WriteWord(stream, static_cast<uint16_t>(Objects.Count()));
+    for (const TDrawObject* object : Objects)
+        object->SaveToStream(stream, shared);
+}
+
+void TCardObject::LoadFromStream(TStream& stream, TRecordSharedList& shared)
+{
+    ReadWord(stream); // version: not checked in design files
+    std::unique_ptr<TCardBackImage> background = CardManager().NewBackImage();
+    background->Assign(*Background);
+    background->LoadFromStream(stream);
+    const int32_t count = ReadWord(stream);
+    if (count * MinObjectRecordSize > stream.Remaining())
+        throw EDataFileException();
+    std::vector<std::unique_ptr<TDrawObject>> objects;
+    for (int32_t i = 0; i < count; ++i)
+        objects.push_back(ReadDrawObject(stream, shared));
+    Background = std::move(background);
+    for (auto& object : objects) {
+        object->SetCard(this);
+        Objects.Add(object.release());
+    }
+}
+
+void TCardObject::AddObject(std::unique_ptr<TDrawObject> object)
+{
+    std::vector<std::unique_ptr<TDrawObject>> list;
+    list.push_back(std::move(object));
+    AddObjects(std::move(list));
+}
+
+void TCardObject::AddObjects(std::vector<std::unique_ptr<TDrawObject>> objects)
+{
+    m_performer.Perform(std::make_unique<TAddOperation>(*this, std::move(objects)));
+}
+
+bool TCardObject::CanExtendMove(const TDrawObjList& list, TMoveOperation*& last)
+{
+    if (!m_performer.CanUndo() || m_performer.CanRedo())
+        return false;
+    last = dynamic_cast<TMoveOperation*>(m_performer.GetDoneOperation(0));
+    if (!last || !last->Merge || last->Objects.Count() != list.Count())
+        return false;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (last->Objects[i] != list[i])
+            return false;
+    }
+    return true;
+}
+
+void TCardObject::MoveObjects(const TDrawObjList& list, const TPoint& delta, bool merge)
+{
+    TMoveOperation* last = nullptr;
+    if (merge && CanExtendMove(list, last)) {
+        last->ExtendMove(delta);
+        NotifyUpdateHandles();
+        return;
+    }
+    m_performer.Perform(std::make_unique<TMoveOperation>(*this, list, delta, merge));
+}
+
+void TCardObject::UpObjects(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TUpOperation>(*this, list));
+}
+
+void TCardObject::DownObjects(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TDownOperation>(*this, list));
+}
+
+void TCardObject::ObjectsToFront(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TMustUpOperation>(*this, list));
+}
+
+void TCardObject::ObjectsToBack(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TMustDownOperation>(*this, list));
+}
+
+void TCardObject::GroupObjects(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TGroupOperation>(*this, list));
+}
+
+void TCardObject::UngroupObject(TDrawGroup* group)
+{
+    m_performer.Perform(std::make_unique<TUnGroupOperation>(*this, group));
+}
+
+void TCardObject::DeleteObjects(const TDrawObjList& list)
+{
+    m_performer.Perform(std::make_unique<TDeleteOperation>(*this, list));
+}
+
+void TCardObject::LockObjects(const TDrawObjList& list)
+{
+    TFlagProperty templ;
+    templ.Locked = true;
+    ChangeOneProperty(list, templ, {"Locked"});
+}
+
+void TCardObject::UnlockObjects(const TDrawObjList& list)
+{
+    TFlagProperty templ;
+    templ.Locked = false;
+    ChangeOneProperty(list, templ, {"Locked"});
+}
+
+void TCardObject::ArrangeObjects(const TDrawObjList& list, int kind)
+{
+    m_performer.Perform(std::make_unique<TArrangeObjects>(*this, list, kind));
+}
+
+void TCardObject::ChangeProperties(TDrawObject* object, const std::vector<const TObjProperty*>& properties)
+{
+    m_performer.Perform(std::make_unique<TChangeProperties>(*this, object, properties));
+}
+
+void TCardObject::ChangeOneProperty(const TDrawObjList& list, const TObjProperty& templ,
+                                    const std::vector<AnsiString>& fields)
+{
+    m_performer.Perform(std::make_unique<TChangeOneProperty>(*this, list, templ, fields));
+}
+
+void TCardObject::SameChangeProperties(const TDrawObjList& objects, const std::vector<const TObjProperty*>& properties)
+{
+    m_performer.Perform(std::make_unique<TSameChangeProperties>(*this, objects, properties));
+}
+
+void TCardObject::SetBackImage(std::unique_ptr<TCardBackImage> background)
+{
+    m_performer.Perform(std::make_unique<TSetBackImage>(*this, std::move(background)));
+}
+
+void TCardObject::ReplaceObjects(std::vector<std::unique_ptr<TDrawObject>> objects)
+{
+    m_performer.Perform(std::make_unique<TReplaceObjects>(*this, std::move(objects)));
+}
+
+void TCardObject::SetBackImageObject(std::unique_ptr<TCardBackImage> background)
+{
+    if (background)
+        Background = std::move(background);
+    else
+        Background->Clear();
+}
+
+void TCardObject::CopyObjectsFrom(const TCardData& source, const TLabelGeometry* sourceGeometry)
+{
+    bool clear = false;
+    if (!Objects.Empty() || Background->Kind != 0) {
+        const AnsiString label = LabelNoun;
+        const TMsgResult answer = AskConfirmation(label + Sjis("面を複写します\r複写先の") + label +
+                                                      Sjis("をクリアしてから複写しますか？"),
+                                                  TMsgButtons::YesNoCancel);
+        if (answer == TMsgResult::Cancel)
+            return;
+        clear = answer == TMsgResult::Yes;
+    }
+    TPoint delta;
+    if (sourceGeometry && (sourceGeometry->BleedX != 0 || sourceGeometry->BleedY != 0)) {
+        const TLabelGeometry own = GetGeometry();
+        delta = {own.BleedX - sourceGeometry->BleedX, own.BleedY - sourceGeometry->BleedY};
+    }
+    auto sequence = std::make_unique<TOpeSequence>();
+    if (clear) {
+        if (Background->Kind != 0)
+            sequence->Add(std::make_unique<TSetBackImage>(*this, nullptr));
+        if (!Objects.Empty())
+            sequence->Add(std::make_unique<TDeleteOperation>(*this, Objects));
+    }
+    if (!source.Objects.Empty()) {
+        std::vector<std::unique_ptr<TDrawObject>> copies;
+        for (const TDrawObject* object : source.Objects) {
+            std::unique_ptr<TDrawObject> copy = CloneDrawObject(*object);
+            copy->MoveBy(delta);
+            copies.push_back(std::move(copy));
+        }
+        sequence->Add(std::make_unique<TAddOperation>(*this, std::move(copies)));
+    }
+    if (source.Background->Kind != 0)
+        sequence->Add(std::make_unique<TSetBackImage>(*this, TCardBackImage::CloneBackImage(*source.Background)));
+    if (sequence->GetCount() > 0)
+        m_performer.Perform(std::move(sequence));
+}
+
+void TCardObject::PrintOn(I_GraphicsCanvas& canvas, const TLabelGeometry& g, bool printFrame, TDrawingContext& context)
+{
+    {
+        TClipAreaGuard clip(canvas, FloatRect((g.X + g.InsetLeft) / 100.0f, (g.Y + g.InsetTop) / 100.0f,
+                                              (g.X + g.Width - g.InsetRight) / 100.0f,
+                                              (g.Y + g.Height - g.InsetBottom) / 100.0f));
+        const TFloatRect label = FloatRect(g.X / 100.0f, g.Y / 100.0f, (g.X + g.Width) / 100.0f,
+                                           (g.Y + g.Height) / 100.0f);
+        if (Background->Printed) {
+            if (Background->Kind == 1) {
+                canvas.drawElement(std::make_unique<TColorElement>(label, Background->Color));
+            } else if (Background->Kind == 2 && Background->Image) {
+                const TFloatRect box = Background->FitMode == 0
+                                           ? FitImageRect(label, Background->Image->GetWidth(),
+                                                          Background->Image->GetHeight())
+                                           : label;
+                canvas.drawElement(std::make_unique<TRefGraphicElement>(box, 0, Background->Image));
+            }
+        }
+        const TFloatPoint origin{label.Left, label.Top};
+        for (int i = Objects.Count() - 1; i >= 0; --i) {
+            TDrawObject* object = Objects[i];
+            if (!object->Flags().NoPrint)
+                object->PrintOn(canvas, origin, context);
+        }
+    }
+    if (printFrame) {
+        canvas.drawElement(std::make_unique<TCardFrameGraphicsElement>(
+            FloatRect((g.X + g.BleedX) / 100.0f, (g.Y + g.BleedY) / 100.0f, (g.X + g.Width - g.BleedX) / 100.0f,
+                      (g.Y + g.Height - g.BleedY) / 100.0f)));
+    }
+}
+
+void TCardObject::PaintObjects(const TCoordSystem& system, TCanvas& canvas, const TRect&, const TPoint& offset, bool,
+                               const TRect* updateRect, TDrawingContext& context)
+{
+    std::optional<TRect> clip;
+    if (updateRect)
+        clip = *updateRect;
+    TCanvasWrapper wrapper(canvas, offset, system.GetResolution(), clip);
+    TPoint offsetUnits;
+    system.FromDevice(offset, false, offsetUnits);
+    const TFloatPoint origin{-offsetUnits.X / 100.0f, -offsetUnits.Y / 100.0f};
+    for (int i = Objects.Count() - 1; i >= 0; --i) {
+        TDrawObject* object = Objects[i];
+        if (updateRect) {
+            TRect box = object->GetRedrawBox(system);
+            box = {box.Left + offset.X, box.Top + offset.Y, box.Right + offset.X, box.Bottom + offset.Y};
+            if (!(box.Left < updateRect->Right && updateRect->Left < box.Right && box.Top < updateRect->Bottom &&
+                  updateRect->Top < box.Bottom))
+                continue;
+        }
+        object->PrintOn(wrapper, origin, context);
+    }
+}
+
+void TCardObject::DrawOutline(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint&, bool,
+                              const TRect*)
+{
+    TLabelShapeData shape;
+    if (m_owner)
+        m_owner->GetCardLabelShape(*this, shape);
+    canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+    canvas.Brush = TBrush{clWhite, bsClear};
+    switch (shape.Shape) {
+    case lsShapeImage:
+        break;
+    case lsEllipse:
+        canvas.Ellipse(labelRect);
+        break;
+    case lsRoundRect:
+        canvas.RoundRect(labelRect.Left, labelRect.Top, labelRect.Right, labelRect.Bottom,
+                         shape.CornerRadius.ToDeviceX(system) * 2, shape.CornerRadius.ToDeviceY(system) * 2);
+        break;
+    default:
+        canvas.Rectangle(labelRect);
+        break;
+    }
+}
+
+// --- elements
+
+void TCardFrameGraphicsElement::drawOn(I_GraphicsContext& context)
+{
+    TCanvas& canvas = context.getCanvas();
+    canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+    canvas.Brush = TBrush{clWhite, bsClear};
+    canvas.Rectangle(context.toDeviceRect(Box));
+}
+
+void TColorElement::drawOn(I_GraphicsContext& context)
+{
+    TCanvas& canvas = context.getCanvas();
+    canvas.Brush = TBrush{Color, bsSolid};
+    canvas.FillRect(context.toDeviceRect(Box));
+}
+
+TFloatRect FitImageRect(const TFloatRect& rect, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return rect;
+    const float w = rect.Right - rect.Left;
+    const float h = rect.Bottom - rect.Top;
+    float fw = w;
+    float fh = w * height / width;
+    if (fh > h) {
+        fh = h;
+        fw = h * width / height;
+    }
+    const float left = rect.Left + (w - fw) / 2;
+    const float top = rect.Top + (h - fh) / 2;
+    return FloatRect(left, top, left + fw, top + fh);
+}
+
+// --- bitmaps
+
+void MirrorBitmap(QImage& image)
+{
+    if (image.format() != QImage::Format_RGB888)
+        image = image.convertToFormat(QImage::Format_RGB888);
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int i = 0; i < w / 2; ++i)
+            std::swap_ranges(row + 3 * i, row + 3 * i + 3, row + 3 * (w - 1 - i));
+    }
+}
+
+QImage RotateBitmap(const QImage& source)
+{
+    const QImage src = source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
+    const int w = src.width();
+    const int h = src.height();
+    QImage out(h, w, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = src.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            std::memcpy(out.scanLine(w - 1 - x) + 3 * y, row + 3 * x, 3);
+    }
+    return out;
 }

@@ -12,6 +12,7 @@
 #include "platform/AnsiString.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "platform/image/Graphic.h" // EInvalidCast, the platform's invalid-cast error
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,6 @@
 using TRecordSharedList = TInterfaceList<void>;
 
 RM_DECLARE_EXCEPTION(EObjPropertyException, Exception);
-// Assigning a property from an object of another class.
-RM_DECLARE_EXCEPTION(EInvalidCast, Exception);
 
 // Kinds of published fields, as the field copy distinguishes them: integer, character,
 // enumeration, Boolean and set fields travel as ordinals, floating-point fields as doubles,

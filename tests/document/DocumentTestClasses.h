@@ -178,7 +178,13 @@ inline std::unique_ptr<TTestBox> NewBox(int32_t l, int32_t t, int32_t r, int32_t
 class TFixedCardOwner : public I_CardOwner {
 public:
     TLabelGeometry Geometry;
+    TLabelShapeData Shape;
     void GetCardObjectGeometry(const TCardObject&, TLabelGeometry& geometry) const override { geometry = Geometry; }
+    bool GetCardLabelShape(const TCardObject&, TLabelShapeData& shape) const override
+    {
+        shape = Shape;
+        return true;
+    }
 };
 
 class TCountingListener : public TCardAdapter {
