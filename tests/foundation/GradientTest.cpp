@@ -5,15 +5,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <set>
+#include "support/PixelSupport.h"
 
 namespace {
-
-QImage WhiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
 
 TColor PixelColor(const QImage& image, int x, int y)
 {

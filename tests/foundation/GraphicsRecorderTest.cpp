@@ -10,8 +10,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
+#include "support/PixelSupport.h"
 
 namespace {
+
+TRect DarkBox(const QImage& image)
+{
+    return BoxWhere(image, [](QRgb p) { return qGray(p) < 128; });
+}
+
 
 // Fills its box with a colour and notes that it was asked to draw.
 class TFillElement : public TRectGraphicsElement {
@@ -35,45 +42,6 @@ private:
 };
 
 class TForgetfulElement : public TGraphicsElement {};
-
-QImage WhiteImage(int w, int h, int dpi)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
-    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
-    return image;
-}
-
-TRect ColourBox(const QImage& image, QRgb colour)
-{
-    int l = image.width(), t = image.height(), r = -1, b = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    if (r < 0)
-        return {};
-    return {l, t, r + 1, b + 1};
-}
-
-TRect InkBox(const QImage& image)
-{
-    int l = image.width(), t = image.height(), r = -1, b = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    return r < 0 ? TRect{} : TRect{l, t, r + 1, b + 1};
-}
 
 int32_t Px(double mm, double dpi)
 {
@@ -369,7 +337,7 @@ TEST(GraphicsRecorder, TextScalesWithTheReplayResolution)
             TCanvas canvas(&image);
             recorder.ReplayAll(canvas, FloatPoint(dpis[i], dpis[i]), FloatPoint(0, 0));
         }
-        boxes[i] = InkBox(image);
+        boxes[i] = DarkBox(image);
     }
     const double scale = 600.0 / 96.0;
     // The text is 7 characters of 5 mm (less the side bearings); edges may move by a

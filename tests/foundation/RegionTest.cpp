@@ -5,15 +5,9 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include "support/PixelSupport.h"
 
 namespace {
-
-QImage WhiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
 
 template <typename F>
 void ExpectRegionError(F&& f, const char* utf8Message)

@@ -8,34 +8,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include "support/PixelSupport.h"
 
 namespace {
-
-QImage WhiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-bool IsInk(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) != qRgb(255, 255, 255);
-}
-
-TRect InkBox(const QImage& image)
-{
-    int l = image.width(), t = image.height(), r = -1, b = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (IsInk(image, x, y)) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    return r < 0 ? TRect{} : TRect{l, t, r + 1, b + 1};
-}
 
 class TPaintingWidget : public QWidget {
 protected:

@@ -6,47 +6,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <string>
+#include "support/PixelSupport.h"
 
 namespace {
 
-QImage WhiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-bool IsInk(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) != qRgb(255, 255, 255);
-}
-
 // The bounding box of all non-white pixels, as a TRect with exclusive right/bottom.
-TRect InkBox(const QImage& image)
-{
-    int l = image.width(), t = image.height(), r = -1, b = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (IsInk(image, x, y)) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    if (r < 0)
-        return {};
-    return {l, t, r + 1, b + 1};
-}
-
-int InkCount(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += IsInk(image, x, y);
-    return n;
-}
-
 std::string Show(const TRect& r)
 {
     return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +

@@ -1,0 +1,52 @@
+#include "support/PixelSupport.h"
+
+#include <algorithm>
+
+QImage WhiteImage(int w, int h, int dpi)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (dpi > 0) {
+        image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    }
+    return image;
+}
+
+bool IsInk(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+int InkCount(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += IsInk(image, x, y);
+    return n;
+}
+
+TRect BoxWhere(const QImage& image, const std::function<bool(QRgb)>& test)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    return r < 0 ? TRect{} : TRect{l, t, r + 1, b + 1};
+}
+
+TRect InkBox(const QImage& image)
+{
+    return BoxWhere(image, [](QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+}
+
+TRect ColourBox(const QImage& image, QRgb colour)
+{
+    return BoxWhere(image, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Pixel checks shared by the drawing tests: white test images and the boxes of the pixels
+// a drawing touched.
+
+#include "platform/Types.h"
+
+#include <QImage>
+#include <functional>
+
+// A white RGB32 image; with dpi > 0 it also carries that resolution.
+QImage WhiteImage(int w, int h, int dpi = 0);
+// Anything but white.
+bool IsInk(const QImage& image, int x, int y);
+int InkCount(const QImage& image);
+// The smallest rectangle (exclusive right and bottom) holding every pixel for which test
+// answers true; empty when there is none.
+TRect BoxWhere(const QImage& image, const std::function<bool(QRgb)>& test);
+// BoxWhere for pixels that are not white.
+TRect InkBox(const QImage& image);
+// BoxWhere for pixels of exactly this colour (alpha ignored).
+TRect ColourBox(const QImage& image, QRgb colour);
