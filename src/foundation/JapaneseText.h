@@ -34,7 +34,7 @@ AnsiString ReplaceCharacter(const AnsiString& text, const AnsiString& character,
 // Byte classes by fixed ranges.
 constexpr bool IsSJISLeadByte(unsigned char c)
 {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    return IsSjisLeadByte(c);
 }
 constexpr bool IsSJISLeadByteNarrow(unsigned char c)
 {
