@@ -8,6 +8,7 @@
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
 
+#include <QPainterPath>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -460,28 +461,153 @@ void TCardObject::PaintObjects(const TCoordSystem& system, TCanvas& canvas, cons
     }
 }
 
-void TCardObject::DrawOutline(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint&, bool,
-                              const TRect*)
+TCardPaintInfo TCardObject::PaintInfo() const
 {
-    TLabelShapeData shape;
+    TCardPaintInfo info;
     if (m_owner)
-        m_owner->GetCardLabelShape(*this, shape);
-    canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
-    canvas.Brush = TBrush{clWhite, bsClear};
+        m_owner->GetCardPaintInfo(*this, info);
+    return info;
+}
+
+namespace {
+
+void DrawLabelShape(TCanvas& canvas, const TCoordSystem& system, const TRect& r, const TLabelShapeData& shape)
+{
     switch (shape.Shape) {
     case lsShapeImage:
         break;
     case lsEllipse:
-        canvas.Ellipse(labelRect);
+        canvas.Ellipse(r);
         break;
     case lsRoundRect:
-        canvas.RoundRect(labelRect.Left, labelRect.Top, labelRect.Right, labelRect.Bottom,
-                         shape.CornerRadius.ToDeviceX(system) * 2, shape.CornerRadius.ToDeviceY(system) * 2);
+        canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, shape.CornerRadius.ToDeviceX(system) * 2,
+                         shape.CornerRadius.ToDeviceY(system) * 2);
         break;
     default:
-        canvas.Rectangle(labelRect);
+        canvas.Rectangle(r);
         break;
     }
+}
+
+QRegion LabelShapeRegion(const TCoordSystem& system, const TRect& r, const TLabelShapeData& shape)
+{
+    const QRect q = r.ToQRect();
+    if (shape.Shape == lsEllipse)
+        return QRegion(q, QRegion::Ellipse);
+    if (shape.Shape == lsRoundRect) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(q.x(), q.y(), q.width() + 1, q.height() + 1), shape.CornerRadius.ToDeviceX(system),
+                            shape.CornerRadius.ToDeviceY(system));
+        return QRegion(path.toFillPolygon().toPolygon());
+    }
+    return QRegion(q);
+}
+
+// First grid position (1/100 mm) at or after value; positions are start + k * step.
+int64_t FirstGridAtOrAfter(int64_t value, int64_t start, int64_t step)
+{
+    if (value <= start)
+        return start;
+    return start + (value - start + step - 1) / step * step;
+}
+
+} // namespace
+
+void TCardObject::DrawGrid(const TCoordSystem& system, TCanvas& canvas, const TRect& area, const TCardPaintInfo& info)
+{
+    const int64_t step = info.GridStep;
+    if (step <= 0 || system.PixelsX == 0 || system.PixelsY == 0 || system.UnitsX == 0 || system.UnitsY == 0)
+        return;
+    const int32_t stepPixels = TCoordValue(info.GridStep).ToDeviceX(system);
+    if (stepPixels < (info.GridStyle == 0 ? 5 : 10))
+        return;
+    // Positions run over +-500 mm so that 0 lies on the grid; only those over the area are
+    // visited, so a fine grid at a high zoom stays cheap.
+    constexpr int64_t Span = 50000;
+    const int64_t start = (Span % step) - Span;
+    auto units = [&](int32_t device, int32_t origin, int32_t pixels, int32_t unitsPerAxis) {
+        return (static_cast<int64_t>(device) - origin) * unitsPerAxis / pixels;
+    };
+    const int64_t x0 = FirstGridAtOrAfter(units(area.Left, system.OriginX, system.PixelsX, system.UnitsX) - step, start, step);
+    const int64_t x1 = std::min<int64_t>(Span, units(area.Right, system.OriginX, system.PixelsX, system.UnitsX) + step);
+    const int64_t y0 = FirstGridAtOrAfter(units(area.Top, system.OriginY, system.PixelsY, system.UnitsY) - step, start, step);
+    const int64_t y1 = std::min<int64_t>(Span, units(area.Bottom, system.OriginY, system.PixelsY, system.UnitsY) + step);
+    auto dx = [&](int64_t p) { return TCoordValue(static_cast<int32_t>(p)).ToDeviceX(system) + system.OriginX; };
+    auto dy = [&](int64_t p) { return TCoordValue(static_cast<int32_t>(p)).ToDeviceY(system) + system.OriginY; };
+    canvas.Pen = TPen{clGray, 1, info.GridStyle == 0 ? psSolid : psDot, pmNot};
+    if (info.GridStyle == 0) {
+        for (int64_t y = y0; y < y1; y += step)
+            for (int64_t x = x0; x < x1; x += step) {
+                // One inverted pixel: the NOT pen's one-pixel line.
+                const int32_t px = dx(x);
+                const int32_t py = dy(y);
+                if (px < area.Left || px >= area.Right || py < area.Top || py >= area.Bottom)
+                    continue;
+                canvas.PatBlt({px, py, px + 1, py + 1}, cmDstInvert);
+            }
+        return;
+    }
+    for (int64_t x = x0; x < x1; x += step) {
+        if (dx(x) < area.Left || dx(x) >= area.Right)
+            continue;
+        canvas.MoveTo(dx(x), area.Top);
+        canvas.LineTo(dx(x), area.Bottom);
+    }
+    for (int64_t y = y0; y < y1; y += step) {
+        if (dy(y) < area.Top || dy(y) >= area.Bottom)
+            continue;
+        canvas.MoveTo(area.Left, dy(y));
+        canvas.LineTo(area.Right, dy(y));
+    }
+}
+
+void TCardObject::PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint&,
+                                  bool withoutGrid, const TRect* updateRect, TColor)
+{
+    const TCardPaintInfo info = PaintInfo();
+    if (Background->Kind == 2 && Background->Image) {
+        QRegion before;
+        const bool hadClip = canvas.GetClipRgn(before);
+        if (info.Shape.Shape != lsShapeImage) {
+            QRegion shape = LabelShapeRegion(system, labelRect, info.Shape);
+            if (hadClip)
+                shape = shape.intersected(before);
+            canvas.SelectClipRgn(&shape);
+        }
+        TRect dest = labelRect;
+        if (Background->FitMode == 0) {
+            const TFloatRect f = FitImageRect(FloatRect(labelRect.Left, labelRect.Top, labelRect.Right, labelRect.Bottom),
+                                              Background->Image->GetWidth(), Background->Image->GetHeight());
+            dest = {static_cast<int32_t>(f.Left), static_cast<int32_t>(f.Top), static_cast<int32_t>(f.Right),
+                    static_cast<int32_t>(f.Bottom)};
+        }
+        Background->Image->Draw(canvas, dest, nullptr, 0, labelRect);
+        canvas.SelectClipRgn(hadClip ? &before : nullptr);
+    } else {
+        canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+        canvas.Brush = TBrush{Background->Kind == 1 ? Background->Color : clWhite, bsSolid};
+        DrawLabelShape(canvas, system, labelRect, info.Shape);
+    }
+    if (info.GridVisible && !withoutGrid)
+        DrawGrid(system, canvas, updateRect ? *updateRect : labelRect, info);
+    if (withoutGrid || info.OneLabelPaper)
+        return;
+    const TLabelGeometry g = GetGeometry();
+    if (g.BleedX > 0 || g.BleedY > 0) {
+        canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+        canvas.Brush = TBrush{clWhite, bsClear};
+        const TPoint a = system.ToDevice({g.BleedX, g.BleedY}, true);
+        const TPoint b = system.ToDevice({g.Width - g.BleedX, g.Height - g.BleedY}, true);
+        canvas.Rectangle(a.X, a.Y, b.X, b.Y);
+    }
+}
+
+void TCardObject::DrawOutline(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint&, bool,
+                              const TRect*)
+{
+    canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+    canvas.Brush = TBrush{clWhite, bsClear};
+    DrawLabelShape(canvas, system, labelRect, PaintInfo().Shape);
 }
 
 // --- elements

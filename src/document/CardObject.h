@@ -48,14 +48,23 @@ public:
     void PropertiesChanged() override {}
 };
 
+// What the editor's painting of a face needs from its sheet and paper.
+struct TCardPaintInfo {
+    TLabelShapeData Shape;       // the label's shape and corner radius
+    bool OneLabelPaper = false;  // no trim frame on a one-label paper
+    bool GridVisible = false;
+    int GridStyle = 0;           // 0 dots at the crossings, 1 dotted lines
+    int32_t GridStep = 500;      // 1/100 mm
+};
+
 // What a face asks of the sheet that owns it; the sheet fills it in.
 class I_CardOwner {
 public:
     virtual ~I_CardOwner() = default;
     // The face's label geometry on the paper (1/100 mm, including the bleed).
     virtual void GetCardObjectGeometry(const TCardObject& card, TLabelGeometry& geometry) const = 0;
-    // The label's shape and corner radius on the paper; false when the sheet has none.
-    virtual bool GetCardLabelShape(const TCardObject&, TLabelShapeData&) const { return false; }
+    // Shape, grid and paper kind for the editor's painting; false leaves the defaults.
+    virtual bool GetCardPaintInfo(const TCardObject&, TCardPaintInfo&) const { return false; }
 };
 
 // The background of a face: none (0), a colour (1) or an image (2).
@@ -194,11 +203,18 @@ public:
     // offset; with an update rectangle, objects whose redraw box misses it are skipped.
     void PaintObjects(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
                       bool withoutGrid, const TRect* updateRect, TDrawingContext& context);
+    // The label in the editor: its shape filled with the background colour (or white) or the
+    // background image clipped to the shape, the grid over the update rectangle, and the trim
+    // frame inside the bleed.
+    void PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
+                         bool withoutGrid, const TRect* updateRect, TColor editorBackColor);
     // The label's outline: rectangle, ellipse or rounded rectangle; a shape picture draws none.
     void DrawOutline(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
                      bool withoutGrid, const TRect* updateRect);
 
 private:
+    TCardPaintInfo PaintInfo() const;
+    void DrawGrid(const TCoordSystem& system, TCanvas& canvas, const TRect& area, const TCardPaintInfo& info);
     bool CanExtendMove(const TDrawObjList& list, TMoveOperation*& last);
 
     I_CardOwner* m_owner = nullptr;

@@ -577,8 +577,8 @@ TEST_F(CardTest, OutlineFollowsTheLabelShape)
                                              {lsShapeImage, false}};
     for (const auto& [shape, corner] : rows) {
         SCOPED_TRACE(int(shape));
-        owner.Shape.Shape = shape;
-        owner.Shape.CornerRadius = TCoordValue(500);
+        owner.Paint.Shape.Shape = shape;
+        owner.Paint.Shape.CornerRadius = TCoordValue(500);
         QImage image(80, 50, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
@@ -607,6 +607,71 @@ TEST_F(CardTest, PaintObjectsSkipsObjectsOutsideTheUpdateRect)
             card->PaintObjects(system, canvas, {0, 0, 80, 50}, {0, 0}, false, update, context);
         }
         EXPECT_EQ(IsRgb(image, 10, 10, qRgb(192, 192, 192)), update == nullptr);
+    }
+}
+
+int CountRgb(const QImage& image, const TRect& r, QRgb colour)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += IsRgb(image, x, y, colour) ? 1 : 0;
+    return n;
+}
+
+struct GridCase {
+    int style;
+    int32_t step; // 1/100 mm at 1 mm per pixel
+    bool drawn;
+    const char* why;
+};
+
+const GridCase kGridCases[] = {
+    {0, 400, false, "dots below 5 pixels per step are not drawn"},
+    {0, 600, true, "dots at 6 pixels"},
+    {1, 900, false, "lines below 10 pixels are not drawn"},
+    {1, 1000, true, "lines at 10 pixels"},
+};
+
+TEST_F(CardTest, BackgroundGridAndTrimFrame)
+{
+    const TCoordSystem system{100, 100, 1, 1, 0, 0};
+    const TRect label{0, 0, 60, 40};
+    card->Background->SetColor(clYellow);
+    for (const auto& c : kGridCases) {
+        SCOPED_TRACE(c.why);
+        owner.Paint.GridVisible = true;
+        owner.Paint.GridStyle = c.style;
+        owner.Paint.GridStep = c.step;
+        QImage image(70, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const TRect update{20, 10, 40, 30};
+        {
+            TCanvas canvas(&image);
+            card->PaintBackground(system, canvas, label, {}, false, &update, clWhite);
+        }
+        EXPECT_TRUE(IsRgb(image, 30, 35, qRgb(255, 255, 0))) << "filled in the background colour";
+        EXPECT_TRUE(IsRgb(image, 0, 0, qRgb(0, 0, 0))) << "outlined";
+        const int inverted = CountRgb(image, update, qRgb(0, 0, 255)); // NOT of yellow
+        EXPECT_EQ(inverted > 0, c.drawn);
+        EXPECT_EQ(CountRgb(image, {1, 1, 20, 10}, qRgb(0, 0, 255)), 0) << "only over the update rectangle";
+    }
+
+    // A trim frame inside the bleed, left out without the grid flag cleared or on one-label papers.
+    owner.Paint.GridVisible = false;
+    owner.Geometry.Width = 6000;
+    owner.Geometry.Height = 4000;
+    owner.Geometry.BleedX = 500;
+    owner.Geometry.BleedY = 500;
+    for (int variant = 0; variant < 3; ++variant) {
+        owner.Paint.OneLabelPaper = variant == 2;
+        QImage image(70, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            card->PaintBackground(system, canvas, label, {}, variant == 1, nullptr, clWhite);
+        }
+        EXPECT_EQ(IsRgb(image, 5, 20, qRgb(0, 0, 0)), variant == 0) << variant;
     }
 }
 

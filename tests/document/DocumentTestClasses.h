@@ -178,11 +178,11 @@ inline std::unique_ptr<TTestBox> NewBox(int32_t l, int32_t t, int32_t r, int32_t
 class TFixedCardOwner : public I_CardOwner {
 public:
     TLabelGeometry Geometry;
-    TLabelShapeData Shape;
+    TCardPaintInfo Paint;
     void GetCardObjectGeometry(const TCardObject&, TLabelGeometry& geometry) const override { geometry = Geometry; }
-    bool GetCardLabelShape(const TCardObject&, TLabelShapeData& shape) const override
+    bool GetCardPaintInfo(const TCardObject&, TCardPaintInfo& info) const override
     {
-        shape = Shape;
+        info = Paint;
         return true;
     }
 };
