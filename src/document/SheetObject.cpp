@@ -19,43 +19,45 @@ constexpr int32_t kMaxFileVersion = 400;
 
 std::unique_ptr<TCardObject> NewCard(TSheetObject& sheet)
 {
-    return std::make_unique<TCardObject>(&sheet);
+    return CardManager().NewCard(&sheet);
 }
 
-// Until faces carry their own record, an empty face: version 0, background of kind none
-// (printed, fit word follows), fit 0, no objects.
-void WriteCard(const TCardObject&, TStream& stream, TRecordSharedList&)
+void WriteCard(const TCardObject& card, TStream& stream, TRecordSharedList& shared)
 {
-    WriteWord(stream, 0);
-    WriteWord(stream, 0xC000);
-    WriteWord(stream, 0);
-    WriteWord(stream, 0);
+    card.SaveToStream(stream, shared);
 }
 
-void ReadCard(TCardObject&, TStream& stream, TRecordSharedList&)
+void ReadCard(TCardObject& card, TStream& stream, TRecordSharedList& shared)
 {
-    ReadWord(stream);
-    const int32_t flags = ReadWord(stream);
-    if ((flags & 3) != 0)
-        throw EDataFileException(AnsiString("TCardBackImage.LoadFromStream"));
-    if (flags & 0x4000)
-        ReadWord(stream);
-    if (ReadWord(stream) != 0)
-        throw EDataFileException();
+    card.LoadFromStream(stream, shared);
 }
 
-bool CardIsModified(const TCardObject&)
+bool CardIsModified(const TCardObject& card)
 {
-    return false;
+    return card.IsModified();
 }
 
-void CardClearUndoHistory(TCardObject&) {}
+void CardClearUndoHistory(TCardObject& card)
+{
+    card.Performer().Clear();
+}
 
-void CardReleaseResources(TCardObject&) {}
+void CardReleaseResources(TCardObject& card)
+{
+    card.ReleaseResources();
+}
 
-void CardMoveObjects(TCardObject&, const TPoint&) {}
+void CardMoveObjects(TCardObject& card, const TPoint& delta)
+{
+    for (TDrawObject* object : card.Objects)
+        object->MoveBy(delta);
+}
 
-void CardPrintOn(TCardObject&, I_GraphicsCanvas&, const TLabelGeometry&, bool, TDrawingContext&) {}
+void CardPrintOn(TCardObject& card, I_GraphicsCanvas& canvas, const TLabelGeometry& geometry, bool printFrame,
+                 TDrawingContext& context)
+{
+    card.PrintOn(canvas, geometry, printFrame, context);
+}
 
 // ---
 
