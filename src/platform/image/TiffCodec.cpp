@@ -81,6 +81,43 @@ struct TOptionsFreer {
     throw EInvalidGraphic(text);
 }
 
+// Pixels a compressed picture may claim per byte of picture data actually in the file:
+// generous enough for a near-blank bilevel page under CCITT or Deflate, yet a few bytes
+// can no longer make the decoder paint tens of millions of pixels.
+constexpr uint64_t MaxPixelsPerCompressedByte = 8192;
+// Below this the claim is never questioned: such pictures decode quickly.
+constexpr uint64_t UnquestionedPixels = uint64_t(2) * 1024 * 1024;
+
+// Refuses a picture larger than its data in the file can carry. Uncompressed data must be
+// present in full (one row of slack); compressed data within a generous ratio.
+void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width, uint32_t height)
+{
+    const uint64_t pixels = uint64_t(width) * height;
+    if (pixels <= UnquestionedPixels)
+        return;
+    const uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t present = 0;
+    for (uint32_t i = 0; i < striles; ++i) {
+        const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+        const uint64_t count = TIFFGetStrileByteCount(tiff, i);
+        if (offset < file.Size)
+            present += std::min<uint64_t>(count, file.Size - offset);
+    }
+    uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    bool justified;
+    if (compression == COMPRESSION_NONE) {
+        const uint64_t rowBytes = (uint64_t(width) * bits * samples + 7) / 8;
+        justified = present + rowBytes >= rowBytes * height;
+    } else {
+        justified = pixels <= UnquestionedPixels + present * MaxPixelsPerCompressedByte;
+    }
+    if (!justified)
+        Raise("image data shorter than its size");
+}
+
 } // namespace
 
 TDecodedBitmap DecodeTiff(const uint8_t* data, size_t size)
@@ -101,6 +138,7 @@ TDecodedBitmap DecodeTiff(const uint8_t* data, size_t size)
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     CheckBitmapSize(width, height);
+    CheckDataJustifiesSize(tiff.get(), file, width, height);
     char why[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), why))
         Raise(file.Error.empty() ? std::string(why) : file.Error);
