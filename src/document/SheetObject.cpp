@@ -391,7 +391,7 @@ void TSheetObject::SetObjectOffset(const TCoordValue& value)
         return;
     for (TCardObjList* cards : {&m_frontCards, &m_backCards})
         for (const auto& card : *cards)
-            CardMoveObjects(*card, TPoint(d, d));
+            CardMoveObjects(*card, TPoint{d, d});
 }
 
 I_SheetDataSheet& TSheetObject::GetDataSheet()
