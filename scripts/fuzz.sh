@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and
 # runs each for SECONDS seconds, starting from the seeds the program's writers make.
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]   (all targets when none are named)
+# FUZZ_JOBS=N runs N targets at once (default 1); FUZZ_NO_BUILD=1 skips set-up and build
+# (for a second run beside one that is still going).
 # Per target it prints the executions, the coverage and whether anything was found; a
 # finding is left in fuzz-build/artifacts/<target>/ to be kept under fuzz/regressions/.
 set -euo pipefail
@@ -9,12 +11,15 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 BUILD=fuzz-build
-bash scripts/setup.sh
-if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
+JOBS=${FUZZ_JOBS:-1}
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  bash scripts/setup.sh
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
+  fi
+  cmake --build "$BUILD" --parallel "$(nproc)"
 fi
-cmake --build "$BUILD" --parallel "$(nproc)"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$BUILD"/fuzz/fuzz_*; do
@@ -28,21 +33,31 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$BUILD/fuzz/fuzz_seeds" "
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-status=0
-printf '%-22s %12s %8s  %s\n' target executions coverage result
-for t in "${targets[@]}"; do
-  corpus="$BUILD/corpus/$t"; artifacts="$BUILD/artifacts/$t"
+run_target() {
+  local t=$1 corpus="$BUILD/corpus/$1" artifacts="$BUILD/artifacts/$1" log="$BUILD/fuzz-$1.log" rc
   mkdir -p "$corpus" "$artifacts"
-  log="$BUILD/fuzz-$t.log"
   set +e
   QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_PER_TARGET" \
     -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$log" 2>&1
   rc=$?
   set -e
+  local execs cov result
   execs=$(grep -o "stat::number_of_executed_units: *[0-9]*" "$log" | grep -o "[0-9]*$" | tail -1 || true)
   cov=$(grep -o "cov: [0-9]*" "$log" | tail -1 | grep -o "[0-9]*" || true)
-  if [ $rc -eq 0 ]; then result="nothing found"; else result="FOUND (see $log, $artifacts)"; status=1; fi
-  printf '%-22s %12s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "$result"
+  if [ $rc -eq 0 ]; then result="nothing found"; else result="FOUND (see $log, $artifacts)"; fi
+  printf '%-22s %12s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "$result" >"$BUILD/result-$t.txt"
+  return $rc
+}
+printf '%-22s %12s %8s  %s\n' target executions coverage result
+status=0
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  run_target "$t" &
+done
+wait || true
+for t in "${targets[@]}"; do
+  cat "$BUILD/result-$t.txt"
+  grep -q FOUND "$BUILD/result-$t.txt" && status=1
 done
 exit $status
