@@ -11,7 +11,13 @@ namespace {
 
 QImage Decode(QIODevice& device)
 {
+    // Only PNG: without this Qt falls back to guessing from the content and decodes, say,
+    // a GIF with a huge screen that came in as PNG bytes.
+    static const char signature[] = "\x89PNG\r\n\x1A\n";
+    if (device.peek(8) != QByteArray(signature, 8))
+        throw EInvalidGraphic(Sjis("PNGファイルが不正です"));
     QImageReader reader(&device, "png");
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     // Checked ourselves below; Qt's own limit (in MB) only backs it up.
     reader.setAllocationLimit(static_cast<int>(MaxBitmapPixels * 4 / (1024 * 1024)) + 1);
