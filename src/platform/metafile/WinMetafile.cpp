@@ -87,10 +87,12 @@ void ParseEmf(TWinMetafile::TData& d)
     }
     // Trailing bytes after the end record stay part of the stored file but are not played.
     (void)sawEof;
-    d.MMWidth = h.FrameRight - h.FrameLeft;
-    d.MMHeight = h.FrameBottom - h.FrameTop;
-    if (d.MMWidth < 0 || d.MMHeight < 0)
+    const int64_t mmWidth = int64_t(h.FrameRight) - h.FrameLeft;
+    const int64_t mmHeight = int64_t(h.FrameBottom) - h.FrameTop;
+    if (mmWidth < 0 || mmHeight < 0 || mmWidth > INT32_MAX || mmHeight > INT32_MAX)
         Invalid();
+    d.MMWidth = static_cast<int32_t>(mmWidth);
+    d.MMHeight = static_cast<int32_t>(mmHeight);
 }
 
 // Walks WMF records of body (from the 18-byte header). Answers the bytes the metafile
