@@ -379,12 +379,12 @@ void TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, 
     const std::vector<QRgb>& table = (packed & 0x80) ? localTable : globalTable;
     if (table.empty())
         throw EGifException(AnsiString("No ColorTable"));
+    TDIB dib(width, height, table, (packed & 0x40) != 0);
     // One LZW code of at least three bits yields at most 4096 pixels: a frame the bytes
-    // left cannot fill even so is refused before its bitmap is made.
+    // left cannot fill even so is refused before it is decoded and converted.
     const int64_t pixels = int64_t(width) * height;
     if (pixels > int64_t(2) * 1024 * 1024 && pixels / 4096 > stream.Remaining() * 8 / 3)
         DataError();
-    TDIB dib(width, height, table, (packed & 0x40) != 0);
     m_decodedPixels += int64_t(width) * height;
     uint8_t minCodeSize = 0;
     stream.ReadBuffer(&minCodeSize, 1);
