@@ -432,14 +432,7 @@ private:
         }
         if (closed)
             p.closeSubpath();
-        const QPainterPath target = Total().map(p);
-        if (m_inPath) {
-            m_path.addPath(target);
-            return;
-        }
-        if (closed)
-            FillWith(target, m_dc.Brush);
-        Stroke(target);
+        DrawFigure(p, closed);
     }
 
     // "To" figures continue from the current position.
@@ -476,6 +469,19 @@ private:
         }
     }
 
+    // A figure in logical units: added to the open path, or filled (when closed) and stroked.
+    void DrawFigure(const QPainterPath& logical, bool closed)
+    {
+        const QPainterPath target = Total().map(logical);
+        if (m_inPath) {
+            m_path.addPath(target);
+            return;
+        }
+        if (closed)
+            FillWith(target, m_dc.Brush);
+        Stroke(target);
+    }
+
     void PolyPoly(const std::vector<std::vector<QPointF>>& polys, bool closed)
     {
         QPainterPath p;
@@ -488,14 +494,7 @@ private:
             if (closed)
                 p.closeSubpath();
         }
-        const QPainterPath target = Total().map(p);
-        if (m_inPath) {
-            m_path.addPath(target);
-            return;
-        }
-        if (closed)
-            FillWith(target, m_dc.Brush);
-        Stroke(target);
+        DrawFigure(p, closed);
     }
 
     // --- clipping ----------------------------------------------------------------------
