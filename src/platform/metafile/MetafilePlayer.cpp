@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 
 namespace {
@@ -111,7 +112,7 @@ public:
             m_toTarget = QTransform::fromTranslate(-fx, -fy) *
                          QTransform::fromScale(dest.width() / fw, dest.height() / fh) *
                          QTransform::fromTranslate(dest.left(), dest.top());
-            m_objects.resize(h.Handles);
+            m_handleCount = h.Handles;
         } else {
             const TWmfHeaderInfo& w = mf.WmfHeader();
             m_dc.MapMode = 8;
@@ -123,7 +124,7 @@ public:
                 m_dc.WinExt.setY(1);
             m_toTarget = QTransform::fromScale(dest.width(), dest.height()) *
                          QTransform::fromTranslate(dest.left(), dest.top());
-            m_objects.resize(w.Objects);
+            m_handleCount = w.Objects;
         }
         m_everything = QPainterPath();
         QRectF huge = m_base.inverted().mapRect(QRectF(-1e5, -1e5, 2e5, 2e5)) | dest.adjusted(-1e4, -1e4, 1e4, 1e4);
@@ -580,25 +581,40 @@ private:
             break;
         }
     }
+    // Handles live in a map filled on demand: a header may declare 65535 of them, and the
+    // mask maker plays one picture once per tile.
+    bool ValidHandle(uint32_t index) const
+    {
+        return index < m_handleCount && !(m_enhanced && index == 0);
+    }
     TObject* Object(uint32_t index)
     {
-        if (index >= m_objects.size() || (m_enhanced && index == 0))
-            return nullptr;
-        return &m_objects[index];
+        const auto found = m_objects.find(index);
+        return found == m_objects.end() ? nullptr : &found->second;
+    }
+    // The slot at a valid index, created empty when missing.
+    TObject* Slot(uint32_t index)
+    {
+        return ValidHandle(index) ? &m_objects[index] : nullptr;
     }
     void Put(uint32_t index, TObject object)
     {
-        if (TObject* slot = Object(index))
+        if (TObject* slot = Slot(index))
             *slot = std::move(object);
+    }
+    void Delete(uint32_t index)
+    {
+        if (m_objects.erase(index) && index < m_lowestFreeWmf)
+            m_lowestFreeWmf = index;
     }
     // WMF objects go into the lowest free slot; a full table drops the object.
     void PutWmf(TObject object)
     {
-        for (TObject& slot : m_objects) {
-            if (std::holds_alternative<std::monostate>(slot)) {
-                slot = std::move(object);
-                if (std::holds_alternative<std::monostate>(slot))
-                    slot = TRegionObj{}; // keeps the slot taken
+        if (std::holds_alternative<std::monostate>(object))
+            object = TRegionObj{}; // keeps the slot taken
+        for (; m_lowestFreeWmf < m_handleCount; ++m_lowestFreeWmf) {
+            if (m_objects.try_emplace(m_lowestFreeWmf, std::move(object)).second) {
+                ++m_lowestFreeWmf;
                 return;
             }
         }
@@ -1081,8 +1097,7 @@ private:
             break;
         }
         case EMR_DELETEOBJECT:
-            if (TObject* o = Object(r.U32(8)))
-                *o = std::monostate{};
+            Delete(r.U32(8));
             break;
         case EMR_CREATEPEN: Put(r.U32(8), LogPen(r.U32(12), r.I32(16), r.U32(24))); break;
         case EMR_EXTCREATEPEN: {
@@ -1135,7 +1150,7 @@ private:
         case EMR_CREATEPALETTE:
         case EMR_SETPALETTEENTRIES: {
             const bool create = type == EMR_CREATEPALETTE;
-            TObject* slot = Object(r.U32(8));
+            TObject* slot = Slot(r.U32(8));
             if (!slot)
                 break;
             const uint32_t start = create ? 0 : r.U32(12);
@@ -1496,8 +1511,7 @@ private:
             break;
         }
         case META_DELETEOBJECT:
-            if (TObject* o = Object(r.U16(6)))
-                *o = std::monostate{};
+            Delete(r.U16(6));
             break;
         case META_CREATEPENINDIRECT: PutWmf(LogPen(r.U16(6), r.I16(8), r.U32(12))); break;
         case META_CREATEBRUSHINDIRECT: PutWmf(TBrushObj{r.U16(6), Color(r.U32(8)), r.U16(12), {}}); break;
@@ -1671,7 +1685,9 @@ private:
     TDc m_dc;
     std::vector<TDc> m_stack;
     int m_droppedSaves = 0;
-    std::vector<TObject> m_objects;
+    uint32_t m_handleCount = 0;
+    std::unordered_map<uint32_t, TObject> m_objects;
+    uint32_t m_lowestFreeWmf = 0;
     bool m_inPath = false;
     QPainterPath m_path;
 };

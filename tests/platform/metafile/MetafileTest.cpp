@@ -216,6 +216,17 @@ TEST(WmfPlayer, NewObjectsTakeTheLowestFreeSlot)
     EXPECT_EQ(Px(image, 75, 50), Green);
 }
 
+TEST(WmfPlayer, AFullTableDropsNewObjectsUntilASlotIsFreed)
+{
+    TWmfBuilder b;
+    b.Objects = 1;
+    b.Brush(0, CrRed).Brush(0, CrGreen).Select(0).Rectangle(0, 0, 50, 100);
+    b.Rec(wmf::META_DELETEOBJECT, {0}).Brush(0, CrBlue).Select(0).Rectangle(50, 0, 100, 100);
+    const QImage image = Render(Wmf(b));
+    EXPECT_EQ(Px(image, 25, 50), Red) << "the green brush found no free slot";
+    EXPECT_EQ(Px(image, 75, 50), Blue) << "the freed slot takes the next brush";
+}
+
 TEST(WmfPlayer, RestoreDcBringsBackTheSavedObjects)
 {
     TWmfBuilder b;
