@@ -11,6 +11,13 @@ void CheckBitmapSize(int64_t width, int64_t height)
         throw EInvalidGraphic(Sjis("画像が大きすぎます"));
 }
 
+bool CompressedDataJustifies(uint64_t pixels, uint64_t dataBytes)
+{
+    constexpr uint64_t MaxPixelsPerCompressedByte = 8192;
+    return pixels <= UnquestionedPixels ||
+           (pixels - UnquestionedPixels + MaxPixelsPerCompressedByte - 1) / MaxPixelsPerCompressedByte <= dataBytes;
+}
+
 QImage::Format ImageFormatFor(TPixelFormat format)
 {
     switch (format) {

@@ -18,6 +18,13 @@ constexpr int32_t MaxBitmapSide = 65535;
 // "画像のサイズが不正です" for sizes below 1.
 void CheckBitmapSize(int64_t width, int64_t height);
 
+// Below this many pixels a picture's claimed size is never questioned: it decodes quickly.
+constexpr uint64_t UnquestionedPixels = uint64_t(2) * 1024 * 1024;
+// Whether compressed picture data of this many bytes can carry a picture of this many pixels.
+// Allows 8192 pixels per byte, generous for a near-blank bilevel page under CCITT or Deflate,
+// so that a few bytes can no longer make a decoder allocate and paint tens of millions of pixels.
+bool CompressedDataJustifies(uint64_t pixels, uint64_t dataBytes);
+
 // The QImage format that stores a pixel format (pf4bit shares Indexed8 with pf8bit).
 QImage::Format ImageFormatFor(TPixelFormat format);
 // The pixel format a QImage of this format saves in by default.

@@ -25,6 +25,9 @@ QImage Decode(QIODevice& device)
     if (!size.isValid())
         throw EInvalidGraphic(Sjis("PNGファイルが不正です"));
     CheckBitmapSize(size.width(), size.height());
+    // Qt allocates the whole picture before it finds the data short.
+    if (!CompressedDataJustifies(uint64_t(size.width()) * uint64_t(size.height()), uint64_t(device.size())))
+        throw EInvalidGraphic(Sjis("PNGファイルが不正です"));
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(Sjis("PNGファイルが不正です"));

@@ -81,13 +81,6 @@ struct TOptionsFreer {
     throw EInvalidGraphic(text);
 }
 
-// Pixels a compressed picture may claim per byte of picture data actually in the file:
-// generous enough for a near-blank bilevel page under CCITT or Deflate, yet a few bytes
-// can no longer make the decoder paint tens of millions of pixels.
-constexpr uint64_t MaxPixelsPerCompressedByte = 8192;
-// Below this the claim is never questioned: such pictures decode quickly.
-constexpr uint64_t UnquestionedPixels = uint64_t(2) * 1024 * 1024;
-
 // Refuses a picture larger than its data in the file can carry. Uncompressed data must be
 // present in full (one row of slack); compressed data within a generous ratio.
 void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width, uint32_t height)
@@ -112,7 +105,7 @@ void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width,
         const uint64_t rowBytes = (uint64_t(width) * bits * samples + 7) / 8;
         justified = present + rowBytes >= rowBytes * height;
     } else {
-        justified = pixels <= UnquestionedPixels + present * MaxPixelsPerCompressedByte;
+        justified = CompressedDataJustifies(pixels, present);
     }
     if (!justified)
         Raise("image data shorter than its size");

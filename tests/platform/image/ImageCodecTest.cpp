@@ -266,4 +266,48 @@ TEST(Png, DecodesAndRefusesJunk)
     EXPECT_THROW(DecodePng(junk.data(), junk.size()), EInvalidGraphic);
 }
 
+uint32_t Crc32(const Bytes& bytes, size_t from)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendChunk(Bytes& file, const char* type, const Bytes& data)
+{
+    const auto be32 = [&](Bytes& to, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            to.push_back(uint8_t(v >> shift));
+    };
+    be32(file, uint32_t(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    file.insert(file.end(), typed.begin(), typed.end());
+    be32(file, Crc32(typed, 0));
+}
+
+TEST(Png, LargeClaimNeedsTheDataToCarryIt)
+{
+    // A blank picture of 4 M pixels compresses to a few kilobytes and must still open.
+    QImage blank(2048, 2048, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blank.save(&buffer, "PNG");
+    const QImage d = DecodePng(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size()));
+    EXPECT_EQ(d.size(), blank.size());
+
+    // 8000 x 8000 grey pixels claimed by a 60-byte file: refused before Qt allocates them.
+    Bytes claim = HexBytes("89 50 4E 47 0D 0A 1A 0A");
+    AppendChunk(claim, "IHDR", HexBytes("00 00 1F 40 00 00 1F 40 08 00 00 00 00"));
+    AppendChunk(claim, "IDAT", HexBytes("78 9C 63 00 00 00 01 00 01"));
+    AppendChunk(claim, "IEND", {});
+    EXPECT_EQ(ErrorOf([&] { DecodePng(claim.data(), claim.size()); }), "PNGファイルが不正です");
+}
+
 } // namespace
