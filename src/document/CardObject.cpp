@@ -8,8 +8,10 @@
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
 
+#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -561,33 +563,194 @@ void TCardObject::DrawGrid(const TCoordSystem& system, TCanvas& canvas, const TR
     }
 }
 
+namespace {
+
+bool IsWhite(const uchar* p)
+{
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+}
+
+// Shape pictures mark the inside of the label in silver (192, 192, 192), give or take one.
+bool IsSilver(const uchar* p)
+{
+    return std::abs(p[0] - 192) <= 1 && std::abs(p[1] - 192) <= 1 && std::abs(p[2] - 192) <= 1;
+}
+
+void SetRgb(uchar* p, TColor color)
+{
+    p[0] = static_cast<uchar>(color & 0xFF);
+    p[1] = static_cast<uchar>((color >> 8) & 0xFF);
+    p[2] = static_cast<uchar>((color >> 16) & 0xFF);
+}
+
+// A 24-bit white bitmap over area, one pixel larger each way, with a picture drawn over the
+// label's rectangle (also one pixel larger) in it. A turned picture is drawn upright into the
+// bitmap with its sides swapped and then turned with it; a mirrored one is flipped across the
+// label's middle, so it stays on the label whatever part of it the area covers.
+QImage LabelBitmap(const TRect& area, const TRect& label, bool rotated, bool mirror,
+                   const std::function<void(QPainter&, const QRect&)>& draw)
+{
+    const int w = area.Width() + 1;
+    const int h = area.Height() + 1;
+    const QRect target(label.Left - area.Left, label.Top - area.Top, label.Width() + 1, label.Height() + 1);
+    QImage bitmap(rotated ? QSize(h, w) : QSize(w, h), QImage::Format_RGB888);
+    if (bitmap.isNull())
+        return bitmap;
+    bitmap.fill(Qt::white);
+    {
+        // Upright, pixel (x, y) ends at (y, h - 1 - x) after the turn.
+        const QRect upright = rotated ? QRect(h - target.top() - target.height(), target.left(), target.height(),
+                                              target.width())
+                                      : target;
+        QPainter painter(&bitmap);
+        if (mirror) {
+            // Left and right of the shown picture; upright that is top and bottom.
+            if (rotated)
+                painter.setTransform(QTransform(1, 0, 0, -1, 0, upright.top() * 2 + upright.height()));
+            else
+                painter.setTransform(QTransform(-1, 0, 0, 1, upright.left() * 2 + upright.width(), 0));
+        }
+        draw(painter, upright);
+    }
+    return rotated ? RotateBitmap(bitmap) : bitmap;
+}
+
+std::function<void(QPainter&, const QRect&)> DrawPaperPicture(const TPaperPicture& picture)
+{
+    return [&picture](QPainter& painter, const QRect& target) { PaperPictureRenderer().Draw(picture, painter, target); };
+}
+
+bool HasPicture(const TPaperPictureRef& picture)
+{
+    return picture && !picture->Data.empty();
+}
+
+} // namespace
+
+TRect FitImagePixels(const TRect& rect, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return rect;
+    const int64_t w = rect.Width();
+    const int64_t h = rect.Height();
+    int64_t fw = w;
+    int64_t fh = w * height / width;
+    if (fh > h) {
+        fh = h;
+        fw = h * width / height;
+    }
+    const int32_t left = rect.Left + static_cast<int32_t>((w - fw) / 2);
+    const int32_t top = rect.Top + static_cast<int32_t>((h - fh) / 2);
+    return {left, top, left + static_cast<int32_t>(fw), top + static_cast<int32_t>(fh)};
+}
+
+void TCardObject::DrawLabel(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect,
+                            const TRect& updateRect, const TCardPaintInfo& info, TColor editorBackColor)
+{
+    TLabelShapeData shape = info.Shape;
+    const bool shapePicture = shape.Shape == lsShapeImage && HasPicture(shape.ShapeImage);
+    // A shape picture that is not there (not loaded, or none): the label stays a rectangle.
+    if (shape.Shape == lsShapeImage && !shapePicture)
+        shape.Shape = lsRectangle;
+
+    const TPaperPictureRef& guide = info.Mirror ? shape.BackImage : shape.FrontImage;
+    const bool faceImage = Background->Kind == 2 && Background->Image;
+    const bool paperImage = Background->Kind == 0 && HasPicture(guide);
+    const TColor fill = Background->Kind == 1 ? Background->Color : clWhite;
+
+    // Bitmaps cover only what can be seen of the update rectangle.
+    TRect area = updateRect;
+    const TRect device = canvas.DeviceRect();
+    if (!device.IsEmpty())
+        area = {std::max(area.Left, device.Left), std::max(area.Top, device.Top), std::min(area.Right, device.Right),
+                std::min(area.Bottom, device.Bottom)};
+
+    if (!faceImage && !paperImage) {
+        if (!shapePicture) {
+            canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+            canvas.Brush = TBrush{fill, bsSolid};
+            DrawLabelShape(canvas, system, labelRect, shape);
+            return;
+        }
+        if (area.IsEmpty())
+            return;
+        QImage bitmap = LabelBitmap(area, labelRect, info.Rotated, info.Mirror, DrawPaperPicture(*shape.ShapeImage));
+        if (bitmap.isNull())
+            return;
+        const TColor back = ColorToRGB(editorBackColor);
+        const TColor inside = ColorToRGB(fill);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            uchar* p = bitmap.scanLine(y);
+            for (int x = 0; x < bitmap.width(); ++x, p += 3) {
+                if (IsWhite(p))
+                    SetRgb(p, back);
+                else if (IsSilver(p))
+                    SetRgb(p, inside);
+            }
+        }
+        canvas.Draw(area.Left, area.Top, bitmap);
+        return;
+    }
+
+    if (area.IsEmpty())
+        return;
+    QImage bitmap;
+    if (faceImage) {
+        // The face's own image is drawn as it is printed: fitted or stretched over the label,
+        // upright on the sheet as laid out.
+        bitmap = QImage(area.Width() + 1, area.Height() + 1, QImage::Format_RGB888);
+        if (bitmap.isNull())
+            return;
+        bitmap.fill(Qt::white);
+        TRect target{labelRect.Left - area.Left, labelRect.Top - area.Top, 0, 0};
+        target.Right = target.Left + labelRect.Width() + 1;
+        target.Bottom = target.Top + labelRect.Height() + 1;
+        if (Background->FitMode == 0)
+            target = FitImagePixels(target, Background->Image->GetWidth(), Background->Image->GetHeight());
+        TCanvas on(&bitmap);
+        const TRect whole{0, 0, bitmap.width(), bitmap.height()};
+        const TRect visible{std::max(target.Left, 0), std::max(target.Top, 0), std::min(target.Right, whole.Right),
+                            std::min(target.Bottom, whole.Bottom)};
+        Background->Image->Draw(on, target, nullptr, 0, visible);
+    } else {
+        // A paper's guide picture fills the label, turned with the sheet.
+        bitmap = LabelBitmap(area, labelRect, info.Rotated, false, DrawPaperPicture(*guide));
+        if (bitmap.isNull())
+            return;
+    }
+    if (shapePicture) {
+        const QImage mask = LabelBitmap(area, labelRect, info.Rotated, info.Mirror, DrawPaperPicture(*shape.ShapeImage));
+        if (mask.size() != bitmap.size())
+            return;
+        const TColor back = ColorToRGB(editorBackColor);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            uchar* p = bitmap.scanLine(y);
+            const uchar* m = mask.constScanLine(y);
+            for (int x = 0; x < bitmap.width(); ++x, p += 3, m += 3) {
+                if (IsWhite(m))
+                    SetRgb(p, back);
+                else if (!IsSilver(m))
+                    std::memcpy(p, m, 3); // the outline
+            }
+        }
+        canvas.Draw(area.Left, area.Top, bitmap);
+        return;
+    }
+    QRegion before;
+    const bool hadClip = canvas.GetClipRgn(before);
+    QRegion clip = LabelShapeRegion(system, labelRect, shape);
+    if (hadClip)
+        clip = clip.intersected(before);
+    canvas.SelectClipRgn(&clip);
+    canvas.Draw(area.Left, area.Top, bitmap);
+    canvas.SelectClipRgn(hadClip ? &before : nullptr);
+}
+
 void TCardObject::PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint&,
-                                  bool withoutGrid, const TRect* updateRect, TColor)
+                                  bool withoutGrid, const TRect* updateRect, TColor editorBackColor)
 {
     const TCardPaintInfo info = PaintInfo();
-    if (Background->Kind == 2 && Background->Image) {
-        QRegion before;
-        const bool hadClip = canvas.GetClipRgn(before);
-        if (info.Shape.Shape != lsShapeImage) {
-            QRegion shape = LabelShapeRegion(system, labelRect, info.Shape);
-            if (hadClip)
-                shape = shape.intersected(before);
-            canvas.SelectClipRgn(&shape);
-        }
-        TRect dest = labelRect;
-        if (Background->FitMode == 0) {
-            const TFloatRect f = FitImageRect(FloatRect(labelRect.Left, labelRect.Top, labelRect.Right, labelRect.Bottom),
-                                              Background->Image->GetWidth(), Background->Image->GetHeight());
-            dest = {static_cast<int32_t>(f.Left), static_cast<int32_t>(f.Top), static_cast<int32_t>(f.Right),
-                    static_cast<int32_t>(f.Bottom)};
-        }
-        Background->Image->Draw(canvas, dest, nullptr, 0, labelRect);
-        canvas.SelectClipRgn(hadClip ? &before : nullptr);
-    } else {
-        canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
-        canvas.Brush = TBrush{Background->Kind == 1 ? Background->Color : clWhite, bsSolid};
-        DrawLabelShape(canvas, system, labelRect, info.Shape);
-    }
+    DrawLabel(system, canvas, labelRect, updateRect ? *updateRect : labelRect, info, editorBackColor);
     if (info.GridVisible && !withoutGrid)
         DrawGrid(system, canvas, updateRect ? *updateRect : labelRect, info);
     if (withoutGrid || info.OneLabelPaper)

@@ -50,11 +50,19 @@ public:
 
 // What the editor's painting of a face needs from its sheet and paper.
 struct TCardPaintInfo {
-    TLabelShapeData Shape;       // the label's shape and corner radius
+    // The label's shape and corner radius, and the paper's pictures for it (the shape
+    // picture and the front and back guide pictures).
+    TLabelShapeData Shape;
     bool OneLabelPaper = false;  // no trim frame on a one-label paper
     bool GridVisible = false;
     int GridStyle = 0;           // 0 dots at the crossings, 1 dotted lines
     int32_t GridStep = 500;      // 1/100 mm
+    // The sheet's layout is turned a quarter turn: paper pictures are turned with it.
+    bool Rotated = false;
+    // The face lies on the paper's back (the sheet's back-side printing, or a back face of a
+    // double-sided design without it): the back guide picture shows and the shape picture is
+    // mirrored, as the face's geometry is.
+    bool Mirror = false;
 };
 
 // What a face asks of the sheet that owns it; the sheet fills it in.
@@ -206,6 +214,9 @@ public:
     // The label in the editor: its shape filled with the background colour (or white) or the
     // background image clipped to the shape, the grid over the update rectangle, and the trim
     // frame inside the bleed.
+    // A guide picture of the paper (or the background's own image) is drawn into the shape
+    // instead; a shape picture masks it, and outside the shape picture's label the editor
+    // background colour shows.
     void PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
                          bool withoutGrid, const TRect* updateRect, TColor editorBackColor);
     // The label's outline: rectangle, ellipse or rounded rectangle; a shape picture draws none.
@@ -214,6 +225,8 @@ public:
 
 private:
     TCardPaintInfo PaintInfo() const;
+    void DrawLabel(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TRect& updateRect,
+                   const TCardPaintInfo& info, TColor editorBackColor);
     void DrawGrid(const TCoordSystem& system, TCanvas& canvas, const TRect& area, const TCardPaintInfo& info);
     bool CanExtendMove(const TDrawObjList& list, TMoveOperation*& last);
 
@@ -252,6 +265,10 @@ public:
 // The largest rectangle with the ratio width:height inside rect, centred; rect itself for a
 // ratio that is not there.
 TFloatRect FitImageRect(const TFloatRect& rect, int32_t width, int32_t height);
+
+// Pixel form of FitImageRect: the largest size with the ratio width:height inside rect,
+// centred with integer halves; rect itself for a ratio that is not there.
+TRect FitImagePixels(const TRect& rect, int32_t width, int32_t height);
 
 // Three bytes per pixel: left to right in place; a quarter turn anticlockwise ((x, y) goes to
 // (y, width - 1 - x)).

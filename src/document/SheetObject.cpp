@@ -383,6 +383,32 @@ void TSheetObject::GetCardObjectGeometry(const TCardObject& card, TLabelGeometry
     m_paperType->GetLabelGeometry(index, Layout.Rotated != 0, mirror, m_objectOffset.Value, geometry);
 }
 
+bool TSheetObject::GetCardPaintInfo(const TCardObject& card, TCardPaintInfo& info) const
+{
+    bool back = false;
+    int index = m_frontCards.IndexOf(&card);
+    if (index < 0) {
+        index = m_backCards.IndexOf(&card);
+        back = true;
+    }
+    if (index < 0 || !m_paperType)
+        return false;
+    if (const auto* free = dynamic_cast<const TFreePaperType*>(m_paperType.get())) {
+        if (index < free->GetLabelCount())
+            info.Shape = static_cast<const TLabelShapeData&>(free->GetLabel(index));
+    } else if (const auto* shape = dynamic_cast<const TLabelShapeData*>(m_paperType.get())) {
+        info.Shape = *shape;
+    }
+    info.OneLabelPaper = dynamic_cast<const TOnePaperType*>(m_paperType.get()) != nullptr;
+    info.GridVisible = GridVisible;
+    info.GridStyle = GridStyle ? 1 : 0;
+    info.GridStep = GridStep.Value;
+    info.Rotated = Layout.Rotated != 0;
+    // The same side as the face's geometry.
+    info.Mirror = back != (Layout.BackSideMirror != 0);
+    return true;
+}
+
 void TSheetObject::SetObjectOffset(const TCoordValue& value)
 {
     const int32_t d = value.Value - m_objectOffset.Value;

@@ -207,6 +207,10 @@ public:
     // Geometry of a front or back face on the paper; any other face raises
     // ESheetObjectException "TSheetObject.GetCardObjectGeometry".
     void GetCardObjectGeometry(const TCardObject& card, TLabelGeometry& geometry) const override;
+    // The label shape and paper pictures of the face's position (a free-layout paper's label
+    // of the same index), the grid, and the layout's turn and the face's side. False for a
+    // face of another sheet or before the sheet has a paper.
+    bool GetCardPaintInfo(const TCardObject& card, TCardPaintInfo& info) const override;
 
     // A margin added around every label while printing or exporting: the objects move by the
     // change so that they keep their place relative to the growing label.
