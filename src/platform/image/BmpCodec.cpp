@@ -204,6 +204,8 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
     TDecodedBitmap result;
     std::vector<uint8_t> rle;
     if (compression == BI_RLE8 || compression == BI_RLE4) {
+        if (!CompressedDataJustifies(uint64_t(w) * uint64_t(hgt), size - bits))
+            Invalid();
         rle.assign(static_cast<size_t>(w) * hgt, 0);
         DecodeRle(data + bits, size - bits, w, hgt, compression == BI_RLE4, rle);
         end = size;

@@ -144,6 +144,8 @@ TEST(Bmp, BadFilesFailCleanly)
         {HexBytes("42 4D 00 00"), "ビットマップが不正です", "header cut short"},
         {BmpWith(2, 1, 8, 1, HexBytes("00000000"), HexBytes("00 05 01")), "ビットマップが不正です",
          "RLE absolute run beyond the data"},
+        {BmpWith(20000, 2000, 8, 1, HexBytes("00000000"), HexBytes("00 01")), "ビットマップが不正です",
+         "40 M pixels of RLE cannot come from two bytes"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ErrorOf([&] { ReadBmpBytes(row.File); }), row.Message) << row.Why;
