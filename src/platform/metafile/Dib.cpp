@@ -158,12 +158,17 @@ QImage DibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits, 
             colors.push_back(qRgb(0, 0, 0));
     }
 
+    // The bits must be able to carry the picture before it is allocated.
+    const bool rle = compression == 1 || compression == 2;
+    const int64_t stride = ((width * bpp + 31) / 32) * 4;
+    if (rle ? !CompressedDataJustifies(uint64_t(width * height), bits.size()) : stride * height > int64_t(bits.size()))
+        return {};
     QImage image(int(width), int(height),
                  alpha && bpp == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return {};
 
-    if (compression == 1 || compression == 2) {
+    if (rle) {
         std::vector<uint8_t> indices;
         if (!DecodeRle(bits, int(width), int(height), compression == 2, indices))
             return {};
@@ -175,9 +180,6 @@ QImage DibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits, 
         return image;
     }
 
-    const int64_t stride = ((width * bpp + 31) / 32) * 4;
-    if (stride * height > int64_t(bits.size()))
-        return {};
     for (int64_t y = 0; y < height; ++y) {
         const uint8_t* row = bits.data() + y * stride;
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y : height - 1 - y)));

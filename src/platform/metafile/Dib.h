@@ -2,13 +2,14 @@
 // Device-independent bitmaps as metafile records carry them: a BITMAPINFO (core or info
 // header, masks, colour table) and the pixel bits, checked against their sizes.
 
+#include "platform/image/Bitmap.h"
 #include "platform/metafile/MetafileFormat.h"
 
 #include <QImage>
 #include <span>
 
-// Pixel count above which a bitmap is refused.
-constexpr int64_t MaxDibPixels = int64_t(1) << 28;
+// Pixel count above which a bitmap is refused: the same as for any picture the program reads.
+constexpr int64_t MaxDibPixels = MaxBitmapPixels;
 
 // Decodes a DIB; a null image when the header or the bits do not add up. With alpha the
 // 32-bit form keeps its fourth byte as (premultiplied) alpha, as AlphaBlend reads it.

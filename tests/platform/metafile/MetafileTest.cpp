@@ -172,6 +172,38 @@ TEST(WinMetafile, LyingRecordsAndHandlesArePlayedWithoutHarm)
     EXPECT_EQ(Px(Render(Wmf(w)), 50, 50), Blue);
 }
 
+TEST(MetafileDib, BitsMustCarryThePictureBeforeItIsAllocated)
+{
+    struct TRow {
+        int32_t Width, Height;
+        uint16_t BitCount;
+        uint32_t Compression;
+        size_t BitsBytes;
+        bool Decodes;
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {2, 2, 24, 0, 16, true, "two rows of 8 bytes"},
+        {2, 2, 24, 0, 15, false, "uncompressed rows cut short"},
+        {2, 2, 8, 1, 2, true, "a small RLE picture needs only its end mark"},
+        {20000, 2000, 8, 1, 2, false, "40 M pixels of RLE cannot come from two bytes"},
+        {10000, 10000, 1, 0, size_t(10000 + 16) / 32 * 4 * 10000, false, "over the pixel limit however long the bits"},
+    };
+    for (const TRow& row : rows) {
+        TByteBuffer info;
+        PutU32(info, 40);
+        PutI32(info, row.Width);
+        PutI32(info, row.Height);
+        PutU32(info, 1u | (uint32_t(row.BitCount) << 16));
+        PutU32(info, row.Compression);
+        info.resize(40 + (row.BitCount <= 8 ? 4u << row.BitCount : 0), 0);
+        TByteBuffer bits(row.BitsBytes, 0);
+        if (row.Compression == 1 && bits.size() >= 2)
+            bits[1] = 1; // end of bitmap
+        EXPECT_EQ(!DibToImage(info, bits).isNull(), row.Decodes) << row.Why;
+    }
+}
+
 // --- WMF playing ------------------------------------------------------------------------------
 
 TEST(WmfPlayer, RectangleFillsWithTheSelectedBrushAndStrokesWithThePen)
