@@ -644,6 +644,69 @@ TRect FitImagePixels(const TRect& rect, int32_t width, int32_t height)
     return {left, top, left + static_cast<int32_t>(fw), top + static_cast<int32_t>(fh)};
 }
 
+namespace {
+
+// Shape pictures alone: white is outside the label, silver its inside.
+void RecolourShapePicture(QImage& bitmap, TColor outside, TColor inside)
+{
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uchar* p = bitmap.scanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 3) {
+            if (IsWhite(p))
+                SetRgb(p, outside);
+            else if (IsSilver(p))
+                SetRgb(p, inside);
+        }
+    }
+}
+
+// A shape picture over a picture: white hides it, silver shows it, anything else is outline.
+void MaskWithShapePicture(QImage& bitmap, const QImage& mask, TColor outside)
+{
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uchar* p = bitmap.scanLine(y);
+        const uchar* m = mask.constScanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 3, m += 3) {
+            if (IsWhite(m))
+                SetRgb(p, outside);
+            else if (!IsSilver(m))
+                std::memcpy(p, m, 3);
+        }
+    }
+}
+
+// The part of the update rectangle that is on the device: bitmaps cover no more.
+TRect VisibleArea(const TCanvas& canvas, const TRect& updateRect)
+{
+    const TRect device = canvas.DeviceRect();
+    if (device.IsEmpty())
+        return updateRect;
+    return {std::max(updateRect.Left, device.Left), std::max(updateRect.Top, device.Top),
+            std::min(updateRect.Right, device.Right), std::min(updateRect.Bottom, device.Bottom)};
+}
+
+} // namespace
+
+// The face's own image is drawn as it is printed: fitted or stretched over the label, upright
+// on the sheet as laid out.
+QImage TCardObject::BackgroundImageBitmap(const TRect& area, const TRect& labelRect) const
+{
+    QImage bitmap(area.Width() + 1, area.Height() + 1, QImage::Format_RGB888);
+    if (bitmap.isNull())
+        return bitmap;
+    bitmap.fill(Qt::white);
+    TRect target{labelRect.Left - area.Left, labelRect.Top - area.Top, 0, 0};
+    target.Right = target.Left + labelRect.Width() + 1;
+    target.Bottom = target.Top + labelRect.Height() + 1;
+    if (Background->FitMode == 0)
+        target = FitImagePixels(target, Background->Image->GetWidth(), Background->Image->GetHeight());
+    TCanvas on(&bitmap);
+    const TRect visible{std::max(target.Left, 0), std::max(target.Top, 0), std::min(target.Right, bitmap.width()),
+                        std::min(target.Bottom, bitmap.height())};
+    Background->Image->Draw(on, target, nullptr, 0, visible);
+    return bitmap;
+}
+
 void TCardObject::DrawLabel(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect,
                             const TRect& updateRect, const TCardPaintInfo& info, TColor editorBackColor)
 {
@@ -657,82 +720,36 @@ void TCardObject::DrawLabel(const TCoordSystem& system, TCanvas& canvas, const T
     const bool faceImage = Background->Kind == 2 && Background->Image;
     const bool paperImage = Background->Kind == 0 && HasPicture(guide);
     const TColor fill = Background->Kind == 1 ? Background->Color : clWhite;
+    if (!faceImage && !paperImage && !shapePicture) {
+        canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+        canvas.Brush = TBrush{fill, bsSolid};
+        DrawLabelShape(canvas, system, labelRect, shape);
+        return;
+    }
 
-    // Bitmaps cover only what can be seen of the update rectangle.
-    TRect area = updateRect;
-    const TRect device = canvas.DeviceRect();
-    if (!device.IsEmpty())
-        area = {std::max(area.Left, device.Left), std::max(area.Top, device.Top), std::min(area.Right, device.Right),
-                std::min(area.Bottom, device.Bottom)};
-
+    const TRect area = VisibleArea(canvas, updateRect);
+    if (area.IsEmpty())
+        return;
+    const TColor outside = ColorToRGB(editorBackColor);
     if (!faceImage && !paperImage) {
-        if (!shapePicture) {
-            canvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
-            canvas.Brush = TBrush{fill, bsSolid};
-            DrawLabelShape(canvas, system, labelRect, shape);
-            return;
-        }
-        if (area.IsEmpty())
-            return;
         QImage bitmap = LabelBitmap(area, labelRect, info.Rotated, info.Mirror, DrawPaperPicture(*shape.ShapeImage));
         if (bitmap.isNull())
             return;
-        const TColor back = ColorToRGB(editorBackColor);
-        const TColor inside = ColorToRGB(fill);
-        for (int y = 0; y < bitmap.height(); ++y) {
-            uchar* p = bitmap.scanLine(y);
-            for (int x = 0; x < bitmap.width(); ++x, p += 3) {
-                if (IsWhite(p))
-                    SetRgb(p, back);
-                else if (IsSilver(p))
-                    SetRgb(p, inside);
-            }
-        }
+        RecolourShapePicture(bitmap, outside, ColorToRGB(fill));
         canvas.Draw(area.Left, area.Top, bitmap);
         return;
     }
 
-    if (area.IsEmpty())
+    // Paper pictures belong to the upright paper and turn with the sheet.
+    QImage bitmap = faceImage ? BackgroundImageBitmap(area, labelRect)
+                              : LabelBitmap(area, labelRect, info.Rotated, false, DrawPaperPicture(*guide));
+    if (bitmap.isNull())
         return;
-    QImage bitmap;
-    if (faceImage) {
-        // The face's own image is drawn as it is printed: fitted or stretched over the label,
-        // upright on the sheet as laid out.
-        bitmap = QImage(area.Width() + 1, area.Height() + 1, QImage::Format_RGB888);
-        if (bitmap.isNull())
-            return;
-        bitmap.fill(Qt::white);
-        TRect target{labelRect.Left - area.Left, labelRect.Top - area.Top, 0, 0};
-        target.Right = target.Left + labelRect.Width() + 1;
-        target.Bottom = target.Top + labelRect.Height() + 1;
-        if (Background->FitMode == 0)
-            target = FitImagePixels(target, Background->Image->GetWidth(), Background->Image->GetHeight());
-        TCanvas on(&bitmap);
-        const TRect whole{0, 0, bitmap.width(), bitmap.height()};
-        const TRect visible{std::max(target.Left, 0), std::max(target.Top, 0), std::min(target.Right, whole.Right),
-                            std::min(target.Bottom, whole.Bottom)};
-        Background->Image->Draw(on, target, nullptr, 0, visible);
-    } else {
-        // A paper's guide picture fills the label, turned with the sheet.
-        bitmap = LabelBitmap(area, labelRect, info.Rotated, false, DrawPaperPicture(*guide));
-        if (bitmap.isNull())
-            return;
-    }
     if (shapePicture) {
         const QImage mask = LabelBitmap(area, labelRect, info.Rotated, info.Mirror, DrawPaperPicture(*shape.ShapeImage));
         if (mask.size() != bitmap.size())
             return;
-        const TColor back = ColorToRGB(editorBackColor);
-        for (int y = 0; y < bitmap.height(); ++y) {
-            uchar* p = bitmap.scanLine(y);
-            const uchar* m = mask.constScanLine(y);
-            for (int x = 0; x < bitmap.width(); ++x, p += 3, m += 3) {
-                if (IsWhite(m))
-                    SetRgb(p, back);
-                else if (!IsSilver(m))
-                    std::memcpy(p, m, 3); // the outline
-            }
-        }
+        MaskWithShapePicture(bitmap, mask, outside);
         canvas.Draw(area.Left, area.Top, bitmap);
         return;
     }

@@ -227,6 +227,7 @@ private:
     TCardPaintInfo PaintInfo() const;
     void DrawLabel(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TRect& updateRect,
                    const TCardPaintInfo& info, TColor editorBackColor);
+    QImage BackgroundImageBitmap(const TRect& area, const TRect& labelRect) const;
     void DrawGrid(const TCoordSystem& system, TCanvas& canvas, const TRect& area, const TCardPaintInfo& info);
     bool CanExtendMove(const TDrawObjList& list, TMoveOperation*& last);
 
