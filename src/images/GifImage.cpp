@@ -178,13 +178,17 @@ private:
 // bytes), with the row writer of GIF images, interlaced or not.
 class TDIB {
 public:
-    TDIB(int width, int height, const std::vector<QRgb>& table, bool interlaced)
-        : m_width(width), m_height(height), m_interlaced(interlaced)
+    static void CheckSize(int width, int height)
     {
         if (width <= 0 || height <= 0)
             throw EGifException(Sjis("DIBをアロケートできません"));
         if (int64_t(width) * height > MaxBitmapPixels)
             throw EGifException(Sjis("DIBのメモリを取得できません"));
+    }
+    TDIB(int width, int height, const std::vector<QRgb>& table, bool interlaced)
+        : m_width(width), m_height(height), m_interlaced(interlaced)
+    {
+        CheckSize(width, height);
         m_stride = (width + 3) / 4 * 4;
         const size_t imageSize = static_cast<size_t>(m_stride) * height;
         m_block.assign(14 + 40 + 1024 + imageSize, 0);
@@ -379,12 +383,13 @@ void TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, 
     const std::vector<QRgb>& table = (packed & 0x80) ? localTable : globalTable;
     if (table.empty())
         throw EGifException(AnsiString("No ColorTable"));
-    TDIB dib(width, height, table, (packed & 0x40) != 0);
+    TDIB::CheckSize(width, height);
     // One LZW code of at least three bits yields at most 4096 pixels: a frame the bytes
-    // left cannot fill even so is refused before it is decoded and converted.
+    // left cannot fill even so is refused before its bitmap is allocated.
     const int64_t pixels = int64_t(width) * height;
     if (pixels > int64_t(2) * 1024 * 1024 && pixels / 4096 > stream.Remaining() * 8 / 3)
         DataError();
+    TDIB dib(width, height, table, (packed & 0x40) != 0);
     m_decodedPixels += int64_t(width) * height;
     uint8_t minCodeSize = 0;
     stream.ReadBuffer(&minCodeSize, 1);
