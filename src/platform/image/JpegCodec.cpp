@@ -93,6 +93,12 @@ TJobResult RunDecode(TDecodeJob& job)
         jpeg_destroy_decompress(&info);
         return TJobResult::TooLarge;
     }
+    // libjpeg fills a picture its data runs short of, so a few bytes could claim millions of pixels.
+    if (!CompressedDataJustifies(uint64_t(pixels), job.Size)) {
+        std::snprintf(job.Message, sizeof job.Message, "image data shorter than its size");
+        jpeg_destroy_decompress(&info);
+        return TJobResult::Error;
+    }
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(job.Denominator);
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;

@@ -187,6 +187,20 @@ TEST(Jpeg, GreyDecodesToEightBits)
     EXPECT_TRUE(SameRgb(d.Image.pixel(4, 4), qRgb(128, 128, 128), 3));
 }
 
+// The file with its SOF0 frame claiming another size.
+Bytes WithJpegSize(Bytes file, uint16_t width, uint16_t height)
+{
+    for (size_t i = 0; i + 8 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) { // SOF0: length, precision, height, width
+            file[i + 5] = uint8_t(height >> 8);
+            file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8);
+            file[i + 8] = uint8_t(width);
+            break;
+        }
+    return file;
+}
+
 TEST(Jpeg, BadFilesFailCleanly)
 {
     const Bytes file = Jpeg(Pattern(16, 16));
@@ -195,16 +209,21 @@ TEST(Jpeg, BadFilesFailCleanly)
     const Bytes junk = HexBytes("FF D8 00 11 22 33");
     EXPECT_THROW(DecodeJpeg(junk.data(), junk.size()), EInvalidGraphic);
     // A header claiming 65500 x 65500 is refused before the pixels are allocated.
-    Bytes big = file;
-    for (size_t i = 0; i + 8 < big.size(); ++i)
-        if (big[i] == 0xFF && big[i + 1] == 0xC0) { // SOF0: length, precision, height, width
-            big[i + 5] = 0xFF;
-            big[i + 6] = 0xDC;
-            big[i + 7] = 0xFF;
-            big[i + 8] = 0xDC;
-            break;
-        }
+    const Bytes big = WithJpegSize(file, 0xFFDC, 0xFFDC);
     EXPECT_EQ(ErrorOf([&] { DecodeJpeg(big.data(), big.size()); }), "画像が大きすぎます");
+}
+
+TEST(Jpeg, LargeClaimNeedsTheDataToCarryIt)
+{
+    // A blank picture of 4 M pixels is small on disk and must still open.
+    QImage blank(2048, 2048, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    const Bytes large = Jpeg(blank);
+    EXPECT_EQ(DecodeJpeg(large.data(), large.size()).Image.size(), blank.size());
+    // 7000 x 7000 claimed by a few hundred bytes: libjpeg would fill the rest in.
+    const Bytes claim = WithJpegSize(Jpeg(Pattern(16, 16)), 7000, 7000);
+    const std::string message = ErrorOf([&] { DecodeJpeg(claim.data(), claim.size()); });
+    EXPECT_EQ(message.rfind("JPEGファイルが不正です", 0), 0u) << message;
 }
 
 // --- TIFF
