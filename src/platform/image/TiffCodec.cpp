@@ -82,11 +82,19 @@ struct TOptionsFreer {
 }
 
 // Refuses a picture larger than its data in the file can carry. Uncompressed data must be
-// present in full (one row of slack); compressed data within a generous ratio.
+// present in full (one row of slack); compressed data within a generous ratio. The size is
+// weighed by its decoded samples too, since a strip of a picture with many samples per pixel
+// is large however few its pixels.
 void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width, uint32_t height)
 {
-    const uint64_t pixels = uint64_t(width) * height;
-    if (pixels <= UnquestionedPixels)
+    uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const uint64_t rowBytes = (uint64_t(width) * bits * samples + 7) / 8;
+    // As many pixels as the decoded data would fill at four bytes each, when that is more.
+    const uint64_t weight = std::max(uint64_t(width) * height, rowBytes * height / 4);
+    if (weight <= UnquestionedPixels)
         return;
     const uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     uint64_t present = 0;
@@ -96,17 +104,8 @@ void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width,
         if (offset < file.Size)
             present += std::min<uint64_t>(count, file.Size - offset);
     }
-    uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    bool justified;
-    if (compression == COMPRESSION_NONE) {
-        const uint64_t rowBytes = (uint64_t(width) * bits * samples + 7) / 8;
-        justified = present + rowBytes >= rowBytes * height;
-    } else {
-        justified = CompressedDataJustifies(pixels, present);
-    }
+    const bool justified = compression == COMPRESSION_NONE ? present + rowBytes >= rowBytes * height
+                                                           : CompressedDataJustifies(weight, present);
     if (!justified)
         Raise("image data shorter than its size");
 }

@@ -250,6 +250,19 @@ TEST(Tiff, TruncatedFailsWithTheLibraryText)
     EXPECT_GT(message.size(), std::string("TIFFファイルが不正です").size()) << "carries libtiff's text";
 }
 
+TEST(Tiff, ManySamplesPerPixelNeedTheirData)
+{
+    // 34 x 4098 pixels of 1795 samples each (250 MB decoded) from 134 bytes.
+    const Bytes claim = HexBytes(
+        "49 49 2a 00 08 00 00 00 09 00 00 01 03 00 01 00 00 00 22 00 00 00 01 01 "
+        "03 00 01 00 00 00 02 10 00 00 02 01 03 00 01 00 00 00 08 00 00 00 03 01 "
+        "03 00 01 00 00 00 01 02 00 00 06 01 03 00 01 00 00 00 02 00 00 00 11 01 "
+        "04 00 01 00 00 00 7a 00 00 00 15 01 03 00 01 00 00 00 03 07 00 00 03 08 "
+        "00 00 16 bc 03 00 01 00 00 00 31 00 00 00 17 01 04 00 0c 00 00 00 00 00 "
+        "00 00 00 14 28 3c 50 64 78 8c a0 b4 c8 dc ");
+    EXPECT_EQ(ErrorOf([&] { DecodeTiff(claim.data(), claim.size()); }), "TIFFファイルが不正です (image data shorter than its size)");
+}
+
 // --- ICO and PNG
 
 TEST(Ico, PictureWithMaskOnWhite)
