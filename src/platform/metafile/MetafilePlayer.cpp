@@ -630,16 +630,14 @@ private:
     }
     void RestoreDc(int32_t n)
     {
-        int levels = n < 0 ? -n : int(m_stack.size() + m_droppedSaves) - n + 1;
+        int64_t levels = n < 0 ? -int64_t(n) : int64_t(m_stack.size()) + m_droppedSaves - n + 1;
         if (n == 0 || levels <= 0)
             return;
-        while (levels > 0 && m_droppedSaves > 0) {
-            --m_droppedSaves;
-            --levels;
-        }
-        if (levels <= 0)
-            return;
-        if (levels > int(m_stack.size()))
+        // Saves dropped beyond the depth limit are undone first: they were the latest.
+        const int64_t dropped = std::min<int64_t>(levels, m_droppedSaves);
+        m_droppedSaves -= int(dropped);
+        levels -= dropped;
+        if (levels <= 0 || levels > int64_t(m_stack.size()))
             return;
         m_dc = m_stack[m_stack.size() - levels];
         m_stack.resize(m_stack.size() - levels);
