@@ -59,48 +59,46 @@ struct TChannel {
     }
 };
 
-// Decodes RLE8 or RLE4 data into one index per pixel, rows bottom-up as stored.
-// Runs and deltas that leave the picture are clipped; pixels never written stay 0.
-void DecodeRle(const uint8_t* p, size_t n, int width, int height, bool four, std::vector<uint8_t>& out)
+} // namespace
+
+bool DecodeRle(std::span<const uint8_t> src, int width, int height, bool four, std::vector<uint8_t>& out)
 {
-    size_t i = 0;
+    out.assign(size_t(width) * size_t(height), 0);
     int x = 0, y = 0;
+    size_t i = 0;
     auto put = [&](uint8_t v) {
         if (x < width && y < height)
-            out[static_cast<size_t>(y) * width + x] = v;
+            out[size_t(y) * width + x] = v;
         ++x;
     };
-    while (i + 1 < n && y < height) {
-        const uint8_t count = p[i], value = p[i + 1];
+    while (i + 1 < src.size() && y < height) {
+        const uint8_t count = src[i], value = src[i + 1];
         i += 2;
         if (count > 0) {
             for (int k = 0; k < count; ++k)
                 put(four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value);
-            continue;
-        }
-        if (value == 0) { // end of line
+        } else if (value == 0) { // end of line
             x = 0;
             ++y;
         } else if (value == 1) { // end of bitmap
             break;
         } else if (value == 2) { // delta
-            if (i + 1 >= n)
+            if (i + 1 >= src.size())
                 break;
-            x += p[i];
-            y += p[i + 1];
+            x += src[i];
+            y += src[i + 1];
             i += 2;
         } else { // absolute run of `value` pixels, padded to a word
             const size_t bytes = four ? (value + 1u) / 2 : value;
-            if (i + bytes > n)
-                Invalid();
+            if (i + bytes > src.size())
+                return false;
             for (int k = 0; k < value; ++k)
-                put(four ? ((k & 1) ? (p[i + k / 2] & 0x0F) : (p[i + k / 2] >> 4)) : p[i + k]);
+                put(four ? ((k & 1) ? (src[i + k / 2] & 0x0F) : (src[i + k / 2] >> 4)) : src[i + k]);
             i += bytes + (bytes & 1);
         }
     }
+    return true;
 }
-
-} // namespace
 
 TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
 {
@@ -206,8 +204,8 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
     if (compression == BI_RLE8 || compression == BI_RLE4) {
         if (!CompressedDataJustifies(uint64_t(w) * uint64_t(hgt), size - bits))
             Invalid();
-        rle.assign(static_cast<size_t>(w) * hgt, 0);
-        DecodeRle(data + bits, size - bits, w, hgt, compression == BI_RLE4, rle);
+        if (!DecodeRle({data + bits, size - bits}, w, hgt, compression == BI_RLE4, rle))
+            Invalid();
         end = size;
         if (imageSize && imageSize <= size - bits)
             end = bits + imageSize;

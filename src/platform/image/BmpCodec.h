@@ -7,6 +7,9 @@
 
 #include "platform/image/Bitmap.h"
 
+#include <span>
+#include <vector>
+
 struct TDecodedBitmap {
     QImage Image;
     TPixelFormat Format = TPixelFormat::pf24bit;
@@ -17,6 +20,11 @@ struct TDecodedBitmap {
 TDecodedBitmap ReadBmp(TStream& stream);
 // The same on bytes in memory; consumed answers the file's length.
 TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed = nullptr);
+
+// Expands RLE8 or RLE4 data into one index per pixel, rows bottom-up as stored, in out (sized
+// here). Runs and deltas that leave the picture are clipped; pixels never written stay 0; a
+// delta cut short ends the picture. False when an absolute run runs past the data.
+bool DecodeRle(std::span<const uint8_t> src, int width, int height, bool four, std::vector<uint8_t>& out);
 
 // Writes image as a BMP file in format (pf15bit, pf16bit, pf32bit, pfDevice and pfCustom
 // are written as 24 bits).

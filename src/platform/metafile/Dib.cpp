@@ -1,5 +1,7 @@
 #include "platform/metafile/Dib.h"
 
+#include "platform/image/BmpCodec.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -36,48 +38,6 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
         return uint8_t(v >> (bits - 8));
     const uint32_t max = (1u << bits) - 1;
     return uint8_t(v * 255 / max);
-}
-
-// Expands RLE8 or RLE4 into 8-bit indices, bottom-up rows of width bytes.
-bool DecodeRle(std::span<const uint8_t> src, int width, int height, bool four, std::vector<uint8_t>& out)
-{
-    out.assign(size_t(width) * height, 0);
-    int x = 0, y = 0;
-    size_t i = 0;
-    auto put = [&](uint8_t v) {
-        if (x < width && y < height)
-            out[size_t(y) * width + x] = v;
-        ++x;
-    };
-    while (i + 1 < src.size()) {
-        const uint8_t count = src[i], value = src[i + 1];
-        i += 2;
-        if (count > 0) {
-            for (int k = 0; k < count; ++k)
-                put(four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value);
-        } else if (value == 0) {
-            x = 0;
-            ++y;
-        } else if (value == 1) {
-            return true;
-        } else if (value == 2) {
-            if (i + 1 >= src.size())
-                return false;
-            x += src[i];
-            y += src[i + 1];
-            i += 2;
-        } else {
-            const size_t bytes = four ? (value + 1) / 2 : value;
-            if (i + bytes > src.size())
-                return false;
-            for (int k = 0; k < value; ++k)
-                put(four ? ((k & 1) ? (src[i + k / 2] & 0x0F) : (src[i + k / 2] >> 4)) : src[i + k]);
-            i += (bytes + 1) & ~size_t(1);
-        }
-        if (y >= height)
-            return true;
-    }
-    return true;
 }
 
 } // namespace
