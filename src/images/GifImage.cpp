@@ -352,9 +352,8 @@ TGifData::TGifData(TStream& stream)
             }
         } else if (kind == 0x2C) {
             // Frames beyond the pixel budget are not decoded; only the first is ever shown.
-            if (m_decodedPixels > MaxBitmapPixels)
+            if (m_decodedPixels > MaxBitmapPixels || !ReadImage(stream, globalTable, transparent))
                 break;
-            ReadImage(stream, globalTable, transparent);
             m_frames.back().Delay = delay;
             m_frames.back().Disposal = disposal;
             delay = 0;
@@ -370,7 +369,7 @@ TGifData::TGifData(TStream& stream)
     m_bytes.SetPosition(0);
 }
 
-void TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, int transparentIndex)
+bool TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, int transparentIndex)
 {
     uint8_t descriptor[9];
     stream.ReadBuffer(descriptor, 9);
@@ -384,11 +383,15 @@ void TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, 
     if (table.empty())
         throw EGifException(AnsiString("No ColorTable"));
     TDIB::CheckSize(width, height);
-    // One LZW code of at least three bits yields at most 4096 pixels: a frame the bytes
-    // left cannot fill even so is refused before its bitmap is allocated.
+    // One LZW code of at least three bits yields at most 4096 pixels: a frame the bytes left
+    // cannot fill even so is refused before its bitmap is allocated, and a later frame that
+    // would take the frames together beyond what the whole file could fill ends the reading.
     const int64_t pixels = int64_t(width) * height;
-    if (pixels > int64_t(2) * 1024 * 1024 && pixels / 4096 > stream.Remaining() * 8 / 3)
+    const auto fillable = [](int64_t bytes) { return bytes * 8 / 3 * 4096; };
+    if (pixels > int64_t(UnquestionedPixels) && pixels > fillable(stream.Remaining()))
         DataError();
+    if (!m_frames.empty() && m_decodedPixels + pixels > int64_t(UnquestionedPixels) + fillable(stream.GetSize()))
+        return false;
     TDIB dib(width, height, table, (packed & 0x40) != 0);
     m_decodedPixels += int64_t(width) * height;
     uint8_t minCodeSize = 0;
@@ -420,6 +423,7 @@ void TGifData::ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, 
         frame.Bitmap->SetTransparentColor(RGBColor(qRed(c), qGreen(c), qBlue(c)));
     }
     m_frames.push_back(std::move(frame));
+    return true;
 }
 
 void TGifData::SaveToStream(TStream& stream) const

@@ -53,7 +53,8 @@ public:
 
 private:
     const TGifFrame& Frame(int index) const;
-    void ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, int transparentIndex);
+    // False when the frame is left out: beyond what the file's bytes can fill.
+    bool ReadImage(TStream& stream, const std::vector<QRgb>& globalTable, int transparentIndex);
 
     int32_t m_screenWidth = 0;
     int32_t m_screenHeight = 0;

@@ -205,6 +205,27 @@ TEST(GifReader, BadFilesRaiseTheirMessages)
         EXPECT_EQ(ErrorOf([&] { Parse(row.File); }), row.Message) << row.Why;
 }
 
+TEST(GifReader, FramesBeyondWhatTheFileCanFillAreLeftOut)
+{
+    // After a small first frame, ten frames of 2.1 M pixels holding only a clear and an end code,
+    // then a long comment so that each frame alone could still come from the bytes after it.
+    Bytes file = Gif(With([](TGifSpec&) {}));
+    file.pop_back(); // trailer
+    const int bigFrames = 10;
+    for (int k = 0; k < bigFrames; ++k)
+        file.insert(file.end(), {0x2C, 0, 0, 0, 0, 0xAA, 0x05, 0xAA, 0x05, 0x00, 0x02, 0x01, 0x2C, 0x00});
+    file.insert(file.end(), {0x21, 0xFE});
+    for (int k = 0; k < 3; ++k) {
+        file.push_back(200);
+        file.insert(file.end(), 200, 'x');
+    }
+    file.insert(file.end(), {0x00, 0x3B});
+    const auto gif = Parse(file);
+    EXPECT_EQ(gif->GetFrameBitmap(0).GetWidth(), 4) << "the first frame is kept";
+    EXPECT_GT(gif->GetFrameCount(), 1);
+    EXPECT_LT(gif->GetFrameCount(), 1 + bigFrames) << "not every frame can come from 700 bytes";
+}
+
 TEST(GifBitmap, TakesTheFirstFrame)
 {
     const TGifSpec spec = With([](TGifSpec& s) { s.Transparent = 1; });
