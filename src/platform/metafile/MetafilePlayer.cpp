@@ -499,9 +499,18 @@ private:
     }
 
     // --- clipping ----------------------------------------------------------------------
+    static bool Finite(const QPainterPath& path)
+    {
+        const QRectF r = path.boundingRect();
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    }
+    // A clip from a degenerate mapping (NaN or infinite coordinates) is ignored: Qt's path
+    // clipper crashes on it.
     void Combine(const QPainterPath& target, int mode)
     {
         const QPainterPath current = m_dc.Clip ? *m_dc.Clip : m_everything;
+        if (!Finite(target) || !Finite(current))
+            return;
         switch (mode) {
         case 1: m_dc.Clip = current.intersected(target); break;
         case 2: m_dc.Clip = current.united(target); break;
@@ -511,6 +520,26 @@ private:
         default: return;
         }
         ApplyPainterState();
+    }
+    void OffsetClip(double dx, double dy)
+    {
+        const QTransform T = Total();
+        const QPointF d = T.map(QPointF(dx, dy)) - T.map(QPointF(0, 0));
+        if (!m_dc.Clip || !std::isfinite(d.x()) || !std::isfinite(d.y()))
+            return;
+        m_dc.Clip = m_dc.Clip->translated(d);
+        ApplyPainterState();
+    }
+    // The border of a region: what is left of it when it is shrunk by the logical width and height.
+    void FrameRegion(const QPainterPath& path, double width, double height, const TBrushObj& brush)
+    {
+        const QTransform T = Total();
+        const double w = std::abs(width * T.m11()), h = std::abs(height * T.m22());
+        if (!Finite(path) || !std::isfinite(w) || !std::isfinite(h))
+            return;
+        QPainterPath inner = path.translated(w, 0).intersected(path.translated(-w, 0));
+        inner = inner.intersected(path.translated(0, h)).intersected(path.translated(0, -h));
+        FillWith(path.subtracted(inner), brush);
     }
     void ResetClip()
     {
@@ -1063,12 +1092,7 @@ private:
             break;
         }
         case EMR_OFFSETCLIPRGN:
-            if (m_dc.Clip) {
-                const QTransform T = Total();
-                const QPointF d = T.map(QPointF(r.I32(8), r.I32(12))) - T.map(QPointF(0, 0));
-                m_dc.Clip = m_dc.Clip->translated(d);
-                ApplyPainterState();
-            }
+            OffsetClip(r.I32(8), r.I32(12));
             break;
         case EMR_EXCLUDECLIPRECT: Combine(LogicalRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)), 4); break;
         case EMR_INTERSECTCLIPRECT: Combine(LogicalRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20)), 1); break;
@@ -1313,11 +1337,7 @@ private:
                 }
             }
             if (type == EMR_FRAMERGN) {
-                const QTransform T = Total();
-                const double w = std::abs(r.I32(32) * T.m11()), h = std::abs(r.I32(36) * T.m22());
-                QPainterPath inner = path->translated(w, 0).intersected(path->translated(-w, 0));
-                inner = inner.intersected(path->translated(0, h)).intersected(path->translated(0, -h));
-                FillWith(path->subtracted(inner), brush);
+                FrameRegion(*path, r.I32(32), r.I32(36), brush);
             } else {
                 FillWith(*path, brush);
             }
@@ -1429,11 +1449,7 @@ private:
         case META_EXCLUDECLIPRECT: Combine(LogicalRect(P(3), P(2), P(1), P(0)), 4); break;
         case META_INTERSECTCLIPRECT: Combine(LogicalRect(P(3), P(2), P(1), P(0)), 1); break;
         case META_OFFSETCLIPRGN:
-            if (m_dc.Clip) {
-                const QTransform T = Total();
-                m_dc.Clip = m_dc.Clip->translated(T.map(QPointF(P(1), P(0))) - T.map(QPointF(0, 0)));
-                ApplyPainterState();
-            }
+            OffsetClip(P(1), P(0));
             break;
         case META_ARC:
         case META_PIE:
@@ -1563,11 +1579,7 @@ private:
                 brush = std::get<TBrushObj>(*b);
             }
             if (function == META_FRAMEREGION) {
-                const QTransform T = Total();
-                const double w = std::abs(P(3) * T.m11()), h = std::abs(P(2) * T.m22());
-                QPainterPath inner = path.translated(w, 0).intersected(path.translated(-w, 0));
-                inner = inner.intersected(path.translated(0, h)).intersected(path.translated(0, -h));
-                FillWith(path.subtracted(inner), brush);
+                FrameRegion(path, P(3), P(2), brush);
             } else {
                 FillWith(path, brush);
             }

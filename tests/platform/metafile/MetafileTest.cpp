@@ -204,6 +204,18 @@ TEST(MetafileDib, BitsMustCarryThePictureBeforeItIsAllocated)
     }
 }
 
+TEST(EmfPlayer, ClipsUnderADegenerateTransformAreIgnored)
+{
+    // A world transform of NaNs makes every clip rectangle NaN; Qt's path clipper crashed on it.
+    const int64_t nan = 0x7FC00000;
+    TEmfBuilder b;
+    b.Rec(emf::EMR_SETWORLDTRANSFORM, {nan, 0, 0, nan, 0, 0});
+    b.Rec(emf::EMR_EXCLUDECLIPRECT, {10, 10, 20, 20}).Rec(emf::EMR_OFFSETCLIPRGN, {5, 5});
+    b.Rec(emf::EMR_MODIFYWORLDTRANSFORM, {0, 0, 0, 0, 0, 0, 1}); // back to identity
+    b.Brush(1, 0, CrRed).Select(1).Rectangle(10, 10, 90, 90);
+    EXPECT_EQ(Px(Render(Emf(b)), 50, 50), Red);
+}
+
 // --- WMF playing ------------------------------------------------------------------------------
 
 TEST(WmfPlayer, RectangleFillsWithTheSelectedBrushAndStrokesWithThePen)
