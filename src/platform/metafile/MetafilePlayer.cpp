@@ -324,6 +324,22 @@ private:
         m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
+    // Qt cuts a wide dashed outline into a polygon per dash, even far off the device: a path
+    // of more dashes than any page holds is drawn solid rather than keep the player busy for
+    // seconds. (Thin pens are dashed by the raster engine itself, on the device only.)
+    static void LimitDashes(QPen& pen, const QPainterPath& target)
+    {
+        if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic())
+            return;
+        double pattern = 0;
+        for (qreal d : pen.dashPattern())
+            pattern += d;
+        pattern *= std::max<qreal>(1, pen.widthF());
+        constexpr double MaxDashes = 10000;
+        const double length = target.length();
+        if (!(pattern > 0) || !std::isfinite(length) || length / pattern > MaxDashes)
+            pen.setStyle(Qt::SolidLine);
+    }
     void Stroke(const QPainterPath& target)
     {
         QPen pen = MakePen();
@@ -333,6 +349,7 @@ private:
         if (!ApplyRop2(c))
             return;
         pen.setColor(c);
+        LimitDashes(pen, target);
         m_painter.setPen(pen);
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawPath(target);

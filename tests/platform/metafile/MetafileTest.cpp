@@ -216,6 +216,24 @@ TEST(EmfPlayer, ClipsUnderADegenerateTransformAreIgnored)
     EXPECT_EQ(Px(Render(Emf(b)), 50, 50), Red);
 }
 
+TEST(EmfPlayer, WideDashesAreDrawnUnlessThereAreMoreThanAnyPageHolds)
+{
+    const auto row = [](int64_t from, int64_t to) {
+        TEmfBuilder b;
+        b.Pen(1, 1, 4, CrRed).Select(1); // dashed, 4 units wide
+        b.Rec(emf::EMR_MOVETOEX, {from, 50}).Rec(emf::EMR_LINETO, {to, 50});
+        const QImage image = Render(Emf(b));
+        int inked = 0;
+        for (int x = 0; x < 100; ++x)
+            inked += Px(image, x, 50) == Red;
+        return inked;
+    };
+    const int shortLine = row(0, 100);
+    EXPECT_GT(shortLine, 30);
+    EXPECT_LT(shortLine, 90) << "a line across the picture shows its gaps";
+    EXPECT_EQ(row(-2000000000, 2000000000), 100) << "a line of millions of dashes is drawn solid";
+}
+
 // --- WMF playing ------------------------------------------------------------------------------
 
 TEST(WmfPlayer, RectangleFillsWithTheSelectedBrushAndStrokesWithThePen)
