@@ -103,7 +103,9 @@ public:
             double fh = (h.FrameBottom - h.FrameTop) / 100.0 * m_pxPerMmY;
             if (fw <= 0 || fh <= 0) {
                 fx = h.Bounds.left(), fy = h.Bounds.top();
-                fw = h.Bounds.width(), fh = h.Bounds.height();
+                // In doubles: the bounds come from the file and may span the whole int range.
+                fw = double(h.Bounds.right()) - h.Bounds.left() + 1;
+                fh = double(h.Bounds.bottom()) - h.Bounds.top() + 1;
             }
             if (fw <= 0)
                 fw = 1;
