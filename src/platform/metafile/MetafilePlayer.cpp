@@ -238,7 +238,8 @@ private:
             return QPen(Qt::NoPen);
         const bool geometric = (p.Style & 0x10000) != 0;
         double width = p.Width * Scale();
-        if (!geometric && p.Width <= 1)
+        // A width that a degenerate mapping made NaN or infinite draws thin.
+        if ((!geometric && p.Width <= 1) || !std::isfinite(width))
             width = 0;
         QPen pen(p.Color);
         const bool cosmetic = width <= 1.0;
@@ -310,7 +311,7 @@ private:
     {
         std::optional<QColor> background;
         QBrush qb = MakeBrush(brush, background);
-        if (qb.style() == Qt::NoBrush)
+        if (qb.style() == Qt::NoBrush || !Finite(target))
             return;
         QColor c = qb.color();
         if (!ApplyRop2(c))
@@ -342,10 +343,12 @@ private:
         if (!(pattern > 0) || !std::isfinite(length) || length / pattern > MaxDashes)
             pen.setStyle(Qt::SolidLine);
     }
+    // Paths from a degenerate mapping (NaN or infinite points) are not drawn: Qt's stroker
+    // warns for every join of them, millions of times.
     void Stroke(const QPainterPath& target)
     {
         QPen pen = MakePen();
-        if (pen.style() == Qt::NoPen)
+        if (pen.style() == Qt::NoPen || !Finite(target))
             return;
         QColor c = pen.color();
         if (!ApplyRop2(c))
@@ -518,10 +521,16 @@ private:
     }
 
     // --- clipping ----------------------------------------------------------------------
+    // Whether every point is finite (a bounding rectangle passes over NaN points).
     static bool Finite(const QPainterPath& path)
     {
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (!std::isfinite(e.x) || !std::isfinite(e.y))
+                return false;
+        }
         const QRectF r = path.boundingRect();
-        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+        return std::isfinite(r.width()) && std::isfinite(r.height());
     }
     // A clip from a degenerate mapping (NaN or infinite coordinates) is ignored: Qt's path
     // clipper crashes on it.
