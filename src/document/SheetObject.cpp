@@ -369,14 +369,17 @@ void TSheetObject::ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLa
     NewType(std::move(paper), kept);
 }
 
+int TSheetObject::FaceIndex(const TCardObject& card, bool& back) const
+{
+    const int front = m_frontCards.IndexOf(&card);
+    back = front < 0;
+    return back ? m_backCards.IndexOf(&card) : front;
+}
+
 void TSheetObject::GetCardObjectGeometry(const TCardObject& card, TLabelGeometry& geometry) const
 {
     bool back = false;
-    int index = m_frontCards.IndexOf(&card);
-    if (index < 0) {
-        index = m_backCards.IndexOf(&card);
-        back = true;
-    }
+    const int index = FaceIndex(card, back);
     if (index < 0 || !m_paperType)
         throw ESheetObjectException(AnsiString("TSheetObject.GetCardObjectGeometry"));
     const bool mirror = back != (Layout.BackSideMirror != 0);
@@ -386,11 +389,7 @@ void TSheetObject::GetCardObjectGeometry(const TCardObject& card, TLabelGeometry
 bool TSheetObject::GetCardPaintInfo(const TCardObject& card, TCardPaintInfo& info) const
 {
     bool back = false;
-    int index = m_frontCards.IndexOf(&card);
-    if (index < 0) {
-        index = m_backCards.IndexOf(&card);
-        back = true;
-    }
+    const int index = FaceIndex(card, back);
     if (index < 0 || !m_paperType)
         return false;
     if (const auto* free = dynamic_cast<const TFreePaperType*>(m_paperType.get())) {

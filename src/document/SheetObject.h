@@ -290,6 +290,8 @@ public:
     int32_t Zoom = 0;
 
 private:
+    // The face's index in its list; back tells which list.
+    int FaceIndex(const TCardObject& card, bool& back) const;
     void FreeCardsBeyond(TCardObjList& cards, int n);
     void AddCardsUpTo(TCardObjList& cards, int n);
     int RequiredCardCount() const;
