@@ -48,16 +48,6 @@ std::string Order(const TCardObject& card)
     return out;
 }
 
-AnsiString MessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 class CardTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -19,16 +19,6 @@ protected:
     }
 };
 
-AnsiString MessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 TEST_F(DrawGroupTest, RecordHoldsFlagsThenChildrenInOrder)
 {
     TDrawGroup group;

@@ -27,16 +27,6 @@ protected:
     }
 };
 
-AnsiString MessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
-
 // --- records
 
 const char* const kRectShapeRecord =

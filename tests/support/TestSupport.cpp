@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/Exceptions.h"
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -45,4 +47,14 @@ QString TestDataPath(const QString& name)
 {
     const QString root = qEnvironmentVariable("RM_TEST_DATA", QStringLiteral(RM_TEST_DATA_DIR));
     return root + QLatin1Char('/') + name;
+}
+
+AnsiString MessageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "(nothing raised)";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test tables: byte vectors, hex dumps and streams over them.
 
+#include "platform/AnsiString.h"
 #include "platform/Stream.h"
 
 #include <QString>
@@ -17,5 +18,7 @@ Bytes HexBytes(const std::string& hex);
 std::string ToHex(const Bytes& bytes);
 // Runs writer on a fresh memory stream and answers what it wrote.
 Bytes Written(const std::function<void(TStream&)>& writer);
+// The Shift-JIS message of the exception f raises, or "(nothing raised)".
+AnsiString MessageOf(const std::function<void()>& f);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);
