@@ -16,5 +16,5 @@ sources=$(find src tests fuzz bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/nu
 if [ -f "$BUILD_DIR/.sources" ] && [ "$(cat "$BUILD_DIR/.sources")" != "$sources" ]; then
   find "$BUILD_DIR" -type d -name '*_autogen' -prune -exec rm -rf {} +
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "${BUILD_JOBS:-$(nproc)}"
 echo "$sources" > "$BUILD_DIR/.sources"
