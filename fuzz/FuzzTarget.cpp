@@ -1,5 +1,8 @@
 #include "FuzzTarget.h"
 
+#include "images/ImagesLibrary.h"
+#include "mergedata/MergeDataLibrary.h"
+
 #include <cstring>
 
 namespace {
@@ -28,4 +31,10 @@ const TFuzzTarget* FindFuzzTarget(const char* name)
         if (std::strcmp(t.Name, name) == 0)
             return &t;
     return nullptr;
+}
+
+void InstallFuzzedLibraries()
+{
+    InstallImagesLibrary();
+    InstallMergeDataLibrary();
 }

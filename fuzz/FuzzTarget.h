@@ -18,6 +18,8 @@ struct TFuzzTarget {
 };
 
 const std::vector<TFuzzTarget>& FuzzTargets();
+// Installs every library the targets read with, as the program does at start-up.
+void InstallFuzzedLibraries();
 const TFuzzTarget* FindFuzzTarget(const char* name);
 
 struct TFuzzTargetRegistration {

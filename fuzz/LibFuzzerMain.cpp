@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     SetStartupConstants();
+    InstallFuzzedLibraries();
     g_target = FindFuzzTarget(RM_FUZZ_TARGET_NAME);
     if (!g_target) {
         std::fprintf(stderr, "no fuzz target %s\n", RM_FUZZ_TARGET_NAME);

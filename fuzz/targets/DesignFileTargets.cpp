@@ -4,30 +4,22 @@
 #include "foundation/BinaryRecords.h"
 #include "foundation/StartupConstants.h"
 #include "mergedata/RMSheetObject.h"
-#include "paper/PaperManager.h"
 
 namespace {
 
-// The product's sheet class and data sheet for one run, as the program has them.
+// The product's sheet class for one run, as the program has it.
 class ProductSheetScope {
 public:
-    ProductSheetScope() : m_class(SheetManager().SheetClass), m_dataSheet(SheetManager().DataSheetFactory)
+    ProductSheetScope() : m_class(SheetManager().SheetClass)
     {
-        EnsurePaperKindsRegistered();
         SheetManager().SheetClass = TRMSheetObject::ClassInfo();
-        InstallSheetDataSheet();
     }
-    ~ProductSheetScope()
-    {
-        SheetManager().SheetClass = m_class;
-        SheetManager().DataSheetFactory = m_dataSheet;
-    }
+    ~ProductSheetScope() { SheetManager().SheetClass = m_class; }
     ProductSheetScope(const ProductSheetScope&) = delete;
     ProductSheetScope& operator=(const ProductSheetScope&) = delete;
 
 private:
     TSheetClass m_class;
-    std::function<std::unique_ptr<I_SheetDataSheet>()> m_dataSheet;
 };
 
 void RunDesignFile(const uint8_t* data, size_t size)

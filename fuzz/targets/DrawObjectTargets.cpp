@@ -7,20 +7,26 @@
 
 namespace {
 
-void EnsureClassRegistry()
-{
-    // Groups are the only stored kind built so far; the rectangle shape stands in for the
-    // kinds that hold shape properties.
-    if (!DrawObjManager().IsInitialized()) {
-        const TDrawObjClass* classes[] = {&TDrawGroup::StaticClass(), &TDrawRectShape::StaticClass(), nullptr};
-        const AnsiString names[] = {"Group", "RectShape", "Reserved"};
-        DrawObjManager().Initialize(classes, 2, names);
+// Groups are the only stored kind built so far; the rectangle shape stands in, under id 1, for
+// the kinds that hold shape properties.
+class TFuzzClassSet : public TDrawObjManager {
+public:
+    TFuzzClassSet()
+    {
+        RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
+        RegisterClass(TDrawObjClassId::Line, TDrawRectShape::StaticClass());
     }
+};
+
+TDrawObjManager& ClassSet()
+{
+    static TFuzzClassSet set;
+    return set;
 }
 
 void RunDrawObject(const uint8_t* data, size_t size)
 {
-    EnsureClassRegistry();
+    TDrawObjRegistryScope scope(ClassSet());
     FuzzStream(data, size, [](TStream& s) {
         TRecordSharedList shared;
         auto object = ReadDrawObject(s, shared);
@@ -32,7 +38,7 @@ void RunDrawObject(const uint8_t* data, size_t size)
 
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
-    EnsureClassRegistry();
+    TDrawObjRegistryScope scope(ClassSet());
     TRecordSharedList shared;
     TDrawRectShape rect;
     TDrawGroup group;

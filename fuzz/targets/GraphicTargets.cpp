@@ -18,16 +18,6 @@
 
 namespace {
 
-void RegisterImageKinds()
-{
-    static const bool done = [] {
-        RegisterGifDecoder();
-        RegisterHyperMetafile();
-        return true;
-    }();
-    (void)done;
-}
-
 QImage SampleImage()
 {
     QImage image(6, 4, QImage::Format_RGB32);
@@ -116,7 +106,6 @@ void ExerciseGraphic(THyperGraphic& graphic)
 
 void RunImageFile(const uint8_t* data, size_t size)
 {
-    RegisterImageKinds();
     FuzzStream(data, size, [](TStream& s) {
         TImageHead head{};
         DetectImageFormat(s, head);
@@ -127,7 +116,6 @@ void RunImageFile(const uint8_t* data, size_t size)
 
 void RunIllustBlock(const uint8_t* data, size_t size)
 {
-    RegisterImageKinds();
     FuzzStream(data, size, [](TStream& s) {
         auto illust = NewIllust();
         illust->ReadBlock(s);
@@ -142,7 +130,6 @@ void RunIllustBlock(const uint8_t* data, size_t size)
 
 std::vector<TFuzzInput> IllustBlockSeeds()
 {
-    RegisterImageKinds();
     std::vector<TFuzzInput> seeds;
     for (const TFuzzInput& file : ImageFileSeeds()) {
         TMemoryStream in(file);

@@ -3,7 +3,6 @@
 
 #include "../FuzzSupport.h"
 #include "paper/PaperList.h"
-#include "paper/PaperManager.h"
 #include "paper/PaperType.h"
 
 namespace {
@@ -18,7 +17,6 @@ const char* const TextCatalogue =
 
 TFuzzInput BinaryCatalogue()
 {
-    EnsurePaperKindsRegistered();
     TPaperList list;
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Name = "A4";
@@ -43,7 +41,6 @@ TFuzzInput BinaryCatalogue()
 
 void RunCatalogue(const uint8_t* data, size_t size)
 {
-    EnsurePaperKindsRegistered();
     FuzzStream(data, size, [](TStream& s) {
         TPaperList list;
         TPaperHeader header = DefaultPaperHeader();
@@ -56,7 +53,6 @@ void RunCatalogue(const uint8_t* data, size_t size)
 
 void RunTextCatalogue(const uint8_t* data, size_t size)
 {
-    EnsurePaperKindsRegistered();
     FuzzStream(data, size, [](TStream& s) {
         TPaperList list;
         list.LoadFromText(s);

@@ -221,16 +221,3 @@ void TDrawGroup::RestoreFillColor(TFillColorUndoInfo* info, int target)
     for (size_t i = 0; i < n; ++i)
         targets[i]->RestoreFillColor(list->Items[i].get(), target);
 }
-
-void InitializeStandardDrawObjClasses()
-{
-    RegisterDrawObjClass(TDrawGroup::StaticClass());
-    const std::vector<TDrawObjClassEntry>& table = StandardDrawObjClasses();
-    std::vector<const TDrawObjClass*> classes;
-    std::vector<AnsiString> names;
-    for (const TDrawObjClassEntry& entry : table) {
-        classes.push_back(FindRegisteredDrawObjClass(entry.ClassName));
-        names.push_back(entry.DisplayName);
-    }
-    DrawObjManager().Initialize(classes.data(), static_cast<int>(classes.size()) - 1, names.data());
-}

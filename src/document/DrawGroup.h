@@ -58,7 +58,3 @@ private:
 
     TDrawObjList m_children;
 };
-
-// Initialize of the process's registry with the standard class table: each id takes the class
-// registered under its name (TDrawGroup always), the others stay reserved.
-void InitializeStandardDrawObjClasses();

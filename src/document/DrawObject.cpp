@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -236,11 +235,8 @@ TFlavorObject* TDrawObject::GetFlavorObject(const TDataFlavor&, bool&)
 std::unique_ptr<TDrawObject> CreateDrawObject(const TDrawObjClass& cls)
 {
     std::unique_ptr<TDrawObject> object(cls.Construct());
-    const TDrawObjManager& manager = DrawObjManager();
-    if (manager.IsInitialized()) {
-        if (const TDrawObject* defaults = manager.GetDefaultObject(cls))
-            object->Assign(*defaults, true);
-    }
+    if (const TDrawObject* defaults = DrawObjManager().GetDefaultObject(cls))
+        object->Assign(*defaults, true);
     return object;
 }
 
@@ -317,42 +313,31 @@ TRect TDrawObjList::GetCoordBox() const
 
 // --- TDrawObjManager
 
+TDrawObjManager::TDrawObjManager() : m_slots(DrawObjClassIdCount) {}
+
 TDrawObjManager::~TDrawObjManager() = default;
 
-void TDrawObjManager::Initialize(const TDrawObjClass* const classes[], int high, const AnsiString names[])
+void TDrawObjManager::RegisterClass(TDrawObjClassId id, const TDrawObjClass& cls)
 {
-    if (m_initialized)
+    const int index = static_cast<int>(id);
+    if (index < 0 || index >= Count())
+        ListIndexError(index);
+    TSlot& slot = m_slots[static_cast<size_t>(index)];
+    if (slot.Class || FindClass(cls) >= 0)
         throw Exception("Double Initialization");
-    std::vector<const TDrawObjClass*> newClasses;
-    std::vector<AnsiString> newNames;
-    std::vector<std::unique_ptr<TDrawObject>> initial;
-    std::vector<std::unique_ptr<TDrawObject>> defaults;
-    for (int i = 0; i <= high; ++i) {
-        newClasses.push_back(classes[i]);
-        newNames.push_back(names[i]);
-        if (classes[i]) {
-            // Not yet marked initialised: both carry the constructors' built-in values.
-            std::unique_ptr<TDrawObject> first(classes[i]->Construct());
-            std::unique_ptr<TDrawObject> second(classes[i]->Construct());
-            second->Assign(*first, true);
-            initial.push_back(std::move(first));
-            defaults.push_back(std::move(second));
-        } else {
-            initial.push_back(nullptr);
-            defaults.push_back(nullptr);
-        }
-    }
-    m_classes = std::move(newClasses);
-    m_names = std::move(newNames);
-    m_initialObjects = std::move(initial);
-    m_defaultObjects = std::move(defaults);
-    m_initialized = true;
+    // Made before the class is registered: both carry the constructor's built-in values.
+    std::unique_ptr<TDrawObject> initial(cls.Construct());
+    std::unique_ptr<TDrawObject> defaults(cls.Construct());
+    defaults->Assign(*initial, true);
+    slot.Initial = std::move(initial);
+    slot.Defaults = std::move(defaults);
+    slot.Class = &cls;
 }
 
 int TDrawObjManager::FindClass(const TDrawObjClass& cls) const
 {
-    for (size_t i = 0; i < m_classes.size(); ++i) {
-        if (m_classes[i] == &cls)
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].Class == &cls)
             return static_cast<int>(i);
     }
     return -1;
@@ -368,36 +353,32 @@ int TDrawObjManager::IndexOfClass(const TDrawObjClass& cls) const
 
 const TDrawObjClass& TDrawObjManager::ClassByIndex(int id) const
 {
-    if (id < 0 || id >= Count() || !m_classes[static_cast<size_t>(id)])
+    if (id < 0 || id >= Count() || !m_slots[static_cast<size_t>(id)].Class)
         ListIndexError(id);
-    return *m_classes[static_cast<size_t>(id)];
+    return *m_slots[static_cast<size_t>(id)].Class;
 }
 
 const AnsiString& TDrawObjManager::GetDisplayName(const TDrawObjClass& cls) const
 {
-    return m_names[static_cast<size_t>(IndexOfClass(cls))];
+    return DrawObjClassDisplayName(static_cast<TDrawObjClassId>(IndexOfClass(cls)));
 }
 
 const TDrawObject* TDrawObjManager::GetInitialObject(const TDrawObjClass& cls) const
 {
     const int index = FindClass(cls);
-    return index < 0 ? nullptr : m_initialObjects[static_cast<size_t>(index)].get();
+    return index < 0 ? nullptr : m_slots[static_cast<size_t>(index)].Initial.get();
 }
 
 TDrawObject* TDrawObjManager::GetDefaultObject(const TDrawObjClass& cls) const
 {
     const int index = FindClass(cls);
-    return index < 0 ? nullptr : m_defaultObjects[static_cast<size_t>(index)].get();
+    return index < 0 ? nullptr : m_slots[static_cast<size_t>(index)].Defaults.get();
 }
 
-void TDrawObjManager::Clear()
+void TDrawObjManager::Swap(TDrawObjManager& other) noexcept
 {
-    m_defaultObjects.clear();
-    m_initialObjects.clear();
-    m_names.clear();
-    m_classes.clear();
-    m_initialized = false;
-    PropertyEditor.reset();
+    m_slots.swap(other.m_slots);
+    PropertyEditor.swap(other.PropertyEditor);
 }
 
 TDrawObjManager& DrawObjManager()
@@ -406,49 +387,16 @@ TDrawObjManager& DrawObjManager()
     return manager;
 }
 
-// --- the standard class table
-
-const std::vector<TDrawObjClassEntry>& StandardDrawObjClasses()
+const AnsiString& DrawObjClassDisplayName(TDrawObjClassId id)
 {
-    static const std::vector<TDrawObjClassEntry> table{
-        {0, "TDrawGroup", Sjis("グループ")},
-        {1, "TDrawLine", Sjis("線")},
-        {2, "TDrawCharacter", Sjis("文字")},
-        {3, "TDrawRectangle", Sjis("四角形")},
-        {4, "TDrawEllipse", Sjis("楕円")},
-        {5, "TDrawIllust", Sjis("画像")},
-        {6, "TDrawOleObject", Sjis("OLE")},
-        {7, "TDrawNumbering", Sjis("ナンバリング")},
-        {8, "TDrawPutin", Sjis("差込文字")},
-        {9, "TDrawNumberingBarcode", Sjis("バーコード")},
-        {10, "TDrawPutinBarcode", Sjis("差込バーコード")},
-        {11, "TDrawPutinIllust", Sjis("差込画像")},
-        {12, "TDrawFanShapedChar", Sjis("扇状文字")},
-        {13, "TDrawFrameLine", Sjis("表枠")},
-        {14, "TDrawPutinFanShapedChar", Sjis("差込扇状文字")},
-        {15, "TDrawAutoShape", Sjis("登録図形")},
+    static const AnsiString names[DrawObjClassIdCount] = {
+        Sjis("グループ"),   Sjis("線"),           Sjis("文字"),           Sjis("四角形"),
+        Sjis("楕円"),       Sjis("画像"),         Sjis("OLE"),            Sjis("ナンバリング"),
+        Sjis("差込文字"),   Sjis("バーコード"),   Sjis("差込バーコード"), Sjis("差込画像"),
+        Sjis("扇状文字"),   Sjis("表枠"),         Sjis("差込扇状文字"),   Sjis("登録図形"),
     };
-    return table;
-}
-
-namespace {
-
-std::map<std::string, const TDrawObjClass*>& RegisteredClasses()
-{
-    static std::map<std::string, const TDrawObjClass*> classes;
-    return classes;
-}
-
-} // namespace
-
-void RegisterDrawObjClass(const TDrawObjClass& cls)
-{
-    RegisteredClasses()[cls.Name] = &cls;
-}
-
-const TDrawObjClass* FindRegisteredDrawObjClass(const char* className)
-{
-    const auto& classes = RegisteredClasses();
-    const auto it = classes.find(className);
-    return it == classes.end() ? nullptr : it->second;
+    const int index = static_cast<int>(id);
+    if (index < 0 || index >= DrawObjClassIdCount)
+        ListIndexError(index);
+    return names[index];
 }

@@ -198,58 +198,87 @@ public:
     virtual bool EditObject(TDrawObject& object) = 0;
 };
 
-// The registry of object classes. A class's index is its class id, the word in every object
-// record.
+// The stored class ids of the drawing-object kinds: the word of every object record. They
+// never change; each kind registers its class under its id.
+enum class TDrawObjClassId : int32_t {
+    Group = 0,
+    Line = 1,
+    Character = 2,
+    Rectangle = 3,
+    Ellipse = 4,
+    Illust = 5,
+    OleObject = 6,
+    Numbering = 7,
+    Putin = 8,
+    NumberingBarcode = 9,
+    PutinBarcode = 10,
+    PutinIllust = 11,
+    FanShapedChar = 12,
+    FrameLine = 13,
+    PutinFanShapedChar = 14,
+    AutoShape = 15,
+};
+inline constexpr int DrawObjClassIdCount = 16;
+
+// The display name of a class id ("グループ" for Group).
+const AnsiString& DrawObjClassDisplayName(TDrawObjClassId id);
+
+// The registry of object classes. A class's index is its class id; every id has its display
+// name from the start, and an id whose kind has not registered stays reserved (reading it fails
+// like an unknown id).
 class TDrawObjManager {
 public:
-    TDrawObjManager() = default;
+    TDrawObjManager();
     ~TDrawObjManager();
     TDrawObjManager(const TDrawObjManager&) = delete;
     TDrawObjManager& operator=(const TDrawObjManager&) = delete;
 
-    // Fills the registry from two parallel arrays of indexes 0..high. A null class keeps its
-    // id reserved (a kind that is not part of this build); reading it fails like an unknown
-    // id. A second call raises Exception "Double Initialization".
-    void Initialize(const TDrawObjClass* const classes[], int high, const AnsiString names[]);
-    bool IsInitialized() const { return m_initialized; }
+    // Puts the class under its id, with its built-in and current defaults made from the
+    // constructor's values. An id taken already, or a class registered under another id,
+    // raises Exception "Double Initialization" and changes nothing.
+    void RegisterClass(TDrawObjClassId id, const TDrawObjClass& cls);
 
     // Exact class match; an unregistered class raises Exception "認識できないオブジェクトです".
     int IndexOfClass(const TDrawObjClass& cls) const;
-    // An id outside the list raises EListError.
+    // An id outside the list, or one still reserved, raises EListError.
     const TDrawObjClass& ClassByIndex(int id) const;
     const AnsiString& GetDisplayName(const TDrawObjClass& cls) const;
-    // None before Initialize (or for a class not registered).
+    // None for a class not registered.
     const TDrawObject* GetInitialObject(const TDrawObjClass& cls) const;
     TDrawObject* GetDefaultObject(const TDrawObjClass& cls) const;
-    int Count() const { return static_cast<int>(m_classes.size()); }
+    int Count() const { return static_cast<int>(m_slots.size()); }
 
     std::shared_ptr<I_DrawObjPropertyEditor> PropertyEditor;
 
-    // Back to the state before Initialize (the end of the program, and tests).
-    void Clear();
+    // Exchanges the whole content with another registry (TDrawObjRegistryScope).
+    void Swap(TDrawObjManager& other) noexcept;
 
 private:
+    struct TSlot {
+        const TDrawObjClass* Class = nullptr;
+        std::unique_ptr<TDrawObject> Initial;
+        std::unique_ptr<TDrawObject> Defaults;
+    };
     int FindClass(const TDrawObjClass& cls) const;
 
-    std::vector<const TDrawObjClass*> m_classes;
-    std::vector<AnsiString> m_names;
-    std::vector<std::unique_ptr<TDrawObject>> m_initialObjects;
-    std::vector<std::unique_ptr<TDrawObject>> m_defaultObjects;
-    bool m_initialized = false;
+    std::vector<TSlot> m_slots;
 };
 
 // The process's registry.
 TDrawObjManager& DrawObjManager();
 
-// The stored class ids and display names; ids never change.
-struct TDrawObjClassEntry {
-    int Id;
-    const char* ClassName;
-    AnsiString DisplayName;
-};
-const std::vector<TDrawObjClassEntry>& StandardDrawObjClasses();
+// Puts another registry in the process's place while it lives, for tests and fuzz targets that
+// read records with a class set of their own; the process's registry comes back at its end.
+class TDrawObjRegistryScope {
+public:
+    explicit TDrawObjRegistryScope(TDrawObjManager& replacement) : m_replacement(replacement)
+    {
+        DrawObjManager().Swap(m_replacement);
+    }
+    ~TDrawObjRegistryScope() { DrawObjManager().Swap(m_replacement); }
+    TDrawObjRegistryScope(const TDrawObjRegistryScope&) = delete;
+    TDrawObjRegistryScope& operator=(const TDrawObjRegistryScope&) = delete;
 
-// The object kinds of this build register their class references by name before the main
-// window initialises the registry; TDrawGroup is always there.
-void RegisterDrawObjClass(const TDrawObjClass& cls);
-const TDrawObjClass* FindRegisteredDrawObjClass(const char* className);
+private:
+    TDrawObjManager& m_replacement;
+};

@@ -1,7 +1,5 @@
 #include "images/GifImage.h"
 
-#include "document/illust/DecoderBitmaps.h"
-#include "document/illust/HyperGraphic.h"
 #include "platform/image/BmpCodec.h"
 
 #include <algorithm>
@@ -489,9 +487,4 @@ void TGifBitmap::LoadFromStream(TStream& stream)
     if (gif.Data()->GetFrameCount() == 0)
         throw EGifException(Sjis("GIFファイルに画像がありません"));
     Assign(gif.Data()->GetFrameBitmap(0));
-}
-
-void RegisterGifDecoder()
-{
-    RegisterImageDecoder(ImageFormatGIF, [] { return std::make_unique<TGifBitmap>(); });
 }

@@ -84,7 +84,3 @@ public:
     const char* ClassName() const override { return "TGifBitmap"; }
     void LoadFromStream(TStream& stream) override;
 };
-
-// Makes TGifBitmap the decoder of GIF images in designs (format code 5). The program calls
-// it once at start-up; tests that read GIF images through the image classes call it too.
-void RegisterGifDecoder();

@@ -55,13 +55,6 @@ void TRMSheetObject::ReadExtension(TStream& stream, uint32_t flags)
     }
 }
 
-void InstallSheetDataSheet()
-{
-    SheetManager().DataSheetFactory = [] {
-        return std::make_unique<TSheetDataSheetHolder>(TDataSheet::CreateDefault());
-    };
-}
-
 TDataSheet& GetSheetDataSheet(TSheetObject& sheet)
 {
     auto* holder = dynamic_cast<TSheetDataSheetHolder*>(&sheet.GetDataSheet());

@@ -37,10 +37,6 @@ public:
     std::unique_ptr<TDataSheet> DataSheet;
 };
 
-// Makes new sheets' data sheets the merge subsystem's (nine text fields, one empty record).
-// Called once at start-up, before any sheet asks for its data sheet.
-void InstallSheetDataSheet();
-
 // The sheet's data sheet (created on first use). Raises ESheetObjectException
 // "TSheetObject.GetDataSheet" when another holder was installed.
 TDataSheet& GetSheetDataSheet(TSheetObject& sheet);

@@ -3,6 +3,8 @@
 #include <string>
 
 TPaperManager::TPaperManager()
+    : m_paperTypes{TFixedPaperType::ClassInfo(), TFreePaperType::ClassInfo(), TOnePaperType::ClassInfo()},
+      m_editors(m_paperTypes.size(), nullptr)
 {
     const struct {
         const char* name;
@@ -17,14 +19,12 @@ TPaperManager::TPaperManager()
         m_defaultPapers.push_back({Sjis(size.name), TCoordPoint(size.width, size.height)});
 }
 
-void TPaperManager::Initialize(const std::vector<TPaperTypeClass>& paperTypes,
-                               const std::vector<TPaperEditorClass>& editors)
+void TPaperManager::SetEditorClasses(const std::vector<TPaperEditorClass>& editors)
 {
-    if (m_initialized || paperTypes.size() != editors.size())
+    if (m_editorsSet || editors.size() != m_paperTypes.size())
         throw EPaperDefException("Initialize");
-    m_paperTypes = paperTypes;
     m_editors = editors;
-    m_initialized = true;
+    m_editorsSet = true;
 }
 
 int32_t TPaperManager::PaperTypeToNumber(TPaperTypeClass paperType) const
@@ -58,13 +58,4 @@ TPaperManager& PaperManager()
 {
     static TPaperManager manager;
     return manager;
-}
-
-void EnsurePaperKindsRegistered()
-{
-    TPaperManager& manager = PaperManager();
-    if (!manager.IsInitialized())
-        manager.Initialize({TFixedPaperType::ClassInfo(), TFreePaperType::ClassInfo(),
-                            TOnePaperType::ClassInfo()},
-                           {nullptr, nullptr, nullptr});
 }

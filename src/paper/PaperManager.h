@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide paper manager: the kind registry (the position of a paper class in it
-// is the kind number written in paper records) with the editor dialog of each kind, and
-// the built-in sheet sizes offered when a paper is made.
+// The process-wide paper manager: the paper kinds (the position of a paper class in its list
+// is the kind number written in paper records: grid 0, free 1, one label 2) with the editor
+// dialog of each kind, and the built-in sheet sizes offered when a paper is made.
 
 #include "foundation/Coordinate.h"
 #include "paper/PaperType.h"
@@ -22,11 +22,9 @@ class TPaperManager {
 public:
     TPaperManager();
 
-    // Registers pair i under kind number i. A second call raises EPaperDefException
-    // "Initialize"; arrays of different length raise it too.
-    void Initialize(const std::vector<TPaperTypeClass>& paperTypes,
-                    const std::vector<TPaperEditorClass>& editors);
-    bool IsInitialized() const { return m_initialized; }
+    // The editor dialogs, one per kind in kind order, given by the paper editors' library. A
+    // second call raises EPaperDefException "Initialize"; a list of another length raises it too.
+    void SetEditorClasses(const std::vector<TPaperEditorClass>& editors);
 
     // EPaperDefException "PaperTypeToNumber" for an unregistered class.
     int32_t PaperTypeToNumber(TPaperTypeClass paperType) const;
@@ -38,7 +36,7 @@ public:
     TDefaultPaper GetDefaultPaper(int32_t index) const;
 
 private:
-    bool m_initialized = false;
+    bool m_editorsSet = false;
     std::vector<TPaperTypeClass> m_paperTypes;
     std::vector<TPaperEditorClass> m_editors;
     std::vector<TDefaultPaper> m_defaultPapers;
@@ -46,8 +44,3 @@ private:
 
 // The single manager, made on first use.
 TPaperManager& PaperManager();
-
-// Registers the three kinds (grid 0, free 1, one label 2) without editors unless the
-// registry is filled already; for programs and tests that read papers without the main
-// window.
-void EnsurePaperKindsRegistered();

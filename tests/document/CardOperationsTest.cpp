@@ -50,9 +50,10 @@ std::string Order(const TCardObject& card)
 
 class CardTest : public ::testing::Test {
 protected:
+    TTestClassRegistry classes;
+
     void SetUp() override
     {
-        InitializeTestClasses();
         auto service = std::make_unique<TRecordingMessageService>();
         messages = service.get();
         SetMessageService(std::move(service));
@@ -63,7 +64,6 @@ protected:
     {
         card.reset();
         SetMessageService(nullptr);
-        DrawObjManager().Clear();
         EXPECT_EQ(TCountedBox::Live, 0) << "objects leaked";
     }
 

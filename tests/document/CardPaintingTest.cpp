@@ -81,16 +81,10 @@ struct Quadrants {
 
 class CardPaintingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InitializeTestClasses();
-        card = std::make_unique<TCardObject>(&owner);
-    }
-    void TearDown() override
-    {
-        card.reset();
-        DrawObjManager().Clear();
-    }
+    TTestClassRegistry classes;
+
+    void SetUp() override { card = std::make_unique<TCardObject>(&owner); }
+    void TearDown() override { card.reset(); }
 
     QImage Paint(const TRect* update = nullptr, int w = 80, int h = 80)
     {
@@ -439,7 +433,6 @@ TEST_F(SheetPaintInfoTest, TheFaceLearnsItsShapePicturesGridAndSide)
 
 TEST_F(SheetPaintInfoTest, AFreeLayoutFaceTakesTheShapeOfItsLabel)
 {
-    EnsurePaperKindsRegistered();
     auto paper = std::make_unique<TFreePaperType>();
     paper->Size = TCoordPoint(21000, 29700);
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // A small set of object kinds for the framework's tests: a box with an editable style
-// property, a line that is not rectangle-framed, and the registry filled with them.
+// property, a line that is not rectangle-framed, and a registry of them for one test.
 
 #include "document/CardObject.h"
 #include "document/DrawGroup.h"
@@ -157,15 +157,25 @@ private:
 // Ids of the test set.
 enum { kGroupId = 0, kLineId = 1, kBoxId = 2, kRectShapeId = 3, kReservedId = 4 };
 
-// Fills the process registry with the test set (id 4 reserved, as for a kind not built).
-inline void InitializeTestClasses()
-{
-    DrawObjManager().Clear();
-    const TDrawObjClass* classes[] = {&TDrawGroup::StaticClass(), &TTestLine::StaticClass(),
-                                      &TTestBox::StaticClass(), &TDrawRectShape::StaticClass(), nullptr};
-    const AnsiString names[] = {Sjis("グループ"), Sjis("線"), "Box", "RectShape", "Reserved"};
-    DrawObjManager().Initialize(classes, 4, names);
-}
+// The test set in the process registry's place while it lives (id 4 reserved, as for a kind
+// not built); the installed registry comes back at its end.
+class TTestClassRegistry {
+public:
+    TTestClassRegistry() : m_scope(Filled(m_set)) {}
+
+private:
+    static TDrawObjManager& Filled(TDrawObjManager& set)
+    {
+        set.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
+        set.RegisterClass(TDrawObjClassId::Line, TTestLine::StaticClass());
+        set.RegisterClass(TDrawObjClassId::Character, TTestBox::StaticClass());
+        set.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectShape::StaticClass());
+        return set;
+    }
+
+    TDrawObjManager m_set;
+    TDrawObjRegistryScope m_scope;
+};
 
 inline std::unique_ptr<TTestBox> NewBox(int32_t l, int32_t t, int32_t r, int32_t b)
 {

@@ -8,9 +8,7 @@ namespace {
 
 class DrawGroupTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitializeTestClasses(); }
-    void TearDown() override { DrawObjManager().Clear(); }
-
+    TTestClassRegistry classes;
     TRecordSharedList shared;
 
     Bytes Save(const TDrawObject& object)

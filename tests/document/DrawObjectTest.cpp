@@ -9,9 +9,7 @@ namespace {
 
 class DrawObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitializeTestClasses(); }
-    void TearDown() override { DrawObjManager().Clear(); }
-
+    TTestClassRegistry classes;
     TRecordSharedList shared;
 
     Bytes Save(const TDrawObject& object)
@@ -294,9 +292,10 @@ TEST_F(DrawObjectTest, DefaultsReachNewObjectsButNotTheirGeometry)
     EXPECT_EQ(dynamic_cast<TTestBox&>(*made->Create()).Style().FontName, "Mincho");
 }
 
-TEST(DrawObjManagerTest, BeforeInitializeThereAreNoDefaults)
+TEST(DrawObjManagerTest, BeforeRegistrationThereAreNoDefaults)
 {
-    DrawObjManager().Clear();
+    TDrawObjManager empty;
+    TDrawObjRegistryScope scope(empty);
     EXPECT_EQ(DrawObjManager().GetDefaultObject(TTestBox::StaticClass()), nullptr);
     EXPECT_EQ(DrawObjManager().GetInitialObject(TTestBox::StaticClass()), nullptr);
     auto made = CreateDrawObject(TTestBox::StaticClass());
@@ -316,33 +315,40 @@ TEST_F(DrawObjectTest, RegistryLookups)
     EXPECT_THROW(m.ClassByIndex(-1), EListError);
     EXPECT_THROW(m.ClassByIndex(5), EListError);
 
-    const TDrawObjClass* classes[] = {&TDrawGroup::StaticClass()};
-    const AnsiString names[] = {"g"};
-    EXPECT_EQ(MessageOf([&] { m.Initialize(classes, 0, names); }), "Double Initialization");
-    EXPECT_EQ(m.Count(), 5) << "the failed second call changed nothing";
+    EXPECT_EQ(MessageOf([&] { m.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass()); }),
+              "Double Initialization");
+    EXPECT_EQ(MessageOf([&] { m.RegisterClass(TDrawObjClassId::Ellipse, TTestBox::StaticClass()); }),
+              "Double Initialization")
+        << "a class has one id";
+    EXPECT_THROW(m.ClassByIndex(kReservedId), EListError) << "the failed calls changed nothing";
+    EXPECT_EQ(m.IndexOfClass(TTestBox::StaticClass()), kBoxId);
+    EXPECT_THROW(m.RegisterClass(static_cast<TDrawObjClassId>(16), TDrawObject::StaticClass()), EListError);
+    EXPECT_EQ(m.Count(), 16);
 }
 
-TEST(DrawObjManagerTest, StandardTableIdsAndNames)
+TEST(DrawObjManagerTest, StandardIdsAndNames)
 {
-    const auto& table = StandardDrawObjClasses();
-    ASSERT_EQ(table.size(), 16u);
-    const std::pair<int, const char*> rows[] = {
-        {0, "グループ"}, {1, "線"}, {2, "文字"}, {5, "画像"}, {6, "OLE"}, {9, "バーコード"},
-        {13, "表枠"}, {14, "差込扇状文字"}, {15, "登録図形"}};
+    const std::pair<TDrawObjClassId, const char*> rows[] = {
+        {TDrawObjClassId::Group, "グループ"},
+        {TDrawObjClassId::Line, "線"},
+        {TDrawObjClassId::Character, "文字"},
+        {TDrawObjClassId::Illust, "画像"},
+        {TDrawObjClassId::OleObject, "OLE"},
+        {TDrawObjClassId::Numbering, "ナンバリング"},
+        {TDrawObjClassId::NumberingBarcode, "バーコード"},
+        {TDrawObjClassId::FrameLine, "表枠"},
+        {TDrawObjClassId::PutinFanShapedChar, "差込扇状文字"},
+        {TDrawObjClassId::AutoShape, "登録図形"}};
     for (const auto& [id, name] : rows)
-        EXPECT_EQ(SjisToUtf8(table[static_cast<size_t>(id)].DisplayName), name) << id;
-    for (size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(table[i].Id, static_cast<int>(i));
-    EXPECT_STREQ(table[7].ClassName, "TDrawNumbering");
+        EXPECT_EQ(SjisToUtf8(DrawObjClassDisplayName(id)), name) << static_cast<int>(id);
+    EXPECT_EQ(static_cast<int>(TDrawObjClassId::Numbering), 7);
+    EXPECT_EQ(static_cast<int>(TDrawObjClassId::AutoShape), DrawObjClassIdCount - 1);
 
-    DrawObjManager().Clear();
-    RegisterDrawObjClass(TTestBox::StaticClass()); // not a standard name: ignored
-    InitializeStandardDrawObjClasses();
+    // The process registry as the document library installs it.
     EXPECT_EQ(DrawObjManager().Count(), 16);
     EXPECT_EQ(DrawObjManager().IndexOfClass(TDrawGroup::StaticClass()), 0);
-    EXPECT_THROW(DrawObjManager().ClassByIndex(3), EListError) << "kinds not in this build stay reserved";
+    EXPECT_THROW(DrawObjManager().ClassByIndex(15), EListError) << "kinds not in this build stay reserved";
     EXPECT_THROW(DrawObjManager().IndexOfClass(TTestBox::StaticClass()), Exception);
-    DrawObjManager().Clear();
 }
 
 // --- base operations

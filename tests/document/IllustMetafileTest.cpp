@@ -21,7 +21,6 @@ Bytes RedSquareEmf()
 
 std::shared_ptr<I_Illust> HolderOf(const Bytes& emf)
 {
-    RegisterHyperMetafile();
     Bytes block = {1, 0, 0, 0};
     const uint32_t n = static_cast<uint32_t>(emf.size());
     for (int k = 0; k < 4; ++k)

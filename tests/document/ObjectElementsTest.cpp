@@ -186,8 +186,7 @@ TEST(ObjectElements, SplitsShiftJisCharacters)
 
 class PrintOnTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitializeTestClasses(); }
-    void TearDown() override { DrawObjManager().Clear(); }
+    TTestClassRegistry classes;
 };
 
 std::vector<TFloatRect> RecordedBoxes(const TGraphicsRecorder& recorder)

@@ -43,10 +43,11 @@ public:
 
 class SheetFacesTest : public SheetFileTest {
 protected:
+    TTestClassRegistry classes;
+
     void SetUp() override
     {
         SheetFileTest::SetUp();
-        InitializeTestClasses();
         savedCardClass = CardManager().CardClass;
         PrintLog().clear();
     }

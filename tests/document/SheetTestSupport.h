@@ -35,7 +35,6 @@ inline const char* const kEmptyFaceRecord = "00 00 00 C0 00 00 00 00";
 
 inline std::unique_ptr<TFixedPaperType> MakeGridPaper(int32_t columns, int32_t rows)
 {
-    EnsurePaperKindsRegistered();
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Name = "A";
     grid->Group = "G";

@@ -16,8 +16,6 @@ namespace {
 
 class GifThroughImageClasses : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterGifDecoder(); }
-
     static TGifSpec Spec(int transparent = -1)
     {
         TGifSpec s;
@@ -120,7 +118,10 @@ TEST_F(GifThroughImageClasses, TruncatedAndBrokenFiles)
 
 TEST_F(GifThroughImageClasses, WithoutTheDecoderGifIsUnsupported)
 {
-    RegisterImageDecoder(5, {});
+    struct TDecoderAway {
+        TImageDecoderFactory Saved = RegisterImageDecoder(ImageFormatGIF, {});
+        ~TDecoderAway() { RegisterImageDecoder(ImageFormatGIF, std::move(Saved)); }
+    } away;
     TMemoryStream s(Gif(Spec()));
     try {
         THyperGraphic::CreateFromStream(s);
@@ -128,7 +129,6 @@ TEST_F(GifThroughImageClasses, WithoutTheDecoderGifIsUnsupported)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), Sjis("サポートしていない画像形式です"));
     }
-    RegisterGifDecoder();
 }
 
 } // namespace

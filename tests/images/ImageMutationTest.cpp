@@ -23,7 +23,6 @@ struct TDamage {
 TEST(ImageMutation, DamagedFilesFailCleanly)
 {
     constexpr int Rounds = 300;
-    RegisterGifDecoder();
     giffix::TGifSpec gif;
     gif.Width = 9;
     gif.Height = 7;

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         SheetFileTest::SetUp();
-        InstallSheetDataSheet();
         SheetManager().SheetClass = TRMSheetObject::ClassInfo();
     }
 

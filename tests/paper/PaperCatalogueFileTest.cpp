@@ -23,11 +23,7 @@ Bytes FileBytes(const QString& path)
 
 class PaperCatalogueFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EnsurePaperKindsRegistered();
-        ASSERT_TRUE(m_dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     AnsiString Folder() const { return QStringToSjis(m_dir.path()); }
     QString Catalogue() const { return m_dir.filePath("LABELP.PPR"); }
     QString Backup() const { return m_dir.filePath(QString::fromUtf8("LABELP(ﾊﾞｯｸｱｯﾌﾟ).PPR")); }
@@ -214,7 +210,6 @@ QString ShippedCatalogue()
 
 TEST(ShippedCatalogue, LoadsAndEveryLabelLiesOnItsSheet)
 {
-    EnsurePaperKindsRegistered();
     const Bytes bytes = FileBytes(ShippedCatalogue());
     ASSERT_FALSE(bytes.empty()) << ShippedCatalogue().toStdString();
     TPaperList list;

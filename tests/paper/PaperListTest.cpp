@@ -199,7 +199,6 @@ const char* const kTextCatalogue =
 
 TEST(PaperListText, ImportsGridAndFreePapers)
 {
-    EnsurePaperKindsRegistered();
     TPaperList list;
     TPaperHeader header = DefaultPaperHeader();
     TMemoryStream in(Bytes(kTextCatalogue, kTextCatalogue + strlen(kTextCatalogue)));

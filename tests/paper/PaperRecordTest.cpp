@@ -212,22 +212,18 @@ TEST(PaperRecord, WriterRefusesCountsTheReaderWouldRefuse)
 
 TEST(PaperManager, RegistryAndDefaultSizes)
 {
-    EnsurePaperKindsRegistered();
     TPaperManager& manager = PaperManager();
     EXPECT_EQ(manager.PaperTypeToNumber(TFixedPaperType::ClassInfo()), 0);
     EXPECT_EQ(manager.PaperTypeToNumber(TFreePaperType::ClassInfo()), 1);
     EXPECT_EQ(manager.PaperTypeToNumber(TOnePaperType::ClassInfo()), 2);
     EXPECT_EQ(manager.NumberToPaperType(2), TOnePaperType::ClassInfo());
     EXPECT_THROW(manager.NumberToPaperType(3), EListError);
-    try {
-        manager.Initialize({}, {});
-        FAIL();
-    } catch (const EPaperDefException& e) {
-        EXPECT_EQ(e.Message(), "Initialize");
-    }
     TPaperManager fresh;
+    EXPECT_EQ(MessageOf([&] { fresh.SetEditorClasses({nullptr, nullptr}); }), "Initialize") << "one per kind";
+    fresh.SetEditorClasses({nullptr, nullptr, nullptr});
+    EXPECT_EQ(MessageOf([&] { fresh.SetEditorClasses({nullptr, nullptr, nullptr}); }), "Initialize");
+    EXPECT_EQ(fresh.GetEditorClass(TOnePaperType::ClassInfo()), nullptr);
     const TPaperTypeClassInfo other{"TOther", nullptr};
-    fresh.Initialize({TFixedPaperType::ClassInfo()}, {nullptr});
     try {
         fresh.PaperTypeToNumber(&other);
         FAIL();

@@ -10,7 +10,6 @@ inline std::unique_ptr<TFixedPaperType> MakeGrid(int32_t columns, int32_t rows, 
                                                   TCoordPoint gap, TCoordPoint margin,
                                                   TCoordPoint size = TCoordPoint(21000, 29700))
 {
-    EnsurePaperKindsRegistered();
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Columns = columns;
     grid->Rows = rows;

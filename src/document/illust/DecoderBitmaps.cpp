@@ -73,12 +73,17 @@ void TTiffBitmap::LoadFromStream(TStream& stream)
     SetImage(decoded.Image, decoded.Format);
 }
 
-void RegisterImageDecoder(uint8_t formatCode, TImageDecoderFactory factory)
+TImageDecoderFactory RegisterImageDecoder(uint8_t formatCode, TImageDecoderFactory factory)
 {
+    TImageDecoderFactory previous;
+    const auto it = Decoders().find(formatCode);
+    if (it != Decoders().end()) {
+        previous = std::move(it->second);
+        Decoders().erase(it);
+    }
     if (factory)
         Decoders()[formatCode] = std::move(factory);
-    else
-        Decoders().erase(formatCode);
+    return previous;
 }
 
 std::unique_ptr<TBitmap> NewImageDecoder(uint8_t formatCode)

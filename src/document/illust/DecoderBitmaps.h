@@ -31,7 +31,8 @@ public:
 
 using TImageDecoderFactory = std::function<std::unique_ptr<TBitmap>()>;
 
-// Makes factory the decoder of a format code (2 to 6); an empty factory removes it.
-void RegisterImageDecoder(uint8_t formatCode, TImageDecoderFactory factory);
+// Makes factory the decoder of a format code (2 to 6); an empty factory removes it. Answers
+// the factory it replaces.
+TImageDecoderFactory RegisterImageDecoder(uint8_t formatCode, TImageDecoderFactory factory);
 // A new decoder bitmap for the code, or nullptr when no decoder is known for it.
 std::unique_ptr<TBitmap> NewImageDecoder(uint8_t formatCode);

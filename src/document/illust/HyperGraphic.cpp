@@ -2,29 +2,10 @@
 
 #include "platform/Stream.h"
 #include "platform/image/Bitmap.h"
+#include "platform/metafile/Metafile.h"
 
 #include <cstring>
 #include <vector>
-
-namespace {
-
-TMetafileGraphicSupport& Support()
-{
-    static TMetafileGraphicSupport support;
-    return support;
-}
-
-} // namespace
-
-void RegisterMetafileGraphicSupport(TMetafileGraphicSupport support)
-{
-    Support() = std::move(support);
-}
-
-const TMetafileGraphicSupport& MetafileGraphicSupport()
-{
-    return Support();
-}
 
 uint8_t ImageFormatOfHead(const TImageHead& b)
 {
@@ -122,13 +103,10 @@ std::unique_ptr<TGraphic> ReadMetafilePict(TFieldReader& in, uint32_t size)
     std::vector<uint8_t> bits(size - 8);
     if (!in.Bytes(bits.data(), static_cast<int64_t>(bits.size())))
         return nullptr;
-    const auto& convert = MetafileGraphicSupport().FromWinMetaFileBits;
-    if (!convert)
-        return nullptr;
     const int32_t xExt = static_cast<int16_t>(Word(header + 2));
     const int32_t yExt = static_cast<int16_t>(Word(header + 4));
     try {
-        return convert(bits.data(), bits.size(), xExt, yExt);
+        return TMetafile::FromWinMetaFileBits(bits.data(), bits.size(), xExt, yExt);
     } catch (const std::exception&) {
         return nullptr;
     }

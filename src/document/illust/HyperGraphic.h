@@ -1,9 +1,7 @@
 #pragma once
 // The document's image graphic and the detection of an image file's format from its
 // first bytes. THyperGraphic has two kinds: THyperBitmap (raster images, HyperBitmap.h) and
-// THyperMetafile (WMF and EMF, HyperMetafile.h). The metafile kind lives in its own unit
-// and makes itself known through RegisterMetafileGraphicSupport, so that detection and
-// the factories below can create it without this unit depending on it.
+// THyperMetafile (WMF and EMF, HyperMetafile.h).
 
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
@@ -11,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class TBitmap;
@@ -65,23 +62,6 @@ public:
     // THyperMetafile; other graphics raise "サポートされていないグラフィックタイプです".
     static std::unique_ptr<THyperGraphic> CreateFromGraphic(const TGraphic& graphic);
 };
-
-// What the metafile unit hands to this one. Every member may stay empty until it registers;
-// metafile images are then refused as unsupported.
-struct TMetafileGraphicSupport {
-    // A new, empty THyperMetafile.
-    std::function<std::unique_ptr<THyperGraphic>()> NewHyperMetafile;
-    // True for a THyperMetafile or a platform metafile (CreateFromGraphic's second case).
-    std::function<bool(const TGraphic&)> IsMetafile;
-    // Old-style metafile bits (a METAFILEPICT with mapping mode 8 and these extents) as a
-    // new platform metafile; nullptr when they cannot be converted.
-    std::function<std::unique_ptr<TGraphic>(const uint8_t* bits, size_t size, int32_t xExt, int32_t yExt)>
-        FromWinMetaFileBits;
-    // A new, empty platform metafile (the clipboard's enhanced-metafile flavour).
-    std::function<std::unique_ptr<TGraphic>()> NewPlatformMetafile;
-};
-void RegisterMetafileGraphicSupport(TMetafileGraphicSupport support);
-const TMetafileGraphicSupport& MetafileGraphicSupport();
 
 // Images as databases store them in OLE-object fields, recognised by the four bytes
 // DetectImageFormat read (the stream is still at them). Answers a platform bitmap or a

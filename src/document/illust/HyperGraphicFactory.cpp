@@ -3,20 +3,8 @@
 
 #include "document/illust/HyperBitmap.h"
 #include "document/illust/HyperGraphic.h"
+#include "document/illust/HyperMetafile.h"
 #include "platform/Stream.h"
-
-namespace {
-
-std::unique_ptr<THyperGraphic> NewMetafileGraphic()
-{
-    const auto& make = MetafileGraphicSupport().NewHyperMetafile;
-    std::unique_ptr<THyperGraphic> graphic = make ? make() : nullptr;
-    if (!graphic)
-        throw EHyperGraphicException(Sjis("サポートしていない画像形式です"));
-    return graphic;
-}
-
-} // namespace
 
 std::unique_ptr<THyperGraphic> THyperGraphic::CreateFromStream(TStream& stream)
 {
@@ -24,7 +12,7 @@ std::unique_ptr<THyperGraphic> THyperGraphic::CreateFromStream(TStream& stream)
     const uint8_t code = DetectImageFormat(stream, head);
     std::unique_ptr<THyperGraphic> graphic;
     if (code == ImageFormatWMF || code == ImageFormatEMF) {
-        graphic = NewMetafileGraphic();
+        graphic = std::make_unique<THyperMetafile>();
     } else if (code >= ImageFormatBMP && code <= ImageFormatTIFF) {
         graphic = std::make_unique<THyperBitmap>();
     } else {
@@ -40,11 +28,10 @@ std::unique_ptr<THyperGraphic> THyperGraphic::CreateFromStream(TStream& stream)
 std::unique_ptr<THyperGraphic> THyperGraphic::CreateFromGraphic(const TGraphic& graphic)
 {
     std::unique_ptr<THyperGraphic> copy;
-    const auto& isMetafile = MetafileGraphicSupport().IsMetafile;
     if (dynamic_cast<const THyperBitmap*>(&graphic) || dynamic_cast<const TBitmap*>(&graphic))
         copy = std::make_unique<THyperBitmap>();
-    else if (isMetafile && isMetafile(graphic))
-        copy = NewMetafileGraphic();
+    else if (dynamic_cast<const THyperMetafile*>(&graphic) || dynamic_cast<const TMetafile*>(&graphic))
+        copy = std::make_unique<THyperMetafile>();
     else
         throw EHyperGraphicException(Sjis("サポートされていないグラフィックタイプです"));
     copy->Assign(graphic);

@@ -184,22 +184,3 @@ std::unique_ptr<TBitmap> THyperMetafile::CreateMask()
         throw EHyperGraphicException(AnsiString("THyperMetafile.CreateMask"));
     return m_image->CreateMask();
 }
-
-void RegisterHyperMetafile()
-{
-    TMetafileGraphicSupport support;
-    support.NewHyperMetafile = [] { return std::unique_ptr<THyperGraphic>(new THyperMetafile); };
-    support.IsMetafile = [](const TGraphic& g) {
-        return dynamic_cast<const THyperMetafile*>(&g) != nullptr || dynamic_cast<const TMetafile*>(&g) != nullptr;
-    };
-    support.FromWinMetaFileBits = [](const uint8_t* bits, size_t size, int32_t xExt,
-                                     int32_t yExt) -> std::unique_ptr<TGraphic> {
-        return TMetafile::FromWinMetaFileBits(bits, size, xExt, yExt);
-    };
-    support.NewPlatformMetafile = [] { return std::unique_ptr<TGraphic>(new TMetafile); };
-    RegisterMetafileGraphicSupport(std::move(support));
-}
-
-namespace {
-const bool registered = (RegisterHyperMetafile(), true);
-}

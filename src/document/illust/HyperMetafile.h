@@ -80,7 +80,3 @@ public:
 private:
     std::shared_ptr<I_MetafileImage> m_image;
 };
-
-// Makes the metafile kind known to format detection and the graphic factories. Called at
-// start-up; also done once when this unit is linked in.
-void RegisterHyperMetafile();

@@ -6,6 +6,7 @@
 #include "foundation/PathUtils.h"
 #include "platform/Canvas.h"
 #include "platform/Stream.h"
+#include "platform/metafile/Metafile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -228,13 +229,8 @@ std::unique_ptr<TGraphic> TIllust::GetFlavorObject(TImageFlavor flavor, bool& ow
         if (flavor == TImageFlavor::Bitmap || flavor == TImageFlavor::DIB) {
             object = std::make_unique<TBitmap>();
         } else {
-            const auto& make = MetafileGraphicSupport().NewPlatformMetafile;
-            if (!make)
-                return nullptr;
-            object = make();
+            object = std::make_unique<TMetafile>();
         }
-        if (!object)
-            return nullptr;
         object->Assign(*m_graphic);
     } catch (const std::exception&) {
         return nullptr;

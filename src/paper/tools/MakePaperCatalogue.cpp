@@ -12,7 +12,7 @@
 
 #include "foundation/StartupConstants.h"
 #include "paper/PaperList.h"
-#include "paper/PaperManager.h"
+#include "paper/PaperLibrary.h"
 #include "platform/Stream.h"
 
 #include <QCoreApplication>
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SetStartupConstants();
-    EnsurePaperKindsRegistered();
+    InstallPaperLibrary();
 
     QFile source(QString::fromLocal8Bit(argv[1]));
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -193,27 +193,26 @@ TEST(HyperMetafile, MaskCoversEveryPixelOfOddSizes)
     }
 }
 
-TEST(HyperMetafile, RegisteredForDetectionAndFactories)
+TEST(HyperMetafile, CopiesOfGraphicsChooseTheirKind)
 {
-    RegisterHyperMetafile();
-    const TMetafileGraphicSupport& support = MetafileGraphicSupport();
-    ASSERT_TRUE(support.NewHyperMetafile && support.IsMetafile && support.FromWinMetaFileBits);
-    const auto graphic = support.NewHyperMetafile();
-    EXPECT_TRUE(graphic->GetEmpty());
-    EXPECT_TRUE(support.IsMetafile(*graphic));
-    TBitmap bitmap(1, 1);
-    EXPECT_FALSE(support.IsMetafile(bitmap));
+    THyperMetafile empty;
+    EXPECT_TRUE(empty.GetEmpty());
     const TByteBuffer wmf = BlueWmf();
-    const auto fromBits = support.FromWinMetaFileBits(wmf.data() + 22, wmf.size() - 22, 2540, 1270);
+    TMemoryStream in(wmf);
+    const std::unique_ptr<THyperGraphic> graphic = THyperGraphic::CreateFromStream(in);
+    EXPECT_TRUE(dynamic_cast<THyperMetafile*>(THyperGraphic::CreateFromGraphic(*graphic).get()));
+    TBitmap bitmap(1, 1);
+    EXPECT_FALSE(dynamic_cast<THyperMetafile*>(THyperGraphic::CreateFromGraphic(bitmap).get()));
+    // Old-style metafile bits, as database fields carry them.
+    const auto fromBits = TMetafile::FromWinMetaFileBits(wmf.data() + 22, wmf.size() - 22, 2540, 1270);
     ASSERT_TRUE(fromBits);
     EXPECT_EQ(fromBits->GetWidth(), 96);
     EXPECT_EQ(fromBits->GetHeight(), 48);
-    EXPECT_FALSE(support.FromWinMetaFileBits(wmf.data(), 10, 2540, 1270));
+    EXPECT_FALSE(TMetafile::FromWinMetaFileBits(wmf.data(), 10, 2540, 1270));
 }
 
 TEST(HyperMetafile, FactoriesMakeMetafilesFromStreamsAndGraphics)
 {
-    RegisterHyperMetafile();
     for (const TByteBuffer& file : {BlueWmf(), RedLeftPart(30, 20, 10)}) {
         TMemoryStream in(file);
         const std::unique_ptr<THyperGraphic> graphic = THyperGraphic::CreateFromStream(in);

@@ -1,0 +1,6 @@
+#pragma once
+// Start-up of the document library (see platform/PlatformLibrary.h for the scheme).
+
+// Installs the paper library, then registers the drawing-object kinds of this library under
+// their class ids. A second call does nothing.
+void InstallDocumentLibrary();

@@ -1,0 +1,8 @@
+#include "foundation/FoundationLibrary.h"
+
+#include "platform/PlatformLibrary.h"
+
+void InstallFoundationLibrary()
+{
+    InstallPlatformLibrary();
+}

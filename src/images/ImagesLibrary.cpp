@@ -1,0 +1,17 @@
+#include "images/ImagesLibrary.h"
+
+#include "document/DocumentLibrary.h"
+#include "document/illust/DecoderBitmaps.h"
+#include "document/illust/HyperGraphic.h"
+#include "images/GifImage.h"
+
+#include <mutex>
+
+void InstallImagesLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InstallDocumentLibrary();
+        RegisterImageDecoder(ImageFormatGIF, [] { return std::make_unique<TGifBitmap>(); });
+    });
+}

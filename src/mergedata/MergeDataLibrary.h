@@ -1,0 +1,6 @@
+#pragma once
+// Start-up of the merge-data library (see platform/PlatformLibrary.h for the scheme).
+
+// Installs the document library, then makes the merge data sheet the data sheet of every
+// design. A second call does nothing.
+void InstallMergeDataLibrary();

@@ -1,0 +1,8 @@
+#include "paper/PaperLibrary.h"
+
+#include "foundation/FoundationLibrary.h"
+
+void InstallPaperLibrary()
+{
+    InstallFoundationLibrary();
+}

@@ -1,0 +1,3 @@
+#include "platform/PlatformLibrary.h"
+
+void InstallPlatformLibrary() {}

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "FuzzTarget.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallFuzzedLibraries();
+}

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "images/ImagesLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallImagesLibrary();
+}

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "paper/PaperLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallPaperLibrary();
+}
