@@ -15,7 +15,6 @@
 
 #include <memory>
 
-class QWidget;
 class TEnviron;
 
 RM_DECLARE_EXCEPTION(EEnvironException, Exception);
@@ -67,11 +66,8 @@ public:
     // What a load that fails part-way leaves: 700 x 500 at the work area's centre offsets.
     static TRect LoadFailureBounds(const TRect& workArea);
 
-    // Defined in the widget library (foundation/ui): moves and sizes the form, then
-    // maximizes it or makes it normal.
-    void ApplyToForm(QWidget& form) const;
-    // Takes the form's state and normal-position rectangle (its geometry when it has none).
-    void StoreFromForm(const QWidget& form);
+    // Forms take and give their placement through ApplyToForm and StoreFromForm of the
+    // widget library (foundation/ui/EnvironWindowPlacement.h).
 
     AnsiString MaximizedName;
     AnsiString Prefix;

@@ -1,7 +1,8 @@
 #pragma once
 // The printers the system offers, as the lower subsystems need them before the printing
-// subsystem's own printer control exists. The default implementation asks Qt PrintSupport
-// (CUPS); tests and the printing subsystem may install another.
+// subsystem's own printer control exists. The printer library (platform/printers, the only
+// one linking Qt PrintSupport) installs the system's printers; until then there are none.
+// Tests may install another implementation.
 
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,5 @@ public:
 };
 
 I_PlatformPrinters& PlatformPrinters();
-// Replaces the process-wide implementation (nullptr restores the Qt one).
+// Replaces the process-wide implementation (nullptr: back to no printers).
 void SetPlatformPrinters(std::unique_ptr<I_PlatformPrinters> printers);

@@ -6,8 +6,6 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -223,7 +221,7 @@ TEST(HyperBitmap, TransparentPixelsShowWhatIsUnder)
     EXPECT_EQ(bitmap.CreateMask()->GetPixel(6, 6), clBlack);
 }
 
-TEST(HyperBitmap, PrinterAndPdfGetAlphaForTransparency)
+TEST(HyperBitmap, PdfGetsAlphaForTransparency)
 {
     auto graphic = Load(Bmp(Quadrants(8, 8), TPixelFormat::pf24bit));
     auto& bitmap = AsBitmap(*graphic);
@@ -234,19 +232,6 @@ TEST(HyperBitmap, PrinterAndPdfGetAlphaForTransparency)
     bitmap.SetTransparent(true);
     EXPECT_TRUE(QString::fromLatin1(DrawnPdf(bitmap)).contains(softMask)) << "transparent pixels become a mask";
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("p.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        QPainter painter(&printer);
-        TCanvas canvas(&painter);
-        bitmap.DrawClipped(canvas, TRect{0, 0, 400, 400}, TRect{0, 0, 400, 400});
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(file.readAll()).contains(softMask));
 }
 
 TEST(HyperBitmap, AssignFromPlatformBitmapAndBack)
@@ -371,6 +356,21 @@ TEST(PixelFallback, SamplesCellsOrNothing)
         DrawPixelFallback(canvas, TRect{0, 0, 8, 8}, image, &mask, TRect{0, 0, 8, 8});
     }
     EXPECT_EQ(target.pixel(1, 1), ground);
+}
+
+TEST(HyperBitmap, IconOnAPdfPage)
+{
+    auto graphic = Load(Ico());
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        TCanvas canvas(&painter);
+        graphic->DrawClipped(canvas, TRect{0, 0, 200, 200}, TRect{0, 0, 200, 200});
+    }
+    EXPECT_TRUE(pdf.contains("/Image"));
 }
 
 } // namespace

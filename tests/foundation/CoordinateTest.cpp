@@ -232,10 +232,4 @@ TEST_F(PrinterResolutionTest, SmallerAxisAndOffsetWith25_4)
     EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters, 0);
 }
 
-TEST_F(PrinterResolutionTest, RealPrinterListAnswersSomething)
-{
-    // Whatever CUPS offers here, the answer is a usable resolution.
-    EXPECT_GT(GetPrinterResolution().Dpi, 0);
-}
-
 } // namespace

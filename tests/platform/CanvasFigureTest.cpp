@@ -3,30 +3,8 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
-#include <QPaintEvent>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include "support/PixelSupport.h"
-
-namespace {
-
-class TPaintingWidget : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        TCanvas canvas(&painter);
-        canvas.Brush.Color = clRed;
-        canvas.Pen.Style = psClear;
-        canvas.FillRect({0, 0, width(), height()});
-        canvas.Brush.Color = clBlue;
-        canvas.FillRect({5, 5, 10, 10});
-    }
-};
-
-} // namespace
 
 TEST(CanvasFigures, PieRunsCounterClockwiseFromTheFirstRadial)
 {
@@ -166,36 +144,6 @@ TEST(CanvasFigures, TextRectClipsToItsRectangle)
     }
     EXPECT_LE(InkBox(image).Right, 15);
     EXPECT_GT(InkBox(image).Width(), 5);
-}
-
-TEST(CanvasFigures, DrawsInAWidgetsPaintEvent)
-{
-    TPaintingWidget widget;
-    widget.resize(30, 20);
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    widget.render(&image);
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(5, 5), qRgb(0, 0, 255));
-    EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 255));
-    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
-}
-
-TEST(CanvasFigures, DrawsOnAPrinterInItsResolution)
-{
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
-    {
-        TCanvas canvas(&printer);
-        EXPECT_EQ(canvas.PixelsPerInchX(), printer.resolution());
-        EXPECT_FALSE(canvas.SupportsRasterOps()) << "a PDF has no raster operations";
-        canvas.Pen.Mode = pmXor; // draws as copy there
-        canvas.Rectangle(0, 0, 100, 100);
-        EXPECT_GT(canvas.DeviceRect().Width(), 1000);
-    }
-    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("p.pdf"))).size(), 0);
 }
 
 TEST(CanvasFigures, PolyPolygonLeavesOverlapsOpenUnderTheAlternateRule)

@@ -1,12 +1,20 @@
-// Test entry: a QApplication on the offscreen platform, so widget and drawing tests run
+// Test entry: an application on the offscreen platform, so drawing and widget tests run
 // without a display, the start-up constants set as the program sets them, and the libraries
-// under test installed as the program installs them.
+// under test installed as the program installs them. The model tests get a QGuiApplication
+// and link no widgets; the widget tests build this file with RM_TEST_WIDGETS.
 
 #include "foundation/StartupConstants.h"
 #include "support/LibrariesUnderTest.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#ifdef RM_TEST_WIDGETS
+#include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 
 namespace {
 
@@ -21,7 +29,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     SetStartupConstants();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);

@@ -1,9 +1,13 @@
+// Images drawn on the widget-tier devices: a control's paint event and a printer.
+
 #include "document/illust/HyperBitmap.h"
 #include "platform/Canvas.h"
 #include "platform/image/ImageFixtures.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,7 +39,7 @@ std::unique_ptr<THyperGraphic> Load(const Bytes& file)
     return THyperGraphic::CreateFromStream(s);
 }
 
-TEST(HyperBitmapScreen, ControlsDrawThroughTheScreenBitmap)
+TEST(HyperBitmapDevices, ControlsDrawThroughTheScreenBitmap)
 {
     auto graphic = Load(Bmp(Quadrants(8, 8), TPixelFormat::pf24bit));
     auto& bitmap = dynamic_cast<THyperBitmap&>(*graphic);
@@ -57,19 +61,27 @@ TEST(HyperBitmapScreen, ControlsDrawThroughTheScreenBitmap)
     EXPECT_FALSE(bitmap.Cache()->HasScreenBitmap());
 }
 
-TEST(HyperBitmapScreen, IconOnAPdfPage)
+TEST(HyperBitmapDevices, PrinterGetsAlphaForTransparency)
 {
-    auto graphic = Load(Ico());
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
+    auto graphic = Load(Bmp(Quadrants(8, 8), TPixelFormat::pf24bit));
+    auto& bitmap = dynamic_cast<THyperBitmap&>(*graphic);
+    bitmap.SetTransparentColor(clWhite);
+    bitmap.SetTransparent(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.pdf");
     {
-        QPdfWriter writer(&buffer);
-        QPainter painter(&writer);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QPainter painter(&printer);
         TCanvas canvas(&painter);
-        graphic->DrawClipped(canvas, TRect{0, 0, 200, 200}, TRect{0, 0, 200, 200});
+        bitmap.DrawClipped(canvas, TRect{0, 0, 400, 400}, TRect{0, 0, 400, 400});
     }
-    EXPECT_TRUE(pdf.contains("/Image"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // An image mask (stencil or soft), not the "/SMask /None" of graphics states.
+    EXPECT_TRUE(QString::fromLatin1(file.readAll()).contains(QRegularExpression(QStringLiteral("/S?Mask \\d+ 0 R"))))
+        << "transparent pixels become a mask";
 }
 
 } // namespace

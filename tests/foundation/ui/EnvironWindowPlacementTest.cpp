@@ -1,4 +1,4 @@
-#include "foundation/Environ.h"
+#include "foundation/ui/EnvironWindowPlacement.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -20,12 +20,12 @@ TEST(EnvironWindowPlacement, ApplyThenStoreGivesTheSamePlacement)
         TEnvMainSetting setting;
         setting.Maximized = row.maximized;
         setting.Bounds = row.bounds;
-        setting.ApplyToForm(form);
+        ApplyToForm(setting, form);
         form.show();
         EXPECT_EQ(form.isMaximized(), row.maximized) << row.why;
 
         TEnvMainSetting stored;
-        stored.StoreFromForm(form);
+        StoreFromForm(stored, form);
         EXPECT_EQ(stored.Maximized, row.maximized) << row.why;
         EXPECT_EQ(stored.Bounds, row.bounds) << row.why;
     }
@@ -39,7 +39,7 @@ TEST(EnvironWindowPlacement, ANormalPlacementTakesTheWindowOutOfMaximized)
     TEnvMainSetting setting;
     setting.Maximized = false;
     setting.Bounds = Rect(10, 20, 310, 220);
-    setting.ApplyToForm(form);
+    ApplyToForm(setting, form);
     EXPECT_FALSE(form.isMaximized());
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
 }

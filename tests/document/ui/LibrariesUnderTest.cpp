@@ -1,0 +1,10 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "document/DocumentLibrary.h"
+#include "platform/printers/PlatformPrintersLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallDocumentLibrary();
+    InstallPlatformPrintersLibrary();
+}

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "foundation/FoundationLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallFoundationLibrary();
+}

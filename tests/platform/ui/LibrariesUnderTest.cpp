@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "platform/PlatformLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallPlatformLibrary();
+}
