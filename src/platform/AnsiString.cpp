@@ -65,11 +65,26 @@ Converter& FromSjis()
     return c;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 AnsiString Utf8ToSjis(std::string_view utf8)
 {
-    return ToSjis().Convert(utf8, "text has no Shift-JIS form");
+    const char* const refusal = "text has no Shift-JIS form";
+    AnsiString sjis = ToSjis().Convert(utf8, refusal);
+    // Some characters take the form of another (U+00A5 the backslash's 0x5C, U+2014 the 0x815C
+    // that reads as U+2015) and some vanish; a path so changed would name another file. ASCII
+    // always comes back as it was.
+    if (!IsAscii(utf8) && FromSjis().Convert(sjis, refusal) != utf8)
+        throw EConvertError(std::string(refusal));
+    return sjis;
 }
 
 std::string SjisToUtf8(std::string_view sjis)

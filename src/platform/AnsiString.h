@@ -1,7 +1,8 @@
 #pragma once
 // Text of the model is Shift-JIS (code page 932) bytes. Conversion to and from Unicode
-// happens only here, strictly: a character without a CP932 form, or bytes that are not
-// valid CP932, raise EConvertError instead of being replaced.
+// happens only here, strictly: a character without a CP932 form of its own (one that would
+// come back as another character), or bytes that are not valid CP932, raise EConvertError
+// instead of being replaced.
 
 #include <QString>
 #include <string>

@@ -44,7 +44,7 @@ const IntegerCase kIntegers[] = {
     {"abc", "0", "no digits"},
     {"", "0", "empty text"},
     {"1-2", "0", "not a number once reduced"},
-    {"¥1,234", "1234", "currency sign and separators dropped"},
+    {"￥1,234", "1234", "currency sign and separators dropped"},
 };
 
 TEST_F(DataSheetTest, IntegerFieldsStoreTheirAbsoluteRoundedNumber)

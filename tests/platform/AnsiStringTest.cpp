@@ -46,6 +46,26 @@ TEST(AnsiString, RefusesCharactersWithoutShiftJisForm)
     EXPECT_TRUE(IsSjisRepresentable(QStringLiteral("用紙")));
 }
 
+TEST(AnsiString, RefusesCharactersThatWouldComeBackAsOthers)
+{
+    struct Row {
+        const char* utf8;
+        const char* why;
+    } rows[] = {
+        {"C:¥data", "yen sign U+00A5: 0x5C, which reads back as a backslash"},
+        {"a‾b", "overline U+203E: 0x7E, which reads back as a tilde"},
+        {"ラベル—見本", "em dash U+2014: 0x815C, which reads back as the horizontal bar U+2015"},
+        {"1〜2", "wave dash U+301C: 0x8160, which reads back as the full-width tilde"},
+        {"x\xF3\xA0\x80\x81y", "tag character U+E0001: vanishes"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(MessageOf([&] { Utf8ToSjis(row.utf8); }), "text has no Shift-JIS form");
+        EXPECT_FALSE(IsSjisRepresentable(QString::fromUtf8(row.utf8)));
+    }
+    EXPECT_EQ(SjisToUtf8(Utf8ToSjis("―～")), "―～") << "their own forms still convert";
+}
+
 TEST(AnsiString, RefusesInvalidShiftJisBytes)
 {
     for (const char* hex : {"82", "81 20", "FF", "85 40 82"}) {
