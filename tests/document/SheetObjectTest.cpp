@@ -269,6 +269,21 @@ TEST_F(SheetObjectTest, AFileThatCannotBeReadIsNotOpenedAndTheUserIsToldWhy)
          "ファイル構造が異常です"},
         {"not a design file at all", [](const Bytes&, size_t) { return HexBytes("41 42 43 44 45 46 47 48 49"); },
          "不正なデータファイルです"},
+        // The face ends the file before the trailer word 2 and the trailer value.
+        {"a face background of kind 3: the record's internal text after the invalid-file text",
+         [](const Bytes& good, size_t) {
+             Bytes b = good;
+             b[b.size() - 6 - 8 + 2] = 0x03;
+             return b;
+         },
+         "データファイルが不正です\rTCardBackImage.LoadFromStream"},
+        {"an object of a class id no kind has: the list's text after the invalid-file text",
+         [](const Bytes& good, size_t) {
+             Bytes b = good;
+             b[b.size() - 6 - 2] = 1; // one object, whose class id is the trailer word 2
+             return b;
+         },
+         "データファイルが不正です\rList index out of bounds (2)"},
     };
     auto sheet = NewSheet(Grid12());
     const Bytes good = SavedBytes(*sheet);
