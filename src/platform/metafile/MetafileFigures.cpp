@@ -101,20 +101,26 @@ QBrush MetafileBrush(const TMetafilePlayback& playback, const TGdiBrush& b, std:
     }
 }
 
-// Qt cuts a wide dashed outline into a polygon per dash, even far off the device: a path
-// of more dashes than any page holds is drawn solid rather than keep the player busy for
-// seconds. (Thin pens are dashed by the raster engine itself, on the device only.)
+// Qt cuts a dashed outline into a polygon per dash, even far off the device: a path of more
+// dashes than any page holds is drawn (or widened) solid rather than keep the player busy
+// for seconds. Dash lengths are in units of the width.
+bool TooManyDashes(const QList<qreal>& pattern, double width, const QPainterPath& target)
+{
+    double period = 0;
+    for (qreal d : pattern)
+        period += d;
+    period *= std::max<qreal>(1, width);
+    constexpr double MaxDashes = 10000;
+    const double length = target.length();
+    return !(period > 0) || !std::isfinite(length) || length / period > MaxDashes;
+}
+
+// Thin pens are dashed by the raster engine itself, on the device only.
 void LimitDashes(QPen& pen, const QPainterPath& target)
 {
     if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic())
         return;
-    double pattern = 0;
-    for (qreal d : pen.dashPattern())
-        pattern += d;
-    pattern *= std::max<qreal>(1, pen.widthF());
-    constexpr double MaxDashes = 10000;
-    const double length = target.length();
-    if (!(pattern > 0) || !std::isfinite(length) || length / pattern > MaxDashes)
+    if (TooManyDashes(pen.dashPattern(), pen.widthF(), target))
         pen.setStyle(Qt::SolidLine);
 }
 
@@ -238,11 +244,15 @@ void StrokeOrRecord(TMetafilePlayback& playback, const QPainterPath& target)
         StrokePath(playback, target);
 }
 
+// The stroker dashes every pen, thin ones included, in units of the widening width.
 void WidenPath(TMetafilePlayback& playback)
 {
     QPainterPathStroker stroker(MetafilePen(playback));
-    stroker.setWidth(std::max(1.0, playback.Dc().Pen.Width * playback.Scale()));
+    const double width = std::max(1.0, playback.Dc().Pen.Width * playback.Scale());
+    stroker.setWidth(width);
     QPainterPath& path = playback.Bracket().Path;
+    if (!stroker.dashPattern().isEmpty() && TooManyDashes(stroker.dashPattern(), width, path))
+        stroker.setDashPattern(Qt::SolidLine);
     path = stroker.createStroke(path);
 }
 

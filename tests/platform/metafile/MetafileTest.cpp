@@ -234,6 +234,37 @@ TEST(EmfPlayer, WideDashesAreDrawnUnlessThereAreMoreThanAnyPageHolds)
     EXPECT_EQ(row(-2000000000, 2000000000), 100) << "a line of millions of dashes is drawn solid";
 }
 
+TEST(EmfPlayer, WidenedDashesKeepTheirGapsUnlessThereAreMoreThanAnyPageHolds)
+{
+    // Lines along row 50 in one path, widened under a dashed pen 4 units wide (a dash and its
+    // gap span 24 units) and filled. Qt's stroker bounds the dashes of each line on its own.
+    struct TRow {
+        int64_t From, To;
+        int Lines;
+        bool Gaps;
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {0, 100, 1, true, "a line across the picture"},
+        {-48000, 48000, 1, true, "4,000 dashes are widened as dashes"},
+        {-48000, 48000, 5, false, "five such lines hold 20,000 dashes and are widened solid"},
+    };
+    for (const TRow& row : rows) {
+        TEmfBuilder b;
+        b.Pen(1, 1, 4, CrRed).Select(1).Brush(2, 0, CrRed).Select(2);
+        b.Rec(emf::EMR_BEGINPATH, {});
+        for (int i = 0; i < row.Lines; ++i)
+            b.Rec(emf::EMR_MOVETOEX, {row.From, 50}).Rec(emf::EMR_LINETO, {row.To, 50});
+        b.Rec(emf::EMR_ENDPATH, {}).Rec(emf::EMR_WIDENPATH, {}).Rec(emf::EMR_FILLPATH, {0, 0, -1, -1});
+        const QImage image = Render(Emf(b));
+        int inked = 0;
+        for (int x = 0; x < 100; ++x)
+            inked += Px(image, x, 50) == Red;
+        EXPECT_GT(inked, 30) << row.Why;
+        EXPECT_EQ(inked < 90, row.Gaps) << row.Why;
+    }
+}
+
 // --- WMF playing ------------------------------------------------------------------------------
 
 TEST(WmfPlayer, RectangleFillsWithTheSelectedBrushAndStrokesWithThePen)
