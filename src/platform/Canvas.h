@@ -125,6 +125,10 @@ public:
     TRect DeviceRect() const;
     // True when raster copy and pen modes take effect (image-backed devices).
     bool SupportsRasterOps() const;
+    // Output canvases (the printer, the bands of a print job, exported images) receive what
+    // is printed; the aids drawn only for the screen and the preview are left off there.
+    void SetOutputCanvas(bool output) { m_output = output; }
+    bool IsOutputCanvas() const { return m_output; }
 
     // Drawing state, applied at the next drawing call.
     TPen Pen;
@@ -266,4 +270,5 @@ private:
     TFont m_cachedFont;
     QFont m_cachedQFont;
     bool m_fontCached = false;
+    bool m_output = false;
 };
