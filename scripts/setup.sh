@@ -14,7 +14,7 @@ PACKAGES=(
   # printing
   libcups2-dev cups printer-driver-cups-pdf
   # tests only
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils zbar-tools zint
   # fuzzing
   clang libclang-rt-14-dev
 )

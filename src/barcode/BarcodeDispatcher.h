@@ -1,0 +1,25 @@
+#pragma once
+// DrawBarcodeOfType fills the background and hands the barcode to the painter in its
+// type's slot. Every symbology has one slot: the painter and the variant flag it is
+// called with (JAN-13 and JAN-8 share the JAN painter, UPC-A and UPC-E the UPC painter,
+// Code 128 and UCC/EAN-128 the Code 128 painter).
+
+#include "barcode/BarcodePainting.h"
+#include "barcode/BarcodeTables.h"
+
+#include <array>
+
+struct TBarcodePainterSlot {
+    TBarcodePainter Painter = nullptr; // none yet: the background alone
+    bool Variant = false;
+};
+
+// The slots in type-code order.
+const std::array<TBarcodePainterSlot, BarcodeTypeCount>& BarcodePainterSlots();
+
+// Draws the barcode of record and text into frame (device pixels of canvas). pixelSize is
+// the size of one device pixel in 1/100 mm; output marks output canvases; stretchRatio is
+// the number of view pixels one device pixel becomes (1 where the frame is the view).
+// Unknown types draw the background only.
+void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const TBarcodeRecord& record,
+                       const AnsiString& text, long double pixelSize, bool output, double stretchRatio = 1.0);

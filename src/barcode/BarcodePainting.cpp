@@ -1,0 +1,194 @@
+#include "barcode/BarcodePainting.h"
+
+#include "barcode/BarcodeGeometry.h"
+#include "platform/Font.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Tenths of a degree counter-clockwise, so that text reads along the symbol.
+int32_t EscapementOf(int32_t direction)
+{
+    constexpr int32_t escapements[] = {0, 2700, 1800, 900};
+    return escapements[DrawnDirection(direction)];
+}
+
+// Length in bytes of the Shift-JIS character at the start of text.
+size_t CharacterBytes(std::string_view text)
+{
+    return text.size() >= 2 && IsSjisLeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1;
+}
+
+size_t CharacterCount(std::string_view text)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); i += CharacterBytes(text.substr(i)))
+        ++n;
+    return n;
+}
+
+struct TSpacing {
+    long double Start = 0;
+    long double Pitch = 0;
+};
+
+TSpacing SpacingOf(int32_t alignment, int32_t boxWidth, int32_t count, int32_t cellWidth)
+{
+    const int64_t free = static_cast<int64_t>(boxWidth) - static_cast<int64_t>(count) * cellWidth;
+    switch (alignment) {
+    case 1:
+        return {0, static_cast<long double>(cellWidth)};
+    case 3:
+        return {static_cast<long double>(free), static_cast<long double>(cellWidth)};
+    case 4:
+        if (count >= 2)
+            return {0, static_cast<long double>(free) / (count - 1) + cellWidth};
+        return {static_cast<long double>(boxWidth / 2 - cellWidth / 2), 0};
+    default:
+        return {static_cast<long double>(free / 2), static_cast<long double>(cellWidth)};
+    }
+}
+
+void FillTriangle(TCanvas& canvas, const std::vector<TPoint>& points, TColor color)
+{
+    canvas.Pen.Style = psClear;
+    canvas.Pen.Mode = pmCopy;
+    canvas.Brush = {color, bsSolid};
+    canvas.Polygon(points);
+}
+
+} // namespace
+
+int32_t TextAlignment(TCharShift shift)
+{
+    const auto value = static_cast<int32_t>(shift);
+    return value >= 0 && value <= 3 ? value + 1 : 2;
+}
+
+std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, int32_t count, int32_t cellWidth)
+{
+    const TSpacing spacing = SpacingOf(alignment, box.Right - box.Left + 1, count, cellWidth);
+    std::vector<int32_t> positions;
+    positions.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        positions.push_back(DevRound(i * spacing.Pitch + spacing.Start) + box.Left);
+    return positions;
+}
+
+void DrawSpacedText(TBarcodeDrawPass& pass, const TRect& box, int32_t alignment, const AnsiString& fontName,
+                    TColor color, const AnsiString& text, int32_t cellHeight, int32_t cellWidth)
+{
+    const auto count = static_cast<int32_t>(CharacterCount(text));
+    const std::vector<int32_t> positions = SpacedTextPositions(box, alignment, count, cellWidth);
+    const std::string_view all(text);
+    size_t at = 0;
+    for (const int32_t x : positions) {
+        const size_t bytes = CharacterBytes(all.substr(at));
+        pass.ExtendDrawnExtent({x, box.Top, x + cellWidth, box.Top + cellHeight});
+        const TPoint corner = RotateBarcodePoint(pass.Direction(), pass.Frame(), x, box.Top);
+        DrawRotatedChar(pass, cellWidth, fontName, color, all.substr(at, bytes), corner, cellHeight);
+        at += bytes;
+    }
+}
+
+void DrawRotatedChar(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiString& fontName, TColor color,
+                     std::string_view character, const TPoint& at, int32_t cellHeight)
+{
+    if (cellWidth <= 0 || cellHeight <= 0)
+        return; // a zero cell would fall back to the font's default size
+    TCanvas& canvas = pass.Canvas();
+    TFont font;
+    font.Name = fontName;
+    font.Height = cellHeight;
+    font.Width = cellWidth;
+    font.Weight = FW_NORMAL;
+    font.Escapement = EscapementOf(pass.Direction());
+    font.Orientation = font.Escapement;
+    // The platform resolves the default character set of a Japanese face to Shift-JIS,
+    // which measures the cell width against the half-width cell.
+    font.Charset = SHIFTJIS_CHARSET;
+    font.Color = color;
+    canvas.Font = font;
+    canvas.Brush.Style = bsClear;
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+    canvas.TextRect(pass.Frame(), at.X, at.Y, AnsiString(character));
+}
+
+void DrawInvalidCross(TCanvas& canvas, const TRect& frame)
+{
+    canvas.Pen = TPen{clRed, 1, psSolid, pmCopy};
+    canvas.MoveTo(frame.Left, frame.Top);
+    canvas.LineTo(frame.Right, frame.Bottom);
+    canvas.MoveTo(frame.Right, frame.Top);
+    canvas.LineTo(frame.Left, frame.Bottom);
+}
+
+void DrawSampleOverlay(TBarcodeDrawPass& pass)
+{
+    static const char letters[] = "SAMPLE";
+    const int32_t length = pass.Length();
+    const int32_t across = pass.Across();
+    const int32_t h = length / 12;
+    const int32_t y = 3 * across / 8;
+    for (int32_t i = 0; i < 6; ++i) {
+        const int32_t x = length / 4 + h * i;
+        const TPoint corner = RotateBarcodePoint(pass.Direction(), pass.Frame(), x + h / 2, y);
+        DrawRotatedChar(pass, h, DefaultFontFace(), clRed, std::string_view(letters + i, 1), corner, across / 4);
+    }
+}
+
+void DrawOverflowMarks(TBarcodeDrawPass& pass)
+{
+    if (pass.Output() || !pass.HasDrawnExtent())
+        return;
+    const int32_t side = std::max<int32_t>(1, ClampToInt32(Round(10.0L / pass.StretchRatio())));
+    const int32_t half = side / 2;
+    const auto height = static_cast<int32_t>(std::lround(side * std::sqrt(3.0) / 2.0));
+    const int32_t length = pass.Length();
+    const int32_t across = pass.Across();
+    const TRect& extent = pass.DrawnExtent();
+    const auto mark = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px, int32_t py, TColor color) {
+        const int32_t d = pass.Direction();
+        const TRect& f = pass.Frame();
+        FillTriangle(pass.Canvas(),
+                     {RotateBarcodePoint(d, f, x1, y1), RotateBarcodePoint(d, f, x2, y2), RotateBarcodePoint(d, f, px, py)},
+                     color);
+    };
+    const int32_t midAcross = across / 2;
+    const int32_t midAlong = length / 2;
+    if (extent.Right > length)
+        mark(length, midAcross - half, length, midAcross - half + side, length + height, midAcross, clRed);
+    if (extent.Left < 0)
+        mark(0, midAcross - half, 0, midAcross - half + side, -height, midAcross, clGreen);
+    if (extent.Bottom > across)
+        mark(midAlong - half, across, midAlong - half + side, across, midAlong, across + height, clRed);
+    if (extent.Top < 0)
+        mark(midAlong - half, 0, midAlong - half + side, 0, midAlong, -height, clGreen);
+}
+
+bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome)
+{
+    if (outcome == TBarcodeOutcome::Cross)
+        DrawInvalidCross(pass.Canvas(), pass.Frame());
+    return outcome == TBarcodeOutcome::Symbol;
+}
+
+void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,
+                       bool sample, bool invalid)
+{
+    pass.ExtendDrawnExtent(layout.Elements);
+    for (const TRect& bar : layout.Bars)
+        pass.FillElement(bar, record.BarColor);
+    for (const TBarcodeText& text : layout.Texts)
+        DrawSpacedText(pass, text.Box, text.Alignment, record.FontName, record.FontColor, text.Text,
+                       text.CellHeight, text.CellWidth);
+    if (sample && !pass.Output())
+        DrawSampleOverlay(pass);
+    if (invalid)
+        DrawInvalidCross(pass.Canvas(), pass.Frame());
+    DrawOverflowMarks(pass);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The routines every symbology painter shares: the text drawn one character at a time,
+// and the three kinds of feedback (the red cross over bad data, the red "SAMPLE" letters
+// over a barcode without data, and the marks where the barcode does not fit its frame).
+//
+// Every painter follows the same steps: reset the drawn extent; let its encoder check the
+// data (an empty value draws nothing on an output canvas and the symbology's sample
+// elsewhere; a structural error draws the cross alone); convert the sizes to device
+// pixels; lay the symbol out; then DrawBarcodeLayout draws it with its text, the sample
+// letters, the cross over replaced characters and, off output canvases, the overflow marks.
+
+#include "barcode/BarcodeDrawPass.h"
+#include "barcode/BarcodeLayout.h"
+#include "barcode/BarcodeRecord.h"
+
+#include <string_view>
+#include <vector>
+
+// What the dispatcher hands a painter.
+struct TBarcodePaintJob {
+    TBarcodeDrawPass& Pass;
+    const TBarcodeRecord& Record;
+    const AnsiString& Text;
+    long double PixelSize = 0; // 1/100 mm per device pixel
+    bool Variant = false;      // JAN-13 (not JAN-8), UPC-A (not UPC-E), UCC/EAN-128 (not Code 128)
+};
+
+using TBarcodePainter = void (*)(const TBarcodePaintJob& job);
+
+// The alignment argument of DrawSpacedText for a record's text alignment; values out of
+// range are centred.
+int32_t TextAlignment(TCharShift shift);
+
+// The left edges of the cells DrawSpacedText gives count characters in box.
+std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, int32_t count, int32_t cellWidth);
+// Draws text in box (barcode coordinates) with cells of cellWidth x cellHeight pixels,
+// aligned 1 left, 2 centre, 3 right or 4 spread (first and last character at the ends; a
+// single character centred). Every cell counts for the drawn extent.
+void DrawSpacedText(TBarcodeDrawPass& pass, const TRect& box, int32_t alignment, const AnsiString& fontName,
+                    TColor color, const AnsiString& text, int32_t cellHeight, int32_t cellWidth);
+// One character (one or two Shift-JIS bytes) with its cell's corner at the device point
+// at, turned with the pass's direction and clipped to the frame.
+void DrawRotatedChar(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiString& fontName, TColor color,
+                     std::string_view character, const TPoint& at, int32_t cellHeight);
+
+// Both diagonals of the frame in red.
+void DrawInvalidCross(TCanvas& canvas, const TRect& frame);
+// The letters of "SAMPLE" in red across the middle of the frame.
+void DrawSampleOverlay(TBarcodeDrawPass& pass);
+// Off output canvases: a triangle of 10 view pixels on each side of the frame that the
+// drawn extent passes, red at the far end and side, green at the near ones.
+void DrawOverflowMarks(TBarcodeDrawPass& pass);
+
+// The opening steps after the encoder's check: false when nothing more is drawn (no data
+// on an output canvas, or the cross alone was drawn for a structural error).
+bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome);
+// The closing steps: the elements, the bars, the text, then the sample letters, the cross
+// over replaced characters and the overflow marks.
+void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,
+                       bool sample, bool invalid);
