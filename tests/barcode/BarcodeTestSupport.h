@@ -54,7 +54,7 @@ std::vector<TDecodedSymbol> DecodeWithZbar(const QStringList& files);
 // zint --dump of one symbol; empty when zint refuses the data.
 std::string ZintModules(const QString& symbology, const QString& data, size_t count);
 
-// No printer: the screen layout assumes 600 dpi. Restores the platform's own on leaving.
+// No printer: the screen layout assumes 600 dpi, whatever printers the process was given.
 class TNoPrinterScope {
 public:
     TNoPrinterScope();

@@ -1,0 +1,8 @@
+#include "barcode/BarcodeLibrary.h"
+
+#include "foundation/FoundationLibrary.h"
+
+void InstallBarcodeLibrary()
+{
+    InstallFoundationLibrary();
+}
