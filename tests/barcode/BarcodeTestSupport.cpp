@@ -14,14 +14,6 @@
 
 namespace {
 
-class TNoPrinters : public I_PlatformPrinters {
-public:
-    QStringList PrinterNames() override { return {}; }
-    QString CurrentPrinterName() override { return {}; }
-    void SelectPrinter(const QString&) override {}
-    std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() override { return std::nullopt; }
-};
-
 // A square frame that holds the symbol and its text whichever way it is turned.
 float FrameSideMillimeters(const TBarcodeRecord& r)
 {
@@ -211,7 +203,7 @@ std::string ZintModules(const QString& symbology, const QString& data, size_t co
 
 TNoPrinterScope::TNoPrinterScope()
 {
-    SetPlatformPrinters(std::make_unique<TNoPrinters>());
+    SetPlatformPrinters(nullptr);
 }
 
 TNoPrinterScope::~TNoPrinterScope()
