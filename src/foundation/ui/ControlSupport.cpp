@@ -1,0 +1,100 @@
+#include "foundation/ui/ControlSupport.h"
+
+#include "platform/Color.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <charconv>
+#include <cmath>
+
+Qt::Alignment ToQtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taLeftJustify:
+        return Qt::AlignLeft;
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    }
+    return Qt::AlignLeft;
+}
+
+void SetFieldColour(QWidget* field, bool enabled)
+{
+    if (!field)
+        return;
+    QPalette palette = field->palette();
+    const QColor colour = ColorToQColor(enabled ? clWindow : clBtnFace);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+bool CanTakeFocus(const QWidget* widget)
+{
+    return widget && widget->isEnabled() && widget->isVisible() && widget->window()->isEnabled();
+}
+
+QWidget* NextTabStop(QWidget* from)
+{
+    if (!from)
+        return nullptr;
+    QWidget* window = from->window();
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && CanTakeFocus(w) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+void PostNextDialogControl(QWidget* from)
+{
+    if (!from)
+        return;
+    QMetaObject::invokeMethod(
+        from,
+        [guard = QPointer<QWidget>(from)] {
+            if (!guard)
+                return;
+            QWidget* current = guard->window()->focusWidget();
+            if (QWidget* next = NextTabStop(current ? current : guard.data()))
+                next->setFocus(Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void Beep()
+{
+    QApplication::beep();
+}
+
+QChar TypedCharacter(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() != 1)
+        return {};
+    const QChar c = text.at(0);
+    if (c.unicode() == 0x7F)
+        return {}; // Delete edits, it types nothing
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods && c.unicode() >= 0x20)
+        return {};
+    return c;
+}
+
+bool TextToReal(const QString& text, long double& value)
+{
+    QByteArray bytes = text.trimmed().toLatin1();
+    if (bytes.startsWith('+'))
+        bytes.remove(0, 1);
+    long double result = 0;
+    const char* end = bytes.constData() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.constData(), end, result);
+    if (error != std::errc() || stop != end || !std::isfinite(result))
+        return false;
+    value = result;
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Small services the program's controls share: the enabled colour of entry fields, moving
+// on to the next field the way Enter does in the dialogs, the warning beep of refused keys,
+// and the text alignment the controls offer.
+
+#include <QString>
+#include <Qt>
+
+class QWidget;
+class QKeyEvent;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+Qt::Alignment ToQtAlignment(TAlignment alignment);
+
+// Entry fields are white while enabled and take the button face while disabled.
+void SetFieldColour(QWidget* field, bool enabled);
+
+// The next control after from in its window's tab order that can take the focus now, or
+// nullptr.
+QWidget* NextTabStop(QWidget* from);
+// Moves the focus from from to the next tab stop once the current event is done (Enter in
+// the dialogs' fields): a queued call, so the key that asked for it is finished first.
+void PostNextDialogControl(QWidget* from);
+
+// Enabled, shown, and in an enabled window: the focus may go there.
+bool CanTakeFocus(const QWidget* widget);
+
+// The short warning sound of a refused key or action.
+void Beep();
+
+// A decimal number as the fields take it: blanks around it and a leading "+" allowed, "."
+// as the decimal point whatever the locale, an exponent allowed; false for anything else,
+// also for infinities and NaN.
+bool TextToReal(const QString& text, long double& value);
+
+// The character a key press types, or a null QChar for keys that type nothing (arrows,
+// function keys, Delete) and for shortcut combinations. Backspace and other control
+// characters are returned as they are.
+QChar TypedCharacter(const QKeyEvent* event);
