@@ -22,6 +22,22 @@ Qt::Alignment ToQtAlignment(TAlignment alignment)
     return Qt::AlignLeft;
 }
 
+int64_t NextMultipleAbove(int64_t value, int64_t step)
+{
+    int64_t q = value / step;
+    if (value % step != 0 && value < 0)
+        --q; // floor
+    return (q + 1) * step;
+}
+
+int64_t NextMultipleBelow(int64_t value, int64_t step)
+{
+    int64_t q = value / step;
+    if (value % step != 0 && value > 0)
+        ++q; // ceiling
+    return (q - 1) * step;
+}
+
 void SetFieldColour(QWidget* field, bool enabled)
 {
     if (!field)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <Qt>
+#include <cstdint>
 
 class QWidget;
 class QKeyEvent;
@@ -12,6 +13,12 @@ class QKeyEvent;
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 Qt::Alignment ToQtAlignment(TAlignment alignment);
+
+// Stepping a number to the next multiple of step (step > 0) above or below it: from 1234
+// with step 10 up to 1240 and down to 1230, from -1234 up to -1230 and down to -1240, from
+// 1230 up to 1240 and down to 1220.
+int64_t NextMultipleAbove(int64_t value, int64_t step);
+int64_t NextMultipleBelow(int64_t value, int64_t step);
 
 // Entry fields are white while enabled and take the button face while disabled.
 void SetFieldColour(QWidget* field, bool enabled);

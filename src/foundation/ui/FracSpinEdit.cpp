@@ -10,18 +10,6 @@ namespace {
 
 constexpr int64_t RoundLimit = 2000000000;
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-int64_t CeilDiv(int64_t a, int64_t b)
-{
-    const int64_t q = a / b;
-    return (a % b != 0 && a > 0) ? q + 1 : q;
-}
-
 int64_t PowerOfTen(int exponent)
 {
     int64_t p = 1;
@@ -242,7 +230,7 @@ void TFracSpinEdit::SpinUp(int place)
 {
     m_edit->setFocus(Qt::OtherFocusReason);
     const int64_t step = StepOf(place);
-    const int64_t v = (FloorDiv(int64_t(m_value) - m_offset, step) + 1) * step;
+    const int64_t v = NextMultipleAbove(int64_t(m_value) - m_offset, step);
     SetValueShown(ClampToInt32(std::min<int64_t>(v + m_offset, m_maxValue)));
     if (OnChange)
         OnChange(this);
@@ -252,7 +240,7 @@ void TFracSpinEdit::SpinDown(int place)
 {
     m_edit->setFocus(Qt::OtherFocusReason);
     const int64_t step = StepOf(place);
-    const int64_t v = (CeilDiv(int64_t(m_value) - m_offset, step) - 1) * step;
+    const int64_t v = NextMultipleBelow(int64_t(m_value) - m_offset, step);
     SetValueShown(ClampToInt32(std::max<int64_t>(v + m_offset, m_minValue)));
     if (OnChange)
         OnChange(this);
