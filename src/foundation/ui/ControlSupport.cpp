@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 #include <charconv>
@@ -80,6 +81,35 @@ void PostNextDialogControl(QWidget* from)
                 next->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);
+}
+
+int TabOrderOf(const QWidget* control)
+{
+    const QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return -1;
+    int order = 0;
+    for (const QWidget* w = parent->nextInFocusChain(); w && w != parent; w = w->nextInFocusChain()) {
+        if (w == control)
+            return order;
+        if (w->parentWidget() == parent)
+            ++order;
+    }
+    return -1;
+}
+
+void PaintGroupFrame(QPainter& painter, const QRect& rect, bool ctl3D)
+{
+    painter.setBrush(Qt::NoBrush);
+    if (!ctl3D) {
+        painter.setPen(ColorToQColor(clWindowFrame));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        return;
+    }
+    painter.setPen(ColorToQColor(clBtnHighlight));
+    painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    painter.setPen(ColorToQColor(clBtnShadow));
+    painter.drawRect(rect.adjusted(0, 0, -2, -2));
 }
 
 void Beep()

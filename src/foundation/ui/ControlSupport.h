@@ -9,6 +9,8 @@
 
 class QWidget;
 class QKeyEvent;
+class QPainter;
+class QRect;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -32,6 +34,14 @@ void PostNextDialogControl(QWidget* from);
 
 // Enabled, shown, and in an enabled window: the focus may go there.
 bool CanTakeFocus(const QWidget* widget);
+
+// A control's place in its parent's tab order (among the parent's direct children), -1
+// without a parent.
+int TabOrderOf(const QWidget* control);
+
+// The frame of the program's group boxes, which draw no caption: with Ctl3D a highlight
+// frame moved by (1, 1) under a shadow frame, otherwise one window-frame line.
+void PaintGroupFrame(QPainter& painter, const QRect& rect, bool ctl3D);
 
 // The short warning sound of a refused key or action.
 void Beep();
