@@ -229,21 +229,22 @@ int64_t TFracSpinEdit::StepOf(int place) const
 void TFracSpinEdit::SpinUp(int place)
 {
     m_edit->setFocus(Qt::OtherFocusReason);
-    const int64_t step = StepOf(place);
-    const int64_t v = NextMultipleAbove(int64_t(m_value) - m_offset, step);
-    SetValueShown(ClampToInt32(std::min<int64_t>(v + m_offset, m_maxValue)));
-    if (OnChange)
-        OnChange(this);
+    const int64_t moved = NextMultipleAbove(int64_t(m_value) - m_offset, StepOf(place)) + m_offset;
+    SpinTo(std::min<int64_t>(moved, m_maxValue));
 }
 
 void TFracSpinEdit::SpinDown(int place)
 {
     m_edit->setFocus(Qt::OtherFocusReason);
-    const int64_t step = StepOf(place);
-    const int64_t v = NextMultipleBelow(int64_t(m_value) - m_offset, step);
-    SetValueShown(ClampToInt32(std::max<int64_t>(v + m_offset, m_minValue)));
+    const int64_t moved = NextMultipleBelow(int64_t(m_value) - m_offset, StepOf(place)) + m_offset;
+    SpinTo(std::max<int64_t>(moved, m_minValue));
+}
+
+void TFracSpinEdit::SpinTo(int64_t value)
+{
+    SetValueShown(ClampToInt32(value));
     if (OnChange)
-        OnChange(this);
+        OnChange(this); // every click, also when the value stayed
 }
 
 int TFracSpinEdit::FirstSpinButton() const

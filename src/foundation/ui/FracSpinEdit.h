@@ -102,6 +102,7 @@ protected:
 private:
     void ArrangeControls();
     void CreateSpinButton(int place);
+    void SpinTo(int64_t value);
     void SpinByKey(bool up);
     void EditKeyDown(int& key, Qt::KeyboardModifiers shift);
     bool EditReturn();

@@ -66,6 +66,14 @@ void TGradientPanel::SetWidth(int& field, int value)
     update();
 }
 
+void TGradientPanel::SetColorField(TColor& field, TColor value)
+{
+    if (value == field)
+        return;
+    field = value;
+    update();
+}
+
 void TGradientPanel::SetBevelOuter(TBevelCut cut)
 {
     m_bevelOuter = cut;
@@ -82,26 +90,17 @@ void TGradientPanel::SetBevelInner(TBevelCut cut)
 
 void TGradientPanel::SetHighlightColor(TColor color)
 {
-    if (color != m_highlight) {
-        m_highlight = color;
-        update();
-    }
+    SetColorField(m_highlight, color);
 }
 
 void TGradientPanel::SetShadowColor(TColor color)
 {
-    if (color != m_shadow) {
-        m_shadow = color;
-        update();
-    }
+    SetColorField(m_shadow, color);
 }
 
 void TGradientPanel::SetBorderColor(TColor color)
 {
-    if (color != m_borderColor) {
-        m_borderColor = color;
-        update();
-    }
+    SetColorField(m_borderColor, color);
 }
 
 void TGradientPanel::SetColor(TColor color)

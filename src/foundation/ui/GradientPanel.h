@@ -89,6 +89,7 @@ protected:
 
 private:
     void SetWidth(int& field, int value);
+    void SetColorField(TColor& field, TColor value);
     void Realign();
     int WindowBorderWidth() const;
     void DrawWindowBorder(QPainter& painter);
