@@ -1,7 +1,6 @@
 // Entry of one libFuzzer executable; RM_FUZZ_TARGET_NAME picks its target.
 
 #include "FuzzTarget.h"
-#include "foundation/StartupConstants.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -15,7 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    SetStartupConstants();
     InstallFuzzedLibraries();
     g_target = FindFuzzTarget(RM_FUZZ_TARGET_NAME);
     if (!g_target) {

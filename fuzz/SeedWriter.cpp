@@ -2,7 +2,6 @@
 // fuzzing run.
 
 #include "FuzzTarget.h"
-#include "foundation/StartupConstants.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +12,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    SetStartupConstants();
     InstallFuzzedLibraries();
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds DIR\n");

@@ -329,7 +329,7 @@ void TCardObject::UnlockObjects(const TDrawObjList& list)
     ChangeOneProperty(list, templ, {"Locked"});
 }
 
-void TCardObject::ArrangeObjects(const TDrawObjList& list, int kind)
+void TCardObject::ArrangeObjects(const TDrawObjList& list, TArrangeKind kind)
 {
     m_performer.Perform(std::make_unique<TArrangeObjects>(*this, list, kind));
 }

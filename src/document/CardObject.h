@@ -126,6 +126,18 @@ public:
     virtual void ReleaseResources();
 };
 
+// How ArrangeObjects lines objects up; the number is the editor's arrange command's.
+enum class TArrangeKind {
+    AlignLeft = 0,
+    AlignRight = 1,
+    AlignTop = 2,
+    AlignBottom = 3,
+    DistributeHorizontally = 4,
+    DistributeVertically = 5,
+    CentreVertically = 6,
+    CentreHorizontally = 7,
+};
+
 class TCardObject : public TCardData {
 public:
     explicit TCardObject(I_CardOwner* owner = nullptr);
@@ -185,9 +197,7 @@ public:
     void DeleteObjects(const TDrawObjList& list);
     void LockObjects(const TDrawObjList& list);
     void UnlockObjects(const TDrawObjList& list);
-    // Kinds 0..7: align left, right, top, bottom, distribute horizontally, vertically, centre
-    // vertically, horizontally.
-    void ArrangeObjects(const TDrawObjList& list, int kind);
+    void ArrangeObjects(const TDrawObjList& list, TArrangeKind kind);
     void ChangeProperties(TDrawObject* object, const std::vector<const TObjProperty*>& properties);
     void ChangeOneProperty(const TDrawObjList& list, const TObjProperty& templ, const std::vector<AnsiString>& fields);
     void SameChangeProperties(const TDrawObjList& objects, const std::vector<const TObjProperty*>& properties);

@@ -380,64 +380,80 @@ void TDeleteOperation::Undoit(bool notify)
 
 // --- arranging
 
-TArrangeObjects::TArrangeObjects(TCardObject& card, const TDrawObjList& list, int kind)
+TArrangeObjects::TArrangeObjects(TCardObject& card, const TDrawObjList& list, TArrangeKind kind)
     : TChangeObjects(card), Kind(kind)
 {
-    if (kind < 0 || kind > 7 || list.Empty())
+    using K = TArrangeKind;
+    if (kind < K::AlignLeft || kind > K::CentreHorizontally || list.Empty())
         throw Exception("TArrangeObjects.Create");
     const TRect u = list.GetCoordBox();
-    const bool horizontal = kind == 4 || kind == 7;
+    // Each record keeps the object's extent along x for these two kinds, else along y.
+    const bool horizontal = kind == K::DistributeHorizontally || kind == K::CentreHorizontally;
     int64_t sum = 0;
     for (TDrawObject* o : list) {
         const TRect box = o->GetCoordBox();
         TRecord r{o, 0, horizontal ? box.Left : box.Top, horizontal ? box.Right : box.Bottom};
         sum += static_cast<int64_t>(r.End) - r.Start;
         switch (kind) {
-        case 0: r.Delta = u.Left - box.Left; break;
-        case 1: r.Delta = u.Right - box.Right; break;
-        case 2: r.Delta = u.Top - box.Top; break;
-        case 3: r.Delta = u.Bottom - box.Bottom; break;
-        case 6: r.Delta = (u.Top + u.Bottom) / 2 - (box.Top + box.Bottom) / 2; break;
-        case 7: r.Delta = (u.Left + u.Right) / 2 - (box.Left + box.Right) / 2; break;
-        default: break;
+        case K::AlignLeft: r.Delta = u.Left - box.Left; break;
+        case K::AlignRight: r.Delta = u.Right - box.Right; break;
+        case K::AlignTop: r.Delta = u.Top - box.Top; break;
+        case K::AlignBottom: r.Delta = u.Bottom - box.Bottom; break;
+        case K::CentreVertically: r.Delta = (u.Top + u.Bottom) / 2 - (box.Top + box.Bottom) / 2; break;
+        case K::CentreHorizontally: r.Delta = (u.Left + u.Right) / 2 - (box.Left + box.Right) / 2; break;
+        case K::DistributeHorizontally:
+        case K::DistributeVertically: break;
         }
         Records.push_back(r);
     }
-    if ((kind == 4 || kind == 5) && Records.size() >= 3) {
-        const size_t n = Records.size();
-        const int64_t span = kind == 4 ? static_cast<int64_t>(u.Right) - u.Left : static_cast<int64_t>(u.Bottom) - u.Top;
-        for (size_t i = 1; i < n; ++i) {
-            const TRecord& a = Records[i];
-            const TRecord& f = Records[0];
-            if (a.Start < f.Start || (a.Start == f.Start && a.End < f.End))
-                std::swap(Records[0], Records[i]);
-        }
-        for (size_t i = 0; i + 1 < n; ++i) {
-            const TRecord& a = Records[i];
-            const TRecord& l = Records[n - 1];
-            if (a.End > l.End || (a.End == l.End && a.Start > l.Start))
-                std::swap(Records[i], Records[n - 1]);
-        }
-        auto centre = [](const TRecord& r) { return static_cast<float>((static_cast<float>(r.Start) + r.End) / 2); };
-        for (size_t i = 1; i + 1 < n; ++i)
-            for (size_t j = i + 1; j + 1 < n; ++j)
-                if (centre(Records[j]) < centre(Records[i]))
-                    std::swap(Records[i], Records[j]);
-        Records[0].Delta = 0;
-        Records[n - 1].Delta = 0;
-        long double x = Records[0].End;
-        const long double gap = static_cast<long double>(span - sum) / static_cast<long double>(n - 1);
-        for (size_t i = 1; i + 1 < n; ++i) {
-            x += gap;
-            Records[i].Delta = ClampToInt32(Round(x) - Records[i].Start);
-            x += static_cast<long double>(Records[i].End) - Records[i].Start;
-        }
+    if ((kind == K::DistributeHorizontally || kind == K::DistributeVertically) && Records.size() >= 3)
+        Distribute(kind == K::DistributeHorizontally ? static_cast<int64_t>(u.Right) - u.Left
+                                                     : static_cast<int64_t>(u.Bottom) - u.Top,
+                   sum);
+}
+
+// The first and the last object stay; the others, by their centres, get equal gaps.
+void TArrangeObjects::Distribute(int64_t span, int64_t extentSum)
+{
+    const size_t n = Records.size();
+    for (size_t i = 1; i < n; ++i) {
+        const TRecord& a = Records[i];
+        const TRecord& f = Records[0];
+        if (a.Start < f.Start || (a.Start == f.Start && a.End < f.End))
+            std::swap(Records[0], Records[i]);
     }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const TRecord& a = Records[i];
+        const TRecord& l = Records[n - 1];
+        if (a.End > l.End || (a.End == l.End && a.Start > l.Start))
+            std::swap(Records[i], Records[n - 1]);
+    }
+    auto centre = [](const TRecord& r) { return static_cast<float>((static_cast<float>(r.Start) + r.End) / 2); };
+    for (size_t i = 1; i + 1 < n; ++i)
+        for (size_t j = i + 1; j + 1 < n; ++j)
+            if (centre(Records[j]) < centre(Records[i]))
+                std::swap(Records[i], Records[j]);
+    Records[0].Delta = 0;
+    Records[n - 1].Delta = 0;
+    long double x = Records[0].End;
+    const long double gap = static_cast<long double>(span - extentSum) / static_cast<long double>(n - 1);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        x += gap;
+        Records[i].Delta = ClampToInt32(Round(x) - Records[i].Start);
+        x += static_cast<long double>(Records[i].End) - Records[i].Start;
+    }
+}
+
+bool TArrangeObjects::MovesHorizontally() const
+{
+    using K = TArrangeKind;
+    return Kind == K::AlignLeft || Kind == K::AlignRight || Kind == K::DistributeHorizontally ||
+           Kind == K::CentreHorizontally;
 }
 
 void TArrangeObjects::MoveAll(bool notify, int sign)
 {
-    const bool horizontal = Kind == 0 || Kind == 1 || Kind == 4 || Kind == 7;
+    const bool horizontal = MovesHorizontally();
     for (const TRecord& r : Records) {
         if (notify)
             r.Object->NotifyChanged();

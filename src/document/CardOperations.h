@@ -151,9 +151,9 @@ public:
 
 class TArrangeObjects : public TChangeObjects {
 public:
-    // Deltas are computed here; a kind outside 0..7 or an empty list raises Exception
-    // "TArrangeObjects.Create".
-    TArrangeObjects(TCardObject& card, const TDrawObjList& list, int kind);
+    // Deltas are computed here; a kind outside the enumeration or an empty list raises
+    // Exception "TArrangeObjects.Create".
+    TArrangeObjects(TCardObject& card, const TDrawObjList& list, TArrangeKind kind);
     void Doit(bool notify) override;
     void Undoit(bool notify) override;
 
@@ -164,9 +164,11 @@ public:
         int32_t End;
     };
     std::vector<TRecord> Records;
-    int Kind;
+    TArrangeKind Kind;
 
 private:
+    bool MovesHorizontally() const;
+    void Distribute(int64_t span, int64_t extentSum);
     void MoveAll(bool notify, int sign);
 };
 

@@ -200,17 +200,18 @@ void TDrawGroup::AdjustInCard(TCardObject* card)
         child->AdjustInCard(card);
 }
 
-std::unique_ptr<TFillColorUndoInfo> TDrawGroup::SetFillColor(TColor color, int gradientType, int target)
+std::unique_ptr<TFillColorUndoInfo> TDrawGroup::SetFillColor(TColor color, TGradientKind gradient,
+                                                          TFillTarget target)
 {
     auto list = std::make_unique<TGroupFillColorUndoInfoList>();
     std::vector<TDrawObject*> targets;
     CollectFillTargets(m_children, targets);
     for (TDrawObject* object : targets)
-        list->Items.push_back(object->SetFillColor(color, gradientType, target));
+        list->Items.push_back(object->SetFillColor(color, gradient, target));
     return list;
 }
 
-void TDrawGroup::RestoreFillColor(TFillColorUndoInfo* info, int target)
+void TDrawGroup::RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target)
 {
     auto* list = dynamic_cast<TGroupFillColorUndoInfoList*>(info);
     if (!list)

@@ -41,8 +41,9 @@ public:
     void AdjustInCard(TCardObject* card) override;
     const TDrawObjModifierClass* ModifierClass() const override { return GroupModifierClass; }
     // Answers a TGroupFillColorUndoInfoList.
-    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, int gradientType, int target) override;
-    void RestoreFillColor(TFillColorUndoInfo* info, int target) override;
+    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient,
+                                                     TFillTarget target) override;
+    void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target) override;
     void ScaleBy(const TPoint& origin, long double factor) override;
     void ResizeBy(int32_t left, int32_t top, int32_t right, int32_t bottom, long double factor) override;
     void ReleaseResources() override;

@@ -25,6 +25,7 @@ class TDrawingContext;
 class TDrawObject;
 class I_GraphicsCanvas;
 struct TDrawObjModifierClass; // grab-handle modifier classes, defined by the editor
+enum class TGradientKind : uint8_t; // foundation/Gradient.h
 
 RM_DECLARE_EXCEPTION(EDrawObjectException, Exception);
 
@@ -39,6 +40,16 @@ struct TDrawObjClass {
 class TFlavorObject {
 public:
     virtual ~TFlavorObject() = default;
+};
+
+// Which colour of an object a colour change sets (the number is the editor's colour
+// command's); a kind without that colour ignores the change.
+enum class TFillTarget {
+    FillColor = 0,
+    LineColor = 1,
+    FontColor = 2,
+    GradientStart = 3,
+    GradientEnd = 4,
 };
 
 // What an object's colour change returns so that it can be undone; each object kind defines
@@ -97,8 +108,9 @@ public:
     // Writes the whole object record: class id, version, property records (groups add their
     // children).
     virtual void SaveToStream(TStream& stream, TRecordSharedList& shared) const;
-    virtual std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, int gradientType, int target);
-    virtual void RestoreFillColor(TFillColorUndoInfo* info, int target);
+    // gradient: the kind a gradient colour change gives the fill.
+    virtual std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient, TFillTarget target);
+    virtual void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target);
     virtual bool HasPropertyDialog() const { return true; }
     virtual void BeginInPlaceEdit(TCardEditor& editor);
     virtual bool CanEditInPlace() const { return false; }

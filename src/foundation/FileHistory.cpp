@@ -76,12 +76,7 @@ QString RecentFileName()
 
 QString AppLabel()
 {
-    try {
-        if (!AppTitle.empty())
-            return SjisToQString(AppTitle);
-    } catch (const EConvertError&) {
-    }
-    return QStringLiteral("VARNEK");
+    return SjisToQString(AppTitle);
 }
 
 void WriteApplication(QXmlStreamWriter& out, const QString& now, int count)

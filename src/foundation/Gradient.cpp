@@ -13,17 +13,17 @@ void TGradPainter::SetRegion(std::unique_ptr<TRegion> region)
 
 int TGradPainter::BandWidth(int extent) const
 {
-    if (FixedStep)
+    if (Fill.FixedStep)
         return 10;
     return std::max(1, extent / 20);
 }
 
 TColor TGradPainter::ColorAt(int p, int e) const
 {
-    const TColor start = ColorToRGB(StartColor) & 0xFFFFFF;
+    const TColor start = ColorToRGB(Fill.StartColor) & 0xFFFFFF;
     if (e == 0)
         return start;
-    const TColor end = ColorToRGB(EndColor) & 0xFFFFFF;
+    const TColor end = ColorToRGB(Fill.EndColor) & 0xFFFFFF;
     const auto channel = [&](int s, int t) {
         return static_cast<int>(s + static_cast<int64_t>(p) * (t - s) / e);
     };
@@ -43,23 +43,23 @@ void TGradPainter::Paint(TCanvas& canvas)
         TCanvasClipper clipper(canvas);
         if (clipper.pushClipRgn(m_region.get()) != RegionEmpty) {
             canvas.Pen.Mode = pmCopy;
-            switch (Kind) {
-            case 0:
+            switch (Fill.Kind) {
+            case TGradientKind::TopToBottom:
                 PaintVertical();
                 break;
-            case 1:
+            case TGradientKind::LeftToRight:
                 PaintHorizontal();
                 break;
-            case 2:
+            case TGradientKind::FromBottomLeft:
                 PaintDiagonal(true);
                 break;
-            case 3:
+            case TGradientKind::FromTopLeft:
                 PaintDiagonal(false);
                 break;
-            case 4:
+            case TGradientKind::ConcentricRectangles:
                 PaintConcentric(m_bounds, [&](const TRect& r) { canvas.FillRect(r); });
                 break;
-            case 5: {
+            case TGradientKind::ConcentricEllipses: {
                 TRect r = m_bounds;
                 if (!IsEllipse) {
                     // Grow the ellipse so that its first ring covers the corners.
@@ -189,31 +189,42 @@ void TGradPainter::PaintConcentric(const TRect& r, const std::function<void(cons
 
 namespace {
 
-enum TGradShape { gsRect, gsRoundRect, gsEllipse };
+enum class TGradShape { Rect, RoundRect, Ellipse };
 
-void DrawOutline(TGradShape shape, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                 int32_t y3)
+void DrawOutline(TGradShape shape, TCanvas& canvas, const TRect& rect, const TPoint& corner)
 {
     switch (shape) {
-    case gsRect:
-        canvas.Rectangle(x1, y1, x2, y2);
+    case TGradShape::Rect:
+        canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
         break;
-    case gsRoundRect:
-        canvas.RoundRect(x1, y1, x2, y2, x3, y3);
+    case TGradShape::RoundRect:
+        canvas.RoundRect(rect.Left, rect.Top, rect.Right, rect.Bottom, corner.X, corner.Y);
         break;
-    case gsEllipse:
-        canvas.Ellipse(x1, y1, x2, y2);
+    case TGradShape::Ellipse:
+        canvas.Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom);
         break;
     }
 }
 
-void FillGradientShape(TGradShape shape, uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2,
-                       int32_t y2, int32_t cornerWidth, int32_t cornerHeight, TColor startColor, TColor endColor,
-                       bool fixedStep)
+std::unique_ptr<TRegion> ShapeRegion(TGradShape shape, const TRect& r, const TPoint& corner)
 {
-    int32_t x3 = cornerWidth, y3 = cornerHeight;
+    switch (shape) {
+    case TGradShape::RoundRect:
+        return std::make_unique<TRegion>(TRegion::CreateRoundRect(r, {corner.X, corner.Y}));
+    case TGradShape::Ellipse:
+        return std::make_unique<TRegion>(TRegion::CreateEllipse(r));
+    case TGradShape::Rect:
+        break;
+    }
+    return std::make_unique<TRegion>(TRegion::CreateRect(r));
+}
+
+// rect as given (corners in any order); corner only for rounded rectangles.
+void FillGradientShape(TGradShape shape, TCanvas& canvas, const TRect& rect, const TPoint& corner,
+                       const TGradientFill& fill)
+{
     if (canvas.Brush.Style == bsClear) {
-        DrawOutline(shape, canvas, x1, y1, x2, y2, x3, y3);
+        DrawOutline(shape, canvas, rect, corner);
         return;
     }
     const TBrush brush = canvas.Brush;
@@ -222,31 +233,20 @@ void FillGradientShape(TGradShape shape, uint8_t kind, TCanvas& canvas, int32_t 
     // mapped shape, and only the outline is drawn through the transform.
     const QTransform world = canvas.WorldTransform();
     try {
-        TGradPainter painter;
-        painter.FixedStep = fixedStep;
-        TRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        TRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
+                std::max(rect.Top, rect.Bottom)};
+        TPoint mappedCorner = corner;
         if (!world.isIdentity()) {
             const QRect mapped = world.mapRect(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom))).toRect();
             r = {mapped.left(), mapped.top(), mapped.left() + mapped.width(), mapped.top() + mapped.height()};
-            x3 = static_cast<int32_t>(std::lround(x3 * std::abs(world.m11())));
-            y3 = static_cast<int32_t>(std::lround(y3 * std::abs(world.m22())));
+            mappedCorner.X = static_cast<int32_t>(std::lround(corner.X * std::abs(world.m11())));
+            mappedCorner.Y = static_cast<int32_t>(std::lround(corner.Y * std::abs(world.m22())));
             canvas.SetWorldTransform(QTransform());
         }
-        switch (shape) {
-        case gsRect:
-            painter.SetRegion(std::make_unique<TRegion>(TRegion::CreateRect(r)));
-            break;
-        case gsRoundRect:
-            painter.SetRegion(std::make_unique<TRegion>(TRegion::CreateRoundRect(r, {x3, y3})));
-            break;
-        case gsEllipse:
-            painter.SetRegion(std::make_unique<TRegion>(TRegion::CreateEllipse(r)));
-            painter.IsEllipse = true;
-            break;
-        }
-        painter.StartColor = startColor;
-        painter.EndColor = endColor;
-        painter.Kind = kind;
+        TGradPainter painter;
+        painter.SetRegion(ShapeRegion(shape, r, mappedCorner));
+        painter.IsEllipse = shape == TGradShape::Ellipse;
+        painter.Fill = fill;
         painter.Paint(canvas);
     } catch (const std::exception& e) {
         qWarning("gradient not painted: %s", e.what());
@@ -255,27 +255,24 @@ void FillGradientShape(TGradShape shape, uint8_t kind, TCanvas& canvas, int32_t 
     canvas.Pen = pen;
     if (pen.Style != psClear && pen.Width != 0) {
         canvas.Brush.Style = bsClear;
-        DrawOutline(shape, canvas, x1, y1, x2, y2, cornerWidth, cornerHeight);
+        DrawOutline(shape, canvas, rect, corner);
     }
     canvas.Brush = brush;
 }
 
 } // namespace
 
-void FillGradientRect(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                      TColor startColor, TColor endColor, bool fixedStep)
+void FillGradientRect(TCanvas& canvas, const TRect& rect, const TGradientFill& fill)
 {
-    FillGradientShape(gsRect, kind, canvas, x1, y1, x2, y2, 0, 0, startColor, endColor, fixedStep);
+    FillGradientShape(TGradShape::Rect, canvas, rect, {}, fill);
 }
 
-void FillGradientRoundRect(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                           int32_t x3, int32_t y3, TColor startColor, TColor endColor, bool fixedStep)
+void FillGradientRoundRect(TCanvas& canvas, const TRect& rect, const TPoint& corner, const TGradientFill& fill)
 {
-    FillGradientShape(gsRoundRect, kind, canvas, x1, y1, x2, y2, x3, y3, startColor, endColor, fixedStep);
+    FillGradientShape(TGradShape::RoundRect, canvas, rect, corner, fill);
 }
 
-void FillGradientEllipse(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                         TColor startColor, TColor endColor, bool fixedStep)
+void FillGradientEllipse(TCanvas& canvas, const TRect& rect, const TGradientFill& fill)
 {
-    FillGradientShape(gsEllipse, kind, canvas, x1, y1, x2, y2, 0, 0, startColor, endColor, fixedStep);
+    FillGradientShape(TGradShape::Ellipse, canvas, rect, {}, fill);
 }

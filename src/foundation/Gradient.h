@@ -1,9 +1,7 @@
 #pragma once
 // Two-colour gradient fills of a rectangle, a rounded rectangle or an ellipse, clipped to
-// the shape. Kinds: 0 top to bottom, 1 left to right, 2 diagonal from the bottom-left
-// corner, 3 diagonal from the top-left corner, 4 concentric rectangles, 5 concentric
-// ellipses (start colour outside, end colour in the middle). Other kinds paint nothing.
-// The routines never raise: a failure leaves the gradient unpainted, the outline drawn.
+// the shape. The routines never raise: a failure leaves the gradient unpainted, the outline
+// drawn.
 
 #include "foundation/Region.h"
 #include "platform/Canvas.h"
@@ -12,6 +10,24 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+// The number is the one fill records store; a stored number outside these paints nothing.
+enum class TGradientKind : uint8_t {
+    TopToBottom = 0,
+    LeftToRight = 1,
+    FromBottomLeft = 2, // diagonal from the bottom-left corner
+    FromTopLeft = 3,    // diagonal from the top-left corner
+    ConcentricRectangles = 4,
+    ConcentricEllipses = 5, // start colour outside, end colour in the middle
+};
+
+struct TGradientFill {
+    TGradientKind Kind = TGradientKind::TopToBottom;
+    TColor StartColor = clBlack;
+    TColor EndColor = clWhite;
+    // Bands of 10 pixels instead of a twentieth of the extent.
+    bool FixedStep = false;
+};
 
 class TGradPainter {
 public:
@@ -26,11 +42,8 @@ public:
     // Colour at position p of extent e, channel by channel, truncating.
     TColor ColorAt(int p, int e) const;
 
-    TColor StartColor = clBlack;
-    TColor EndColor = clWhite;
+    TGradientFill Fill;
     bool IsEllipse = false;
-    uint8_t Kind = 0;
-    bool FixedStep = false;
 
 private:
     void PaintVertical();
@@ -43,10 +56,8 @@ private:
     TRect m_bounds;
 };
 
-void FillGradientRect(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                      TColor startColor, TColor endColor, bool fixedStep);
-// x3, y3: width and height of the corner ellipse.
-void FillGradientRoundRect(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                           int32_t x3, int32_t y3, TColor startColor, TColor endColor, bool fixedStep);
-void FillGradientEllipse(uint8_t kind, TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                         TColor startColor, TColor endColor, bool fixedStep);
+// The canvas's pen draws the outline over the gradient; a clear brush draws the outline only.
+void FillGradientRect(TCanvas& canvas, const TRect& rect, const TGradientFill& fill);
+// corner: width and height of the corner ellipse.
+void FillGradientRoundRect(TCanvas& canvas, const TRect& rect, const TPoint& corner, const TGradientFill& fill);
+void FillGradientEllipse(TCanvas& canvas, const TRect& rect, const TGradientFill& fill);

@@ -636,32 +636,31 @@ void TCanvas::RoundRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     DrawFigure(path, path);
 }
 
-QPainterPath TCanvas::ArcPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                              int32_t y4, int kind) const
+QPainterPath TCanvas::ArcPath(const TRect& box, const TPoint& start, const TPoint& end, TArcKind kind) const
 {
     bool ok;
-    const QRect r = FigureRect(x1, y1, x2, y2, ok);
+    const QRect r = FigureRect(box.Left, box.Top, box.Right, box.Bottom, ok);
     QPainterPath path;
     if (!ok)
         return path;
     const QRectF e = OutlineRect(r, PenDeviceWidth(), Pen.Style == psInsideFrame, Pen.Style != psClear);
     const QPointF centre = e.center();
-    const QPointF p3 = MapF(x3, y3);
-    const QPointF p4 = MapF(x4, y4);
+    const QPointF p3 = MapF(start.X, start.Y);
+    const QPointF p4 = MapF(end.X, end.Y);
     // Angles counter-clockwise as seen on the device (y grows downwards).
     const double a3 = std::atan2(-(p3.y() - centre.y()), p3.x() - centre.x()) * 180.0 / M_PI;
     const double a4 = std::atan2(-(p4.y() - centre.y()), p4.x() - centre.x()) * 180.0 / M_PI;
     double span = a4 - a3;
     if (span <= 0)
         span += 360.0;
-    if (kind == 2) {
+    if (kind == TArcKind::Pie) {
         path.moveTo(centre);
         path.arcTo(e, a3, span);
         path.closeSubpath();
     } else {
         path.arcMoveTo(e, a3);
         path.arcTo(e, a3, span);
-        if (kind == 1)
+        if (kind == TArcKind::Chord)
             path.closeSubpath();
     }
     return path;
@@ -669,7 +668,7 @@ QPainterPath TCanvas::ArcPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
 
 void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
-    const QPainterPath path = ArcPath(x1, y1, x2, y2, x3, y3, x4, y4, 0);
+    const QPainterPath path = ArcPath({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TArcKind::Arc);
     if (path.isEmpty() || !m_painter->isActive() || !ApplyMode(Pen.Mode))
         return;
     StrokePath(path, false);
@@ -678,14 +677,14 @@ void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, in
 
 void TCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
-    const QPainterPath path = ArcPath(x1, y1, x2, y2, x3, y3, x4, y4, 1);
+    const QPainterPath path = ArcPath({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TArcKind::Chord);
     if (!path.isEmpty())
         DrawFigure(path, path);
 }
 
 void TCanvas::Pie(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
-    const QPainterPath path = ArcPath(x1, y1, x2, y2, x3, y3, x4, y4, 2);
+    const QPainterPath path = ArcPath({x1, y1, x2, y2}, {x3, y3}, {x4, y4}, TArcKind::Pie);
     if (!path.isEmpty())
         DrawFigure(path, path);
 }

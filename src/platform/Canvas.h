@@ -97,6 +97,9 @@ constexpr int HALFTONE = 4;     // smooth
 enum TRegionMode : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 enum TRegionKind : int { rkError = 0, rkNull = 1, rkSimple = 2, rkComplex = 3 };
 
+// The figures an ellipse's arc gives: the open curve, closed by its chord, or by the two radii.
+enum class TArcKind { Arc, Chord, Pie };
+
 // The kind of a region: empty, one rectangle, or more.
 TRegionKind RegionKind(const QRegion& region);
 
@@ -247,8 +250,9 @@ private:
     void StrokePath(const QPainterPath& path, bool closedFigure);
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
     QRect FigureRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool& ok) const;
-    QPainterPath ArcPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-                         int32_t y4, int kind) const; // 0 arc, 1 chord, 2 pie
+    // The figure of an ellipse's arc in box from the radial through start counter-clockwise to
+    // the radial through end.
+    QPainterPath ArcPath(const TRect& box, const TPoint& start, const TPoint& end, TArcKind kind) const;
     void ApplyClipToPainter();
     void DrawImagePart(const QRectF& dest, const QImage& image, const QRect& source, TCopyMode rop);
     void DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip);

@@ -277,19 +277,25 @@ TEST_F(CardTest, MovesSkipLockedObjectsAndMergeWhileTheSetStaysTheSame)
 // --- arranging
 
 struct ArrangeCase {
-    int kind;
+    TArrangeKind kind;
     std::vector<TCoordRect> boxes;
     std::vector<TCoordRect> expected;
     const char* why;
 };
 
 const ArrangeCase kArrangeCases[] = {
-    {4, {{900, 0, 1000, 10}, {0, 0, 100, 10}, {300, 0, 350, 10}}, {{900, 0, 1000, 10}, {0, 0, 100, 10}, {475, 0, 525, 10}},
+    {TArrangeKind::DistributeHorizontally,
+     {{900, 0, 1000, 10}, {0, 0, 100, 10}, {300, 0, 350, 10}},
+     {{900, 0, 1000, 10}, {0, 0, 100, 10}, {475, 0, 525, 10}},
      "distribute: the middle object moves by round(100 + 750 / 2) - 300 = 175"},
-    {0, {{100, 0, 200, 10}, {50, 20, 80, 30}}, {{50, 0, 150, 10}, {50, 20, 80, 30}}, "align left"},
-    {3, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 60, 30, 100}}, "align bottom"},
-    {6, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 30, 30, 70}}, "centre vertically"},
-    {5, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 0, 30, 40}}, "two objects: nothing between to distribute"},
+    {TArrangeKind::AlignLeft, {{100, 0, 200, 10}, {50, 20, 80, 30}}, {{50, 0, 150, 10}, {50, 20, 80, 30}},
+     "align left"},
+    {TArrangeKind::AlignBottom, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 60, 30, 100}},
+     "align bottom"},
+    {TArrangeKind::CentreVertically, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 30, 30, 70}},
+     "centre vertically"},
+    {TArrangeKind::DistributeVertically, {{0, 0, 10, 100}, {20, 0, 30, 40}}, {{0, 0, 10, 100}, {20, 0, 30, 40}},
+     "two objects: nothing between to distribute"},
 };
 
 TEST_F(CardTest, ArrangeTable)
@@ -311,7 +317,7 @@ TEST_F(CardTest, ArrangeTable)
         for (size_t i = 0; i < c.boxes.size(); ++i)
             EXPECT_EQ(static_cast<TTestBox*>(list[static_cast<int>(i)])->Frame(), c.boxes[i]) << i;
     }
-    EXPECT_THROW(TArrangeObjects(*card, card->Objects, 8), Exception);
+    EXPECT_THROW(TArrangeObjects(*card, card->Objects, static_cast<TArrangeKind>(8)), Exception);
 }
 
 // --- properties

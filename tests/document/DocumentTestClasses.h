@@ -5,6 +5,7 @@
 #include "document/CardObject.h"
 #include "document/DrawGroup.h"
 #include "document/DrawRectShape.h"
+#include "foundation/Gradient.h"
 #include "foundation/BinaryRecords.h"
 
 #include <memory>
@@ -91,13 +92,13 @@ public:
     TTestStyleProperty& Style() { return *StyleProperty; }
     const TTestStyleProperty& Style() const { return *StyleProperty; }
 
-    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, int, int) override
+    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind, TFillTarget) override
     {
         auto undo = std::make_unique<TTestFillUndo>(StyleProperty->Color);
         StyleProperty->Color = static_cast<int32_t>(color);
         return undo;
     }
-    void RestoreFillColor(TFillColorUndoInfo* info, int) override
+    void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget) override
     {
         if (auto* undo = dynamic_cast<TTestFillUndo*>(info))
             StyleProperty->Color = undo->OldColor;

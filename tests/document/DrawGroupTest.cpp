@@ -152,7 +152,7 @@ TEST_F(DrawGroupTest, ColourChangeWalksNestedGroupsAndUndoes)
     group.AddChild(std::move(inner));
     group.AddChild(std::make_unique<TDrawRectShape>()); // gives no undo information
 
-    auto undo = group.SetFillColor(clRed, 0, 0);
+    auto undo = group.SetFillColor(clRed, TGradientKind::TopToBottom, TFillTarget::FillColor);
     auto* list = dynamic_cast<TGroupFillColorUndoInfoList*>(undo.get());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Items.size(), 4u) << "one entry per non-group descendant";
@@ -160,7 +160,7 @@ TEST_F(DrawGroupTest, ColourChangeWalksNestedGroupsAndUndoes)
     EXPECT_EQ(p1->Style().Color, clRed);
     EXPECT_EQ(p3->Style().Color, clRed);
 
-    group.RestoreFillColor(undo.get(), 0);
+    group.RestoreFillColor(undo.get(), TFillTarget::FillColor);
     EXPECT_EQ(p1->Style().Color, 1);
     EXPECT_EQ(p2->Style().Color, 2);
     EXPECT_EQ(p3->Style().Color, 3);

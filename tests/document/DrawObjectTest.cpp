@@ -364,7 +364,7 @@ TEST_F(DrawObjectTest, BaseOperationsThatKindsMustOverride)
     EXPECT_TRUE(object.HasPropertyDialog());
     EXPECT_FALSE(object.CanEditInPlace());
     EXPECT_FALSE(object.IsOpen());
-    EXPECT_EQ(object.SetFillColor(clRed, 0, 0), nullptr);
+    EXPECT_EQ(object.SetFillColor(clRed, TGradientKind::TopToBottom, TFillTarget::FillColor), nullptr);
     TDataFlavorList flavors;
     object.GetDataFlavors(flavors);
     EXPECT_TRUE(flavors.empty());

@@ -18,9 +18,7 @@ TColor PixelColor(const QImage& image, int x, int y)
 TGradPainter Painter(TColor start, TColor end, bool fixed = false)
 {
     TGradPainter painter;
-    painter.StartColor = start;
-    painter.EndColor = end;
-    painter.FixedStep = fixed;
+    painter.Fill = {TGradientKind::TopToBottom, start, end, fixed};
     return painter;
 }
 
@@ -59,7 +57,8 @@ TEST(Gradient, TopToBottomPaintsTwentyBandsOrTenWithTheFixedStep)
         {
             TCanvas canvas(&image);
             canvas.Pen.Style = psClear;
-            FillGradientRect(0, canvas, 10, 10, 50, 110, clBlack, RGBColor(0, 0, 200), fixed);
+            FillGradientRect(canvas, {10, 10, 50, 110},
+                             {TGradientKind::TopToBottom, clBlack, RGBColor(0, 0, 200), fixed});
         }
         std::set<TColor> colours;
         for (int y = 10; y < 110; ++y) {
@@ -82,7 +81,8 @@ TEST(Gradient, LeftToRightRunsAlongX)
     {
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
-        FillGradientRect(1, canvas, 0, 0, 100, 20, RGBColor(200, 0, 0), RGBColor(0, 0, 200), false);
+        FillGradientRect(canvas, {0, 0, 100, 20},
+                         {TGradientKind::LeftToRight, RGBColor(200, 0, 0), RGBColor(0, 0, 200), false});
     }
     EXPECT_EQ(PixelColor(image, 0, 0), RGBColor(200, 0, 0));
     EXPECT_EQ(PixelColor(image, 0, 19), RGBColor(200, 0, 0));
@@ -95,24 +95,24 @@ TEST(Gradient, DiagonalsFollowTheirCorners)
     // Kind 2: start colour at the bottom-left corner; kind 3: at the top-left corner.
     const int L = 10, T = 5, R = 90, B = 45; // d = 120, band 6
     const TGradPainter reference = Painter(clBlack, RGBColor(0, 240, 0));
-    for (uint8_t kind : {2, 3}) {
+    for (const TGradientKind kind : {TGradientKind::FromBottomLeft, TGradientKind::FromTopLeft}) {
         QImage image = WhiteImage(100, 50);
         {
             TCanvas canvas(&image);
             canvas.Pen.Style = psClear;
-            FillGradientRect(kind, canvas, L, T, R, B, clBlack, RGBColor(0, 240, 0), false);
+            FillGradientRect(canvas, {L, T, R, B}, {kind, clBlack, RGBColor(0, 240, 0), false});
         }
         const int d = (B - T) + (R - L);
         int wrong = 0;
         for (int y = T; y < B; ++y)
             for (int x = L; x < R; ++x) {
-                const int p = kind == 3 ? (x - L) + (y - T) : (x - L) + (B - y);
+                const int p = kind == TGradientKind::FromTopLeft ? (x - L) + (y - T) : (x - L) + (B - y);
                 const int band = 6;
                 if (PixelColor(image, x, y) != reference.ColorAt(p / band * band, d))
                     ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "kind " << int(kind);
-        EXPECT_EQ(PixelColor(image, kind == 3 ? L : L, kind == 3 ? T : B - 1), kind == 3 ? clBlack : clBlack);
+        EXPECT_EQ(PixelColor(image, L, kind == TGradientKind::FromTopLeft ? T : B - 1), clBlack);
         EXPECT_EQ(PixelColor(image, L - 1, T), clWhite);
         EXPECT_EQ(PixelColor(image, R, B - 1), clWhite);
     }
@@ -124,7 +124,8 @@ TEST(Gradient, ConcentricRectanglesStartOutsideAndEndInTheMiddle)
     {
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
-        FillGradientRect(4, canvas, 10, 10, 110, 60, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false);
+        FillGradientRect(canvas, {10, 10, 110, 60},
+                         {TGradientKind::ConcentricRectangles, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false});
     }
     const TGradPainter reference = Painter(RGBColor(0, 0, 250), RGBColor(250, 0, 0));
     EXPECT_EQ(PixelColor(image, 10, 10), RGBColor(0, 0, 250));
@@ -140,7 +141,8 @@ TEST(Gradient, ConcentricEllipsesOnARectangleCoverTheCorners)
     {
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
-        FillGradientRect(5, canvas, 10, 10, 110, 60, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false);
+        FillGradientRect(canvas, {10, 10, 110, 60},
+                         {TGradientKind::ConcentricEllipses, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false});
     }
     // The first ellipse has half sizes 71 and 35 around (60, 35): it covers the corners.
     EXPECT_EQ(PixelColor(image, 10, 10), RGBColor(0, 0, 250));
@@ -155,7 +157,8 @@ TEST(Gradient, EllipseShapeKeepsOutsideItsOutline)
     {
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
-        FillGradientEllipse(5, canvas, 10, 10, 110, 60, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false);
+        FillGradientEllipse(canvas, {10, 10, 110, 60},
+                            {TGradientKind::ConcentricEllipses, RGBColor(0, 0, 250), RGBColor(250, 0, 0), false});
     }
     EXPECT_EQ(PixelColor(image, 11, 11), clWhite) << "outside the ellipse";
     EXPECT_EQ(PixelColor(image, 12, 35), RGBColor(0, 0, 250)) << "the first ellipse is the shape itself";
@@ -167,7 +170,7 @@ TEST(Gradient, OutlineIsDrawnOverTheGradientAndTheCanvasStateComesBack)
     TCanvas canvas(&image);
     canvas.Pen.Color = clRed;
     canvas.Brush.Color = clLime;
-    FillGradientRect(0, canvas, 5, 5, 55, 55, clBlack, clBlue, false);
+    FillGradientRect(canvas, {5, 5, 55, 55}, {TGradientKind::TopToBottom, clBlack, clBlue, false});
     EXPECT_EQ(PixelColor(image, 5, 30), clRed);
     EXPECT_EQ(PixelColor(image, 54, 30), clRed);
     EXPECT_EQ(PixelColor(image, 30, 6), clBlack);
@@ -184,7 +187,7 @@ TEST(Gradient, ClearBrushDrawsOnlyTheOutline)
         TCanvas canvas(&image);
         canvas.Pen.Color = clRed;
         canvas.Brush.Style = bsClear;
-        FillGradientRect(0, canvas, 5, 5, 55, 55, clBlack, clBlue, false);
+        FillGradientRect(canvas, {5, 5, 55, 55}, {TGradientKind::TopToBottom, clBlack, clBlue, false});
     }
     EXPECT_EQ(PixelColor(image, 5, 30), clRed);
     EXPECT_EQ(PixelColor(image, 30, 30), clWhite);
@@ -197,10 +200,10 @@ TEST(Gradient, ExcludedShapePaintsNothingAndKindsOutOfRangeToo)
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
         canvas.IntersectClipRect({0, 0, 4, 4});
-        FillGradientRect(0, canvas, 10, 10, 50, 50, clBlack, clBlue, false);
+        FillGradientRect(canvas, {10, 10, 50, 50}, {TGradientKind::TopToBottom, clBlack, clBlue, false});
         EXPECT_EQ(canvas.ClipRegion(), QRegion(0, 0, 4, 4)) << "the clip comes back";
         canvas.SelectClipRgn(nullptr);
-        FillGradientRect(6, canvas, 10, 10, 50, 50, clBlack, clBlue, false);
+        FillGradientRect(canvas, {10, 10, 50, 50}, {static_cast<TGradientKind>(6), clBlack, clBlue, false});
     }
     EXPECT_EQ(PixelColor(image, 30, 30), clWhite);
     EXPECT_EQ(PixelColor(image, 10, 10), clWhite);
@@ -212,7 +215,7 @@ TEST(Gradient, RoundRectKeepsItsCornersFree)
     {
         TCanvas canvas(&image);
         canvas.Pen.Style = psClear;
-        FillGradientRoundRect(0, canvas, 0, 0, 50, 50, 20, 20, clBlack, clBlue, false);
+        FillGradientRoundRect(canvas, {0, 0, 50, 50}, {20, 20}, {TGradientKind::TopToBottom, clBlack, clBlue, false});
     }
     EXPECT_EQ(PixelColor(image, 0, 0), clWhite);
     EXPECT_EQ(PixelColor(image, 25, 1), clBlack);

@@ -3,7 +3,6 @@
 #include "foundation/EventSilencing.h"
 #include "foundation/FileUtils.h"
 #include "foundation/FormatSettings.h"
-#include "foundation/StartupConstants.h"
 #include "foundation/SystemUtils.h"
 #include "foundation/TextLines.h"
 #include "platform/Exceptions.h"
@@ -384,15 +383,6 @@ TEST(ComponentUnknown, LivesAsLongAsItsReferences)
     EXPECT_EQ(owned->ComObject()->RefCount(), 1);
     delete owned;
     EXPECT_EQ(g_freed, 2);
-}
-
-TEST(StartupConstants, ClearAndSetAgain)
-{
-    ClearStartupConstants();
-    EXPECT_TRUE(AppTitle.empty());
-    EXPECT_TRUE(DesignFileSignature.empty());
-    SetStartupConstants();
-    EXPECT_EQ(AppTitle, Sjis("VARNEK ペルマロ３"));
 }
 
 } // namespace

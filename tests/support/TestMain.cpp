@@ -1,9 +1,7 @@
 // Test entry: an application on the offscreen platform, so drawing and widget tests run
-// without a display, the start-up constants set as the program sets them, and the libraries
-// under test installed as the program installs them. The model tests get a QGuiApplication
+// without a display, and the libraries under test installed as the program installs them. The model tests get a QGuiApplication
 // and link no widgets; the widget tests build this file with RM_TEST_WIDGETS.
 
-#include "foundation/StartupConstants.h"
 #include "support/LibrariesUnderTest.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +28,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TTestApplication app(argc, argv);
-    SetStartupConstants();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);
     return RUN_ALL_TESTS();

@@ -10,7 +10,6 @@
 //   one,<group>,<name>,<width>,<height>,<left>,<top>,<right>,<bottom>[,<shape>,<corner radius>]
 // Every paper is checked: each label lies on the sheet and no two labels overlap.
 
-#include "foundation/StartupConstants.h"
 #include "paper/PaperList.h"
 #include "paper/PaperLibrary.h"
 #include "platform/Stream.h"
@@ -138,7 +137,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: MakePaperCatalogue <catalogue.csv> <LABELP.PPR>\n");
         return 2;
     }
-    SetStartupConstants();
     InstallPaperLibrary();
 
     QFile source(QString::fromLocal8Bit(argv[1]));
