@@ -3,8 +3,8 @@
 #include "document/DrawingContext.h"
 #include "document/ObjectElements.h"
 #include "foundation/GraphicsRecorder.h"
+#include "support/PixelSupport.h"
 
-#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -50,9 +50,7 @@ QImage Render(std::unique_ptr<TGraphicsElement> element, int w, int h, int dpi, 
         TCanvasWrapper wrapper(canvas, {0, 0}, FloatPoint(dpi, dpi));
         wrapper.drawElement(std::move(element));
     }
-    const QString dir = QDir::temp().filePath(QStringLiteral("rm-document-tests"));
-    QDir().mkpath(dir);
-    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    SaveTestPicture(image, name);
     return image;
 }
 

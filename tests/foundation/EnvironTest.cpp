@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -96,15 +97,21 @@ std::unique_ptr<TLBLEnviron> NewEnviron()
     return env;
 }
 
-const TStrings& Fonts()
+// Two of the fonts the set-up installs (fonts-ipafont-gothic, fonts-ipafont-mincho), so that
+// the tests do not depend on what else the machine has.
+const AnsiString kGothic = "IPAGothic";
+const AnsiString kMincho = "IPAMincho";
+
+bool IsUsable(const AnsiString& font)
 {
-    return GetUsableFontNames();
+    const TStrings& fonts = GetUsableFontNames();
+    return std::find(fonts.begin(), fonts.end(), font) != fonts.end();
 }
 
 // Every group away from its defaults, saved.
 void SaveNonDefaults()
 {
-    ASSERT_FALSE(Fonts().empty()) << "the tests need one installed font";
+    ASSERT_TRUE(IsUsable(kGothic) && IsUsable(kMincho)) << "the set-up installs the IPA fonts";
     auto env = NewEnviron();
     env->FEPControl = false;
     env->MainSetting().Maximized = true;
@@ -118,10 +125,10 @@ void SaveNonDefaults()
     env->PropEditorSetting().Maximized = true;
     env->PropEditorSetting().Bounds = Rect(50, 60, 250, 160);
     env->FolderHistorySetting().Items = {Sjis("/home/u/画像"), "/tmp/b"};
-    env->FontHistorySetting().Items = {Fonts().front()};
+    env->FontHistorySetting().Items = {kGothic};
     env->UserColorSetting().Colors.SetItem(0, 0x0000FF);
     env->UserColorSetting().Colors.SetItem(11, 0x123456);
-    env->DefaultFontSetting().FontName = Fonts().front();
+    env->DefaultFontSetting().FontName = kGothic;
     env->DefaultFontSetting().FontSize = 14;
     env->HintMessageSetting().SetShown("HINT_SHAPE_LINE_INSERT");
     env->EtcSetting().VisibleObjFrame = true;
@@ -199,7 +206,7 @@ TEST_F(EnvironTest, ASaveAndANewLoadGiveBackEveryGroup)
     EXPECT_EQ(states.at("imageBrowserExtra"), "0 smooth 200 99 0");
     EXPECT_EQ(Text(saved->PropEditorSetting()), "max 50,60,250,160");
     EXPECT_EQ(saved->FolderHistorySetting().Items, (TStrings{Sjis("/home/u/画像"), "/tmp/b"}));
-    EXPECT_EQ(saved->FontHistorySetting().Items, TStrings{Fonts().front()});
+    EXPECT_EQ(saved->FontHistorySetting().Items, TStrings{kGothic});
     EXPECT_EQ(saved->UserColorSetting().Colors.GetItem(0), 0x0000FF);
     EXPECT_EQ(saved->UserColorSetting().Colors.GetItem(1), 0x1FFFFFFF);
     EXPECT_EQ(saved->UserColorSetting().Colors.GetItem(11), 0x123456);
@@ -339,8 +346,9 @@ TEST(EnvironDefaults, WindowsAreCentredInTheWorkArea)
 
 TEST_F(EnvironTest, FontsNoLongerInstalledLeaveTheHistory)
 {
-    const AnsiString font = Fonts().front();
-    const AnsiString last = Fonts().back();
+    ASSERT_TRUE(IsUsable(kGothic) && IsUsable(kMincho)) << "the set-up installs the IPA fonts";
+    const AnsiString font = kGothic;
+    const AnsiString last = kMincho;
     {
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(LBLBaseKey() + "\\Settings\\FontHistory", true));

@@ -212,14 +212,16 @@ TEST(FormatSettings, DateAndTimeReaders)
         {"24/01/05", Day(2024, 1, 5), "two-digit year below 50"},
         {"99/12/31", Day(1999, 12, 31), "two-digit year from 50"},
         {" 1899/12/30 ", 0, "the epoch, blanks around"},
-        {"2/29", Day(QDate::currentDate().year(), 2, 29), "month/day of this year"},
     };
     for (const auto& r : dates) {
         SCOPED_TRACE(r.why);
-        if (r.text == "2/29" && !QDate::isLeapYear(QDate::currentDate().year()))
-            continue;
         EXPECT_DOUBLE_EQ(StrToDateFixed(r.text), r.value);
     }
+    // Month and day alone take this year, read before and after in case the year turns.
+    const int yearBefore = QDate::currentDate().year();
+    const double monthDay = StrToDateFixed("3/1");
+    const int yearAfter = QDate::currentDate().year();
+    EXPECT_TRUE(monthDay == Day(yearBefore, 3, 1) || monthDay == Day(yearAfter, 3, 1)) << monthDay;
     for (const char* bad : {"", "2024/13/1", "2024/2/30", "2024-01-05", "1/2/3/4", "abc", "2024/1/", "12345/1/1"})
         EXPECT_THROW(StrToDateFixed(bad), EConvertError) << bad;
 

@@ -8,16 +8,6 @@ using namespace giffix;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return SjisToUtf8(e.Message());
-    }
-    return "<none>";
-}
-
 // The decoded frame's colour-table index of each pixel, read back through its colours.
 std::vector<uint8_t> Indices(const TBitmap& bitmap, const std::vector<QRgb>& table)
 {
@@ -202,7 +192,7 @@ TEST(GifReader, BadFilesRaiseTheirMessages)
         {zeroWidth, "DIBをアロケートできません", "zero width"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(ErrorOf([&] { Parse(row.File); }), row.Message) << row.Why;
+        EXPECT_EQ(Utf8MessageOf([&] { Parse(row.File); }), row.Message) << row.Why;
 }
 
 TEST(GifReader, FramesBeyondWhatTheFileCanFillAreLeftOut)
@@ -236,7 +226,7 @@ TEST(GifBitmap, TakesTheFirstFrame)
     EXPECT_EQ(Indices(bitmap, spec.Table), spec.Pixels);
     EXPECT_EQ(bitmap.GetTransparentColor(), RGBColor(255, 0, 0));
     TMemoryStream notGif(HexBytes("42 4D 00 00 00 00"));
-    EXPECT_EQ(ErrorOf([&] { bitmap.LoadFromStream(notGif); }), "NOT GIF FILE");
+    EXPECT_EQ(Utf8MessageOf([&] { bitmap.LoadFromStream(notGif); }), "NOT GIF FILE");
 }
 
 TEST(GifImage, CopiesShareTheData)

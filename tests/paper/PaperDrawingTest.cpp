@@ -1,9 +1,9 @@
 #include "PaperTestSupport.h"
 
 #include "platform/Canvas.h"
+#include "support/PixelSupport.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -80,8 +80,7 @@ TEST(PaperDrawing, GuidePictureClippedToTheShapeAndBackSide)
     EXPECT_TRUE(Near(front.pixel(52, 52), Qt::white)) << "corner outside the ellipse stays white";
     const QImage back = Sheet(*grid, false, true);
     EXPECT_TRUE(Near(back.pixel(150, 100), Qt::blue)) << "the back side shows the back picture";
-    const QString path = QCoreApplication::applicationDirPath() + "/paper-labels.png";
-    EXPECT_TRUE(front.save(path));
+    SaveTestPicture(front, QStringLiteral("paper-labels"));
 }
 
 TEST(PaperDrawing, TurnedGuidePictureTurnsTheSameWayAsTheSheet)

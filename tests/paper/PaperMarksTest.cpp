@@ -2,8 +2,8 @@
 
 #include "foundation/GraphicsRecorder.h"
 #include "paper/PaperMarks.h"
+#include "support/PixelSupport.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -193,8 +193,7 @@ TEST(PaperMarks, SheetForAPersonToLookAt)
     grid->AddTomboMarks(recorder, false, false, FloatPoint(0, 0));
     AddPageNumberElement(recorder, FloatRect(150, 285, 200, 295), 1);
     const QImage image = Render(recorder, 210, 297);
-    const QString path = QCoreApplication::applicationDirPath() + "/paper-crop-marks.png";
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    SaveTestPicture(image, QStringLiteral("paper-crop-marks"));
     // The frame of the first label: its top edge at 21.6 mm, from 13.6 mm on.
     EXPECT_TRUE(Ink(image, 136, 216));
     EXPECT_TRUE(Ink(image, 500, 216));

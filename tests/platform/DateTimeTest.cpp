@@ -32,9 +32,14 @@ TEST(DateTime, FixedTextBothWays)
     EXPECT_EQ(untouched, 7);
 }
 
-TEST(DateTime, NowIsToday)
+TEST(DateTime, NowLiesBetweenTwoReadingsOfTheClock)
 {
-    EXPECT_EQ(DateTimeToQDateTime(Now()).date(), QDate::currentDate());
+    // Whatever the time of day (midnight included), Now is the moment it was called.
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = DateTimeToQDateTime(Now());
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(before.msecsTo(now), -1) << "rounded to the millisecond";
+    EXPECT_GE(now.msecsTo(after), -1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/PixelSupport.h"
 
+#include <QDir>
 #include <algorithm>
 
 QImage WhiteImage(int w, int h, int dpi)
@@ -49,4 +50,11 @@ TRect InkBox(const QImage& image)
 TRect ColourBox(const QImage& image, QRgb colour)
 {
     return BoxWhere(image, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+void SaveTestPicture(const QImage& image, const QString& name)
+{
+    const QString dir = QStringLiteral(RM_TEST_PICTURES_DIR);
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

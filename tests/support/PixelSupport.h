@@ -19,3 +19,5 @@ TRect BoxWhere(const QImage& image, const std::function<bool(QRgb)>& test);
 TRect InkBox(const QImage& image);
 // BoxWhere for pixels of exactly this colour (alpha ignored).
 TRect ColourBox(const QImage& image, QRgb colour);
+// Keeps a picture for a person to look at: <build folder>/test-pictures/<name>.png.
+void SaveTestPicture(const QImage& image, const QString& name);

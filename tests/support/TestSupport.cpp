@@ -58,3 +58,8 @@ AnsiString MessageOf(const std::function<void()>& f)
     }
     return "(nothing raised)";
 }
+
+std::string Utf8MessageOf(const std::function<void()>& f)
+{
+    return SjisToUtf8(MessageOf(f));
+}

@@ -20,5 +20,7 @@ std::string ToHex(const Bytes& bytes);
 Bytes Written(const std::function<void(TStream&)>& writer);
 // The Shift-JIS message of the exception f raises, or "(nothing raised)".
 AnsiString MessageOf(const std::function<void()>& f);
+// MessageOf as UTF-8, for tables that write their expected messages as literals.
+std::string Utf8MessageOf(const std::function<void()>& f);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);

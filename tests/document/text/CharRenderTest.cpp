@@ -4,8 +4,8 @@
 #include "document/text/CharDrawing.h"
 #include "document/text/QtCharDevice.h"
 #include "platform/FontMetrics.h"
+#include "support/PixelSupport.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -42,12 +42,6 @@ QRect Ink(const QImage& image, QRect area = QRect())
     if (right < 0)
         return QRect();
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-void Save(const QImage& image, const char* name)
-{
-    QDir().mkpath(QStringLiteral("text-samples"));
-    image.save(QStringLiteral("text-samples/%1.png").arg(QString::fromUtf8(name)));
 }
 
 TCharDrawing Text(const char* utf8, bool vertical, long double height = -8)
@@ -89,8 +83,8 @@ TEST(CharRenderTest, LongVowelMarkStandsAlongTheColumn)
     QImage horizontal = Render(*std::make_unique<TCharDrawing>(Text("ー", false)), 200, 200);
     TCharDrawing v = Text("ー", true);
     QImage vertical = Render(v, 200, 200);
-    Save(horizontal, "long-vowel-horizontal");
-    Save(vertical, "long-vowel-vertical");
+    SaveTestPicture(horizontal, QStringLiteral("long-vowel-horizontal"));
+    SaveTestPicture(vertical, QStringLiteral("long-vowel-vertical"));
     QRect h = Ink(horizontal), c = Ink(vertical);
     ASSERT_FALSE(h.isNull());
     ASSERT_FALSE(c.isNull());
@@ -103,7 +97,7 @@ TEST(CharRenderTest, FullStopSitsInTheUpperRightOfItsVerticalCell)
     // One column at the right edge of a 20 mm box: the cell is the 8 mm square at the top right.
     TCharDrawing v = Text("。", true);
     QImage image = Render(v, 200, 200);
-    Save(image, "full-stop-vertical");
+    SaveTestPicture(image, QStringLiteral("full-stop-vertical"));
     QRect ink = Ink(image);
     ASSERT_FALSE(ink.isNull());
     QRect cell(200 - 80, 0, 80, 80);
@@ -136,7 +130,7 @@ TEST(CharRenderTest, UprightDigitGroupStandsUpright)
     QImage grouped = Render(v, 200, 200);
     TCharDrawing plain = Text("12", true);
     QImage lying = Render(plain, 200, 200);
-    Save(grouped, "digits-upright");
+    SaveTestPicture(grouped, QStringLiteral("digits-upright"));
     QRect g = Ink(grouped), l = Ink(lying);
     ASSERT_FALSE(g.isNull());
     ASSERT_FALSE(l.isNull());
@@ -176,7 +170,7 @@ TEST(CharRenderTest, SampleTexts)
             start = p + 1;
         }
         QImage image = Render(d, 600, 600);
-        Save(image, s.Name);
+        SaveTestPicture(image, QString::fromUtf8(s.Name));
         QRect ink = Ink(image);
         ASSERT_FALSE(ink.isNull());
         if (s.Vertical)
@@ -277,7 +271,7 @@ TEST(CharRenderTest, UnderlineRunsUnderTheWholeLine)
     TCharDrawing d = Text("あい", false);
     d.Underline = true;
     QImage image = Render(d, 300, 200);
-    Save(image, "underline");
+    SaveTestPicture(image, QStringLiteral("underline"));
     // The lowest inked row is the underline: one unbroken stroke under both characters.
     QRect ink = Ink(image);
     ASSERT_FALSE(ink.isNull());

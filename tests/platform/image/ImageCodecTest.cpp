@@ -17,16 +17,6 @@ TDecodedBitmap ReadBmpBytes(const Bytes& b)
     return ReadBmp(s);
 }
 
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return SjisToUtf8(e.Message());
-    }
-    return "<none>";
-}
-
 // --- BMP
 
 struct TBmpRoundTrip {
@@ -148,7 +138,7 @@ TEST(Bmp, BadFilesFailCleanly)
          "40 M pixels of RLE cannot come from two bytes"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(ErrorOf([&] { ReadBmpBytes(row.File); }), row.Message) << row.Why;
+        EXPECT_EQ(Utf8MessageOf([&] { ReadBmpBytes(row.File); }), row.Message) << row.Why;
 }
 
 // --- JPEG
@@ -210,7 +200,7 @@ TEST(Jpeg, BadFilesFailCleanly)
     EXPECT_THROW(DecodeJpeg(junk.data(), junk.size()), EInvalidGraphic);
     // A header claiming 65500 x 65500 is refused before the pixels are allocated.
     const Bytes big = WithJpegSize(file, 0xFFDC, 0xFFDC);
-    EXPECT_EQ(ErrorOf([&] { DecodeJpeg(big.data(), big.size()); }), "画像が大きすぎます");
+    EXPECT_EQ(Utf8MessageOf([&] { DecodeJpeg(big.data(), big.size()); }), "画像が大きすぎます");
 }
 
 TEST(Jpeg, LargeClaimNeedsTheDataToCarryIt)
@@ -222,7 +212,7 @@ TEST(Jpeg, LargeClaimNeedsTheDataToCarryIt)
     EXPECT_EQ(DecodeJpeg(large.data(), large.size()).Image.size(), blank.size());
     // 7000 x 7000 claimed by a few hundred bytes: libjpeg would fill the rest in.
     const Bytes claim = WithJpegSize(Jpeg(Pattern(16, 16)), 7000, 7000);
-    const std::string message = ErrorOf([&] { DecodeJpeg(claim.data(), claim.size()); });
+    const std::string message = Utf8MessageOf([&] { DecodeJpeg(claim.data(), claim.size()); });
     EXPECT_EQ(message.rfind("JPEGファイルが不正です", 0), 0u) << message;
 }
 
@@ -245,7 +235,7 @@ TEST(Tiff, TruncatedFailsWithTheLibraryText)
 {
     const Bytes file = Tiff(Pattern(5, 4), false);
     const Bytes cut(file.begin(), file.begin() + 6);
-    const std::string message = ErrorOf([&] { DecodeTiff(cut.data(), cut.size()); });
+    const std::string message = Utf8MessageOf([&] { DecodeTiff(cut.data(), cut.size()); });
     EXPECT_EQ(message.rfind("TIFFファイルが不正です", 0), 0u) << message;
     EXPECT_GT(message.size(), std::string("TIFFファイルが不正です").size()) << "carries libtiff's text";
 }
@@ -260,7 +250,7 @@ TEST(Tiff, ManySamplesPerPixelNeedTheirData)
         "04 00 01 00 00 00 7a 00 00 00 15 01 03 00 01 00 00 00 03 07 00 00 03 08 "
         "00 00 16 bc 03 00 01 00 00 00 31 00 00 00 17 01 04 00 0c 00 00 00 00 00 "
         "00 00 00 14 28 3c 50 64 78 8c a0 b4 c8 dc ");
-    EXPECT_EQ(ErrorOf([&] { DecodeTiff(claim.data(), claim.size()); }), "TIFFファイルが不正です (image data shorter than its size)");
+    EXPECT_EQ(Utf8MessageOf([&] { DecodeTiff(claim.data(), claim.size()); }), "TIFFファイルが不正です (image data shorter than its size)");
 }
 
 // --- ICO and PNG
@@ -341,7 +331,7 @@ TEST(Png, LargeClaimNeedsTheDataToCarryIt)
     AppendChunk(claim, "IHDR", HexBytes("00 00 1F 40 00 00 1F 40 08 00 00 00 00"));
     AppendChunk(claim, "IDAT", HexBytes("78 9C 63 00 00 00 01 00 01"));
     AppendChunk(claim, "IEND", {});
-    EXPECT_EQ(ErrorOf([&] { DecodePng(claim.data(), claim.size()); }), "PNGファイルが不正です");
+    EXPECT_EQ(Utf8MessageOf([&] { DecodePng(claim.data(), claim.size()); }), "PNGファイルが不正です");
 }
 
 } // namespace

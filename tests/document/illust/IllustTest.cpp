@@ -13,16 +13,6 @@ using namespace fixtures;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return SjisToUtf8(e.Message());
-    }
-    return "<none>";
-}
-
 constexpr int32_t CountOfData = INT32_MIN;
 
 Bytes Block(uint16_t code, uint16_t reserved, const Bytes& data, int32_t count = CountOfData)
@@ -105,7 +95,7 @@ TEST(ImageBlock, BadBlocksRaiseAndLeaveTheHolderEmpty)
         auto illust = Read(Block(2, 0, bmp));
         ASSERT_NE(illust->GetGraphic(), nullptr);
         TMemoryStream s(row.Block);
-        EXPECT_EQ(ErrorOf([&] { illust->ReadBlock(s); }), row.Message) << row.Why;
+        EXPECT_EQ(Utf8MessageOf([&] { illust->ReadBlock(s); }), row.Message) << row.Why;
         EXPECT_EQ(illust->GetGraphic(), nullptr) << row.Why;
     }
 }
@@ -126,13 +116,13 @@ TEST(ImageBlock, SkippedBlockLoadsLater)
     uint8_t after[2];
     s.ReadBuffer(after, 2); // the reader goes on with what follows
     EXPECT_EQ(after[0], 0x33);
-    EXPECT_EQ(ErrorOf([&] { WrittenBlock(*illust); }), "TIllust.WriteBlock") << "a deferred holder writes nothing";
+    EXPECT_EQ(Utf8MessageOf([&] { WrittenBlock(*illust); }), "TIllust.WriteBlock") << "a deferred holder writes nothing";
     illust->LoadSkippedBlock(s);
     EXPECT_EQ(illust->GetWidth(), 4);
     EXPECT_EQ(WrittenBlock(*illust), block);
     // A bad skipped block is refused while skipping.
     TMemoryStream bad(Block(2, 7, jpeg));
-    EXPECT_EQ(ErrorOf([&] { NewIllust()->SkipBlock(bad); }), "データファイルが不正です");
+    EXPECT_EQ(Utf8MessageOf([&] { NewIllust()->SkipBlock(bad); }), "データファイルが不正です");
 }
 
 TEST(Illust, DrawSetsTransparencyOnlyForTheDrawing)

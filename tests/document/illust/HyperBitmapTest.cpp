@@ -12,16 +12,6 @@ using namespace fixtures;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return SjisToUtf8(e.Message());
-    }
-    return "<none>";
-}
-
 std::unique_ptr<THyperGraphic> Load(const Bytes& file)
 {
     TMemoryStream s(file);
@@ -149,10 +139,10 @@ TEST(HyperBitmap, EmptyBitmapRefusesToDraw)
     EXPECT_TRUE(empty.GetEmpty());
     QImage target(4, 4, QImage::Format_RGB32);
     TCanvas canvas(&target);
-    EXPECT_EQ(ErrorOf([&] { empty.DrawClipped(canvas, TRect{0, 0, 4, 4}, TRect{0, 0, 4, 4}); }),
+    EXPECT_EQ(Utf8MessageOf([&] { empty.DrawClipped(canvas, TRect{0, 0, 4, 4}, TRect{0, 0, 4, 4}); }),
               "THyperBitmap.DrawClipped");
-    EXPECT_EQ(ErrorOf([&] { empty.CreateMask(); }), "THyperBitmap.DrawClipped");
-    EXPECT_EQ(ErrorOf([&] { empty.SetPalette({}); }), "THyperBitmap.setPalette not supported");
+    EXPECT_EQ(Utf8MessageOf([&] { empty.CreateMask(); }), "THyperBitmap.DrawClipped");
+    EXPECT_EQ(Utf8MessageOf([&] { empty.SetPalette({}); }), "THyperBitmap.setPalette not supported");
     EXPECT_EQ(empty.GetPalette().size(), 215) << "the shared palette";
 }
 
@@ -253,7 +243,7 @@ TEST(HyperBitmap, AssignFromPlatformBitmapAndBack)
         void LoadFromStream(TStream&) override {}
         void SaveToStream(TStream&) override {}
     } other;
-    EXPECT_EQ(ErrorOf([&] { THyperGraphic::CreateFromGraphic(other); }), "サポートされていないグラフィックタイプです");
+    EXPECT_EQ(Utf8MessageOf([&] { THyperGraphic::CreateFromGraphic(other); }), "サポートされていないグラフィックタイプです");
 }
 
 TEST(HyperBitmap, DatabaseFieldForms)
@@ -291,9 +281,9 @@ TEST(HyperBitmap, DatabaseFieldForms)
     Bytes broken = access;
     broken[24 + 4 + 4 + 4 + 6 + 8] = 0xFF;
     broken[24 + 4 + 4 + 4 + 6 + 8 + 3] = 0x7F;
-    EXPECT_EQ(ErrorOf([&] { Load(broken); }), "サポートされていない画像形式です");
-    EXPECT_EQ(ErrorOf([&] { Load(HexBytes("01 00 00 02 00 00 00 00")); }), "サポートされていない画像形式です");
-    EXPECT_EQ(ErrorOf([&] { Load(HexBytes("89 50 4E 47")); }), "サポートされていない画像形式です");
+    EXPECT_EQ(Utf8MessageOf([&] { Load(broken); }), "サポートされていない画像形式です");
+    EXPECT_EQ(Utf8MessageOf([&] { Load(HexBytes("01 00 00 02 00 00 00 00")); }), "サポートされていない画像形式です");
+    EXPECT_EQ(Utf8MessageOf([&] { Load(HexBytes("89 50 4E 47")); }), "サポートされていない画像形式です");
 }
 
 TEST(HyperBitmap, BadImagesAreErrorsNotCrashes)
