@@ -351,16 +351,7 @@ TEST(PixelFallback, SamplesCellsOrNothing)
 TEST(HyperBitmap, IconOnAPdfPage)
 {
     auto graphic = Load(Ico());
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        QPainter painter(&writer);
-        TCanvas canvas(&painter);
-        graphic->DrawClipped(canvas, TRect{0, 0, 200, 200}, TRect{0, 0, 200, 200});
-    }
-    EXPECT_TRUE(pdf.contains("/Image"));
+    EXPECT_TRUE(DrawnPdf(*graphic).contains("/Image"));
 }
 
 } // namespace
