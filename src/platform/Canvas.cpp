@@ -462,12 +462,30 @@ void TCanvas::LineTo(int32_t x, int32_t y)
     PenPos = {x, y};
     if (!m_painter->isActive() || Pen.Style == psClear || !ApplyMode(Pen.Mode))
         return;
-    const TPoint a = MapPoint(from.X, from.Y);
-    const TPoint b = MapPoint(x, y);
+    TPoint a = MapPoint(from.X, from.Y);
+    TPoint b = MapPoint(x, y);
+    if (PenDeviceWidth() <= 1.0)
+        KeepStartPixel(a, b);
     QPainterPath path(QPointF(a.X, a.Y));
     path.lineTo(b.X, b.Y);
     StrokePath(path, false);
     ResetComposition();
+}
+
+// Qt walks a one-pixel line from its left end (its top end when it is steep) and leaves out
+// the other end, whichever way it was given; the platform draws the start and leaves out the
+// end. A straight or diagonal line given the other way is moved back one pixel along itself,
+// which gives exactly the platform's pixels.
+void TCanvas::KeepStartPixel(TPoint& a, TPoint& b)
+{
+    const int32_t dx = b.X - a.X;
+    const int32_t dy = b.Y - a.Y;
+    const bool reversed = std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
+    if (!reversed || (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy)))
+        return;
+    const TPoint step{(dx > 0) - (dx < 0), (dy > 0) - (dy < 0)};
+    a = {a.X - step.X, a.Y - step.Y};
+    b = {b.X - step.X, b.Y - step.Y};
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)

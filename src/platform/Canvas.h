@@ -248,6 +248,7 @@ private:
     QColor ModeColor(TColor color) const;
     void FillPath(const QPainterPath& path);
     void StrokePath(const QPainterPath& path, bool closedFigure);
+    static void KeepStartPixel(TPoint& a, TPoint& b);
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
     QRect FigureRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool& ok) const;
     // The figure of an ellipse's arc in box from the radial through start counter-clockwise to

@@ -94,6 +94,41 @@ TEST(Canvas, LineToLeavesOutItsEndPixel)
     EXPECT_EQ(InkCount(image), 10 + 7);
 }
 
+struct LineDirectionRow {
+    TPoint from;
+    TPoint to;
+    TPoint drawnLast; // the pixel before the end
+    const char* why;
+};
+
+const LineDirectionRow kLineDirections[] = {
+    {{3, 8}, {3, 15}, {3, 14}, "down"},
+    {{3, 15}, {3, 8}, {3, 9}, "up: the start is drawn, the top end is not"},
+    {{2, 5}, {12, 5}, {11, 5}, "right"},
+    {{12, 5}, {2, 5}, {3, 5}, "left"},
+    {{2, 2}, {8, 8}, {7, 7}, "down and right"},
+    {{8, 8}, {2, 2}, {3, 3}, "up and left"},
+    {{2, 8}, {8, 2}, {7, 3}, "up and right"},
+    {{8, 2}, {2, 8}, {3, 7}, "down and left"},
+};
+
+TEST(Canvas, LinesDrawTheirStartAndLeaveOutTheirEndWhicheverWayTheyRun)
+{
+    for (const auto& row : kLineDirections) {
+        SCOPED_TRACE(row.why);
+        QImage image = WhiteImage(20, 20);
+        {
+            TCanvas canvas(&image);
+            canvas.MoveTo(row.from.X, row.from.Y);
+            canvas.LineTo(row.to.X, row.to.Y);
+        }
+        EXPECT_TRUE(IsInk(image, row.from.X, row.from.Y)) << "the start";
+        EXPECT_TRUE(IsInk(image, row.drawnLast.X, row.drawnLast.Y));
+        EXPECT_FALSE(IsInk(image, row.to.X, row.to.Y)) << "the end";
+        EXPECT_EQ(InkCount(image), std::max(std::abs(row.to.X - row.from.X), std::abs(row.to.Y - row.from.Y)));
+    }
+}
+
 TEST(Canvas, PolylineLeavesOutItsLastPoint)
 {
     QImage image = WhiteImage(20, 20);
