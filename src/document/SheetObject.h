@@ -77,6 +77,9 @@ public:
     int32_t NumberingStart = 0;
 
     virtual void Assign(const TSheetPrintSettings& other);
+    // Makes the printer stored with the settings the current one, when they hold one; errors
+    // are swallowed. The editing unit calls it when the design becomes current.
+    virtual void SelectStoredPrinter() {}
 };
 
 // Positions of guide bars (1/100 mm), owned.

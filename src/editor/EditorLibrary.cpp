@@ -1,0 +1,8 @@
+#include "editor/EditorLibrary.h"
+
+#include "document/DocumentLibrary.h"
+
+void InstallEditorLibrary()
+{
+    InstallDocumentLibrary();
+}
