@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "editor/EditorLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallEditorLibrary();
+}
