@@ -138,6 +138,79 @@ void TCardData::ReleaseResources()
     Background->ReleaseResources();
 }
 
+void TCardData::WriteFaceRecord(TStream& stream, TRecordSharedList& shared) const
+{
+    if (Objects.Count() > 0xFFFF)
+        throw EDataFileException();
+    WriteWord(stream, 0);
+    Background->SaveToStream(stream);
+    WriteWord(stream, static_cast<uint16_t>(Objects.Count()));
+    for (const TDrawObject* object : Objects)
+        object->SaveToStream(stream, shared);
+}
+
+void TCardData::ReadFaceRecord(TStream& stream, TRecordSharedList& shared, bool checkVersion)
+{
+    const int32_t version = ReadWord(stream);
+    if (checkVersion)
+        CheckDataVersion(version);
+    std::unique_ptr<TCardBackImage> background = CardManager().NewBackImage();
+    background->Assign(*Background);
+    background->LoadFromStream(stream);
+    const int32_t count = ReadWord(stream);
+    if (count * MinObjectRecordSize > stream.Remaining())
+        throw EDataFileException();
+    std::vector<std::unique_ptr<TDrawObject>> objects;
+    for (int32_t i = 0; i < count; ++i)
+        objects.push_back(ReadDrawObject(stream, shared));
+    Background = std::move(background);
+    for (auto& object : objects)
+        Objects.Add(object.release());
+}
+
+void TCardData::PrintFace(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context) const
+{
+    if (Background->Printed) {
+        if (Background->Kind == 1) {
+            canvas.drawElement(std::make_unique<TColorElement>(label, Background->Color));
+        } else if (Background->Kind == 2 && Background->Image) {
+            const TFloatRect box = Background->FitMode == 0 ? FitImageRect(label, Background->Image->GetWidth(),
+                                                                           Background->Image->GetHeight())
+                                                            : label;
+            canvas.drawElement(std::make_unique<TRefGraphicElement>(box, 0, Background->Image));
+        }
+    }
+    const TFloatPoint origin{label.Left, label.Top};
+    for (int i = Objects.Count() - 1; i >= 0; --i) {
+        TDrawObject* object = Objects[i];
+        if (!object->Flags().NoPrint)
+            object->PrintOn(canvas, origin, context);
+    }
+}
+
+void TCardData::PaintFaceObjects(const TCoordSystem& system, TCanvas& canvas, const TPoint& offset,
+                                 const TRect* updateRect, TDrawingContext& context) const
+{
+    std::optional<TRect> clip;
+    if (updateRect)
+        clip = *updateRect;
+    TCanvasWrapper wrapper(canvas, offset, system.GetResolution(), clip);
+    TPoint offsetUnits;
+    system.FromDevice(offset, false, offsetUnits);
+    const TFloatPoint origin{-offsetUnits.X / 100.0f, -offsetUnits.Y / 100.0f};
+    for (int i = Objects.Count() - 1; i >= 0; --i) {
+        TDrawObject* object = Objects[i];
+        if (updateRect) {
+            TRect box = object->GetRedrawBox(system);
+            box = {box.Left + offset.X, box.Top + offset.Y, box.Right + offset.X, box.Bottom + offset.Y};
+            if (!(box.Left < updateRect->Right && updateRect->Left < box.Right && box.Top < updateRect->Bottom &&
+                  updateRect->Top < box.Bottom))
+                continue;
+        }
+        object->PrintOn(wrapper, origin, context);
+    }
+}
+
 // --- TCardObject
 
 TCardObject::TCardObject(I_CardOwner* owner) : m_owner(owner) {}
@@ -215,32 +288,15 @@ void TCardObject::NotifyPropertiesChanged()
 
 void TCardObject::SaveToStream(TStream& stream, TRecordSharedList& shared) const
 {
-    if (Objects.Count() > 0xFFFF)
-        throw EDataFileException();
-    WriteWord(stream, 0);
-    Background->SaveToStream(stream);
-    WriteWord(stream, static_cast<uint16_t>(Objects.Count()));
-    for (const TDrawObject* object : Objects)
-        object->SaveToStream(stream, shared);
+    WriteFaceRecord(stream, shared);
 }
 
 void TCardObject::LoadFromStream(TStream& stream, TRecordSharedList& shared)
 {
-    ReadWord(stream); // version: not checked in design files
-    std::unique_ptr<TCardBackImage> background = CardManager().NewBackImage();
-    background->Assign(*Background);
-    background->LoadFromStream(stream);
-    const int32_t count = ReadWord(stream);
-    if (count * MinObjectRecordSize > stream.Remaining())
-        throw EDataFileException();
-    std::vector<std::unique_ptr<TDrawObject>> objects;
-    for (int32_t i = 0; i < count; ++i)
-        objects.push_back(ReadDrawObject(stream, shared));
-    Background = std::move(background);
-    for (auto& object : objects) {
-        object->SetCard(this);
-        Objects.Add(object.release());
-    }
+    const int before = Objects.Count();
+    ReadFaceRecord(stream, shared, false);
+    for (int i = before; i < Objects.Count(); ++i)
+        Objects[i]->SetCard(this);
 }
 
 void TCardObject::AddObject(std::unique_ptr<TDrawObject> object)
@@ -370,14 +426,22 @@ void TCardObject::SetBackImageObject(std::unique_ptr<TCardBackImage> background)
 
 void TCardObject::CopyObjectsFrom(const TCardData& source, const TLabelGeometry* sourceGeometry)
 {
+    auto sequence = std::make_unique<TOpeSequence>();
+    if (AddCopyOperations(*sequence, source, sourceGeometry) && sequence->GetCount() > 0)
+        m_performer.Perform(std::move(sequence));
+}
+
+bool TCardObject::AddCopyOperations(TOpeSequence& sequence, const TCardData& source,
+                                    const TLabelGeometry* sourceGeometry)
+{
     bool clear = false;
-    if (!Objects.Empty() || Background->Kind != 0) {
+    if (HasContent()) {
         const AnsiString label = LabelNoun;
         const TMsgResult answer = AskConfirmation(label + Sjis("面を複写します\r複写先の") + label +
                                                       Sjis("をクリアしてから複写しますか？"),
                                                   TMsgButtons::YesNoCancel);
         if (answer == TMsgResult::Cancel)
-            return;
+            return false;
         clear = answer == TMsgResult::Yes;
     }
     TPoint delta;
@@ -385,12 +449,11 @@ void TCardObject::CopyObjectsFrom(const TCardData& source, const TLabelGeometry*
         const TLabelGeometry own = GetGeometry();
         delta = {own.BleedX - sourceGeometry->BleedX, own.BleedY - sourceGeometry->BleedY};
     }
-    auto sequence = std::make_unique<TOpeSequence>();
     if (clear) {
         if (Background->Kind != 0)
-            sequence->Add(std::make_unique<TSetBackImage>(*this, nullptr));
+            sequence.Add(std::make_unique<TSetBackImage>(*this, nullptr));
         if (!Objects.Empty())
-            sequence->Add(std::make_unique<TDeleteOperation>(*this, Objects));
+            sequence.Add(std::make_unique<TDeleteOperation>(*this, Objects));
     }
     if (!source.Objects.Empty()) {
         std::vector<std::unique_ptr<TDrawObject>> copies;
@@ -399,12 +462,11 @@ void TCardObject::CopyObjectsFrom(const TCardData& source, const TLabelGeometry*
             copy->MoveBy(delta);
             copies.push_back(std::move(copy));
         }
-        sequence->Add(std::make_unique<TAddOperation>(*this, std::move(copies)));
+        sequence.Add(std::make_unique<TAddOperation>(*this, std::move(copies)));
     }
     if (source.Background->Kind != 0)
-        sequence->Add(std::make_unique<TSetBackImage>(*this, TCardBackImage::CloneBackImage(*source.Background)));
-    if (sequence->GetCount() > 0)
-        m_performer.Perform(std::move(sequence));
+        sequence.Add(std::make_unique<TSetBackImage>(*this, TCardBackImage::CloneBackImage(*source.Background)));
+    return true;
 }
 
 void TCardObject::PrintOn(I_GraphicsCanvas& canvas, const TLabelGeometry& g, bool printFrame, TDrawingContext& context)
@@ -413,25 +475,8 @@ void TCardObject::PrintOn(I_GraphicsCanvas& canvas, const TLabelGeometry& g, boo
         TClipAreaGuard clip(canvas, FloatRect((g.X + g.InsetLeft) / 100.0f, (g.Y + g.InsetTop) / 100.0f,
                                               (g.X + g.Width - g.InsetRight) / 100.0f,
                                               (g.Y + g.Height - g.InsetBottom) / 100.0f));
-        const TFloatRect label = FloatRect(g.X / 100.0f, g.Y / 100.0f, (g.X + g.Width) / 100.0f,
-                                           (g.Y + g.Height) / 100.0f);
-        if (Background->Printed) {
-            if (Background->Kind == 1) {
-                canvas.drawElement(std::make_unique<TColorElement>(label, Background->Color));
-            } else if (Background->Kind == 2 && Background->Image) {
-                const TFloatRect box = Background->FitMode == 0
-                                           ? FitImageRect(label, Background->Image->GetWidth(),
-                                                          Background->Image->GetHeight())
-                                           : label;
-                canvas.drawElement(std::make_unique<TRefGraphicElement>(box, 0, Background->Image));
-            }
-        }
-        const TFloatPoint origin{label.Left, label.Top};
-        for (int i = Objects.Count() - 1; i >= 0; --i) {
-            TDrawObject* object = Objects[i];
-            if (!object->Flags().NoPrint)
-                object->PrintOn(canvas, origin, context);
-        }
+        PrintInside(canvas, FloatRect(g.X / 100.0f, g.Y / 100.0f, (g.X + g.Width) / 100.0f, (g.Y + g.Height) / 100.0f),
+                    context);
     }
     if (printFrame) {
         canvas.drawElement(std::make_unique<TCardFrameGraphicsElement>(
@@ -440,27 +485,15 @@ void TCardObject::PrintOn(I_GraphicsCanvas& canvas, const TLabelGeometry& g, boo
     }
 }
 
+void TCardObject::PrintInside(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context)
+{
+    PrintFace(canvas, label, context);
+}
+
 void TCardObject::PaintObjects(const TCoordSystem& system, TCanvas& canvas, const TRect&, const TPoint& offset, bool,
                                const TRect* updateRect, TDrawingContext& context)
 {
-    std::optional<TRect> clip;
-    if (updateRect)
-        clip = *updateRect;
-    TCanvasWrapper wrapper(canvas, offset, system.GetResolution(), clip);
-    TPoint offsetUnits;
-    system.FromDevice(offset, false, offsetUnits);
-    const TFloatPoint origin{-offsetUnits.X / 100.0f, -offsetUnits.Y / 100.0f};
-    for (int i = Objects.Count() - 1; i >= 0; --i) {
-        TDrawObject* object = Objects[i];
-        if (updateRect) {
-            TRect box = object->GetRedrawBox(system);
-            box = {box.Left + offset.X, box.Top + offset.Y, box.Right + offset.X, box.Bottom + offset.Y};
-            if (!(box.Left < updateRect->Right && updateRect->Left < box.Right && box.Top < updateRect->Bottom &&
-                  updateRect->Top < box.Bottom))
-                continue;
-        }
-        object->PrintOn(wrapper, origin, context);
-    }
+    PaintFaceObjects(system, canvas, offset, updateRect, context);
 }
 
 TCardPaintInfo TCardObject::PaintInfo() const

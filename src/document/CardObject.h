@@ -124,6 +124,22 @@ public:
     std::unique_ptr<TCardBackImage> Background;
 
     virtual void ReleaseResources();
+    // A background or any object.
+    bool HasContent() const { return !Objects.Empty() || Background->Kind != 0; }
+
+    // Face record: word 0, background, object count, object records.
+    void WriteFaceRecord(TStream& stream, TRecordSharedList& shared) const;
+    // Takes the background and appends the objects of a face record; on failure the data
+    // keeps what it had. Design files leave the version word unchecked, the label library
+    // checks it. The objects are attached to no face.
+    void ReadFaceRecord(TStream& stream, TRecordSharedList& shared, bool checkVersion);
+
+    // The printed background and every printable object inside the label (millimetres).
+    void PrintFace(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context) const;
+    // The objects for the editor, last index first, through a canvas wrapper at the device
+    // offset; with an update rectangle, objects whose redraw box misses it are skipped.
+    void PaintFaceObjects(const TCoordSystem& system, TCanvas& canvas, const TPoint& offset, const TRect* updateRect,
+                          TDrawingContext& context) const;
 };
 
 // How ArrangeObjects lines objects up; the number is the editor's arrange command's.
@@ -212,26 +228,33 @@ public:
     // Replaces the background by the given one (the face takes it), or clears it.
     void SetBackImageObject(std::unique_ptr<TCardBackImage> background);
 
-    // Once per label of a print job: the background when printed, each printable object inside
-    // the printable part of the label, and the label frame when asked for.
+    // Once per label of a print job: inside the printable part of the label what PrintInside
+    // draws, and the label frame when asked for.
     virtual void PrintOn(I_GraphicsCanvas& canvas, const TLabelGeometry& geometry, bool printFrame,
                          TDrawingContext& context);
 
-    // The objects for the editor, last index first, through a canvas wrapper at the device
-    // offset; with an update rectangle, objects whose redraw box misses it are skipped.
-    void PaintObjects(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
-                      bool withoutGrid, const TRect* updateRect, TDrawingContext& context);
+    // The face's objects for the editor (PaintFaceObjects).
+    virtual void PaintObjects(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect,
+                              const TPoint& offset, bool withoutGrid, const TRect* updateRect,
+                              TDrawingContext& context);
     // The label in the editor: its shape filled with the background colour (or white) or the
     // background image clipped to the shape, the grid over the update rectangle, and the trim
     // frame inside the bleed.
     // A guide picture of the paper (or the background's own image) is drawn into the shape
     // instead; a shape picture masks it, and outside the shape picture's label the editor
     // background colour shows.
-    void PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
-                         bool withoutGrid, const TRect* updateRect, TColor editorBackColor);
+    virtual void PaintBackground(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect,
+                                 const TPoint& offset, bool withoutGrid, const TRect* updateRect,
+                                 TColor editorBackColor);
     // The label's outline: rectangle, ellipse or rounded rectangle; a shape picture draws none.
     void DrawOutline(const TCoordSystem& system, TCanvas& canvas, const TRect& labelRect, const TPoint& offset,
                      bool withoutGrid, const TRect* updateRect);
+
+protected:
+    // What PrintOn draws inside the clip area: the face's own background and objects.
+    virtual void PrintInside(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context);
+    // Adds the steps of CopyObjectsFrom to the sequence; false when the user cancelled.
+    bool AddCopyOperations(TOpeSequence& sequence, const TCardData& source, const TLabelGeometry* sourceGeometry);
 
 private:
     TCardPaintInfo PaintInfo() const;

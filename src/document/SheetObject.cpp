@@ -132,6 +132,10 @@ void TSheetPrintSettings::Assign(const TSheetPrintSettings& other)
     NumberingStart = other.NumberingStart;
 }
 
+void TSheetPrintSettings::SaveToFile(const AnsiString&) {}
+
+void TSheetPrintSettings::LoadFromFile(const AnsiString&) {}
+
 // --- TGuideLineList
 
 TCoordValue& TGuideLineList::AddItem()

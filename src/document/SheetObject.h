@@ -80,6 +80,10 @@ public:
     // Makes the printer stored with the settings the current one, when they hold one; errors
     // are swallowed. The editing unit calls it when the design becomes current.
     virtual void SelectStoredPrinter() {}
+    // The side file kept beside a design file. The printing subsystem's settings have one;
+    // these base settings have none, so there is nothing to write or read.
+    virtual void SaveToFile(const AnsiString& designPath);
+    virtual void LoadFromFile(const AnsiString& designPath);
 };
 
 // Positions of guide bars (1/100 mm), owned.

@@ -13,6 +13,15 @@ void BeginWaitCursor();
 // An unpaired call (count already 0) does nothing.
 void EndWaitCursor();
 
+// The wait cursor for one scope, however it is left.
+class TWaitCursorGuard {
+public:
+    TWaitCursorGuard() { BeginWaitCursor(); }
+    ~TWaitCursorGuard() { EndWaitCursor(); }
+    TWaitCursorGuard(const TWaitCursorGuard&) = delete;
+    TWaitCursorGuard& operator=(const TWaitCursorGuard&) = delete;
+};
+
 // One saved canvas state. The clip is not part of it: the clip stack of the region code
 // restores clips, and the two must not undo each other's work.
 struct TCanvasStack {
