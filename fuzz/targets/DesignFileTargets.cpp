@@ -1,30 +1,16 @@
-// A whole design file: paper, layout, guides, merge binding, faces and data sheet.
+// A whole design file of the product's classes: paper, layout, guides, merge binding, faces
+// (linked ones among them) and data sheet.
 
 #include "../FuzzSupport.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/StartupConstants.h"
+#include "mergedata/RMCardObject.h"
 #include "mergedata/RMSheetObject.h"
 
 namespace {
 
-// The product's sheet class for one run, as the program has it.
-class ProductSheetScope {
-public:
-    ProductSheetScope() : m_class(SheetManager().SheetClass)
-    {
-        SheetManager().SheetClass = TRMSheetObject::ClassInfo();
-    }
-    ~ProductSheetScope() { SheetManager().SheetClass = m_class; }
-    ProductSheetScope(const ProductSheetScope&) = delete;
-    ProductSheetScope& operator=(const ProductSheetScope&) = delete;
-
-private:
-    TSheetClass m_class;
-};
-
 void RunDesignFile(const uint8_t* data, size_t size)
 {
-    ProductSheetScope scope;
     FuzzStream(data, size, [](TStream& s) {
         if (auto sheet = TSheetObject::ReadDesign(s, AnsiString()))
             sheet->Clone();
@@ -33,7 +19,6 @@ void RunDesignFile(const uint8_t* data, size_t size)
 
 std::vector<TFuzzInput> DesignFileSeeds()
 {
-    ProductSheetScope scope;
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Name = "A";
     grid->Size = TCoordPoint(21000, 29700);
@@ -57,6 +42,7 @@ std::vector<TFuzzInput> DesignFileSeeds()
     auto& rm = static_cast<TRMSheetObject&>(*sheet);
     rm.PutinExt().SetPutinInfo(std::move(info));
     rm.PutinExt().LibraryPlacement = 1;
+    static_cast<TRMCardObject&>(*sheet->FrontCards().GetItem(1)).PutinExt().SetCardLinkTag(Sjis("名札"));
     GetSheetDataSheet(*sheet).GetRecord(0).SetValue(0, "x");
 
     return {WrittenBy([&](TStream& s) {

@@ -1,7 +1,8 @@
 #include "mergedata/MergeDataLibrary.h"
 
 #include "document/DocumentLibrary.h"
-#include "mergedata/RMSheetObject.h"
+#include "mergedata/GYSheetObject.h"
+#include "mergedata/RMCardObject.h"
 
 #include <mutex>
 
@@ -14,5 +15,8 @@ void InstallMergeDataLibrary()
         SheetManager().DataSheetFactory = [] {
             return std::make_unique<TSheetDataSheetHolder>(TDataSheet::CreateDefault());
         };
+        // The program's sheets and faces are the product's.
+        SheetManager().SheetClass = TGYSheetObject::ClassInfo();
+        CardManager().CardClass = [](I_CardOwner* owner) { return std::make_unique<TRMCardObject>(owner); };
     });
 }

@@ -93,3 +93,34 @@ void TPutinInfo::LoadFromStream(TStream& stream)
     ImageLinkFields = std::move(slotNames);
     ImageFolder = std::move(folder);
 }
+
+AnsiString TPutinInfo::Open()
+{
+    m_dataIndex = -1;
+    if (!Database)
+        throw EPutinInfoException(AnsiString("TPutinInfo.Open"));
+    return Sjis("データベースに接続できません");
+}
+
+bool TPutinInfo::GetFieldValue(const AnsiString&, TStrings& lines)
+{
+    lines = {AnsiString()};
+    return false;
+}
+
+void TPutinInfo::SetDataIndex(int32_t n)
+{
+    const int32_t count = DataCount();
+    if (count > 0 ? (n < 0 || n >= count) : n != 0)
+        throw EPutinInfoException(AnsiString("SetDataIndex"));
+    m_dataIndex = n;
+}
+
+AnsiString TPutinInfo::GetLinkValue()
+{
+    if (LinkField.empty())
+        throw EPutinInfoException(AnsiString("GetLinkValue"));
+    TStrings lines;
+    GetFieldValue(LinkField, lines);
+    return lines.empty() ? AnsiString() : lines.front();
+}

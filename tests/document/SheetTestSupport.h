@@ -80,12 +80,13 @@ protected:
         auto service = std::make_unique<TRecordingMessageService>();
         messages = service.get();
         SetMessageService(std::move(service));
+        savedSheetClass = SheetManager().SheetClass;
         savedDataSheetFactory = SheetManager().DataSheetFactory;
     }
     void TearDown() override
     {
         SetMessageService(nullptr);
-        SheetManager().SheetClass = TSheetObject::ClassInfo();
+        SheetManager().SheetClass = savedSheetClass;
         SheetManager().DataSheetFactory = savedDataSheetFactory;
     }
 
@@ -127,5 +128,6 @@ protected:
     TempConfigHome config;
     QTemporaryDir files;
     TRecordingMessageService* messages = nullptr;
+    TSheetClass savedSheetClass = nullptr;
     std::function<std::unique_ptr<I_SheetDataSheet>()> savedDataSheetFactory;
 };

@@ -1,0 +1,69 @@
+#include "mergedata/LabelDBPutinExt.h"
+
+#include <algorithm>
+
+// --- TCardCache
+
+TCardCache::~TCardCache()
+{
+    const auto listeners = m_listeners;
+    for (I_CardCacheListener* listener : listeners)
+        listener->CardCacheFreed();
+}
+
+void TCardCache::AddListener(I_CardCacheListener* listener)
+{
+    m_listeners.push_back(listener);
+}
+
+void TCardCache::RemoveListener(I_CardCacheListener* listener)
+{
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it == m_listeners.end())
+        throw Exception(AnsiString("TInterfaceList.Remove"));
+    m_listeners.erase(it);
+    if (m_listeners.empty())
+        Owner.FreeEntry(this);
+}
+
+void TCardCache::NotifyChanged()
+{
+    const auto listeners = m_listeners;
+    for (I_CardCacheListener* listener : listeners)
+        listener->CardCacheChanged();
+}
+
+// --- TLabelDBPutinExt
+
+TLabelDBPutinExt::~TLabelDBPutinExt()
+{
+    // Entries tell their faces as they go; each goes before the list does.
+    while (!m_entries.empty())
+        m_entries.pop_back();
+}
+
+TCardCache& TLabelDBPutinExt::FindOrCreateCache(const AnsiString& tag)
+{
+    for (const auto& entry : m_entries)
+        if (entry->Tag == tag)
+            return *entry;
+    auto entry = std::make_unique<TCardCache>(*this, tag);
+    I_LabelLibraryTable* table = LabelDB ? LabelDB->DataSource.get() : nullptr;
+    if (table && table->FindKey(tag)) {
+        entry->EntryId = table->CurrentId();
+        entry->Printed = table->CurrentPrinted();
+        TLabelGeometry geometry;
+        entry->CardData = LabelDB->ReadCardDataFromBlob(geometry);
+    }
+    m_entries.push_back(std::move(entry));
+    return *m_entries.back();
+}
+
+void TLabelDBPutinExt::FreeEntry(TCardCache* entry)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [entry](const std::unique_ptr<TCardCache>& e) { return e.get() == entry; });
+    if (it == m_entries.end())
+        throw Exception(AnsiString("TCardCache.removeListener"));
+    m_entries.erase(it);
+}

@@ -1,0 +1,35 @@
+#include "mergedata/SheetPutinExt.h"
+
+#include "foundation/CanvasHelpers.h"
+#include "platform/MessageService.h"
+
+namespace {
+
+constexpr int32_t kUnboundDataCount = 2000000000;
+
+} // namespace
+
+int32_t TSheetPutinExt::DataCount() const
+{
+    return m_putinInfo ? m_putinInfo->DataCount() : kUnboundDataCount;
+}
+
+void TSheetPutinExt::SetActive(bool active)
+{
+    if (!m_putinInfo)
+        return;
+    if (!active) {
+        m_putinInfo->Close();
+        return;
+    }
+    AnsiString error;
+    {
+        TWaitCursorGuard wait;
+        error = m_putinInfo->Open();
+    }
+    if (error.empty())
+        return;
+    m_putinInfo->Close();
+    ShowInformation(Sjis("差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
+                         "再度、差込ファイル読み込みを行ってください"));
+}
