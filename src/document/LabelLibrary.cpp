@@ -6,8 +6,6 @@
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int32_t kMaxLibraryVersion = 400;
@@ -57,22 +55,17 @@ void TLabelDB::AddExtension(std::unique_ptr<TLabelDBExtension> extension)
 
 void TLabelDB::AddListener(I_LabelDBListener* listener)
 {
-    m_listeners.push_back(listener);
+    m_listeners.Add(listener);
 }
 
 void TLabelDB::RemoveListener(I_LabelDBListener* listener)
 {
-    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end())
-        throw Exception(AnsiString("TInterfaceList.Remove"));
-    m_listeners.erase(it);
+    m_listeners.Remove(listener);
 }
 
 void TLabelDB::NotifyListeners()
 {
-    const auto listeners = m_listeners; // a listener may leave while told
-    for (I_LabelDBListener* listener : listeners)
-        listener->LabelDBChanged();
+    m_listeners.Notify([](I_LabelDBListener& listener) { listener.LabelDBChanged(); });
 }
 
 std::unique_ptr<TCardData> TLabelDB::ReadCardDataFromBlob(TLabelGeometry& geometry)

@@ -83,7 +83,7 @@ public:
 
 private:
     TExtensionList m_extensions;
-    std::vector<I_LabelDBListener*> m_listeners;
+    TListenerList<I_LabelDBListener> m_listeners;
 };
 
 // The process's service, or none.

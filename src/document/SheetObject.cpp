@@ -287,22 +287,17 @@ void TSheetObject::ReleaseResources()
 
 void TSheetObject::AddListener(I_SheetObjectListener* listener)
 {
-    m_listeners.push_back(listener);
+    m_listeners.Add(listener);
 }
 
 void TSheetObject::RemoveListener(I_SheetObjectListener* listener)
 {
-    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end())
-        throw Exception(AnsiString("TInterfaceList.Remove"));
-    m_listeners.erase(it);
+    m_listeners.Remove(listener);
 }
 
 void TSheetObject::NotifyChanged()
 {
-    const auto listeners = m_listeners; // a listener may leave while told
-    for (I_SheetObjectListener* listener : listeners)
-        listener->SheetChanged();
+    m_listeners.Notify([](I_SheetObjectListener& listener) { listener.SheetChanged(); });
 }
 
 void TSheetObject::AddExtension(std::unique_ptr<TSheetExtension> extension)

@@ -8,6 +8,7 @@
 // the data-sheet holder and the sheet class, all registered from above.
 
 #include "document/CardObject.h"
+#include "foundation/Containers.h"
 #include "foundation/Coordinate.h"
 #include "foundation/ExtensionList.h"
 #include "paper/PaperType.h"
@@ -305,7 +306,7 @@ private:
 
     TExtensionList m_extensions;
     bool m_active = false;
-    std::vector<I_SheetObjectListener*> m_listeners;
+    TListenerList<I_SheetObjectListener> m_listeners;
     bool m_modified = false;
     std::unique_ptr<TPaperType> m_paperType;
     TCardObjList m_frontCards;

@@ -50,6 +50,35 @@ private:
     std::vector<TRef> m_items;
 };
 
+// Listeners of one interface, not owned, told in the order they came.
+template <class T>
+class TListenerList {
+public:
+    void Add(T* listener) { m_items.push_back(listener); }
+    // Raises Exception "TInterfaceList.Remove" for one that is not there.
+    void Remove(T* listener)
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (*it == listener) {
+                m_items.erase(it);
+                return;
+            }
+        throw Exception("TInterfaceList.Remove");
+    }
+    // Calls tell with each listener; one may leave while it is told.
+    template <class F>
+    void Notify(F tell) const
+    {
+        const std::vector<T*> listeners = m_items;
+        for (T* listener : listeners)
+            tell(*listener);
+    }
+    bool Empty() const { return m_items.empty(); }
+
+private:
+    std::vector<T*> m_items;
+};
+
 // Memory blocks of one fixed size, freed with the list.
 class TMemorylist {
 public:

@@ -31,8 +31,9 @@ void TCardPutinExt::SetCardLinkTag(const AnsiString& tag)
     }
 }
 
-void TCardPutinExt::CardCacheChanged()
+void TCardPutinExt::CardCacheFreed()
 {
+    m_entry = nullptr;
     if (Card)
         Card->NotifyCardChanged();
 }

@@ -26,8 +26,8 @@ public:
     void SetCardLinkTag(const AnsiString& tag);
 
 private:
-    void CardCacheChanged() override;
-    void CardCacheFreed() override { m_entry = nullptr; }
+    // The face shows no library design any more.
+    void CardCacheFreed() override;
 
     AnsiString m_linkTag;
     TCardCache* m_entry = nullptr;

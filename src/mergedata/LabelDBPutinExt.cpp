@@ -6,31 +6,19 @@
 
 TCardCache::~TCardCache()
 {
-    const auto listeners = m_listeners;
-    for (I_CardCacheListener* listener : listeners)
-        listener->CardCacheFreed();
+    m_listeners.Notify([](I_CardCacheListener& listener) { listener.CardCacheFreed(); });
 }
 
 void TCardCache::AddListener(I_CardCacheListener* listener)
 {
-    m_listeners.push_back(listener);
+    m_listeners.Add(listener);
 }
 
 void TCardCache::RemoveListener(I_CardCacheListener* listener)
 {
-    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end())
-        throw Exception(AnsiString("TInterfaceList.Remove"));
-    m_listeners.erase(it);
-    if (m_listeners.empty())
+    m_listeners.Remove(listener);
+    if (m_listeners.Empty())
         Owner.FreeEntry(this);
-}
-
-void TCardCache::NotifyChanged()
-{
-    const auto listeners = m_listeners;
-    for (I_CardCacheListener* listener : listeners)
-        listener->CardCacheChanged();
 }
 
 // --- TLabelDBPutinExt

@@ -13,7 +13,6 @@ class TLabelDBPutinExt;
 class I_CardCacheListener {
 public:
     virtual ~I_CardCacheListener() = default;
-    virtual void CardCacheChanged() = 0;
     // The entry goes with its library: drop every reference to it.
     virtual void CardCacheFreed() = 0;
 };
@@ -37,10 +36,9 @@ public:
     // Listeners are not owned. When the last one leaves, the entry frees itself.
     void AddListener(I_CardCacheListener* listener);
     void RemoveListener(I_CardCacheListener* listener);
-    void NotifyChanged();
 
 private:
-    std::vector<I_CardCacheListener*> m_listeners;
+    TListenerList<I_CardCacheListener> m_listeners;
 };
 
 class TLabelDBPutinExt : public TLabelDBExtension {

@@ -9,6 +9,13 @@
 
 namespace {
 
+struct PageRow {
+    const char* why;
+    int32_t startLabel, iterations, startIndex, count, page;
+    size_t records; // 0: no label-face merge mode
+    const char* printed;
+};
+
 class RMSheetPrintTest : public ProductTest {
 protected:
     // A 2 x 2 grid whose faces (or one repeated face) hold a probe named F<i>; a back face
@@ -56,13 +63,25 @@ protected:
         }
         return all;
     }
-};
 
-struct PageRow {
-    const char* why;
-    int32_t startLabel, iterations, startIndex, count, page;
-    size_t records; // 0: no label-face merge mode
-    const char* printed;
+    // Each row on a sheet of its own with that layout.
+    template <size_t N>
+    void ExpectPages(const TSheetLayout& layout, const PageRow (&rows)[N])
+    {
+        for (const PageRow& row : rows) {
+            SCOPED_TRACE(row.why);
+            library.reset();
+            auto sheet = ProbeSheet(layout);
+            if (row.records > 0)
+                LabelFaceMerge(*sheet, row.records);
+            TSheetPrintSettings& settings = sheet->PrintingInfo();
+            settings.StartLabel = row.startLabel;
+            settings.Iterations = row.iterations;
+            settings.StartIndex = row.startIndex;
+            settings.Count = row.count;
+            EXPECT_EQ(PrintedPage(*sheet, row.page), row.printed);
+        }
+    }
 };
 
 TEST_F(RMSheetPrintTest, PerLabelDesignsFollowTheStartLabelAndIterations)
@@ -81,19 +100,7 @@ TEST_F(RMSheetPrintTest, PerLabelDesignsFollowTheStartLabelAndIterations)
         {"beyond the records the faces' own designs", 0, 1, 0, 4, 3, 3, "0:F0@3 1:F1@3 2:F2@3 3:F3@3"},
         {"a shifted label keeps its own record's design", 1, 1, 0, 4, 1, 3, "0:L0@100 1:L1@201 2:L1@201 3:L1@201"},
     };
-    for (const PageRow& row : rows) {
-        SCOPED_TRACE(row.why);
-        library.reset();
-        auto sheet = ProbeSheet({0, 1, 0, 0, 0, 0});
-        if (row.records > 0)
-            LabelFaceMerge(*sheet, row.records);
-        TSheetPrintSettings& settings = sheet->PrintingInfo();
-        settings.StartLabel = row.startLabel;
-        settings.Iterations = row.iterations;
-        settings.StartIndex = row.startIndex;
-        settings.Count = row.count;
-        EXPECT_EQ(PrintedPage(*sheet, row.page), row.printed);
-    }
+    ExpectPages({0, 1, 0, 0, 0, 0}, rows);
 }
 
 TEST_F(RMSheetPrintTest, ARepeatedFacePrintsEachPositionWithItsLabelIndex)
@@ -107,19 +114,7 @@ TEST_F(RMSheetPrintTest, ARepeatedFacePrintsEachPositionWithItsLabelIndex)
         {"each label prints its record's design", 0, 1, 0, 4, 0, 3, "0:L0@100 1:L1@201 3:F0@3"},
         {"iterated labels share their record's design", 0, 2, 0, 2, 0, 3, "0:L0@100 1:L0@100 2:L1@201 3:L1@201"},
     };
-    for (const PageRow& row : rows) {
-        SCOPED_TRACE(row.why);
-        library.reset();
-        auto sheet = ProbeSheet({0, 0, 0, 0, 0, 0});
-        if (row.records > 0)
-            LabelFaceMerge(*sheet, row.records);
-        TSheetPrintSettings& settings = sheet->PrintingInfo();
-        settings.StartLabel = row.startLabel;
-        settings.Iterations = row.iterations;
-        settings.StartIndex = row.startIndex;
-        settings.Count = row.count;
-        EXPECT_EQ(PrintedPage(*sheet, row.page), row.printed);
-    }
+    ExpectPages({0, 0, 0, 0, 0, 0}, rows);
 }
 
 TEST_F(RMSheetPrintTest, TheSecondPageOfATwelveLabelGridAfterStartLabelTwoBeginsAtTen)
