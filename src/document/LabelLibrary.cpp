@@ -78,10 +78,8 @@ std::unique_ptr<TCardData> TLabelDB::ReadCardDataFromBlob(TLabelGeometry& geomet
         std::unique_ptr<TStream> record = DataSource->OpenRecord();
         ReadLabelLibraryBlob(*data, *record, geometry);
         return data;
-    } catch (const EReadError&) {
-        ShowError(InvalidDataFileMessage());
-    } catch (const Exception& e) {
-        ShowError(e.Message());
+    } catch (const std::exception& e) {
+        ShowError(ReadFailureText(e));
     }
     return nullptr;
 }

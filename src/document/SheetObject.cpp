@@ -72,26 +72,6 @@ AnsiString UpperExtension(const AnsiString& path)
     return QStringToSjis(suffix.toUpper());
 }
 
-// The program's messages for the user are Japanese; a text of ASCII only is an internal one
-// ("List index out of bounds (15)", "TCardBackImage.LoadFromStream").
-bool IsUserMessage(const AnsiString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// What the user is told when a design cannot be read: the record's own text where it has
-// one for the user, the invalid-file text with an internal text after it, and the plain
-// invalid-file text for a file that ends too early or anything unforeseen.
-AnsiString OpenFailureText(const std::exception& error)
-{
-    const auto* e = dynamic_cast<const Exception*>(&error);
-    if (!e || dynamic_cast<const EReadError*>(&error))
-        return InvalidDataFileMessage();
-    if (IsUserMessage(e->Message()))
-        return e->Message();
-    return InvalidDataFileMessage() + "\r" + e->Message();
-}
-
 struct TFileStart {
     bool IsDesign = false;
     int32_t Version = 0;
@@ -646,7 +626,7 @@ std::unique_ptr<TSheetObject> TSheetObject::Open(const AnsiString& path, bool qu
         return ReadDesignFile(path);
     } catch (const std::exception& e) {
         if (!quiet)
-            ShowError(OpenFailureText(e));
+            ShowError(ReadFailureText(e));
     }
     return nullptr;
 }

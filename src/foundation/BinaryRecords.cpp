@@ -2,6 +2,7 @@
 
 #include "foundation/StartupConstants.h"
 
+#include <algorithm>
 #include <limits>
 
 const AnsiString& InvalidDataFileMessage()
@@ -17,6 +18,27 @@ const AnsiString& BrokenFileStructureMessage()
 }
 
 EDataFileException::EDataFileException() : Exception(InvalidDataFileMessage()) {}
+
+namespace {
+
+// The program's messages for the user are Japanese; a text of ASCII only is an internal one
+// ("List index out of bounds (15)", "TCardBackImage.LoadFromStream").
+bool IsUserMessage(const AnsiString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
+AnsiString ReadFailureText(const std::exception& error)
+{
+    const auto* e = dynamic_cast<const Exception*>(&error);
+    if (!e || dynamic_cast<const EReadError*>(&error))
+        return InvalidDataFileMessage();
+    if (IsUserMessage(e->Message()))
+        return e->Message();
+    return InvalidDataFileMessage() + "\r" + e->Message();
+}
 
 void WriteWord(TStream& stream, uint16_t value)
 {

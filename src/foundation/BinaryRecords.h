@@ -20,6 +20,10 @@ public:
 const AnsiString& InvalidDataFileMessage();
 // "ファイル構造が異常です": a structure that cannot be right (a count beyond the data).
 const AnsiString& BrokenFileStructureMessage();
+// What the user is told when a record cannot be read: the failure's own text where it has one
+// for the user, the invalid-file text with an internal text on a line after it, and the plain
+// invalid-file text for data that end too early or anything unforeseen.
+AnsiString ReadFailureText(const std::exception& error);
 
 void WriteWord(TStream& stream, uint16_t value);
 int32_t ReadWord(TStream& stream);

@@ -127,7 +127,9 @@ TEST_F(LabelLibraryTest, TheServiceReadsARowOrSaysWhyItCannot)
     TLabelDBScope library;
     const auto face = TwoBoxFace();
     const Bytes good = LabelLibraryRecord(*face, {.Bleed = TCoordPoint(100, 100)});
-    library.Table->Rows = {{7, "A", 0, good}, {8, "B", 0, Bytes(good.begin(), good.end() - 3)}};
+    Bytes badBackground = good;
+    badBackground[28 + 14] = 3; // the background kind after the 14 bytes of the bleed
+    library.Table->Rows = {{7, "A", 0, good}, {8, "B", 0, Bytes(good.begin(), good.end() - 3)}, {10, "C", 0, badBackground}};
     TLabelList list;
     list.LabelDB = library.DB;
 
@@ -142,9 +144,13 @@ TEST_F(LabelLibraryTest, TheServiceReadsARowOrSaysWhyItCannot)
     ASSERT_EQ(messages->Shown.size(), 1u);
     EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "データファイルが不正です");
     EXPECT_EQ(WaitCursorCount, 0) << "the hourglass goes however the read ends";
+    EXPECT_EQ(FindLibraryCard(list, 10, geometry), nullptr);
+    ASSERT_EQ(messages->Shown.size(), 2u);
+    EXPECT_EQ(SjisToUtf8(messages->Shown[1].Text), "データファイルが不正です\rTCardBackImage.LoadFromStream")
+        << "an internal text comes after the message";
 
     EXPECT_EQ(FindLibraryCard(list, 9, geometry), nullptr) << "an id that is not there";
-    EXPECT_EQ(messages->Shown.size(), 1u) << "is no failure to report";
+    EXPECT_EQ(messages->Shown.size(), 2u) << "is no failure to report";
     list.LabelDB = nullptr;
     EXPECT_EQ(FindLibraryCard(list, 7, geometry), nullptr) << "a list without library";
 }
