@@ -1,5 +1,6 @@
 #include "barcode/BarcodePainting.h"
 
+#include "barcode/BarcodeCharacters.h"
 #include "barcode/BarcodeGeometry.h"
 #include "platform/Font.h"
 #include "platform/Rounding.h"
@@ -14,20 +15,6 @@ int32_t EscapementOf(int32_t direction)
 {
     constexpr int32_t escapements[] = {0, 2700, 1800, 900};
     return escapements[DrawnDirection(direction)];
-}
-
-// Length in bytes of the Shift-JIS character at the start of text.
-size_t CharacterBytes(std::string_view text)
-{
-    return text.size() >= 2 && IsSjisLeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1;
-}
-
-size_t CharacterCount(std::string_view text)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); i += CharacterBytes(text.substr(i)))
-        ++n;
-    return n;
 }
 
 struct TSpacing {
@@ -66,6 +53,18 @@ int32_t TextAlignment(TCharShift shift)
 {
     const auto value = static_cast<int32_t>(shift);
     return value >= 0 && value <= 3 ? value + 1 : 2;
+}
+
+TBarcodeTextGeometry TextGeometry(const TBarcodeRecord& record, long double pixelSize)
+{
+    TBarcodeTextGeometry g;
+    g.CellWidth = ToDevice(record.FontWidth.Value, pixelSize);
+    g.CellHeight = ToDevice(record.FontHeight.Value, pixelSize);
+    g.TextGap = ToDevice(record.FontSpace.Value, pixelSize);
+    g.TextBand = ToDevice(record.FontHeight.Value + record.FontSpace.Value, pixelSize);
+    g.DrawOCR = record.DrawOCR;
+    g.Alignment = TextAlignment(record.CharShift);
+    return g;
 }
 
 std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, int32_t count, int32_t cellWidth)

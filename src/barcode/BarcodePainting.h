@@ -31,6 +31,18 @@ using TBarcodePainter = void (*)(const TBarcodePaintJob& job);
 // range are centred.
 int32_t TextAlignment(TCharShift shift);
 
+// The record's text sizes in device pixels, shared by the symbologies' geometries.
+struct TBarcodeTextGeometry {
+    int32_t CellWidth = 0;
+    int32_t CellHeight = 0;
+    int32_t TextGap = 0;  // between bars and text
+    int32_t TextBand = 0; // where the bars start with the text above
+    bool DrawOCR = true;
+    int32_t Alignment = 2;
+};
+
+TBarcodeTextGeometry TextGeometry(const TBarcodeRecord& record, long double pixelSize);
+
 // The left edges of the cells DrawSpacedText gives count characters in box.
 std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, int32_t count, int32_t cellWidth);
 // Draws text in box (barcode coordinates) with cells of cellWidth x cellHeight pixels,

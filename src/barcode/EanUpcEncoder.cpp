@@ -1,7 +1,7 @@
 #include "barcode/EanUpcEncoder.h"
 
+#include "barcode/BarcodeCharacters.h"
 #include "barcode/BarcodeTables.h"
-#include "platform/AnsiString.h"
 
 #include <array>
 
@@ -29,9 +29,6 @@ constexpr char kGuard[] = "101";
 constexpr char kCentre[] = "01010";
 constexpr char kUpcEEnd[] = "010101";
 
-// The bytes of a double-byte character stand for one character that is no digit.
-constexpr char kNotADigit = 'X';
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -58,21 +55,6 @@ void AppendRight(std::string& modules, std::string_view digits)
 {
     for (char d : digits)
         AppendDigit(modules, 'R', d);
-}
-
-std::string OneBytePerCharacter(std::string_view value)
-{
-    std::string chars;
-    chars.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (IsSjisLeadByte(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) {
-            chars += kNotADigit;
-            ++i;
-        } else {
-            chars += value[i];
-        }
-    }
-    return chars;
 }
 
 bool ReplaceNonDigits(std::string& chars)

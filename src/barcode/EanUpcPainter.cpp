@@ -134,15 +134,10 @@ void PaintEan(const TBarcodePaintJob& job, const TEanSymbol& symbol)
 TEanGeometry EanGeometry(const TBarcodeRecord& record, long double pixelSize)
 {
     TEanGeometry g;
+    static_cast<TBarcodeTextGeometry&>(g) = TextGeometry(record, pixelSize);
     g.Module = ToDevice(record.NarrowSize.Value, pixelSize);
     g.BarHeight = ToDevice(record.BarLength.Value, pixelSize);
-    g.CellWidth = ToDevice(record.FontWidth.Value, pixelSize);
-    g.CellHeight = ToDevice(record.FontHeight.Value, pixelSize);
-    g.TextGap = ToDevice(record.FontSpace.Value, pixelSize);
-    g.BarTopUnderText = ToDevice(record.FontHeight.Value + record.FontSpace.Value, pixelSize);
-    g.DrawOCR = record.DrawOCR;
     g.VPoint = record.VPoint >= 0 && record.VPoint <= 2 ? record.VPoint : 0;
-    g.Alignment = TextAlignment(record.CharShift);
     return g;
 }
 
@@ -151,7 +146,7 @@ TBarcodeLayout LayOutEanSymbol(const TEanSymbol& symbol, const TEanGeometry& g)
     const TEanFormLayout& form = FormLayout(symbol.Form);
     const bool longGuards = g.DrawOCR && g.VPoint == 2;
     const int32_t margin = longGuards ? form.MarginModules * g.Module : 0;
-    const int32_t barTop = g.DrawOCR && g.VPoint == 0 ? g.BarTopUnderText : 0;
+    const int32_t barTop = g.DrawOCR && g.VPoint == 0 ? g.TextBand : 0;
     const auto width = static_cast<int32_t>(symbol.Modules.size()) * g.Module;
 
     TBarcodeLayout out;

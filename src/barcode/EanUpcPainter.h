@@ -11,16 +11,10 @@
 // The record's sizes in device pixels, with the text position and alignment read as the
 // painters draw them (a text position out of 0..2 as 0, an alignment out of range as
 // centred).
-struct TEanGeometry {
+struct TEanGeometry : TBarcodeTextGeometry {
     int32_t Module = 0;
     int32_t BarHeight = 0;
-    int32_t CellWidth = 0;
-    int32_t CellHeight = 0;
-    int32_t TextGap = 0;         // between bars and text
-    int32_t BarTopUnderText = 0; // where the bars start with the text above
-    bool DrawOCR = true;
     int32_t VPoint = 0;
-    int32_t Alignment = 2;
 };
 
 TEanGeometry EanGeometry(const TBarcodeRecord& record, long double pixelSize);

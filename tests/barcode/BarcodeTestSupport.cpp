@@ -8,18 +8,24 @@
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
+#include <QSizeF>
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-// A square frame that holds the symbol and its text whichever way it is turned.
-float FrameSideMillimeters(const TBarcodeRecord& r)
+// A first guess at the frame along and across the symbol, in millimetres: eight narrow
+// widths a character beyond the quiet zones, guards and start and stop characters.
+QSizeF FrameGuess(const TBarcodeRecord& r, const AnsiString& text)
 {
-    const int32_t along = r.NarrowSize.Value * 115 + r.FontWidth.Value;
-    const int32_t across = r.BarLength.Value + r.NarrowSize.Value * 7 + r.FontHeight.Value + r.FontSpace.Value;
-    return static_cast<float>(std::max(along, across)) / 100.0f + 1.0f;
+    const int64_t characters = static_cast<int64_t>(std::max<size_t>(text.size(), 16));
+    const int64_t bearer = 4 * static_cast<int64_t>(r.BearerWidth.Value);
+    const int64_t along = r.NarrowSize.Value * (8 * characters + 140) + r.FontWidth.Value + bearer;
+    const int64_t across =
+        r.BarLength.Value + r.NarrowSize.Value * 7 + r.FontHeight.Value + r.FontSpace.Value + bearer;
+    return {along / 100.0 + 1.0, across / 100.0 + 1.0};
 }
 
 // InkBox over scan lines: the pictures of a symbol at printer resolution are large.
@@ -55,17 +61,52 @@ QImage Grey(const QImage& rgb32)
     return grey;
 }
 
+void WaitFor(QProcess& process)
+{
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 QString RunProgram(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    WaitFor(process);
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// zbarimg's XML: a source element per file, a symbol element per symbol found; data that
+// holds control characters (GS between GS1 elements) comes in base64.
+std::vector<TDecodedSymbol> ParseZbarXml(const QString& xml)
+{
+    std::vector<TDecodedSymbol> symbols;
+    QXmlStreamReader reader(xml);
+    QString file;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("source")) {
+            file = attributes.value(QLatin1String("href")).toString();
+        } else if (reader.name() == QLatin1String("symbol")) {
+            TDecodedSymbol symbol;
+            symbol.File = file;
+            symbol.Type = attributes.value(QLatin1String("type")).toString();
+            symbol.Orientation = attributes.value(QLatin1String("orientation")).toString();
+            symbol.Modifiers = attributes.value(QLatin1String("modifiers")).toString();
+            symbols.push_back(symbol);
+        } else if (reader.name() == QLatin1String("data") && !symbols.empty()) {
+            const bool base64 = attributes.value(QLatin1String("format")) == QLatin1String("base64");
+            const QString text = reader.readElementText();
+            symbols.back().Data = base64 ? QByteArray::fromBase64(text.trimmed().toLatin1()).toStdString()
+                                         : text.toStdString();
+        }
+    }
+    return symbols;
 }
 
 } // namespace
@@ -100,6 +141,34 @@ std::string ModulesFromHex(const std::string& hex, size_t count)
     return modules;
 }
 
+std::vector<int> ModuleRuns(const std::string& modules)
+{
+    std::vector<int> runs;
+    const size_t first = modules.find('1');
+    const size_t last = modules.rfind('1');
+    if (first == std::string::npos)
+        return runs;
+    for (size_t i = first; i <= last;) {
+        size_t end = i;
+        while (end <= last && modules[end] == modules[i])
+            ++end;
+        runs.push_back(static_cast<int>(end - i));
+        i = end;
+    }
+    return runs;
+}
+
+std::string RunClasses(const std::vector<int>& runs)
+{
+    if (runs.empty())
+        return {};
+    const int shortest = *std::min_element(runs.begin(), runs.end());
+    std::string classes;
+    for (const int run : runs)
+        classes += 2 * run > 3 * shortest ? 'w' : 'n';
+    return classes;
+}
+
 QString PicturePath(const QString& name)
 {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/barcode-pictures");
@@ -127,13 +196,46 @@ QImage DrawElement(const TBarcodeRecord& record, const AnsiString& text, const T
     return image;
 }
 
+namespace {
+
+// The symbol runs from the frame's near end: right in direction 0, down in 1, left in 2,
+// up in 3. The frame ends a pixel or two before the picture's edge.
+bool ReachesFarEnd(const TRect& ink, const QSize& size, int32_t direction)
+{
+    switch (direction) {
+    case 1:
+        return ink.Bottom >= size.height() - 3;
+    case 2:
+        return ink.Left <= 1;
+    case 3:
+        return ink.Top <= 1;
+    default:
+        return ink.Right >= size.width() - 3;
+    }
+}
+
+} // namespace
+
 QImage RenderBarcode(const TBarcodeRecord& record, const AnsiString& text, const QString& name, int dpi,
                      int marginPixels)
 {
-    const float side = FrameSideMillimeters(record);
-    const int pixels = static_cast<int>(side * dpi / 25.3999f) + 2;
-    const QImage canvasImage = DrawElement(record, text, FloatRect(0, 0, side, side), dpi, true, QSize(pixels, pixels));
-    const TRect ink = ScanInkBox(canvasImage);
+    const auto pixels = [&](double millimeters) { return static_cast<int>(millimeters * dpi / 25.3999) + 2; };
+    QSizeF frame = FrameGuess(record, text);
+    QImage canvasImage;
+    TRect ink;
+    // Pictures at printer resolution are large: the frame grows along the symbol only
+    // while the drawing reaches its edge.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QSizeF turned = record.Rotate == 1 || record.Rotate == 3 ? frame.transposed() : frame;
+        const QSize size(pixels(turned.width()), pixels(turned.height()));
+        const TFloatRect rect =
+            FloatRect(0, 0, static_cast<float>(turned.width()), static_cast<float>(turned.height()));
+        canvasImage = DrawElement(record, text, rect, dpi, true, size);
+        ink = ScanInkBox(canvasImage);
+        if (ink.IsEmpty() || !ReachesFarEnd(ink, size, record.Rotate))
+            break;
+        frame.setWidth(frame.width() * 2);
+    }
     QImage result = WhiteImage(std::max(0, ink.Width()) + 2 * marginPixels,
                                std::max(0, ink.Height()) + 2 * marginPixels, dpi);
     if (!ink.IsEmpty()) {
@@ -145,9 +247,37 @@ QImage RenderBarcode(const TBarcodeRecord& record, const AnsiString& text, const
     return result;
 }
 
+QImage Upright(const QImage& image, int direction)
+{
+    return image.transformed(QTransform().rotate(-90.0 * direction)).convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<int> RunWidths(const QImage& upright, int y)
+{
+    std::vector<int> runs;
+    if (y < 0 || y >= upright.height())
+        return runs;
+    const auto* line = reinterpret_cast<const QRgb*>(upright.constScanLine(y));
+    const auto dark = [&](int x) { return qGray(line[x]) < 128; };
+    int first = 0, last = upright.width() - 1;
+    while (first <= last && !dark(first))
+        ++first;
+    while (last >= first && !dark(last))
+        --last;
+    for (int x = first; x <= last;) {
+        const bool d = dark(x);
+        int end = x;
+        while (end <= last && dark(end) == d)
+            ++end;
+        runs.push_back(end - x);
+        x = end;
+    }
+    return runs;
+}
+
 std::string ReadModules(const QImage& image, int direction, int moduleWidth, size_t count)
 {
-    const QImage upright = image.transformed(QTransform().rotate(-90.0 * direction)).convertToFormat(QImage::Format_RGB32);
+    const QImage upright = Upright(image, direction);
     const TRect ink = ScanInkBox(upright);
     if (ink.IsEmpty())
         return {};
@@ -162,43 +292,50 @@ std::string ReadModules(const QImage& image, int direction, int moduleWidth, siz
     return modules;
 }
 
-std::vector<TDecodedSymbol> DecodeWithZbar(const QStringList& files)
+std::vector<TDecodedSymbol> DecodeWithZbar(const QStringList& files, const QStringList& settings)
 {
     QStringList arguments = {QStringLiteral("--xml"), QStringLiteral("--nodbus"), QStringLiteral("-q"),
                              QStringLiteral("-Supca.enable"), QStringLiteral("-Supce.enable")};
-    arguments += files;
-    const QString xml = RunProgram(QStringLiteral("zbarimg"), arguments);
+    for (const QString& setting : settings)
+        arguments << QStringLiteral("-S") + setting;
+    // Decoding 600 dpi pictures takes most of the time: a few processes share them.
+    const int processes = std::clamp(static_cast<int>(files.size()) / 16, 1, 3);
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int p = 0; p < processes; ++p) {
+        QStringList share = arguments;
+        for (int i = p; i < files.size(); i += processes)
+            share << files[i];
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(QStringLiteral("zbarimg"), share);
+    }
     std::vector<TDecodedSymbol> symbols;
-    QXmlStreamReader reader(xml);
-    QString file;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("source")) {
-            file = reader.attributes().value(QLatin1String("href")).toString();
-        } else if (reader.name() == QLatin1String("symbol")) {
-            TDecodedSymbol symbol;
-            symbol.File = file;
-            symbol.Type = reader.attributes().value(QLatin1String("type")).toString();
-            symbol.Orientation = reader.attributes().value(QLatin1String("orientation")).toString();
-            symbols.push_back(symbol);
-        } else if (reader.name() == QLatin1String("data") && !symbols.empty()) {
-            symbols.back().Data = reader.readElementText();
-        }
+    for (const auto& process : running) {
+        WaitFor(*process);
+        const std::vector<TDecodedSymbol> found = ParseZbarXml(QString::fromUtf8(process->readAllStandardOutput()));
+        symbols.insert(symbols.end(), found.begin(), found.end());
     }
     return symbols;
 }
 
-std::string ZintModules(const QString& symbology, const QString& data, size_t count)
+std::vector<std::string> ZintRows(const QString& symbology, const QString& data)
 {
     int exitCode = 0;
     const QString dump = RunProgram(QStringLiteral("zint"),
                                     {QStringLiteral("-b"), symbology, QStringLiteral("-d"), data,
                                      QStringLiteral("--dump")},
                                     &exitCode);
+    std::vector<std::string> rows;
     if (exitCode != 0)
-        return {};
-    return ModulesFromHex(dump.trimmed().toStdString(), count);
+        return rows;
+    for (const QString& line : dump.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        rows.push_back(ModulesFromHex(line.trimmed().toStdString(), std::string::npos));
+    return rows;
+}
+
+std::string ZintModules(const QString& symbology, const QString& data, size_t count)
+{
+    const std::vector<std::string> rows = ZintRows(symbology, data);
+    return rows.empty() ? std::string() : rows.front().substr(0, count);
 }
 
 TNoPrinterScope::TNoPrinterScope()

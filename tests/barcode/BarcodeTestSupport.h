@@ -38,6 +38,13 @@ QImage RenderBarcode(const TBarcodeRecord& record, const AnsiString& text, const
 QString PicturePath(const QString& name);
 QString SavePicture(const QImage& image, const QString& name);
 
+// The picture turned back by direction quarter turns, so that the symbol reads from left to
+// right.
+QImage Upright(const QImage& image, int direction);
+// The widths of the alternating dark and light runs along row y of an upright picture,
+// from its first dark pixel to its last.
+std::vector<int> RunWidths(const QImage& upright, int y);
+
 // The modules along the middle row of the drawing, turned back by direction quarter turns:
 // count modules of moduleWidth pixels from the first dark column.
 std::string ReadModules(const QImage& image, int direction, int moduleWidth, size_t count);
@@ -45,13 +52,23 @@ std::string ReadModules(const QImage& image, int direction, int moduleWidth, siz
 struct TDecodedSymbol {
     QString File;
     QString Type;        // "EAN-13", "UPC-E", ...
-    QString Data;
+    std::string Data;    // the bytes read
     QString Orientation; // UP, RIGHT, DOWN, LEFT
+    QString Modifiers;   // "GS1" after a leading FNC1
 };
-// zbarimg over every file at once, UPC-A and UPC-E enabled.
-std::vector<TDecodedSymbol> DecodeWithZbar(const QStringList& files);
+// zbarimg over every file at once (in a few processes), UPC-A and UPC-E enabled, with
+// the decoder settings given ("i25.min-length=2").
+std::vector<TDecodedSymbol> DecodeWithZbar(const QStringList& files, const QStringList& settings = {});
 
-// zint --dump of one symbol; empty when zint refuses the data.
+// The runs of a module row ('1' bar), from its first bar to its last.
+std::vector<int> ModuleRuns(const std::string& modules);
+// Narrow ('n') and wide ('w') runs: wide is more than one and a half of the shortest.
+std::string RunClasses(const std::vector<int>& runs);
+
+// zint --dump of one symbol: each row's modules ('1' bar), padded to whole nibbles; empty
+// when zint refuses the data.
+std::vector<std::string> ZintRows(const QString& symbology, const QString& data);
+// The first count modules of the first row.
 std::string ZintModules(const QString& symbology, const QString& data, size_t count);
 
 // No printer: the screen layout assumes 600 dpi, whatever printers the process was given.

@@ -31,7 +31,7 @@ TEST(EanUpcLayout, GeometryOfTheDefaults)
     EXPECT_EQ(g.CellWidth, 42);
     EXPECT_EQ(g.CellHeight, 83);
     EXPECT_EQ(g.TextGap, 0);
-    EXPECT_EQ(g.BarTopUnderText, 83);
+    EXPECT_EQ(g.TextBand, 83);
     EXPECT_EQ(DefaultGeometry(3).VPoint, 0) << "a text position out of range draws as above";
     EXPECT_EQ(DefaultGeometry(-1).VPoint, 0);
 }

@@ -84,7 +84,7 @@ TEST(EanUpcRender, DecodedAndEqualToTheStandardInEveryDirection)
         ASSERT_TRUE(expected.count(path)) << symbol.File.toStdString();
         const TSymbolRow& row = *expected[path];
         EXPECT_EQ(symbol.Type.toStdString(), row.zbarType) << path.toStdString();
-        EXPECT_EQ(symbol.Data.toStdString(), row.data) << path.toStdString();
+        EXPECT_EQ(symbol.Data, row.data) << path.toStdString();
         EXPECT_EQ(symbol.Orientation.toStdString(), kOrientations[directions[path]]) << path.toStdString();
         ++seen[path];
     }
