@@ -1,20 +1,23 @@
 #include "barcode/BarcodeDispatcher.h"
 
+#include "barcode/Code128Painter.h"
+#include "barcode/CustomerBarcodePainter.h"
 #include "barcode/EanUpcPainter.h"
+#include "barcode/TwoWidthPainter.h"
 
 const std::array<TBarcodePainterSlot, BarcodeTypeCount>& BarcodePainterSlots()
 {
     static const std::array<TBarcodePainterSlot, BarcodeTypeCount> table = {{
-        {PaintJan, false}, // JAN8
-        {PaintJan, true},  // JAN13
-        {},                // ITF
-        {},                // NW7
-        {},                // Code39
-        {},                // Code128
-        {PaintUpc, true},  // UPC-A
-        {PaintUpc, false}, // UPC-E
-        {},                // UCC/EAN128
-        {},                // customer barcode
+        {PaintJan, false},              // JAN8
+        {PaintJan, true},               // JAN13
+        {PaintItf, false},              // ITF
+        {PaintNw7, false},              // NW7
+        {PaintCode39, false},           // Code39
+        {PaintCode128, false},          // Code128
+        {PaintUpc, true},               // UPC-A
+        {PaintUpc, false},              // UPC-E
+        {PaintCode128, true},           // UCC/EAN128
+        {PaintCustomerBarcode, false},  // customer barcode
     }};
     return table;
 }

@@ -10,7 +10,7 @@
 #include <array>
 
 struct TBarcodePainterSlot {
-    TBarcodePainter Painter = nullptr; // none yet: the background alone
+    TBarcodePainter Painter = nullptr; // nullptr: the background alone
     bool Variant = false;
 };
 

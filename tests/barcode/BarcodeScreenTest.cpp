@@ -181,23 +181,30 @@ TEST_F(BarcodeScreen, PlaceOnTheSheetDoesNotChangeTheSize)
 }
 
 // Each type's slot draws its own form: the sample of an empty value on screen has the
-// bars of the sample value printed in that form.
+// bars of the sample value printed in that form, with the method the sample is drawn with.
 TEST_F(BarcodeScreen, EachTypeDrawsItsOwnFormAndSample)
 {
     const struct {
         TBarcodeType type;
         const char* sample;
+        int32_t method;
     } rows[] = {
-        {TBarcodeType::Jan8, "1234567"},
-        {TBarcodeType::Jan13, "123456789012"},
-        {TBarcodeType::UpcA, "01234567890"},
-        {TBarcodeType::UpcE, "0123456"},
+        {TBarcodeType::Jan8, "1234567", 1},
+        {TBarcodeType::Jan13, "123456789012", 1},
+        {TBarcodeType::Itf, "12345678901231", 1},
+        {TBarcodeType::Nw7, "12345", 2},
+        {TBarcodeType::Code39, "ABC CODE-39", 3},
+        {TBarcodeType::Code128, "0123456789 CODE-128", 4},
+        {TBarcodeType::UpcA, "01234567890", 1},
+        {TBarcodeType::UpcE, "0123456", 1},
+        {TBarcodeType::UccEan128, "0123456789 UCC/EAN128", 4},
+        {TBarcodeType::CustomerBarcode, "12345678-9-10-A102", 0},
     };
     for (const auto& row : rows) {
         TBarcodeRecord record = RecordOfType(row.type);
         const QSize size = PixelsOf(40, 30, 600);
         const QImage shown = DrawElement(record, "", FloatRect(0, 0, 40, 30), 600, false, size);
-        record.CheckDigit = 1;
+        record.CheckDigit = row.method;
         const QImage printed = DrawElement(record, Sjis(row.sample), FloatRect(0, 0, 40, 30), 600, true, size);
         const std::vector<int> columns = BarColumns(printed, 60);
         EXPECT_FALSE(columns.empty()) << row.sample;
