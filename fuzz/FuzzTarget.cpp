@@ -1,5 +1,6 @@
 #include "FuzzTarget.h"
 
+#include "barcode/BarcodeLibrary.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
 
@@ -37,4 +38,5 @@ void InstallFuzzedLibraries()
 {
     InstallImagesLibrary();
     InstallMergeDataLibrary();
+    InstallBarcodeLibrary();
 }
