@@ -11,6 +11,8 @@ PACKAGES=(
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev
   # fonts
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35
+  # data
+  libsqlite3-dev
   # printing
   libcups2-dev cups printer-driver-cups-pdf
   # tests only

@@ -48,3 +48,34 @@ bool ParseDateTimeFixed(const QString& text, TDateTime& moment)
     moment = QDateTimeToDateTime(parsed);
     return true;
 }
+
+TDateTimeParts DecodeDateTime(TDateTime moment)
+{
+    const double whole = std::trunc(moment);
+    auto seconds = static_cast<int64_t>(std::llround(std::fabs(moment - whole) * 86400.0));
+    QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    if (seconds >= 86400) {
+        // Rounding reached the next midnight; before the epoch too the time counts forward.
+        seconds -= 86400;
+        date = date.addDays(1);
+    }
+    TDateTimeParts parts;
+    parts.Year = date.year();
+    parts.Month = date.month();
+    parts.Day = date.day();
+    parts.Hour = static_cast<int>(seconds / 3600);
+    parts.Minute = static_cast<int>(seconds / 60 % 60);
+    parts.Second = static_cast<int>(seconds % 60);
+    return parts;
+}
+
+bool EncodeDateTime(const TDateTimeParts& parts, TDateTime& moment)
+{
+    const QDate date(parts.Year, parts.Month, parts.Day);
+    if (!date.isValid() || !QTime::isValid(parts.Hour, parts.Minute, parts.Second, 0))
+        return false;
+    const double days = static_cast<double>(kEpoch.daysTo(date));
+    const double fraction = (parts.Hour * 3600 + parts.Minute * 60 + parts.Second) / 86400.0;
+    moment = days >= 0 ? days + fraction : days - fraction;
+    return true;
+}

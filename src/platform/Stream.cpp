@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void TStream::ReadBuffer(void* buffer, int64_t count)
 {
@@ -116,9 +120,26 @@ QIODevice::OpenMode OpenModeOf(TFileMode mode)
     return QIODevice::ReadOnly;
 }
 
+// Why a file does not open for reading, as the system says it (Qt keeps no errno).
+int ReadOpenErrorCode(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(fd);
+    return folder ? EISDIR : EIO;
+}
+
 std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode)
 {
     auto file = std::make_unique<QFile>(SjisPathToQString(fileName));
+    if (mode == TFileMode::fmOpenRead) {
+        if (!file->open(QIODevice::ReadOnly))
+            throw EFOpenError(UnreadableFileMessage(fileName, ReadOpenErrorCode(file->fileName())));
+        return file;
+    }
     // Open modes other than fmCreate must not create the file.
     if (mode != TFileMode::fmCreate && !file->exists())
         throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
@@ -131,6 +152,32 @@ std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode
 }
 
 } // namespace
+
+AnsiString UnreadableFileMessage(const AnsiString& fileName, int errorCode)
+{
+    AnsiString reason;
+    switch (errorCode) {
+    case ENOENT:
+    case ENOTDIR:
+        reason = Sjis("ファイルがありません");
+        break;
+    case EACCES:
+    case EPERM:
+        reason = Sjis("読み出す権限がありません");
+        break;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        reason = Sjis("ほかのプログラムが使用中です");
+        break;
+    case EISDIR:
+        reason = Sjis("フォルダです");
+        break;
+    default:
+        reason = Sjis("エラー番号 ") + std::to_string(errorCode);
+    }
+    return Sjis("「") + fileName + Sjis("」を読み出せません\r") + reason;
+}
 
 TFileStream::TFileStream(const AnsiString& fileName, TFileMode mode)
     : m_device(OpenFile(fileName, mode))

@@ -59,7 +59,8 @@ private:
 enum class TFileMode { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
 
 // Stream over a file. The path is model text (Shift-JIS); it is converted strictly, so a
-// path that cannot name a Linux file is refused rather than altered.
+// path that cannot name a Linux file is refused rather than altered. A file that does not
+// open for reading raises EFOpenError with UnreadableFileMessage.
 class TFileStream : public TStream {
 public:
     TFileStream(const AnsiString& fileName, TFileMode mode);
@@ -91,6 +92,11 @@ public:
 private:
     QSaveFile& SaveFile();
 };
+
+// "「…」を読み出せません" with the reason of the system's error code: no file, no
+// permission, in use by another program. A file that does not open for reading raises
+// EFOpenError with this text.
+AnsiString UnreadableFileMessage(const AnsiString& fileName, int errorCode);
 
 // Converts a model path to the file system's UTF-8 form (raises EConvertError).
 QString SjisPathToQString(const AnsiString& fileName);

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,6 +71,28 @@ TEST(FileStream, OpeningAMissingFileFails)
     EXPECT_THROW(TFileStream(PathIn(dir, QStringLiteral("none")), TFileMode::fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(PathIn(dir, QStringLiteral("none")), TFileMode::fmOpenReadWrite), EFOpenError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
+}
+
+TEST(FileStream, AnUnreadableFileSaysWhy)
+{
+    QTemporaryDir dir;
+    const AnsiString missing = PathIn(dir, QStringLiteral("名簿.csv"));
+    EXPECT_EQ(MessageOf([&] { TFileStream(missing, TFileMode::fmOpenRead); }),
+              Sjis("「") + missing + Sjis("」を読み出せません\rファイルがありません"));
+    const AnsiString folder = QStringToSjis(dir.path());
+    EXPECT_EQ(MessageOf([&] { TFileStream(folder, TFileMode::fmOpenRead); }),
+              Sjis("「") + folder + Sjis("」を読み出せません\rフォルダです"));
+    const struct {
+        int code;
+        const char* reason;
+    } reasons[] = {
+        {ENOENT, "ファイルがありません"},        {ENOTDIR, "ファイルがありません"},
+        {EACCES, "読み出す権限がありません"},    {EPERM, "読み出す権限がありません"},
+        {EBUSY, "ほかのプログラムが使用中です"}, {EWOULDBLOCK, "ほかのプログラムが使用中です"},
+        {EIO, "エラー番号 5"},
+    };
+    for (const auto& r : reasons)
+        EXPECT_EQ(UnreadableFileMessage("a", r.code), Sjis("「a」を読み出せません\r") + Sjis(r.reason)) << r.code;
 }
 
 TEST(SafeFileStream, ReplacesTheFileOnlyOnCommit)
