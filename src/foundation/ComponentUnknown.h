@@ -4,6 +4,7 @@
 // references to it. There is no COM here; TComponentRef is the reference.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 class TComponentUnknown;
@@ -104,3 +105,15 @@ private:
     I* m_item = nullptr;
     TComponentUnknown* m_counter = nullptr;
 };
+
+// Hands a new counted component (its constructor called CreateComponentUnknown with the
+// free flag) to the reference returned, which from then on decides its life. A component
+// without interface I or without a counter is freed here and none is returned.
+template <class I, class T>
+TComponentRef<I> AdoptComponent(std::unique_ptr<T> component)
+{
+    TComponentRef<I> ref = TComponentRef<I>::Query(component.get());
+    if (ref)
+        component.release();
+    return ref;
+}

@@ -1,14 +1,17 @@
 #pragma once
 // The connection of a merge binding: which kind of data source, where it is, and through
-// which engine it is reached. The engines themselves register their classes by engine
-// code; a stored connection whose engine is not registered is kept as read, so that a
-// design's binding is written back unchanged.
+// which engine it is reached. Engines are subclasses registered by engine code (see
+// PutinEngines.h); a stored connection whose engine is not registered is kept as read, so
+// that a design's binding is written back unchanged, and refuses to connect.
 
+#include "mergedata/PutinTables.h"
 #include "platform/AnsiString.h"
 #include "platform/Stream.h"
 
 #include <functional>
 #include <memory>
+
+class TSQLComposer;
 
 enum TPutinDatabaseKind : uint8_t {
     dkAccess = 0,
@@ -33,6 +36,7 @@ enum TPutinEngineCode : uint8_t {
     ecDaoNative = 4,
     ecDataSheet = 5,
     ecTextEngine = 6,
+    ecNotStored = 0xFF, // connections made at run time (the temporary copy)
 };
 constexpr int kPutinEngineCodeCount = 7;
 
@@ -44,12 +48,30 @@ struct TDatabaseInfo {
 };
 const TDatabaseInfo& DatabaseInfo(int kind);
 
+// Groups of field types for the query and merge-field code.
+enum class TFieldCategory : uint8_t {
+    Other = 0,
+    Text = 1,
+    Integer = 2,
+    Real = 3,
+    DateTime = 4,
+    Boolean = 5,
+    Memo = 6,
+    Blob = 7,
+};
+// On the type number taken modulo 128.
+TFieldCategory FieldCategory(int fieldType);
+
 class TPutinDatabase {
 public:
     explicit TPutinDatabase(TPutinEngineCode engineCode) : m_engineCode(engineCode) {}
+    // Engines close in their own destructors (Close is theirs).
     virtual ~TPutinDatabase() = default;
+    TPutinDatabase(const TPutinDatabase&) = delete;
+    TPutinDatabase& operator=(const TPutinDatabase&) = delete;
 
     TPutinEngineCode EngineCode() const { return m_engineCode; }
+    TStrings TableNames; // found at connection, sorted
     uint8_t Kind = dkAccess;
     AnsiString Path;
     AnsiString DriverName; // the ODBC route only
@@ -57,16 +79,50 @@ public:
     AnsiString UserName;
     AnsiString Password;
 
-    virtual std::unique_ptr<TPutinDatabase> Clone() const;
+    // Connects or disconnects only when the state differs. An engine this build lacks
+    // refuses with "サポートされていないDBです".
+    virtual void SetConnected(bool connected);
+    virtual bool GetConnected() const { return false; }
+    virtual AnsiString GetEngineName() const { return AnsiString(); }
+    // Kind, path, user name and password; the ODBC route also its driver text.
+    virtual void Assign(const TPutinDatabase& source);
+    virtual void ReadTableNames() {}
+    virtual void Open() { SetConnected(true); }
+    virtual void Close() { SetConnected(false); }
+    // The engine's datasets; an engine without them raises EAbstractError.
+    virtual TPutinTableRef CreateTable();
+    virtual TPutinQueryRef CreateQuery();
+    // A new connection of the same engine with the same settings, not connected.
+    std::unique_ptr<TPutinDatabase> Clone() const;
+    virtual bool NeedsTemporaryTable() const { return false; }
+    // The composer of the engine's SQL dialect, owned by the caller.
+    virtual std::unique_ptr<TSQLComposer> getSQLComposer() const;
+    virtual AnsiString GetSQLTableName(const AnsiString& table) const { return table; }
+    bool IsListedTable(const AnsiString& table) const;
 
+    // Raises EPutinDBException "TPutinDatabase.SaveToStream" for a connection that is not
+    // stored (the temporary copy).
     void SaveToStream(TStream& stream) const;
     // A new, unconnected connection of the stored engine.
     static std::unique_ptr<TPutinDatabase> ClassLoadFromStream(TStream& stream);
 
     using TFactory = std::function<std::unique_ptr<TPutinDatabase>()>;
-    static void RegisterEngine(TPutinEngineCode code, TFactory factory);
+    // Answers the factory it replaces (none: the plain connection that refuses to open).
+    static TFactory RegisterEngine(TPutinEngineCode code, TFactory factory);
     static std::unique_ptr<TPutinDatabase> CreateForEngine(TPutinEngineCode code);
+
+protected:
+    // For destructors: Close without letting an exception out.
+    void CloseQuietly() noexcept;
 
 private:
     TPutinEngineCode m_engineCode;
 };
+
+// A connected database of the kind at the path, through the first of the kind's engines
+// that connects; otherwise EPutinDBException "データベースをオープンできません\r" followed
+// by the engines' messages.
+std::unique_ptr<TPutinDatabase> OpenPutinDatabase(int kind, const AnsiString& path);
+// The kind from an ODBC driver text (upper-cased): DBASE 2, TEXT 3, EXCEL 4, else 0.
+int KindOfDriver(const AnsiString& driverName);
+std::unique_ptr<TPutinDatabase> OpenPutinDatabaseByDriver(const AnsiString& driverName, const AnsiString& path);

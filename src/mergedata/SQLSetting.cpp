@@ -2,33 +2,50 @@
 
 #include "foundation/BinaryRecords.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/QueryingWindow.h"
+#include "mergedata/SQLComposer.h"
+#include "mergedata/TemporaryDatabase.h"
+#include "platform/SqlText.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-// ASCII letters compare without case; double-byte characters compare exactly, so a trail
-// byte that happens to be a letter is never folded.
-bool SameTextIgnoringCase(const AnsiString& a, const AnsiString& b)
+constexpr int32_t kMinFieldBytes = 8; // flags word, empty name, type word
+
+AnsiString JoinedLines(const TStrings& lines)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (IsSjisLeadByte(x)) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-        } else if (std::tolower(x) != std::tolower(y)) {
-            return false;
-        }
-    }
-    return true;
+    AnsiString text;
+    for (const AnsiString& line : lines)
+        text += line + "\n";
+    return text;
 }
 
-constexpr int32_t kMinFieldBytes = 8; // flags word, empty name, type word
+bool BeginsWithSelect(const AnsiString& line)
+{
+    AnsiString head = line.substr(0, 6);
+    for (char& c : head)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head == "SELECT";
+}
+
+AnsiString MissingTableText(const TPutinDatabase& database, const AnsiString& table)
+{
+    if (database.Kind == dkDataSheet)
+        return Sjis("このラベルに使用されたデータシートファイル「") + table + Sjis("」は、\r") +
+               Sjis("ファイル名または保存場所が変更されています。");
+    return Sjis("テーブル「") + table + Sjis("」が無くなっています");
+}
+
+TOpenDatasetRef OpenTable(TPutinDatabase& database, const AnsiString& table)
+{
+    auto handle = std::make_unique<TOpenTable>();
+    handle->Init(database, nullptr);
+    handle->Table->SetTableName(table);
+    handle->Table->GetDataSet().Open();
+    return AdoptComponent<I_OpenDataset>(std::move(handle));
+}
 
 } // namespace
 
@@ -73,6 +90,13 @@ void TFieldList::Assign(const TFieldList& other)
     m_items = std::move(copy);
 }
 
+void TFieldList::LoadFromDataSet(const TDataSet& dataSet)
+{
+    Clear();
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        Add(dataSet.Fields(i).FieldName(), dataSet.Fields(i).DataType(), nullptr);
+}
+
 TStrings TFieldList::GetNames() const
 {
     TStrings names;
@@ -109,7 +133,137 @@ void TFieldList::LoadFromStream(TStream& stream)
     }
 }
 
+// --- opening
+
+AnsiString TSQLSetting::CheckStructure(TPutinDatabase&, bool)
+{
+    return AnsiString();
+}
+
+TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table)
+{
+    try {
+        return OpenTable(database, table);
+    } catch (const Exception&) {
+        // Some engines read a table only through a query.
+    }
+    if (database.Kind == dkDataSheet || !database.IsListedTable(table))
+        return TOpenDatasetRef();
+    try {
+        auto handle = std::make_unique<TOpenQuery>();
+        handle->Init(database, nullptr);
+        handle->Query->GetSQL() = {"SELECT * FROM " + database.getSQLComposer()->QuotedName(table) + ";"};
+        handle->Query->GetDataSet().Open();
+        return AdoptComponent<I_OpenDataset>(std::move(handle));
+    } catch (const Exception&) {
+        return TOpenDatasetRef();
+    }
+}
+
 // --- TEasySQL
+
+void TEasySQL::Assign(const TSQLSetting& source)
+{
+    const auto* easy = dynamic_cast<const TEasySQL*>(&source);
+    if (!easy)
+        throw EPutinInfoException(AnsiString("TEasySQL.Assign"));
+    if (easy == this)
+        return;
+    TableName = easy->TableName;
+    FieldList.Assign(easy->FieldList);
+    SortKeys = easy->SortKeys;
+}
+
+bool TEasySQL::BindTable(TPutinDatabase& database, const AnsiString& table)
+{
+    TableName = table;
+    FieldList.Clear();
+    SortKeys.clear();
+    TOpenDatasetRef handle = OpenWholeTable(database, table);
+    if (!handle)
+        return false;
+    FieldList.LoadFromDataSet(handle->GetDataSet());
+    return true;
+}
+
+AnsiString TEasySQL::CheckStructure(TPutinDatabase& database, bool repair)
+{
+    TOpenDatasetRef handle = OpenWholeTable(database, TableName);
+    if (!handle) {
+        const AnsiString text = MissingTableText(database, TableName);
+        if (repair)
+            BindTable(database, database.TableNames.empty() ? AnsiString() : database.TableNames.front());
+        return text;
+    }
+    TFieldList current;
+    current.LoadFromDataSet(handle->GetDataSet());
+    handle.Reset();
+
+    bool lost = false;
+    for (int i = 0; i < FieldList.Count(); ++i) {
+        const TConstraint* condition = FieldList.GetConstraint(i);
+        if (!condition)
+            continue;
+        const int j = current.IndexOfName(FieldList.GetFieldName(i));
+        if (j >= 0 && current.GetFieldType(j) == FieldList.GetFieldType(i)) {
+            if (repair)
+                current.SetConstraint(j, condition->Clone());
+        } else {
+            lost = true;
+        }
+    }
+    for (size_t k = SortKeys.size(); k-- > 0;) {
+        if (current.IndexOfName(SortKeys[k].FieldName) >= 0)
+            continue;
+        lost = true;
+        if (repair)
+            SortKeys.erase(SortKeys.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (repair)
+        FieldList = current;
+    if (!lost)
+        return AnsiString();
+    return Sjis("データベースの構造が以前と異なります\r抽出条件あるいは並べ替え条件が失われました\r再設定してください");
+}
+
+TOpenDatasetRef TEasySQL::OpenDataset(TPutinDatabase& database, bool listFields)
+{
+    if (SortKeys.empty() && FieldList.HasNoConstraints())
+        return OpenTable(database, TableName);
+    return OpenComposedQuery(database, listFields);
+}
+
+TOpenDatasetRef TEasySQL::OpenComposedQuery(TPutinDatabase& database, bool listFields) const
+{
+    auto handle = std::make_unique<TOpenQuery>();
+    AnsiString tableText;
+    if (database.NeedsTemporaryTable()) {
+        auto temporary = CreateTemporaryTable(database, TableName);
+        tableText = temporary->TableNames.front();
+        handle->Init(database, std::move(temporary));
+    } else {
+        tableText = database.GetSQLTableName(TableName);
+        handle->Init(database, nullptr);
+    }
+    TQueryingScope querying;
+    // The dialect is the binding's own connection's, also on the temporary copy.
+    const std::unique_ptr<TSQLComposer> composer = database.getSQLComposer();
+    TStrings lines;
+    TParams params;
+    composer->Compose(*this, tableText, listFields, params, lines);
+    handle->Query->GetSQL() = std::move(lines);
+    handle->Query->GetParams() = std::move(params);
+    handle->Query->GetDataSet().Open();
+    return AdoptComponent<I_OpenDataset>(std::move(handle));
+}
+
+void TEasySQL::RebuildFieldList(TDataSet& dataSet)
+{
+    FieldList.Clear();
+    TFieldDefs& defs = dataSet.FieldDefs();
+    for (int i = 0; i < defs.Count(); ++i)
+        FieldList.Add(defs[i].Name, defs[i].DataType, nullptr);
+}
 
 void TEasySQL::SaveToStream(TStream& stream) const
 {
@@ -152,6 +306,46 @@ const TFieldList& TDirectSQL::GetFieldList() const
     if (!FieldList)
         throw EPutinInfoException(AnsiString("TDirectSQL.GetFieldList"));
     return *FieldList;
+}
+
+void TDirectSQL::Assign(const TSQLSetting& source)
+{
+    const auto* direct = dynamic_cast<const TDirectSQL*>(&source);
+    if (!direct || !direct->FieldList)
+        throw EPutinInfoException(AnsiString("TDirectSQL.Assign"));
+    if (direct == this)
+        return;
+    SQLText = direct->SQLText;
+    FieldList = std::make_unique<TFieldList>(*direct->FieldList);
+}
+
+TOpenDatasetRef TDirectSQL::OpenDataset(TPutinDatabase& database, bool)
+{
+    if (SQLText.empty())
+        throw EPutinInfoException(Sjis("何も入力されていません"));
+    if (!BeginsWithSelect(SQLText.front()))
+        throw EPutinInfoException(Sjis("最初の語句はSELECTでなければいけません"));
+    // A stored statement comes with a design from anywhere: it may only read.
+    if (!IsSingleSelectStatement(JoinedLines(SQLText)))
+        throw EPutinInfoException(Sjis("SQL文は一つのSELECT文でなければいけません"));
+    auto handle = std::make_unique<TOpenQuery>();
+    handle->Init(database, nullptr);
+    handle->Query->GetSQL() = SQLText;
+    {
+        TQueryingScope querying;
+        handle->Query->GetDataSet().Open();
+    }
+    if (!FieldList)
+        FieldList = std::make_unique<TFieldList>();
+    FieldList->LoadFromDataSet(handle->GetDataSet());
+    return AdoptComponent<I_OpenDataset>(std::move(handle));
+}
+
+void TDirectSQL::RebuildFieldList(TDataSet& dataSet)
+{
+    if (!FieldList)
+        FieldList = std::make_unique<TFieldList>();
+    FieldList->LoadFromDataSet(dataSet);
 }
 
 void TDirectSQL::SaveToStream(TStream& stream) const

@@ -1,9 +1,12 @@
 #pragma once
 // Query settings of a merge binding: a table with conditions and sort keys (TEasySQL) or a
-// SELECT statement of its own (TDirectSQL), each with the field list it was built against.
+// SELECT statement of its own (TDirectSQL), each with the field list it was built against,
+// and the opening of their datasets on a connection.
 
 #include "mergedata/Constraint.h"
+#include "mergedata/OpenDataset.h"
 #include "platform/AnsiString.h"
+#include "platform/DataSet.h"
 #include "platform/Stream.h"
 
 #include <memory>
@@ -26,6 +29,8 @@ public:
     // Letter case ignored.
     int IndexOfName(const AnsiString& name) const;
     void Assign(const TFieldList& other);
+    // The dataset's fields in order, without conditions.
+    void LoadFromDataSet(const TDataSet& dataSet);
     TStrings GetNames() const;
 
     void SaveToStream(TStream& stream) const;
@@ -45,8 +50,16 @@ public:
     virtual ~TSQLSetting() = default;
     virtual std::unique_ptr<TSQLSetting> Clone() const = 0;
     virtual const TFieldList& GetFieldList() const = 0;
+    // Raises EPutinInfoException for a source of another class.
+    virtual void Assign(const TSQLSetting& source) = 0;
     virtual void SaveToStream(TStream& stream) const = 0;
     virtual void LoadFromStream(TStream& stream) = 0;
+    // What no longer matches the database, as the text shown to the user; empty when all
+    // holds. With repair the setting is fitted to the database.
+    virtual AnsiString CheckStructure(TPutinDatabase& database, bool repair);
+    // The setting's rows, open. listFields names the fields instead of "*".
+    virtual TOpenDatasetRef OpenDataset(TPutinDatabase& database, bool listFields) = 0;
+    virtual void RebuildFieldList(TDataSet& dataSet) = 0;
 };
 
 class TEasySQL : public TSQLSetting {
@@ -63,8 +76,22 @@ public:
 
     std::unique_ptr<TSQLSetting> Clone() const override { return std::make_unique<TEasySQL>(*this); }
     const TFieldList& GetFieldList() const override { return FieldList; }
+    void Assign(const TSQLSetting& source) override;
     void SaveToStream(TStream& stream) const override;
     void LoadFromStream(TStream& stream) override;
+    AnsiString CheckStructure(TPutinDatabase& database, bool repair) override;
+    // The table itself without conditions and sort keys, else a composed query (on the
+    // temporary copy when the connection needs one).
+    TOpenDatasetRef OpenDataset(TPutinDatabase& database, bool listFields) override;
+    // Names and types of the dataset's field definitions; sort keys stay.
+    void RebuildFieldList(TDataSet& dataSet) override;
+
+    // Names the table and takes its fields; false when it opens neither as a table nor,
+    // for a listed table, as "SELECT * FROM" it.
+    bool BindTable(TPutinDatabase& database, const AnsiString& table);
+
+private:
+    TOpenDatasetRef OpenComposedQuery(TPutinDatabase& database, bool listFields) const;
 };
 
 class TDirectSQL : public TSQLSetting {
@@ -77,6 +104,17 @@ public:
 
     std::unique_ptr<TSQLSetting> Clone() const override { return std::make_unique<TDirectSQL>(*this); }
     const TFieldList& GetFieldList() const override;
+    void Assign(const TSQLSetting& source) override;
     void SaveToStream(TStream& stream) const override;
     void LoadFromStream(TStream& stream) override;
+    // The statement runs only when it is one SELECT and nothing else ("何も入力されて
+    // いません", "最初の語句はSELECTでなければいけません", "SQL文は一つのSELECT文で
+    // なければいけません").
+    TOpenDatasetRef OpenDataset(TPutinDatabase& database, bool listFields) override;
+    // Names and types of the dataset's fields.
+    void RebuildFieldList(TDataSet& dataSet) override;
 };
+
+// The table opened whole: as itself, or for a listed table through "SELECT * FROM" it
+// (never for the data sheet). None when neither opens.
+TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table);

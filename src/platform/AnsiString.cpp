@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <iconv.h>
 
@@ -117,4 +118,22 @@ bool IsSjisRepresentable(const QString& text)
     } catch (const EConvertError&) {
         return false;
     }
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (IsSjisLeadByte(x)) {
+            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        } else if (std::tolower(x) != std::tolower(y)) {
+            return false;
+        }
+    }
+    return true;
 }

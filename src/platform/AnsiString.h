@@ -23,6 +23,10 @@ AnsiString QStringToSjis(const QString& text);
 // True when the text can be converted without loss (no exception).
 bool IsSjisRepresentable(const QString& text);
 
+// ASCII letters compare without case, double-byte characters exactly, so a trail byte that
+// happens to be a letter is never folded.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
 // Lead byte of a double-byte CP932 character.
 constexpr bool IsSjisLeadByte(unsigned char c)
 {

@@ -2,7 +2,6 @@
 
 #include "platform/NumberText.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -39,31 +38,6 @@ AnsiString NumberText(TFieldType type, double value)
     default:
         return FloatToStr(value);
     }
-}
-
-// ASCII letters without case; double-byte characters exactly, so that a trail byte that
-// happens to be a letter is never folded.
-bool SameFieldName(const AnsiString& a, const AnsiString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (IsSjisLeadByte(x)) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-        } else if (std::tolower(x) != std::tolower(y)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-AnsiString NoRecordMessage()
-{
-    return Sjis("レコードがありません");
 }
 
 // A read-only view of a field's bytes.
@@ -198,9 +172,9 @@ bool TField::AsBoolean() const
     if (std::holds_alternative<std::monostate>(value))
         return false;
     const AnsiString text = DataValueText(m_type, value);
-    if (SameFieldName(text, "True"))
+    if (SameTextIgnoringCase(text, "True"))
         return true;
-    if (SameFieldName(text, "False"))
+    if (SameTextIgnoringCase(text, "False"))
         return false;
     throw EConvertError("'" + text + Sjis("' は正しいブール値ではありません"));
 }
@@ -270,14 +244,14 @@ void TDataSet::CreateFields()
 {
     DestroyFields();
     for (int i = 0; i < m_fieldDefs.Count(); ++i)
-        if (m_fieldDefs[i].DataType != ftUnknown)
+        if (m_fieldDefs[i].DataType != ftUnknown && m_fieldDefs[i].DataType < kFieldTypeCount)
             m_fields.push_back(std::make_unique<TField>(*this, m_fieldDefs[i]));
 }
 
 TField* TDataSet::FindField(const AnsiString& name) const
 {
     for (const auto& field : m_fields)
-        if (SameFieldName(field->FieldName(), name))
+        if (SameTextIgnoringCase(field->FieldName(), name))
             return field.get();
     return nullptr;
 }
@@ -387,7 +361,7 @@ void TDataSet::SetBookmark(const AnsiString& bookmark)
     CheckActive();
     InternalGotoBookmark(bookmark);
     if (GetRecord(*m_scratchBuffer, TGetMode::gmCurrent, true) != TGetResult::grOK)
-        throw EDatabaseError(NoRecordMessage());
+        throw EDatabaseError(Sjis("レコードがありません"));
     std::swap(m_activeBuffer, m_scratchBuffer);
     m_activeHasRecord = true;
     m_inSync = true;

@@ -185,7 +185,8 @@ protected:
     virtual AnsiString GetBookmarkStr(const TRecordBuffer& buffer) = 0;
     virtual void InternalGotoBookmark(const AnsiString& bookmark) = 0;
 
-    // Default fields, one per field definition of a known type.
+    // Default fields, one per field definition of a known type (none for ftUnknown and
+    // numbers beyond the types).
     void CreateFields();
     void DestroyFields() { m_fields.clear(); }
     // For destructors: closes without letting an exception out.

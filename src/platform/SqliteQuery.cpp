@@ -27,6 +27,7 @@ bool IsTextType(TFieldType type)
     return type == ftString || type == ftMemo || type == ftFmtMemo;
 }
 
+// Fields only exist for the known types, each of which has a declared type here.
 std::string ColumnDefinition(const TField& field)
 {
     const auto* declared = std::find_if(std::begin(kDeclaredTypes), std::end(kDeclaredTypes),

@@ -125,6 +125,9 @@ TEST(DataSet, FieldsComeFromDefinitionsOfKnownType)
     ds.Close();
     EXPECT_EQ(ds.FieldCount(), 0);
     EXPECT_EQ(ds.FindField("Name"), nullptr);
+    TRowDataSet beyond(TRowTable({{"A", ftString, 1}, {"Z", static_cast<TFieldType>(40), 0}}));
+    beyond.Open();
+    EXPECT_EQ(beyond.FieldCount(), 1) << "a type number beyond the types makes no field";
 }
 
 TEST(DataSet, ClosedAndOpenChecks)
