@@ -1,6 +1,7 @@
 #include "mergedata/MergeDataLibrary.h"
 
 #include "document/DocumentLibrary.h"
+#include "mergedata/DataSheetDatabase.h"
 #include "mergedata/GYSheetObject.h"
 #include "mergedata/RMCardObject.h"
 
@@ -18,5 +19,7 @@ void InstallMergeDataLibrary()
         // The program's sheets and faces are the product's.
         SheetManager().SheetClass = TGYSheetObject::ClassInfo();
         CardManager().CardClass = [](I_CardOwner* owner) { return std::make_unique<TRMCardObject>(owner); };
+        // Stored connections load as the engines this library builds.
+        TPutinDatabase::RegisterEngine(ecDataSheet, [] { return std::make_unique<TDataSheetDatabase>(); });
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The connection of a merge binding: which kind of data source, where it is, and through
-// which engine it is reached. Engines are subclasses registered by engine code (see
-// PutinEngines.h); a stored connection whose engine is not registered is kept as read, so
+// which engine it is reached. Engines are subclasses registered by engine code (by the
+// library's install function); a stored connection whose engine is not registered is kept as read, so
 // that a design's binding is written back unchanged, and refuses to connect.
 
 #include "mergedata/PutinTables.h"

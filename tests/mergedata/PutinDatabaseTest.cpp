@@ -1,7 +1,6 @@
 #include "VectorDatabase.h"
 #include "foundation/BinaryRecords.h"
 #include "mergedata/DataSheetDatabase.h"
-#include "mergedata/PutinEngines.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/SQLComposer.h"
 #include "mergedata/TemporaryDatabase.h"
@@ -61,6 +60,8 @@ TEST(PutinDatabase, EngineCodesLoadFromTheirLowSevenBits)
         EXPECT_EQ(database->EngineCode(), c.engine);
         EXPECT_EQ(database->DriverName, c.driver);
         EXPECT_EQ(in.Remaining(), 0);
+        EXPECT_EQ(dynamic_cast<TDataSheetDatabase*>(database.get()) != nullptr, c.engine == ecDataSheet)
+            << "the library's own engine";
     }
     for (const char* bad : {"07 00", "87 00", "FF 00"}) {
         TMemoryStream in(HexBytes(bad));
@@ -90,7 +91,6 @@ TEST(PutinDatabase, TheBaseAnswers)
 
 TEST(PutinDatabase, CloneAndAssignCopyTheSettings)
 {
-    RegisterPutinEngines();
     for (const TPutinEngineCode engine : {ecBdeOdbc, ecDataSheet, ecDaoNative}) {
         SCOPED_TRACE(static_cast<int>(engine));
         auto database = TPutinDatabase::CreateForEngine(engine);
@@ -121,7 +121,6 @@ TEST(PutinDatabase, TheTemporaryCopyIsNeverStored)
 
 TEST(DataSheetDatabase, ConnectsWithoutTablesAndRefusesSql)
 {
-    RegisterPutinEngines();
     auto database = OpenPutinDatabase(dkDataSheet, TDataSheetDatabase::InnerPath());
     ASSERT_NE(dynamic_cast<TDataSheetDatabase*>(database.get()), nullptr);
     EXPECT_TRUE(database->GetConnected());
