@@ -101,6 +101,19 @@ QBrush MetafileBrush(const TMetafilePlayback& playback, const TGdiBrush& b, std:
     }
 }
 
+// The length of the path's control polygon: never shorter than the path itself, and cheap
+// where Qt's measure of a curve with huge coordinates splits it for minutes.
+double ControlPolygonLength(const QPainterPath& path)
+{
+    double length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i), before = path.elementAt(i - 1);
+        if (!e.isMoveTo())
+            length += std::hypot(e.x - before.x, e.y - before.y);
+    }
+    return length;
+}
+
 // Qt cuts a dashed outline into a polygon per dash, even far off the device: a path of more
 // dashes than any page holds is drawn (or widened) solid rather than keep the player busy
 // for seconds. Dash lengths are in units of the width.
@@ -111,7 +124,7 @@ bool TooManyDashes(const QList<qreal>& pattern, double width, const QPainterPath
         period += d;
     period *= std::max<qreal>(1, width);
     constexpr double MaxDashes = 10000;
-    const double length = target.length();
+    const double length = ControlPolygonLength(target);
     return !(period > 0) || !std::isfinite(length) || length / period > MaxDashes;
 }
 
