@@ -264,14 +264,6 @@ void DecodeLzw(TCodeReader& codes, TDictionary& table, TDIB& dib)
     uint8_t string[4097];
     int previous = -1;
     for (;;) {
-        if (table.Full() && previous >= 0) {
-            // A full table must be followed by a clear code.
-            if (codes.Read(table.CodeSize()) != table.Clear())
-                DataError();
-            table.Reset();
-            previous = -1;
-            continue;
-        }
         int code = codes.Read(table.CodeSize());
         if (code == table.Clear()) {
             table.Reset();
@@ -292,7 +284,9 @@ void DecodeLzw(TCodeReader& codes, TDictionary& table, TDIB& dib)
             const int n = table.Expand(code, string);
             for (int k = n - 1; k >= 0; --k)
                 dib.Put(string[k]);
-            table.Add(previous, string[n - 1]);
+            // A full table stays as it is until the next clear code (a "deferred clear").
+            if (!table.Full())
+                table.Add(previous, string[n - 1]);
         } else if (code == table.Next()) {
             table.Add(previous, table.First(previous));
             const int n = table.Expand(code, string);

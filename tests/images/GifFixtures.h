@@ -24,6 +24,7 @@ struct TGifSpec {
     int Transparent = -1;     // graphic control extension with this index
     int ControlDelays = -1;   // -1: one extension; else two extensions of 1 and this many 1/100 s
     bool ClearWhenFull = true;
+    int FrozenCodes = -1;     // without ClearWhenFull: codes sent from the full table before a clear (-1: none)
     const char* Version = "GIF89a";
     bool BadControlBlock = false;
 };
@@ -56,7 +57,7 @@ private:
 };
 
 // LZW codes for the pixels; code sizes follow the decoder exactly.
-inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clearWhenFull)
+inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clearWhenFull, int frozenCodes = -1)
 {
     const int clear = 1 << minCodeSize, end = clear + 1;
     TBitWriter w;
@@ -83,6 +84,7 @@ inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clear
     };
     std::map<std::pair<int, int>, int> dict;
     int encNext = clear + 2;
+    int frozenSent = 0;
     sendCode(clear);
     int prefix = -1;
     for (uint8_t p : pixels) {
@@ -98,8 +100,11 @@ inline Bytes Lzw(const std::vector<uint8_t>& pixels, int minCodeSize, bool clear
         sendCode(prefix);
         if (encNext < 4096) {
             dict[{prefix, p}] = encNext++;
+        } else {
+            ++frozenSent;
         }
-        if (encNext == 4096 && clearWhenFull) {
+        if (encNext == 4096 && (clearWhenFull || frozenSent == frozenCodes)) {
+            frozenSent = 0;
             sendCode(clear);
             dict.clear();
             encNext = clear + 2;
@@ -204,7 +209,7 @@ inline Bytes Gif(const TGifSpec& s)
     if (s.LocalTable)
         PutTable(b, s.Table);
     b.push_back(static_cast<uint8_t>(s.MinCodeSize));
-    const Bytes blocks = SubBlocks(Lzw(StoredOrder(s), s.MinCodeSize, s.ClearWhenFull));
+    const Bytes blocks = SubBlocks(Lzw(StoredOrder(s), s.MinCodeSize, s.ClearWhenFull, s.FrozenCodes));
     b.insert(b.end(), blocks.begin(), blocks.end());
     b.push_back(0x3B);
     return b;

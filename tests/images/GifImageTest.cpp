@@ -111,29 +111,35 @@ TEST(GifReader, TwoControlBlocksAddTheirDelays)
     EXPECT_EQ(data->GetDelay(0), 210);
 }
 
-TEST(GifReader, FullTableWithoutClearKeepsWhatWasDecoded)
+TEST(GifReader, AFullTableWithoutAClearCodeDecodesOnFrozen)
 {
-    const TGifSpec spec = With([](TGifSpec& s) {
+    // Noise, so that the string table fills up long before the end of the picture.
+    const auto noise = [](TGifSpec& s) {
         s.Width = 256;
-        s.Height = 256;
-        s.ClearWhenFull = false;
-        uint32_t seed = 12345; // noise, so the string table fills up
-        s.Pixels.resize(256 * 256);
+        s.Height = 245;
+        uint32_t seed = 12345;
+        s.Pixels.resize(size_t(s.Width) * s.Height);
         for (auto& p : s.Pixels) {
             seed = seed * 1103515245u + 12345u;
             p = static_cast<uint8_t>((seed >> 16) & 3);
         }
-    });
-    const auto data = Parse(Gif(spec));
-    const std::vector<uint8_t> got = Indices(data->GetFrameBitmap(0), spec.Table);
-    // The first rows are right; the end of the picture stayed at index 0.
-    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 1000, spec.Pixels.begin()));
-    EXPECT_EQ(got.back(), 0);
-    EXPECT_NE(got, spec.Pixels);
-    // The same picture with a clear code at the full table decodes whole.
-    TGifSpec cleared = spec;
-    cleared.ClearWhenFull = true;
-    EXPECT_EQ(Indices(Parse(Gif(cleared))->GetFrameBitmap(0), spec.Table), spec.Pixels);
+    };
+    const TGifRow rows[] = {
+        {"clear code when the table is full", With(noise)},
+        {"no clear code at all: the table stays full to the end", With([&](TGifSpec& s) {
+             noise(s);
+             s.ClearWhenFull = false;
+         })},
+        {"a clear code 5,000 codes after the table filled", With([&](TGifSpec& s) {
+             noise(s);
+             s.ClearWhenFull = false;
+             s.FrozenCodes = 5000;
+         })},
+    };
+    for (const auto& row : rows) {
+        const auto data = Parse(Gif(row.Spec));
+        EXPECT_EQ(Indices(data->GetFrameBitmap(0), row.Spec.Table), row.Spec.Pixels) << row.Why;
+    }
 }
 
 TEST(GifReader, TruncatedDataKeepsTheRowsDecoded)
