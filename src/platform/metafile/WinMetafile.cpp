@@ -32,6 +32,21 @@ uint16_t Le16(const uint8_t* p)
     return uint16_t(p[0] | (p[1] << 8));
 }
 
+// Where the header's own fields end: its record size, unless the description or the pixel
+// format begins before that (writers put the description at 88, in place of the extensions).
+uint32_t EmfHeaderFieldsEnd(const TRecordView& head, uint32_t headerSize)
+{
+    uint32_t end = headerSize;
+    const auto cut = [&](uint32_t count, uint32_t offset) {
+        if (count > 0 && offset < end)
+            end = offset;
+    };
+    cut(head.U32(60), head.U32(64)); // nDescription, offDescription
+    if (end >= 100)
+        cut(head.U32(88), head.U32(92)); // cbPixelFormat, offPixelFormat
+    return end;
+}
+
 // Walks the records of an EMF body of exactly body.size() bytes.
 void ParseEmf(TWinMetafile::TData& d)
 {
@@ -53,7 +68,7 @@ void ParseEmf(TWinMetafile::TData& d)
     h.DeviceHeight = head.I32(76);
     h.DeviceMmWidth = head.I32(80);
     h.DeviceMmHeight = head.I32(84);
-    if (headerSize >= 108 && head.I32(100) > 0 && head.I32(104) > 0) {
+    if (EmfHeaderFieldsEnd(head, headerSize) >= 108 && head.I32(100) > 0 && head.I32(104) > 0) {
         h.DeviceMmWidth = head.I32(100) / 1000.0;
         h.DeviceMmHeight = head.I32(104) / 1000.0;
     }

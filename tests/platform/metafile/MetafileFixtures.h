@@ -5,7 +5,10 @@
 #include "platform/metafile/MetafileFormat.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // WMF records: each call appends one record of 16-bit parameters (in file order).
@@ -115,23 +118,65 @@ struct TEmfBuilder {
     TEmfBuilder& Select(uint32_t index) { return Rec(emf::EMR_SELECTOBJECT, {index}); }
     TEmfBuilder& Rectangle(int l, int t, int r, int b) { return Rec(emf::EMR_RECTANGLE, {l, t, r, b}); }
 
+    // Header extras: a UTF-16 description and a 40-byte pixel format descriptor at their
+    // offsets (0: none). The extension fields (pixel format at 88, micrometres at 100) are
+    // written only where the extras leave room for them.
+    std::u16string Description;
+    uint32_t DescriptionAt = 0;
+    uint32_t PixelFormatAt = 0;
+
     // A picture of w x h reference pixels on a 96-dpi reference device.
     TByteBuffer File(int w, int h) const
     {
-        TByteBuffer out;
-        const uint32_t total = uint32_t(108 + Records.size() + 20);
-        PutU32(out, emf::EMR_HEADER);
-        PutU32(out, 108);
+        TByteBuffer header;
+        PutU32(header, emf::EMR_HEADER);
+        PutU32(header, 0); // size, below
         for (int v : {0, 0, w - 1, h - 1, 0, 0, int(w * 2540 / 96), int(h * 2540 / 96)})
-            PutI32(out, v);
-        PutU32(out, emf::Signature);
-        PutU32(out, 0x10000);
-        PutU32(out, total);
-        PutU32(out, Count + 2);
-        PutU16(out, Handles);
-        PutU16(out, 0);
-        for (int v : {0, 0, 0, 960, 960, 254, 254, 0, 0, 0, 254000, 254000})
-            PutI32(out, v);
+            PutI32(header, v);
+        PutU32(header, emf::Signature);
+        PutU32(header, 0x10000);
+        PutU32(header, 0); // total size, below
+        PutU32(header, Count + 2);
+        PutU16(header, Handles);
+        PutU16(header, 0);
+        for (uint32_t v : {uint32_t(Description.size()), Description.empty() ? 0u : DescriptionAt, 0u, 960u, 960u,
+                           254u, 254u})
+            PutU32(header, v);
+        uint32_t firstExtra = UINT32_MAX;
+        if (!Description.empty())
+            firstExtra = DescriptionAt;
+        if (PixelFormatAt != 0)
+            firstExtra = std::min(firstExtra, PixelFormatAt);
+        if (firstExtra >= 100)
+            for (uint32_t v : {PixelFormatAt != 0 ? 40u : 0u, PixelFormatAt, 0u})
+                PutU32(header, v);
+        if (firstExtra >= 108)
+            for (uint32_t v : {254000u, 254000u})
+                PutU32(header, v);
+        const auto place = [&](uint32_t at, const TByteBuffer& bytes) {
+            if (header.size() < at + bytes.size())
+                header.resize(at + bytes.size(), 0);
+            std::copy(bytes.begin(), bytes.end(), header.begin() + at);
+        };
+        if (!Description.empty()) {
+            TByteBuffer text;
+            for (char16_t c : Description)
+                PutU16(text, c);
+            place(DescriptionAt, text);
+        }
+        if (PixelFormatAt != 0) {
+            TByteBuffer pfd(40, 0);
+            SetU16(pfd, 0, 40); // nSize
+            SetU16(pfd, 2, 1);  // nVersion
+            SetU32(pfd, 4, 0x25); // dwFlags: window, OpenGL, double buffer
+            pfd[8] = 0;         // iPixelType RGBA
+            pfd[9] = 24;        // cColorBits
+            place(PixelFormatAt, pfd);
+        }
+        header.resize((header.size() + 3) / 4 * 4, 0);
+        TByteBuffer out = header;
+        SetU32(out, 4, uint32_t(header.size()));
+        SetU32(out, 48, uint32_t(header.size() + Records.size() + 20));
         out.insert(out.end(), Records.begin(), Records.end());
         for (uint32_t v : {uint32_t(emf::EMR_EOF), 20u, 0u, 16u, 20u})
             PutU32(out, v);

@@ -67,6 +67,38 @@ TEST(WinMetafile, EnhancedSizeComesFromFrame)
     EXPECT_EQ(mf.Height(), 96);
 }
 
+TEST(WinMetafile, HeaderExtensionsAreReadOnlyWhereTheHeaderHoldsThem)
+{
+    // The micrometre size at 100 scales the picture; a description or pixel format that
+    // begins before it occupies those bytes instead.
+    struct TRow {
+        uint32_t DescriptionAt, PixelFormatAt;
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {0, 0, "the full 108-byte header"},
+        {108, 0, "a description after the extensions"},
+        {88, 0, "a description in place of the extensions"},
+        {0, 100, "a pixel format in place of the micrometre size"},
+        {120, 100, "a pixel format before the description"},
+    };
+    for (const TRow& row : rows) {
+        TEmfBuilder b;
+        b.Description = u"Picture made elsewhere";
+        b.DescriptionAt = row.DescriptionAt;
+        b.PixelFormatAt = row.PixelFormatAt;
+        if (row.DescriptionAt == 0)
+            b.Description.clear();
+        b.Brush(1, 0, CrRed).Select(1).Rectangle(25, 25, 75, 75);
+        const TWinMetafile mf = Emf(b);
+        EXPECT_EQ(mf.Width(), 100) << row.Why;
+        const QImage image = Render(mf);
+        EXPECT_EQ(Px(image, 50, 50), Red) << row.Why;
+        EXPECT_EQ(Px(image, 20, 20), White) << row.Why;
+        EXPECT_EQ(Px(image, 80, 80), White) << row.Why;
+    }
+}
+
 TEST(WinMetafile, LoadFromTheMiddleOfAStreamTakesExactlyTheMetafile)
 {
     TWmfBuilder b;
