@@ -140,6 +140,8 @@ QImage DibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits, 
         return image;
     }
 
+    // AlphaBlend takes the bits the colour masks leave as alpha when no alpha mask is given.
+    const uint32_t alphaMask = aMask ? aMask : alpha ? ~(rMask | gMask | bMask) : 0;
     for (int64_t y = 0; y < height; ++y) {
         const uint8_t* row = bits.data() + y * stride;
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? y : height - 1 - y)));
@@ -160,7 +162,7 @@ QImage DibToImage(std::span<const uint8_t> info, std::span<const uint8_t> bits, 
                 const uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
                 if (rMask)
                     c = qRgba(Channel(v, rMask), Channel(v, gMask), Channel(v, bMask),
-                              aMask ? Channel(v, aMask) : 255);
+                              alphaMask ? Channel(v, alphaMask) : 255);
                 else
                     c = qRgba(p[2], p[1], p[0], p[3]);
                 if (!alpha)

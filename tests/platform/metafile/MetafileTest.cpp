@@ -627,6 +627,52 @@ TEST(EmfPlayer, MaskAndImageBlitsComposeOnARasterDevice)
     EXPECT_EQ(Px(image, 10, 10), Blue);
 }
 
+TEST(EmfPlayer, AlphaBlendWithSourceAlphaComposesEachPixel)
+{
+    // A 2 x 1 BI_BITFIELDS DIB of 32 bits with its masks after the 40-byte header and no alpha
+    // mask: an opaque red pixel and a transparent one (premultiplied, as AlphaBlend takes them).
+    TByteBuffer info;
+    for (uint32_t v : {40u, 2u, 1u, 1u | (32u << 16), 3u, 8u, 0u, 0u, 0u, 0u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu})
+        PutU32(info, v);
+    TByteBuffer bits;
+    for (uint32_t v : {0xFFFF0000u, 0x00000000u})
+        PutU32(bits, v);
+    struct TRow {
+        uint32_t BlendFunction; // op, flags, constant alpha, alpha format
+        QRgb Left, Right;
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {0x01FF0000, Red, White, "per-pixel alpha: the transparent pixel leaves the background"},
+        {0x00FF0000, Red, Black, "constant alpha only: the fourth byte is not alpha"},
+    };
+    for (const TRow& row : rows) {
+        TByteBuffer p;
+        for (int v : {0, 0, 99, 99, 0, 0, 100, 100})
+            PutI32(p, v); // bounds, destination
+        PutU32(p, row.BlendFunction);
+        PutI32(p, 0);
+        PutI32(p, 0); // source position
+        for (float f : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f})
+            PutF32(p, f);
+        PutU32(p, 0); // background colour
+        PutU32(p, 0); // DIB_RGB_COLORS
+        PutU32(p, 108);
+        PutU32(p, uint32_t(info.size()));
+        PutU32(p, uint32_t(108 + info.size()));
+        PutU32(p, uint32_t(bits.size()));
+        PutI32(p, 2);
+        PutI32(p, 1); // source size
+        p.insert(p.end(), info.begin(), info.end());
+        p.insert(p.end(), bits.begin(), bits.end());
+        TEmfBuilder b;
+        b.Raw(emf::EMR_ALPHABLEND, p);
+        const QImage image = Render(Emf(b));
+        EXPECT_EQ(Px(image, 25, 50), row.Left) << row.Why;
+        EXPECT_EQ(Px(image, 75, 50), row.Right) << row.Why;
+    }
+}
+
 // --- writing ----------------------------------------------------------------------------------
 
 void PaintScene(QPainter& p)
