@@ -2,6 +2,7 @@
 
 #include "platform/metafile/EmfRecords.h"
 #include "platform/metafile/MetafileBitmaps.h"
+#include "platform/metafile/MetafileCharset.h"
 #include "platform/metafile/MetafileClip.h"
 #include "platform/metafile/MetafileFigures.h"
 #include "platform/metafile/MetafileText.h"
@@ -485,6 +486,8 @@ void ExtTextOut(TPlayback& p, const TRecord& r, bool wide)
         QString text;
         for (uint32_t i = 0; i < n; ++i)
             text.append(QChar(char16_t(bytes[i * 2] | (bytes[i * 2 + 1] << 8))));
+        if (p.Dc().Font.Charset == charset::Symbol)
+            text = MapSymbolText(text);
         DrawMetafileText(p, record.Reference, WideGlyphRuns(text, dx), record.Options, rect);
     } else {
         DrawMetafileText(p, record.Reference, AnsiGlyphRuns(bytes, dx, p.Dc().Font.Charset), record.Options, rect);

@@ -1,7 +1,7 @@
 #include "platform/metafile/MetafileText.h"
 
-#include "platform/AnsiString.h"
 #include "platform/Font.h"
+#include "platform/metafile/MetafileCharset.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,11 +9,6 @@
 #include <cmath>
 
 namespace {
-
-bool DoubleByteCharset(uint8_t charset)
-{
-    return charset == SHIFTJIS_CHARSET || charset == DEFAULT_CHARSET;
-}
 
 // The selected font at the mapping's scales; nothing when it would be invisible or larger
 // than any page.
@@ -86,25 +81,12 @@ void DrawRuns(QPainter& painter, QPointF start, const std::vector<TGlyphRun>& ru
 
 } // namespace
 
-QString DecodeMetafileText(const std::string& bytes, uint8_t charset)
-{
-    if (DoubleByteCharset(charset)) {
-        try {
-            return SjisToQString(bytes);
-        } catch (const Exception&) {
-        }
-    }
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-
 std::vector<TGlyphRun> AnsiGlyphRuns(std::span<const uint8_t> bytes, const std::vector<double>& dx, uint8_t charset)
 {
     std::vector<TGlyphRun> runs;
-    const bool dbcs = DoubleByteCharset(charset);
     for (size_t i = 0; i < bytes.size();) {
-        const size_t n = dbcs && IsSjisLeadByte(bytes[i]) && i + 1 < bytes.size() ? 2 : 1;
-        const std::string ch(reinterpret_cast<const char*>(bytes.data() + i), n);
-        TGlyphRun run{DecodeMetafileText(ch, charset), -1};
+        const size_t n = CharsetLeadByte(charset, bytes[i]) && i + 1 < bytes.size() ? 2 : 1;
+        TGlyphRun run{DecodeCharsetText(bytes.subspan(i, n), charset), -1};
         if (!dx.empty()) {
             run.Advance = 0;
             for (size_t k = i; k < i + n && k < dx.size(); ++k)

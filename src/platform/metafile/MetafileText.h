@@ -7,7 +7,6 @@
 #include <QString>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 // ExtTextOut options (ETO_*).
@@ -21,10 +20,7 @@ struct TGlyphRun {
     double Advance = -1; // logical units, -1 when the font decides
 };
 
-// Text bytes in the font's character set.
-QString DecodeMetafileText(const std::string& bytes, uint8_t charset);
-
-// ANSI bytes split into characters with their advances (one dx per byte).
+// Bytes in the font's character set split into characters with their advances (one dx per byte).
 std::vector<TGlyphRun> AnsiGlyphRuns(std::span<const uint8_t> bytes, const std::vector<double>& dx, uint8_t charset);
 // UTF-16 text split into characters with their advances (one dx per code unit).
 std::vector<TGlyphRun> WideGlyphRuns(const QString& text, const std::vector<double>& dx);

@@ -1,7 +1,7 @@
 #include "platform/metafile/WmfPlayback.h"
 
-#include "platform/Font.h"
 #include "platform/metafile/MetafileBitmaps.h"
+#include "platform/metafile/MetafileCharset.h"
 #include "platform/metafile/MetafileClip.h"
 #include "platform/metafile/MetafileFigures.h"
 #include "platform/metafile/MetafileText.h"
@@ -174,7 +174,9 @@ void CreateFontIndirect(TPlayback& p, const TRecord& r)
     font.Underline = record.Underline;
     font.StrikeOut = record.StrikeOut;
     font.Charset = record.Charset;
-    font.Face = DecodeMetafileText(record.Face, SHIFTJIS_CHARSET);
+    // Face names are kept in the design's own Shift-JIS, whatever the font's set.
+    font.Face = DecodeCharsetText(std::span(reinterpret_cast<const uint8_t*>(record.Face.data()), record.Face.size()),
+                                  charset::ShiftJis);
     p.Objects().PutInLowestFree(font);
 }
 

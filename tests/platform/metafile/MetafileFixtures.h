@@ -118,6 +118,46 @@ struct TEmfBuilder {
     TEmfBuilder& Select(uint32_t index) { return Rec(emf::EMR_SELECTOBJECT, {index}); }
     TEmfBuilder& Rectangle(int l, int t, int r, int b) { return Rec(emf::EMR_RECTANGLE, {l, t, r, b}); }
 
+    // EXTCREATEFONTINDIRECTW: a font of the given em height (negative LOGFONT height) and set.
+    TEmfBuilder& Font(uint32_t index, int em, uint8_t charset, const std::u16string& face)
+    {
+        TByteBuffer p;
+        PutU32(p, index);
+        for (int v : {-em, 0, 0, 0, 400})
+            PutI32(p, v);
+        for (int v : {0, 0, 0, int(charset), 0, 0, 0, 0})
+            p.push_back(uint8_t(v));
+        for (size_t i = 0; i < 32; ++i)
+            PutU16(p, i < face.size() ? face[i] : 0);
+        return Raw(emf::EMR_EXTCREATEFONTINDIRECTW, p);
+    }
+    // EXTTEXTOUTA or EXTTEXTOUTW at a reference point: bytes, or UTF-16 code units two bytes each.
+    TEmfBuilder& TextOut(uint32_t type, int x, int y, const TByteBuffer& text, uint32_t count)
+    {
+        TByteBuffer p;
+        for (int v : {0, 0, -1, -1, 1})
+            PutI32(p, v); // bounds, GM_COMPATIBLE
+        PutF32(p, 1);
+        PutF32(p, 1);
+        for (int64_t v : {int64_t(x), int64_t(y), int64_t(count), int64_t(76), int64_t(0), int64_t(0), int64_t(0),
+                          int64_t(-1), int64_t(-1), int64_t(0)})
+            PutU32(p, uint32_t(v)); // reference, count, string offset, options, rectangle, no spacing
+        p.insert(p.end(), text.begin(), text.end());
+        p.resize((p.size() + 3) / 4 * 4, 0);
+        return Raw(type, p);
+    }
+    TEmfBuilder& TextOutA(int x, int y, const TByteBuffer& bytes)
+    {
+        return TextOut(emf::EMR_EXTTEXTOUTA, x, y, bytes, uint32_t(bytes.size()));
+    }
+    TEmfBuilder& TextOutW(int x, int y, const std::u16string& text)
+    {
+        TByteBuffer units;
+        for (char16_t c : text)
+            PutU16(units, c);
+        return TextOut(emf::EMR_EXTTEXTOUTW, x, y, units, uint32_t(text.size()));
+    }
+
     // Header extras: a UTF-16 description and a 40-byte pixel format descriptor at their
     // offsets (0: none). The extension fields (pixel format at 88, micrometres at 100) are
     // written only where the extras leave room for them.
