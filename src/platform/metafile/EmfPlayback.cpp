@@ -5,6 +5,7 @@
 #include "platform/metafile/MetafileCharset.h"
 #include "platform/metafile/MetafileClip.h"
 #include "platform/metafile/MetafileFigures.h"
+#include "platform/metafile/MetafileGradients.h"
 #include "platform/metafile/MetafileText.h"
 #include "platform/metafile/RecordHandlers.h"
 
@@ -494,6 +495,42 @@ void ExtTextOut(TPlayback& p, const TRecord& r, bool wide)
     }
 }
 void ExtTextOutA(TPlayback& p, const TRecord& r) { ExtTextOut(p, r, false); }
+
+void SmallTextOut(TPlayback& p, const TRecord& r)
+{
+    std::optional<TSmallTextOutRecord> record = TSmallTextOutRecord::Read(r);
+    if (!record || (record->Options & textout::GlyphIndex))
+        return;
+    if (p.Dc().Font.Charset == charset::Symbol)
+        record->Text = MapSymbolText(record->Text);
+    const std::optional<QRectF> rect = record->Options & textout::RectangleMask ? record->Rectangle : std::nullopt;
+    DrawMetafileText(p, record->Reference, WideGlyphRuns(record->Text, {}), record->Options, rect);
+}
+
+// --- gradients ---------------------------------------------------------------------------
+
+void GradientFill(TPlayback& p, const TRecord& r)
+{
+    using TMode = TGradientFillRecord::TMode;
+    const std::optional<TGradientFillRecord> record = TGradientFillRecord::Read(r);
+    if (!record)
+        return;
+    const auto& v = record->Vertices;
+    for (const std::array<uint32_t, 3>& shape : record->Shapes) {
+        const size_t corners = record->Mode == TMode::Triangles ? 3 : 2;
+        if (std::any_of(shape.begin(), shape.begin() + corners, [&](uint32_t i) { return i >= v.size(); }))
+            continue;
+        if (record->Mode == TMode::Triangles) {
+            const TShadedCorner triangle[3] = {{v[shape[0]].Point, v[shape[0]].Color},
+                                               {v[shape[1]].Point, v[shape[1]].Color},
+                                               {v[shape[2]].Point, v[shape[2]].Color}};
+            FillGradientTriangle(p, triangle);
+        } else {
+            FillGradientRect(p, v[shape[0]].Point, v[shape[0]].Color, v[shape[1]].Point, v[shape[1]].Color,
+                             record->Mode == TMode::VerticalRects);
+        }
+    }
+}
 void ExtTextOutW(TPlayback& p, const TRecord& r) { ExtTextOut(p, r, true); }
 
 // Comments, colour management, flood fills and the like have no handler.
@@ -577,8 +614,10 @@ constexpr TRecordHandlerEntry Handlers[] = {
     {EMR_CREATEMONOBRUSH, CreateMonoBrush},
     {EMR_CREATEDIBPATTERNBRUSHPT, CreateDibPatternBrushPt},
     {EMR_EXTCREATEPEN, ExtCreatePen},
+    {EMR_SMALLTEXTOUT, SmallTextOut},
     {EMR_ALPHABLEND, AlphaBlend},
     {EMR_TRANSPARENTBLT, TransparentBlt},
+    {EMR_GRADIENTFILL, GradientFill},
 };
 
 } // namespace

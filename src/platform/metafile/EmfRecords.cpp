@@ -94,4 +94,46 @@ TDibitsRecord TDibitsRecord::Read(const TRecordView& r)
             r.U32(64),         r.U32(68),         double(r.I32(72)), double(r.I32(76))};
 }
 
+std::optional<TSmallTextOutRecord> TSmallTextOutRecord::Read(const TRecordView& r)
+{
+    TSmallTextOutRecord record{PointL(r, 8), r.U32(20), std::nullopt, {}};
+    const uint32_t n = r.U32(16);
+    size_t at = 36;
+    if (!(record.Options & NoRect)) {
+        record.Rectangle = RectL(r, 36);
+        at = 52;
+    }
+    const bool small = record.Options & SmallChars;
+    if (n > r.Size() || !r.Has(at, size_t(n) * (small ? 1 : 2)))
+        return std::nullopt;
+    for (uint32_t i = 0; i < n; ++i)
+        record.Text.append(QChar(small ? char16_t(r.U8(at + i)) : char16_t(r.U16(at + size_t(i) * 2))));
+    return record;
+}
+
+std::optional<TGradientFillRecord> TGradientFillRecord::Read(const TRecordView& r)
+{
+    const uint32_t vertices = r.U32(24), shapes = r.U32(28), mode = r.U32(32);
+    if (mode > uint32_t(TMode::Triangles))
+        return std::nullopt;
+    TGradientFillRecord record{TMode(mode), {}, {}};
+    const size_t corners = record.Mode == TMode::Triangles ? 3 : 2;
+    const size_t shapesAt = 36 + size_t(vertices) * 16;
+    if (vertices > r.Size() / 16 || shapes > r.Size() / 8 || !r.Has(36, size_t(vertices) * 16) ||
+        !r.Has(shapesAt, size_t(shapes) * corners * 4))
+        return std::nullopt;
+    for (uint32_t i = 0; i < vertices; ++i) {
+        const size_t at = 36 + size_t(i) * 16;
+        // Channels are 16-bit; the alpha of a vertex does not take part in the fill.
+        record.Vertices.push_back({PointL(r, at), qRgb(r.U8(at + 9), r.U8(at + 11), r.U8(at + 13))});
+    }
+    for (uint32_t i = 0; i < shapes; ++i) {
+        std::array<uint32_t, 3> shape{};
+        for (size_t k = 0; k < corners; ++k)
+            shape[k] = r.U32(shapesAt + (size_t(i) * corners + k) * 4);
+        record.Shapes.push_back(shape);
+    }
+    return record;
+}
+
 } // namespace emf

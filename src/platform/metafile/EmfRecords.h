@@ -6,7 +6,10 @@
 #include "platform/metafile/GdiObjects.h"
 #include "platform/metafile/RecordFields.h"
 
+#include <QRgb>
+#include <QString>
 #include <QTransform>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -210,6 +213,33 @@ struct TExtTextOutRecord {
     {
         return {PointL(r, 36), r.U32(44), r.U32(48), r.U32(52), r.U32(72), RectL(r, 56)};
     }
+};
+
+// SMALLTEXTOUT: reference point, character count, options, graphics mode, scales, the
+// rectangle (unless ETO_NO_RECT), then the characters: bytes standing for the low byte of
+// UTF-16 units under ETO_SMALL_CHARS, else UTF-16. Nothing when the text does not fit.
+struct TSmallTextOutRecord {
+    static constexpr uint32_t NoRect = 0x100, SmallChars = 0x200;
+    QPointF Reference;
+    uint32_t Options;
+    std::optional<QRectF> Rectangle;
+    QString Text;
+    static std::optional<TSmallTextOutRecord> Read(const TRecordView& r);
+};
+
+// GRADIENTFILL: bounds, vertex count, shape count, mode, the TRIVERTEX vertices (point and
+// 16-bit channels), then the shapes: two vertex indices per rectangle, three per triangle.
+// Nothing when they do not fit the record.
+struct TGradientFillRecord {
+    enum class TMode { HorizontalRects = 0, VerticalRects = 1, Triangles = 2 };
+    struct TVertex {
+        QPointF Point;
+        QRgb Color;
+    };
+    TMode Mode;
+    std::vector<TVertex> Vertices;
+    std::vector<std::array<uint32_t, 3>> Shapes; // rectangles use the first two
+    static std::optional<TGradientFillRecord> Read(const TRecordView& r);
 };
 
 } // namespace emf

@@ -137,3 +137,11 @@ void TMetafilePlayback::Select(const TGdiObject& object)
     else
         m_dc.Select(object);
 }
+
+bool TMetafilePlayback::SpendShadingPixels(int64_t pixels)
+{
+    if (pixels > m_shadingBudget)
+        return false;
+    m_shadingBudget -= pixels;
+    return true;
+}

@@ -50,6 +50,9 @@ public:
     void RestoreDc(int32_t n);
     // Selecting a region into the context makes it the clip (WMF regions are logical).
     void Select(const TGdiObject& object);
+    // Takes pixels from the playback's budget for shading worked out pixel by pixel; false
+    // once it is spent, so that a file of many large gradients stays quick.
+    bool SpendShadingPixels(int64_t pixels);
 
 private:
     QTransform PageToDevice() const;
@@ -68,4 +71,5 @@ private:
     TDcStack m_stack;
     TGdiObjectTable m_objects;
     TPathBracket m_bracket;
+    int64_t m_shadingBudget = int64_t(1) << 26;
 };

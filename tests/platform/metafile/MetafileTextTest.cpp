@@ -93,4 +93,45 @@ TEST(EmfPlayer, TextIsDrawnAsTheCharactersOfItsFontsSet)
     }
 }
 
+TEST(EmfPlayer, SmallTextOutDrawsLikeExtTextOut)
+{
+    constexpr uint32_t NoRect = 0x100, SmallChars = 0x200;
+    const std::u16string text = u"Ab\u00E9";
+    struct TRow {
+        uint32_t Options;
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {NoRect, "UTF-16 characters, no rectangle"},
+        {NoRect | SmallChars, "8-bit characters standing for UTF-16 units"},
+        {0, "with its (unused) rectangle"},
+        {SmallChars, "8-bit characters after the rectangle"},
+    };
+    TEmfBuilder plain;
+    plain.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1}).TextOutW(10, 10, text);
+    const QImage expected = Render(plain);
+    ASSERT_GT(Ink(expected), 100);
+    for (const TRow& row : rows) {
+        TByteBuffer p;
+        for (int64_t v : {int64_t(10), int64_t(10), int64_t(text.size()), int64_t(row.Options), int64_t(1)})
+            PutU32(p, uint32_t(v));
+        PutF32(p, 1);
+        PutF32(p, 1);
+        if (!(row.Options & NoRect))
+            for (int v : {0, 0, 200, 60})
+                PutI32(p, v);
+        for (char16_t c : text) {
+            if (row.Options & SmallChars)
+                p.push_back(uint8_t(c));
+            else
+                PutU16(p, c);
+        }
+        p.resize((p.size() + 3) / 4 * 4, 0);
+        TEmfBuilder small;
+        small.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1});
+        small.Raw(emf::EMR_SMALLTEXTOUT, p);
+        EXPECT_EQ(Render(small), expected) << row.Why;
+    }
+}
+
 } // namespace
