@@ -81,16 +81,27 @@ struct TOptionsFreer {
     throw EInvalidGraphic(text);
 }
 
+// Whether the picture is a bilevel CCITT (fax) page, whose blank rows cost a bit or two each.
+bool BilevelFax(uint16_t compression, uint16_t bits, uint16_t samples)
+{
+    const bool ccitt = compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
+                       compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW;
+    return ccitt && bits == 1 && samples == 1;
+}
+
 // Refuses a picture larger than its data in the file can carry. Uncompressed data must be
 // present in full (one row of slack); compressed data within a generous ratio. The size is
 // weighed by its decoded samples too, since a strip of a picture with many samples per pixel
-// is large however few its pixels.
+// is large however few its pixels. Fax pages are bound by their decoded size alone (the
+// program's pixel limit), as no ratio of bytes to pixels holds for them.
 void CheckDataJustifiesSize(TIFF* tiff, const TMemoryFile& file, uint32_t width, uint32_t height)
 {
     uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (BilevelFax(compression, bits, samples))
+        return;
     const uint64_t rowBytes = (uint64_t(width) * bits * samples + 7) / 8;
     // As many pixels as the decoded data would fill at four bytes each, when that is more.
     const uint64_t weight = std::max(uint64_t(width) * height, rowBytes * height / 4);

@@ -253,6 +253,34 @@ TEST(Tiff, ManySamplesPerPixelNeedTheirData)
     EXPECT_EQ(Utf8MessageOf([&] { DecodeTiff(claim.data(), claim.size()); }), "TIFFファイルが不正です (image data shorter than its size)");
 }
 
+TEST(Tiff, BilevelFaxPagesAreBoundByTheirDecodedSize)
+{
+    // A blank page of 3307 x 4677 (A4 at 400 dpi) takes a bit or two a row in G4.
+    const Bytes g4 = BilevelTiff(3307, 4677, COMPRESSION_CCITTFAX4);
+    ASSERT_LT(g4.size(), 1024u);
+    struct TRow {
+        Bytes File;
+        const char* Error; // nullptr: decodes
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {g4, nullptr, "a G4 fax page of under 1 KB"},
+        {WithTiffTag(g4, TIFFTAG_COMPRESSION, COMPRESSION_LZW), "TIFFファイルが不正です (image data shorter than its size)",
+         "the same bytes called LZW keep the bound of compressed data"},
+        {WithTiffTag(WithTiffTag(g4, TIFFTAG_IMAGEWIDTH, 9000), TIFFTAG_IMAGELENGTH, 9000), "画像が大きすぎます",
+         "a page beyond the pixel limit"},
+    };
+    for (const TRow& row : rows) {
+        if (row.Error) {
+            EXPECT_EQ(Utf8MessageOf([&] { DecodeTiff(row.File.data(), row.File.size()); }), row.Error) << row.Why;
+            continue;
+        }
+        const TDecodedBitmap d = DecodeTiff(row.File.data(), row.File.size());
+        EXPECT_EQ(d.Image.size(), QSize(3307, 4677)) << row.Why;
+        EXPECT_EQ(d.Image.pixel(1000, 2000), qRgb(255, 255, 255)) << row.Why;
+    }
+}
+
 // --- ICO and PNG
 
 TEST(Ico, PictureWithMaskOnWhite)

@@ -149,6 +149,48 @@ inline Bytes Tiff(const QImage& source, bool bigEndian)
     return Bytes(data.begin(), data.end());
 }
 
+// A blank (white) bilevel page written by libtiff with the given compression, one strip.
+inline Bytes BilevelTiff(uint32_t width, uint32_t height, uint16_t compression)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("t.tif").toLocal8Bit();
+    TIFF* t = TIFFOpen(path.constData(), "wl");
+    if (!t)
+        return {};
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<uint8_t> row((width + 7) / 8, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        TIFFWriteScanline(t, row.data(), y, 0);
+    TIFFClose(t);
+    QFile f(QString::fromLocal8Bit(path));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+// A classic little-endian TIFF with one tag of its first directory set to a 16- or 32-bit value.
+inline Bytes WithTiffTag(Bytes file, uint16_t tag, uint32_t value)
+{
+    const auto u16 = [&](size_t at) { return uint32_t(file[at] | (file[at + 1] << 8)); };
+    const auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    const size_t ifd = u32(4);
+    for (uint32_t i = 0; i < u16(ifd); ++i) {
+        const size_t entry = ifd + 2 + size_t(i) * 12;
+        if (u16(entry) != tag)
+            continue;
+        const bool isShort = u16(entry + 2) == 3;
+        for (size_t k = 0; k < (isShort ? 2u : 4u); ++k)
+            file[entry + 8 + k] = uint8_t(value >> (8 * k));
+    }
+    return file;
+}
+
 inline bool SameRgb(QRgb a, QRgb b, int tolerance = 0)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
