@@ -10,7 +10,7 @@ PACKAGES=(
   # images and text
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev
   # fonts
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35 fonts-liberation2
   # data
   libsqlite3-dev
   # printing

@@ -26,6 +26,13 @@ constexpr TFaceRow kFaceTable[] = {
     {"ＭＳ Ｐ明朝", "IPAPMincho"},
     {"メイリオ", "Noto Sans CJK JP"},
     {"Century", "C059"},
+    // Western faces, by metric-compatible stand-ins so that widths and line breaks stay.
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
 };
 
 // Cell height (ascent + descent) per em, per family and style; measuring is not cheap.
@@ -76,7 +83,8 @@ QString SubstituteFontFace(const QString& face)
     QString family = kFallbackFamily;
     bool found = false;
     for (const TFaceRow& row : kFaceTable) {
-        if (face == QString::fromUtf8(row.windowsFace)) {
+        // Windows matches face names without regard to case.
+        if (face.compare(QString::fromUtf8(row.windowsFace), Qt::CaseInsensitive) == 0) {
             family = QString::fromLatin1(row.family);
             found = true;
             break;

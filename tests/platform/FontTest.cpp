@@ -22,6 +22,12 @@ TEST(Font, FacesAreSubstitutedByTheTable)
         {"ＭＳ Ｐ明朝", "IPAPMincho"},
         {"メイリオ", "Noto Sans CJK JP"},
         {"Century", "C059"},
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"ARIAL", "Liberation Sans"}, // Windows names match without regard to case
+        {"Times New Roman", "Liberation Serif"},
+        {"times new roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
         {"ＨＧ創英角ﾎﾟｯﾌﾟ体", "IPAGothic"}, // not installed
         {"", "IPAGothic"},
     };
@@ -40,7 +46,7 @@ TEST(Font, DefaultIsTheGothicFaceInShiftJis)
 
 TEST(Font, SubstitutedFamiliesAreReallyInstalled)
 {
-    for (const char* face : {"ＭＳ ゴシック", "ＭＳ 明朝", "メイリオ", "Century"}) {
+    for (const char* face : {"ＭＳ ゴシック", "ＭＳ 明朝", "メイリオ", "Century", "Arial", "Times New Roman", "Courier New"}) {
         TFont font;
         font.Name = Sjis(face);
         const QFontInfo info(font.ToQFont());
