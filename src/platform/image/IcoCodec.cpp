@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -126,6 +128,34 @@ QImage DecodeDibPicture(const uint8_t* p, size_t n)
     return argb;
 }
 
+// The pictures in the order they are preferred: 32 x 32 of the most colours, then the largest.
+std::vector<const TEntry*> PreferredOrder(const std::vector<TEntry>& entries)
+{
+    std::vector<const TEntry*> order;
+    for (const TEntry& e : entries)
+        order.push_back(&e);
+    const auto rank = [](const TEntry* e) {
+        const bool standard = e->Width == 32 && e->Height == 32;
+        return std::make_tuple(standard, standard ? e->BitCount : 0, int64_t(e->Width) * e->Height);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const TEntry* a, const TEntry* b) { return rank(a) > rank(b); });
+    return order;
+}
+
+QImage DecodeEntry(const uint8_t* data, const TEntry& entry)
+{
+    const uint8_t* picture = data + entry.Offset;
+    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (entry.Size >= 8 && std::memcmp(picture, pngSignature, 8) == 0) {
+        try {
+            return DecodePng(picture, entry.Size);
+        } catch (const EInvalidGraphic&) {
+            Invalid();
+        }
+    }
+    return DecodeDibPicture(picture, entry.Size);
+}
+
 } // namespace
 
 TDecodedBitmap DecodeIco(const uint8_t* data, size_t size, size_t* consumed)
@@ -152,28 +182,22 @@ TDecodedBitmap DecodeIco(const uint8_t* data, size_t size, size_t* consumed)
     }
     if (entries.empty())
         Invalid();
-    const TEntry* chosen = nullptr;
-    for (const TEntry& e : entries)
-        if (e.Width == 32 && e.Height == 32 && (!chosen || e.BitCount > chosen->BitCount))
-            chosen = &e;
-    if (!chosen) {
-        chosen = &entries.front();
-        for (const TEntry& e : entries)
-            if (int64_t(e.Width) * e.Height > int64_t(chosen->Width) * chosen->Height)
-                chosen = &e;
-    }
-    const uint8_t* picture = data + chosen->Offset;
+    // The first picture of the preferred order that can be read; the preferred one's error
+    // when none can.
     QImage image;
-    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (chosen->Size >= 8 && std::memcmp(picture, pngSignature, 8) == 0) {
+    std::exception_ptr firstError;
+    for (const TEntry* entry : PreferredOrder(entries)) {
         try {
-            image = DecodePng(picture, chosen->Size);
+            image = DecodeEntry(data, *entry);
+            firstError = nullptr;
+            break;
         } catch (const EInvalidGraphic&) {
-            Invalid();
+            if (!firstError)
+                firstError = std::current_exception();
         }
-    } else {
-        image = DecodeDibPicture(picture, chosen->Size);
     }
+    if (firstError)
+        std::rethrow_exception(firstError);
     TDecodedBitmap result;
     result.Image = OnWhite(image);
     result.Format = TPixelFormat::pf24bit;

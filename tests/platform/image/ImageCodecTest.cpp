@@ -306,6 +306,37 @@ TEST(Ico, BadFilesFailCleanly)
     EXPECT_THROW(DecodeIco(many.data(), many.size()), EInvalidGraphic);
 }
 
+TEST(Ico, ThePreferredPictureThatCanBeReadIsChosen)
+{
+    // A 32 x 32 entry is preferred; here its header claims 40,000 x 40,000 pixels, or its
+    // bytes are no picture at all.
+    Bytes huge = IcoDib();
+    Set32At(huge, 4, 40000);
+    Set32At(huge, 8, 80000);
+    const Bytes junk = HexBytes("89 50 4E 47 0D 0A 1A 0A 00 00 00 00");
+    struct TRow {
+        Bytes File;
+        const char* Error; // nullptr: the 2 x 2 picture is read
+        const char* Why;
+    };
+    const TRow rows[] = {
+        {IcoOf({{32, 32, 24, huge}, {2, 2, 24, IcoDib()}}), nullptr, "an oversized entry beside a valid one"},
+        {IcoOf({{2, 2, 24, IcoDib()}, {32, 32, 32, junk}}), nullptr, "a broken PNG entry after a valid one"},
+        {IcoOf({{32, 32, 24, huge}, {48, 48, 32, junk}}), "画像が大きすぎます", "no entry can be read: the preferred one's error"},
+    };
+    for (const TRow& row : rows) {
+        if (row.Error) {
+            EXPECT_EQ(Utf8MessageOf([&] { DecodeIco(row.File.data(), row.File.size()); }), row.Error) << row.Why;
+            continue;
+        }
+        size_t consumed = 0;
+        const TDecodedBitmap d = DecodeIco(row.File.data(), row.File.size(), &consumed);
+        EXPECT_EQ(consumed, row.File.size()) << row.Why;
+        EXPECT_EQ(d.Image.size(), QSize(2, 2)) << row.Why;
+        EXPECT_EQ(d.Image.pixel(1, 1), qRgb(255, 0, 0)) << row.Why;
+    }
+}
+
 TEST(Png, DecodesAndRefusesJunk)
 {
     QByteArray png;

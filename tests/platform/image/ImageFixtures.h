@@ -90,8 +90,14 @@ inline Bytes BmpWith(int32_t w, int32_t h, int bitCount, uint32_t compression, c
     return b;
 }
 
-// A one-picture icon: 2 x 2, 24 bits, the top-right pixel masked out.
-inline Bytes Ico()
+inline void Set32At(Bytes& b, size_t at, uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+// The DIB of an icon picture: 2 x 2, 24 bits, the top-right pixel masked out.
+inline Bytes IcoDib()
 {
     Bytes dib;
     Put32(dib, 40);
@@ -107,20 +113,43 @@ inline Bytes Ico()
     // AND mask rows bottom-up, 4 bytes each: top row's right pixel transparent
     const uint8_t mask[8] = {0x00, 0, 0, 0, 0x40, 0, 0, 0};
     dib.insert(dib.end(), mask, mask + 8);
+    return dib;
+}
+
+// One picture of an icon file: the size and colour depth its directory entry gives, and its bytes.
+struct TIcoPicture {
+    int Width, Height, BitCount;
+    Bytes Data;
+};
+
+// An icon file of the pictures in order.
+inline Bytes IcoOf(const std::vector<TIcoPicture>& pictures)
+{
     Bytes b;
     Put16(b, 0);
     Put16(b, 1);
-    Put16(b, 1);
-    b.push_back(2);
-    b.push_back(2);
-    b.push_back(0);
-    b.push_back(0);
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, static_cast<uint32_t>(dib.size()));
-    Put32(b, 6 + 16);
-    b.insert(b.end(), dib.begin(), dib.end());
+    Put16(b, static_cast<uint32_t>(pictures.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * pictures.size());
+    for (const TIcoPicture& p : pictures) {
+        b.push_back(static_cast<uint8_t>(p.Width & 0xFF));
+        b.push_back(static_cast<uint8_t>(p.Height & 0xFF));
+        b.push_back(0);
+        b.push_back(0);
+        Put16(b, 1);
+        Put16(b, static_cast<uint32_t>(p.BitCount));
+        Put32(b, static_cast<uint32_t>(p.Data.size()));
+        Put32(b, offset);
+        offset += static_cast<uint32_t>(p.Data.size());
+    }
+    for (const TIcoPicture& p : pictures)
+        b.insert(b.end(), p.Data.begin(), p.Data.end());
     return b;
+}
+
+// A one-picture icon of IcoDib().
+inline Bytes Ico()
+{
+    return IcoOf({{2, 2, 24, IcoDib()}});
 }
 
 // An RGB TIFF written by libtiff, little- or big-endian.
