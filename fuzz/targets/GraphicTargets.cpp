@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +84,37 @@ TFuzzInput EmfSeed()
         painter.drawLine(0, 0, 40, 30);
     }
     return device.Bytes();
+}
+
+// The writer's EMF with records it never writes put before its end: a Symbol font's small
+// text and gradient fills of rectangles and triangles.
+TFuzzInput EmfForeignRecordsSeed()
+{
+    TFuzzInput emf = EmfSeed();
+    TFuzzInput records;
+    const auto put = [&](std::initializer_list<uint32_t> values) {
+        for (uint32_t v : values)
+            records.insert(records.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
+    put({82, 104, 1, uint32_t(-12), 0, 0, 0, 400, 0x02000000, 0}); // EXTCREATEFONTINDIRECTW, SYMBOL_CHARSET
+    put({'S' | ('y' << 16), 'm' | ('b' << 16), 'o' | ('l' << 16)});
+    records.resize(records.size() + 104 - 52, 0);
+    put({37, 12, 1});                                                   // SELECTOBJECT
+    put({108, 40, 4, 20, 3, 0x300, 1, 0x3F800000, 0x3F800000, 0x002A7244}); // SMALLTEXTOUT "Dr*"
+    put({118, 36 + 3 * 16 + 12, 0, 0, 39, 29, 3, 1, 2});                // GRADIENTFILL, one triangle
+    put({0, 0, 0xFF00, 0, 39, 0, 0, 0xFF00, 0, 29, 0xFF00, 0xFF00, 0, 1, 2});
+    put({118, 36 + 2 * 16 + 8, 0, 0, 39, 29, 2, 1, 0});                 // GRADIENTFILL, one rectangle
+    put({2, 2, 0xFF00, 0, 30, 20, 0, 0xFF000000, 0, 1});
+    const size_t eofAt = emf.size() - 20;
+    emf.insert(emf.begin() + long(eofAt), records.begin(), records.end());
+    const auto set = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            emf[at + k] = uint8_t(v >> (8 * k));
+    };
+    set(48, uint32_t(emf.size()));
+    set(52, (emf[52] | (emf[53] << 8)) + 6u);
+    emf[56] = std::max<uint8_t>(emf[56], 2);
+    return emf;
 }
 
 TFuzzInput BmpSeed()
@@ -175,7 +207,7 @@ std::vector<TFuzzInput> MetafileSeeds()
 {
     TFuzzInput bits = WmfSeed();
     bits.erase(bits.begin(), bits.begin() + 22);
-    return {WmfSeed(), EmfSeed(), bits};
+    return {WmfSeed(), EmfSeed(), EmfForeignRecordsSeed(), bits};
 }
 
 } // namespace
