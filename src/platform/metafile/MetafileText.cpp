@@ -15,7 +15,7 @@ namespace {
 std::optional<QFont> TextFont(const TGdiFont& f, double sx, double sy)
 {
     QFont font(SubstituteFontFace(f.Face));
-    double em = std::abs(f.Height) * sy;
+    double em = std::abs(double(f.Height)) * sy;
     if (f.Height == 0)
         em = 16;
     if (f.Height > 0) {
@@ -26,7 +26,7 @@ std::optional<QFont> TextFont(const TGdiFont& f, double sx, double sy)
         if (cell > 0)
             em = em * 1000 / cell;
     }
-    if (em < 0.5 || em > 20000)
+    if (!(em >= 0.5 && em <= 20000)) // NaN too, from a degenerate mapping
         return std::nullopt;
 
     font.setPixelSize(std::max(1, int(std::lround(em))));
@@ -36,8 +36,10 @@ std::optional<QFont> TextFont(const TGdiFont& f, double sx, double sy)
     font.setStrikeOut(f.StrikeOut);
     if (f.Width != 0) {
         const double avg = QFontMetricsF(font).averageCharWidth();
-        if (avg > 0)
-            font.setStretch(std::clamp(int(std::lround(100 * std::abs(f.Width) * sx / avg)), 1, 4000));
+        // In doubles: the width comes from the file and the mapping may be huge.
+        const double stretch = 100 * std::abs(double(f.Width)) * sx / avg;
+        if (avg > 0 && std::isfinite(stretch))
+            font.setStretch(int(std::lround(std::clamp(stretch, 1.0, 4000.0))));
     }
     return font;
 }
