@@ -139,7 +139,7 @@ void DrawMetafileText(TMetafilePlayback& playback, QPointF ref, const std::vecto
     }
     const bool updateCp = (dc.TextAlign & textalign::UpdateCp) != 0;
     const QPointF origin = T.map(updateCp ? dc.Current : ref);
-    const double angle = -dc.Font.Escapement / 10.0;
+    const double angle = -double(dc.Font.Escapement) / 10.0;
     const QPointF start = AlignedStart(dc.TextAlign, total, metrics);
 
     QPainter& painter = playback.Painter();

@@ -235,8 +235,9 @@ TWinMetafile TWinMetafile::FromWindowsMetafileBits(std::span<const uint8_t> bits
         Invalid();
     auto d = std::make_shared<TData>();
     ParseWmf(*d, bits);
-    d->MMWidth = std::abs(xExt);
-    d->MMHeight = std::abs(yExt);
+    // In 64 bits: the extents come from a file and may be INT_MIN.
+    d->MMWidth = int(std::min<int64_t>(std::abs(int64_t(xExt)), INT32_MAX));
+    d->MMHeight = int(std::min<int64_t>(std::abs(int64_t(yExt)), INT32_MAX));
     // Keep the picture as a placeable WMF: choose the finest unit whose box fits 16 bits.
     static const uint16_t inches[] = {2540, 1440, 1000, 576, 254, 96, 72, 24, 1};
     uint16_t inch = 1;
