@@ -114,10 +114,12 @@ double ControlPolygonLength(const QPainterPath& path)
     return length;
 }
 
-// Qt cuts a dashed outline into a polygon per dash, even far off the device: a path of more
-// dashes than any page holds is drawn (or widened) solid rather than keep the player busy
-// for seconds. Dash lengths are in units of the width.
-bool TooManyDashes(const QList<qreal>& pattern, double width, const QPainterPath& target)
+// Qt cuts a dashed outline into a polygon per dash, even far off the device, and flattens
+// every curve of it finely: a path of more dashes than any page holds, or one reaching far
+// beyond the page, is drawn (or widened) solid rather than keep the player busy for seconds.
+// Dash lengths are in units of the width.
+bool TooManyDashes(const TMetafilePlayback& playback, const QList<qreal>& pattern, double width,
+                   const QPainterPath& target)
 {
     double period = 0;
     for (qreal d : pattern)
@@ -125,15 +127,18 @@ bool TooManyDashes(const QList<qreal>& pattern, double width, const QPainterPath
     period *= std::max<qreal>(1, width);
     constexpr double MaxDashes = 10000;
     const double length = ControlPolygonLength(target);
-    return !(period > 0) || !std::isfinite(length) || length / period > MaxDashes;
+    const QRectF page = playback.Everything().boundingRect(), reach = target.controlPointRect();
+    const bool beyond = reach.left() < page.left() || reach.right() > page.right() || reach.top() < page.top() ||
+                        reach.bottom() > page.bottom(); // (QRectF::contains fails a line's empty rectangle)
+    return !(period > 0) || !std::isfinite(length) || length / period > MaxDashes || beyond;
 }
 
 // Thin pens are dashed by the raster engine itself, on the device only.
-void LimitDashes(QPen& pen, const QPainterPath& target)
+void LimitDashes(const TMetafilePlayback& playback, QPen& pen, const QPainterPath& target)
 {
     if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic())
         return;
-    if (TooManyDashes(pen.dashPattern(), pen.widthF(), target))
+    if (TooManyDashes(playback, pen.dashPattern(), pen.widthF(), target))
         pen.setStyle(Qt::SolidLine);
 }
 
@@ -241,7 +246,7 @@ void StrokePath(TMetafilePlayback& playback, const QPainterPath& target)
     if (!ApplyRop2(playback, c))
         return;
     pen.setColor(c);
-    LimitDashes(pen, target);
+    LimitDashes(playback, pen, target);
     QPainter& painter = playback.Painter();
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -264,7 +269,7 @@ void WidenPath(TMetafilePlayback& playback)
     const double width = std::max(1.0, playback.Dc().Pen.Width * playback.Scale());
     stroker.setWidth(width);
     QPainterPath& path = playback.Bracket().Path;
-    if (!stroker.dashPattern().isEmpty() && TooManyDashes(stroker.dashPattern(), width, path))
+    if (!stroker.dashPattern().isEmpty() && TooManyDashes(playback, stroker.dashPattern(), width, path))
         stroker.setDashPattern(Qt::SolidLine);
     path = stroker.createStroke(path);
 }

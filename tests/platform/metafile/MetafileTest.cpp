@@ -264,6 +264,7 @@ TEST(EmfPlayer, WideDashesAreDrawnUnlessThereAreMoreThanAnyPageHolds)
     EXPECT_GT(shortLine, 30);
     EXPECT_LT(shortLine, 90) << "a line across the picture shows its gaps";
     EXPECT_EQ(row(-2000000000, 2000000000), 100) << "a line of millions of dashes is drawn solid";
+    EXPECT_EQ(row(-150000, 100), 100) << "a line of 6,000 dashes reaching far beyond the page is drawn solid";
 }
 
 TEST(EmfPlayer, WidenedDashesKeepTheirGapsUnlessThereAreMoreThanAnyPageHolds)
