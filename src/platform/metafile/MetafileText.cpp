@@ -3,12 +3,55 @@
 #include "platform/Font.h"
 #include "platform/metafile/MetafileCharset.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The writing systems of scripts that need a font of their own.
+QFontDatabase::WritingSystem WritingSystemOf(QChar::Script script)
+{
+    struct TRow {
+        QChar::Script Script;
+        QFontDatabase::WritingSystem System;
+    };
+    static constexpr TRow rows[] = {
+        {QChar::Script_Greek, QFontDatabase::Greek},         {QChar::Script_Cyrillic, QFontDatabase::Cyrillic},
+        {QChar::Script_Armenian, QFontDatabase::Armenian},   {QChar::Script_Hebrew, QFontDatabase::Hebrew},
+        {QChar::Script_Arabic, QFontDatabase::Arabic},       {QChar::Script_Syriac, QFontDatabase::Syriac},
+        {QChar::Script_Thaana, QFontDatabase::Thaana},       {QChar::Script_Devanagari, QFontDatabase::Devanagari},
+        {QChar::Script_Bengali, QFontDatabase::Bengali},     {QChar::Script_Gurmukhi, QFontDatabase::Gurmukhi},
+        {QChar::Script_Gujarati, QFontDatabase::Gujarati},   {QChar::Script_Oriya, QFontDatabase::Oriya},
+        {QChar::Script_Tamil, QFontDatabase::Tamil},         {QChar::Script_Telugu, QFontDatabase::Telugu},
+        {QChar::Script_Kannada, QFontDatabase::Kannada},     {QChar::Script_Malayalam, QFontDatabase::Malayalam},
+        {QChar::Script_Sinhala, QFontDatabase::Sinhala},     {QChar::Script_Thai, QFontDatabase::Thai},
+        {QChar::Script_Lao, QFontDatabase::Lao},             {QChar::Script_Tibetan, QFontDatabase::Tibetan},
+        {QChar::Script_Myanmar, QFontDatabase::Myanmar},     {QChar::Script_Georgian, QFontDatabase::Georgian},
+        {QChar::Script_Khmer, QFontDatabase::Khmer},         {QChar::Script_Ogham, QFontDatabase::Ogham},
+        {QChar::Script_Runic, QFontDatabase::Runic},         {QChar::Script_Nko, QFontDatabase::Nko},
+    };
+    for (const TRow& row : rows)
+        if (row.Script == script)
+            return row.System;
+    return QFontDatabase::Any;
+}
+
+// Characters of a script no installed font can draw become U+FFFD: Qt would search every
+// font for them again at each new font size, for half a second or more, to draw a box anyway.
+QString DrawableCharacters(const QString& text)
+{
+    static const QList<QFontDatabase::WritingSystem> installed = QFontDatabase::writingSystems();
+    QString out = text;
+    for (QChar& c : out) {
+        const QFontDatabase::WritingSystem system = WritingSystemOf(c.script());
+        if (system != QFontDatabase::Any && !installed.contains(system))
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
+}
 
 // The selected font at the mapping's scales; nothing when it would be invisible or larger
 // than any page.
@@ -88,7 +131,7 @@ std::vector<TGlyphRun> AnsiGlyphRuns(std::span<const uint8_t> bytes, const std::
     std::vector<TGlyphRun> runs;
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = CharsetLeadByte(charset, bytes[i]) && i + 1 < bytes.size() ? 2 : 1;
-        TGlyphRun run{DecodeCharsetText(bytes.subspan(i, n), charset), -1};
+        TGlyphRun run{DrawableCharacters(DecodeCharsetText(bytes.subspan(i, n), charset)), -1};
         if (!dx.empty()) {
             run.Advance = 0;
             for (size_t k = i; k < i + n && k < dx.size(); ++k)
@@ -105,7 +148,7 @@ std::vector<TGlyphRun> WideGlyphRuns(const QString& text, const std::vector<doub
     std::vector<TGlyphRun> runs;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        TGlyphRun run{text.mid(i, n), -1};
+        TGlyphRun run{DrawableCharacters(text.mid(i, n)), -1};
         if (!dx.empty()) {
             run.Advance = 0;
             for (qsizetype k = i; k < i + n && size_t(k) < dx.size(); ++k)

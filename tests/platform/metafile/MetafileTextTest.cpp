@@ -5,6 +5,7 @@
 #include "platform/metafile/MetafileText.h"
 #include "platform/metafile/WinMetafile.h"
 
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +92,19 @@ TEST(EmfPlayer, TextIsDrawnAsTheCharactersOfItsFontsSet)
         EXPECT_GT(Ink(expected), 100) << row.Why;
         EXPECT_EQ(Render(coded), expected) << row.Why;
     }
+}
+
+TEST(EmfPlayer, TextOfAScriptNoFontHoldsDrawsAsReplacementCharacters)
+{
+    if (!QFontDatabase::families(QFontDatabase::Devanagari).isEmpty())
+        GTEST_SKIP() << "a Devanagari font is installed here";
+    const auto render = [](const std::u16string& text) {
+        TEmfBuilder b;
+        b.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1}).TextOutW(10, 10, text);
+        return Render(b);
+    };
+    const QImage expected = render(u"A\uFFFD\uFFFDZ");
+    EXPECT_EQ(render(u"A\u0915\u0916Z"), expected);
 }
 
 TEST(EmfPlayer, SmallTextOutDrawsLikeExtTextOut)
