@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <cstdint>
+#include <functional>
 #include <tiffio.h>
 #include <vector>
 
@@ -152,25 +153,15 @@ inline Bytes Ico()
     return IcoOf({{2, 2, 24, IcoDib()}});
 }
 
-// An RGB TIFF written by libtiff, little- or big-endian.
-inline Bytes Tiff(const QImage& source, bool bigEndian)
+// The bytes of a TIFF that write() makes through libtiff (mode "wl" or "wb").
+inline Bytes WrittenTiff(const char* mode, const std::function<void(TIFF*)>& write)
 {
     QTemporaryDir dir;
     const QByteArray path = dir.filePath("t.tif").toLocal8Bit();
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    TIFF* t = TIFFOpen(path.constData(), bigEndian ? "wb" : "wl");
+    TIFF* t = TIFFOpen(path.constData(), mode);
     if (!t)
         return {};
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
-        TIFFWriteScanline(t, const_cast<uchar*>(image.constScanLine(y)), static_cast<uint32_t>(y), 0);
+    write(t);
     TIFFClose(t);
     QFile f(QString::fromLocal8Bit(path));
     f.open(QIODevice::ReadOnly);
@@ -178,29 +169,39 @@ inline Bytes Tiff(const QImage& source, bool bigEndian)
     return Bytes(data.begin(), data.end());
 }
 
+// An RGB TIFF written by libtiff, little- or big-endian.
+inline Bytes Tiff(const QImage& source, bool bigEndian)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    return WrittenTiff(bigEndian ? "wb" : "wl", [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            TIFFWriteScanline(t, const_cast<uchar*>(image.constScanLine(y)), static_cast<uint32_t>(y), 0);
+    });
+}
+
 // A blank (white) bilevel page written by libtiff with the given compression, one strip.
 inline Bytes BilevelTiff(uint32_t width, uint32_t height, uint16_t compression)
 {
-    QTemporaryDir dir;
-    const QByteArray path = dir.filePath("t.tif").toLocal8Bit();
-    TIFF* t = TIFFOpen(path.constData(), "wl");
-    if (!t)
-        return {};
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
-    std::vector<uint8_t> row((width + 7) / 8, 0);
-    for (uint32_t y = 0; y < height; ++y)
-        TIFFWriteScanline(t, row.data(), y, 0);
-    TIFFClose(t);
-    QFile f(QString::fromLocal8Bit(path));
-    f.open(QIODevice::ReadOnly);
-    const QByteArray data = f.readAll();
-    return Bytes(data.begin(), data.end());
+    return WrittenTiff("wl", [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+        std::vector<uint8_t> row((width + 7) / 8, 0);
+        for (uint32_t y = 0; y < height; ++y)
+            TIFFWriteScanline(t, row.data(), y, 0);
+    });
 }
 
 // A classic little-endian TIFF with one tag of its first directory set to a 16- or 32-bit value.
