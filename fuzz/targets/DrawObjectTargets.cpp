@@ -1,53 +1,105 @@
 // Drawing-object records as designs and the clipboard carry them: the class id, the
-// property records and, for groups, the nested children.
+// property records and, for groups, the nested children. Every stored kind the document
+// library registers is reached; what reads back is saved and drawn again.
 
 #include "../FuzzSupport.h"
 #include "document/DrawGroup.h"
-#include "document/DrawRectShape.h"
+#include "document/DrawingContext.h"
+#include "document/character/DrawCharacter.h"
+#include "document/line/DrawLine.h"
+#include "document/shape/DrawEllipse.h"
+#include "document/shape/DrawRectangle.h"
+#include "foundation/GraphicsRecorder.h"
+
+#include <QImage>
 
 namespace {
 
-// Groups are the only stored kind built so far; the rectangle shape stands in, under id 1, for
-// the kinds that hold shape properties.
-class TFuzzClassSet : public TDrawObjManager {
-public:
-    TFuzzClassSet()
-    {
-        RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
-        RegisterClass(TDrawObjClassId::Line, TDrawRectShape::StaticClass());
-    }
-};
-
-TDrawObjManager& ClassSet()
-{
-    static TFuzzClassSet set;
-    return set;
-}
-
 void RunDrawObject(const uint8_t* data, size_t size)
 {
-    TDrawObjRegistryScope scope(ClassSet());
     FuzzStream(data, size, [](TStream& s) {
         TRecordSharedList shared;
         auto object = ReadDrawObject(s, shared);
         TRecordSharedList again;
         TMemoryStream out;
         object->SaveToStream(out, again);
+        // Every element the record gives is made and drawn on a small page.
+        TGraphicsRecorder recorder;
+        TDrawingContext context;
+        object->PrintOn(recorder, FloatPoint(0, 0), context);
+        QImage page(64, 64, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        TCanvas canvas(&page);
+        recorder.ReplayAll(canvas, FloatPoint(25, 25), FloatPoint(0, 0));
+        const TCoordSystem system{100, 100, 4, 4, 0, 0};
+        object->GetRedrawBox(system);
+        object->ContainsPoint(system, {10, 10});
+        object->IntersectsRect(system, {0, 0, 20, 20});
     });
+}
+
+std::unique_ptr<TDrawRectangle> SeedRectangle()
+{
+    auto r = std::make_unique<TDrawRectangle>();
+    r->Frame() = TCoordRect(100, 200, 3000, 2000);
+    r->Line().PenStyle = psDash;
+    r->Fill().FillMode = TFillMode::Gradient;
+    r->Fill().GradientType = TGradientKind::ConcentricEllipses;
+    r->Round().Radius = TCoordPoint(300, 200);
+    r->Round().SameXY = true;
+    return r;
+}
+
+std::unique_ptr<TDrawEllipse> SeedEllipse()
+{
+    auto e = std::make_unique<TDrawEllipse>();
+    e->Frame() = TCoordRect(0, 0, 1500, 900);
+    e->Fill().BrushStyle = bsCross;
+    return e;
+}
+
+std::unique_ptr<TDrawLine> SeedLine()
+{
+    auto l = std::make_unique<TDrawLine>();
+    l->Ends().Start = TCoordPoint(0, 0);
+    l->Ends().End = TCoordPoint(2000, 1000);
+    l->Arrow().ArrowKind = TArrowKind::Both;
+    l->Line().Width.Value = 50;
+    return l;
+}
+
+std::unique_ptr<TDrawCharacter> SeedText()
+{
+    auto t = std::make_unique<TDrawCharacter>();
+    t->Frame() = TCoordRect(0, 0, 4000, 1500);
+    t->Char().Vertical = true;
+    t->Char().FontSize = 0;
+    t->Char().CharHeight.Value = 400;
+    t->Margin().GetMargin(TMarginProperty::Left).Value = 100;
+    t->Text().Lines = {"AB", Sjis("ラベル")};
+    return t;
 }
 
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
-    TDrawObjRegistryScope scope(ClassSet());
     TRecordSharedList shared;
-    TDrawRectShape rect;
+    std::vector<std::unique_ptr<TDrawObject>> kinds;
+    kinds.push_back(SeedRectangle());
+    kinds.push_back(SeedEllipse());
+    kinds.push_back(SeedLine());
+    kinds.push_back(SeedText());
     TDrawGroup group;
-    group.AddChild(std::make_unique<TDrawRectShape>());
+    group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();
-    inner->AddChild(std::make_unique<TDrawRectShape>());
+    inner->AddChild(SeedLine());
+    inner->AddChild(SeedText());
     group.AddChild(std::move(inner));
-    return {WrittenBy([&](TStream& s) { rect.SaveToStream(s, shared); }),
-            WrittenBy([&](TStream& s) { group.SaveToStream(s, shared); })};
+
+    std::vector<TFuzzInput> seeds;
+    for (const auto& object : kinds)
+        seeds.push_back(WrittenBy([&](TStream& s) { object->SaveToStream(s, shared); }));
+    seeds.push_back(WrittenBy([&](TStream& s) { group.SaveToStream(s, shared); }));
+    return seeds;
 }
 
 } // namespace

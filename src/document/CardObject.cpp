@@ -229,6 +229,11 @@ TLabelGeometry TCardObject::GetGeometry() const
     return geometry;
 }
 
+TPoint TCardObject::ViewCenterOnFace() const
+{
+    return {ViewCenter.X - EditorVirtualExtent / 2, ViewCenter.Y - EditorVirtualExtent / 2};
+}
+
 void TCardObject::AddExtension(std::unique_ptr<TCardExtension> extension)
 {
     TCardExtension* e = extension.get();

@@ -164,9 +164,13 @@ public:
     TPerformer& Performer() { return m_performer; }
     bool IsModified() const { return m_performer.IsModified(); }
 
-    // Where the face editor last showed this face (not saved).
+    // Where the face editor last showed this face (not saved), in the editor's virtual area
+    // of 100000 x 100000 whose middle is the face's top-left corner.
     TPoint ViewCenter;
     int32_t Zoom = 0;
+    static constexpr int32_t EditorVirtualExtent = 100000;
+    // The face point at the middle of the editor's view, where one-click insertions go.
+    TPoint ViewCenterOnFace() const;
 
     // Without a sheet the geometry is all zero.
     TLabelGeometry GetGeometry() const;

@@ -1,6 +1,10 @@
 #include "document/DocumentLibrary.h"
 
 #include "document/DrawGroup.h"
+#include "document/character/DrawCharacter.h"
+#include "document/line/DrawLine.h"
+#include "document/shape/DrawEllipse.h"
+#include "document/shape/DrawRectangle.h"
 #include "paper/PaperLibrary.h"
 
 #include <mutex>
@@ -10,6 +14,11 @@ void InstallDocumentLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         InstallPaperLibrary();
-        DrawObjManager().RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
+        TDrawObjManager& registry = DrawObjManager();
+        registry.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
+        registry.RegisterClass(TDrawObjClassId::Line, TDrawLine::StaticClass());
+        registry.RegisterClass(TDrawObjClassId::Character, TDrawCharacter::StaticClass());
+        registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
+        registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
     });
 }

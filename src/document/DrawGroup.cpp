@@ -200,7 +200,7 @@ void TDrawGroup::AdjustInCard(TCardObject* card)
         child->AdjustInCard(card);
 }
 
-std::unique_ptr<TFillColorUndoInfo> TDrawGroup::SetFillColor(TColor color, TGradientKind gradient,
+std::unique_ptr<TColorUndoInfo> TDrawGroup::SetFillColor(TColor color, TGradientKind gradient,
                                                           TFillTarget target)
 {
     auto list = std::make_unique<TGroupFillColorUndoInfoList>();
@@ -211,7 +211,7 @@ std::unique_ptr<TFillColorUndoInfo> TDrawGroup::SetFillColor(TColor color, TGrad
     return list;
 }
 
-void TDrawGroup::RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target)
+void TDrawGroup::RestoreFillColor(TColorUndoInfo* info, TFillTarget target)
 {
     auto* list = dynamic_cast<TGroupFillColorUndoInfoList*>(info);
     if (!list)

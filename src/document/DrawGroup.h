@@ -7,9 +7,9 @@
 
 // The undo information of one group colour change: one entry per non-group descendant, in
 // walk order (entries may be none).
-class TGroupFillColorUndoInfoList : public TFillColorUndoInfo {
+class TGroupFillColorUndoInfoList : public TColorUndoInfo {
 public:
-    std::vector<std::unique_ptr<TFillColorUndoInfo>> Items;
+    std::vector<std::unique_ptr<TColorUndoInfo>> Items;
 };
 
 class TDrawGroup : public TDrawObject {
@@ -41,9 +41,9 @@ public:
     void AdjustInCard(TCardObject* card) override;
     const TDrawObjModifierClass* ModifierClass() const override { return GroupModifierClass; }
     // Answers a TGroupFillColorUndoInfoList.
-    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient,
+    std::unique_ptr<TColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient,
                                                      TFillTarget target) override;
-    void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target) override;
+    void RestoreFillColor(TColorUndoInfo* info, TFillTarget target) override;
     void ScaleBy(const TPoint& origin, long double factor) override;
     void ResizeBy(int32_t left, int32_t top, int32_t right, int32_t bottom, long double factor) override;
     void ReleaseResources() override;

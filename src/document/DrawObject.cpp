@@ -194,12 +194,12 @@ void TDrawObject::ScaleBy(const TPoint& origin, long double factor)
 
 void TDrawObject::ResizeBy(int32_t, int32_t, int32_t, int32_t, long double) {}
 
-std::unique_ptr<TFillColorUndoInfo> TDrawObject::SetFillColor(TColor, TGradientKind, TFillTarget)
+std::unique_ptr<TColorUndoInfo> TDrawObject::SetFillColor(TColor, TGradientKind, TFillTarget)
 {
     return nullptr;
 }
 
-void TDrawObject::RestoreFillColor(TFillColorUndoInfo*, TFillTarget) {}
+void TDrawObject::RestoreFillColor(TColorUndoInfo*, TFillTarget) {}
 
 void TDrawObject::BeginInPlaceEdit(TCardEditor&)
 {

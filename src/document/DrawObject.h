@@ -24,7 +24,7 @@ class TDataFlavor;
 class TDrawingContext;
 class TDrawObject;
 class I_GraphicsCanvas;
-struct TDrawObjModifierClass; // grab-handle modifier classes, defined by the editor
+struct TDrawObjModifierClass; // grab-handle modifier classes (document/ObjectModifier.h)
 enum class TGradientKind : uint8_t; // foundation/Gradient.h
 
 RM_DECLARE_EXCEPTION(EDrawObjectException, Exception);
@@ -54,9 +54,9 @@ enum class TFillTarget {
 
 // What an object's colour change returns so that it can be undone; each object kind defines
 // its own.
-class TFillColorUndoInfo {
+class TColorUndoInfo {
 public:
-    virtual ~TFillColorUndoInfo() = default;
+    virtual ~TColorUndoInfo() = default;
 };
 
 using TDataFlavorList = std::vector<const TDataFlavor*>;
@@ -109,8 +109,8 @@ public:
     // children).
     virtual void SaveToStream(TStream& stream, TRecordSharedList& shared) const;
     // gradient: the kind a gradient colour change gives the fill.
-    virtual std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient, TFillTarget target);
-    virtual void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget target);
+    virtual std::unique_ptr<TColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient, TFillTarget target);
+    virtual void RestoreFillColor(TColorUndoInfo* info, TFillTarget target);
     virtual bool HasPropertyDialog() const { return true; }
     virtual void BeginInPlaceEdit(TCardEditor& editor);
     virtual bool CanEditInPlace() const { return false; }
@@ -161,6 +161,11 @@ public:                                                            \
 
 // A new object of the class with the current defaults of the registry (when it has them).
 std::unique_ptr<TDrawObject> CreateDrawObject(const TDrawObjClass& cls);
+template <class T>
+std::unique_ptr<T> CreateDrawObjectOf()
+{
+    return std::unique_ptr<T>(static_cast<T*>(CreateDrawObject(T::StaticClass()).release()));
+}
 // A full copy (every property, not only the editable ones).
 std::unique_ptr<TDrawObject> CloneDrawObject(const TDrawObject& object);
 // Reads one object record. Nothing is left behind when reading fails.

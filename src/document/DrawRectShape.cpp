@@ -2,6 +2,7 @@
 
 #include "document/DrawingContext.h"
 #include "document/ObjectElements.h"
+#include "document/RectShapeModifier.h"
 #include "foundation/GraphicsContext.h"
 #include "platform/Canvas.h"
 
@@ -40,31 +41,37 @@ void TDrawRectShape::ResizeBy(int32_t left, int32_t top, int32_t right, int32_t 
     Frame().BottomRight.Offset({right, bottom});
 }
 
+const TDrawObjModifierClass* TDrawRectShape::ModifierClass() const
+{
+    return &TRectShapeModifier::ClassInfo();
+}
+
+bool TDrawRectShape::KeepsAspect(TPoint&) const
+{
+    return false;
+}
+
 void TDrawRectShape::DrawGhost(const TCoordSystem& system, TCanvas& canvas, const TPoint& offset)
 {
     const TRect box = GetBoundingBox(system);
     canvas.Rectangle(box.Left + offset.X, box.Top + offset.Y, box.Right + offset.X, box.Bottom + offset.Y);
 }
 
-namespace {
-
-TFloatRect FrameOnPage(const TCoordRect& frame, const TFloatPoint& origin)
+TFloatRect TDrawRectShape::FrameOnPage(const TFloatPoint& origin) const
 {
-    TFloatRect r = frame.GetFloatRect();
+    TFloatRect r = Frame().GetFloatRect();
     OffsetFloatRect(r, origin.X, origin.Y);
     return r;
 }
-
-} // namespace
 
 void TDrawRectShape::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context)
 {
     const TObjFrameContext* frames = context.FindExtension<TObjFrameContext>();
     if (frames && frames->ShowFrames)
-        canvas.drawElement(std::make_unique<TDrawObjFrameElement>(FrameOnPage(Frame(), origin)));
+        canvas.drawElement(std::make_unique<TDrawObjFrameElement>(FrameOnPage(origin)));
 }
 
 void TDrawRectShape::PrintInvalid(I_GraphicsCanvas& canvas, const TFloatPoint& origin, const AnsiString& message)
 {
-    canvas.drawElement(std::make_unique<TInvalidElement>(FrameOnPage(Frame(), origin), message));
+    canvas.drawElement(std::make_unique<TInvalidElement>(FrameOnPage(origin), message));
 }

@@ -24,14 +24,15 @@ public:
     void MoveBy(const TPoint& delta) override;
     // Moves the corners; what the factor means is left to subclasses.
     void ResizeBy(int32_t left, int32_t top, int32_t right, int32_t bottom, long double factor) override;
-    const TDrawObjModifierClass* ModifierClass() const override { return RectShapeModifierClass; }
-    virtual bool KeepsAspect() const { return false; }
+    // TRectShapeModifier.
+    const TDrawObjModifierClass* ModifierClass() const override;
+    // Whether resizing keeps a natural aspect, and that natural size.
+    virtual bool KeepsAspect(TPoint& naturalSize) const;
 
+    // The frame in mm on the page of a label whose top-left corner is at origin.
+    TFloatRect FrameOnPage(const TFloatPoint& origin) const;
     // Marks the frame as content that cannot be drawn (with an optional message).
     void PrintInvalid(I_GraphicsCanvas& canvas, const TFloatPoint& origin, const AnsiString& message);
-
-    // The grab-handle modifier of rectangle-framed objects; set by the unit that defines it.
-    static inline const TDrawObjModifierClass* RectShapeModifierClass = nullptr;
 
 protected:
     void ListProperties(TPropertyList& list) const override;

@@ -457,7 +457,7 @@ TEST_F(CardTest, FaceRecordWithAColourBackground)
     auto b = Box("a", 1, 2, 3, 4);
     b->SetCard(card.get());
     card->Objects.Add(b.release());
-    TDrawRectShape* shape = new TDrawRectShape();
+    TDrawRectangle* shape = new TDrawRectangle();
     card->Objects.Add(shape);
     TRecordSharedList shared;
     const Bytes bytes = Written([&](TStream& s) { card->SaveToStream(s, shared); });
@@ -470,7 +470,7 @@ TEST_F(CardTest, FaceRecordWithAColourBackground)
     EXPECT_EQ(back.Background->Kind, 1);
     EXPECT_EQ(back.Background->Color, static_cast<TColor>(0x00112233));
     ASSERT_EQ(back.Objects.Count(), 2);
-    EXPECT_EQ(&back.Objects[1]->ClassType(), &TDrawRectShape::StaticClass());
+    EXPECT_EQ(&back.Objects[1]->ClassType(), &TDrawRectangle::StaticClass());
     EXPECT_EQ(back.Objects[0]->GetCard(), &back);
     EXPECT_EQ(Written([&](TStream& s) { back.SaveToStream(s, shared); }), bytes);
 }

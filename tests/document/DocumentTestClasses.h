@@ -5,8 +5,10 @@
 #include "document/CardObject.h"
 #include "document/DrawGroup.h"
 #include "document/DrawRectShape.h"
-#include "foundation/Gradient.h"
+#include "document/shape/DrawEllipse.h"
+#include "document/shape/DrawRectangle.h"
 #include "foundation/BinaryRecords.h"
+#include "foundation/Gradient.h"
 
 #include <memory>
 #include <vector>
@@ -78,7 +80,7 @@ public:
     }
 };
 
-class TTestFillUndo : public TFillColorUndoInfo {
+class TTestFillUndo : public TColorUndoInfo {
 public:
     explicit TTestFillUndo(int32_t old) : OldColor(old) {}
     int32_t OldColor;
@@ -92,13 +94,13 @@ public:
     TTestStyleProperty& Style() { return *StyleProperty; }
     const TTestStyleProperty& Style() const { return *StyleProperty; }
 
-    std::unique_ptr<TFillColorUndoInfo> SetFillColor(TColor color, TGradientKind, TFillTarget) override
+    std::unique_ptr<TColorUndoInfo> SetFillColor(TColor color, TGradientKind, TFillTarget) override
     {
         auto undo = std::make_unique<TTestFillUndo>(StyleProperty->Color);
         StyleProperty->Color = static_cast<int32_t>(color);
         return undo;
     }
-    void RestoreFillColor(TFillColorUndoInfo* info, TFillTarget) override
+    void RestoreFillColor(TColorUndoInfo* info, TFillTarget) override
     {
         if (auto* undo = dynamic_cast<TTestFillUndo*>(info))
             StyleProperty->Color = undo->OldColor;
@@ -155,10 +157,10 @@ private:
     std::unique_ptr<TTestEndsProperty> EndsProperty;
 };
 
-// Ids of the test set.
-enum { kGroupId = 0, kLineId = 1, kBoxId = 2, kRectShapeId = 3, kReservedId = 4 };
+// Ids of the test set: the test kinds at ids 1 and 2, the shapes at their stored ids.
+enum { kGroupId = 0, kLineId = 1, kBoxId = 2, kRectangleId = 3, kEllipseId = 4, kReservedId = 5 };
 
-// The test set in the process registry's place while it lives (id 4 reserved, as for a kind
+// The test set in the process registry's place while it lives (id 5 reserved, as for a kind
 // not built); the installed registry comes back at its end.
 class TTestClassRegistry {
 public:
@@ -170,7 +172,8 @@ private:
         set.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
         set.RegisterClass(TDrawObjClassId::Line, TTestLine::StaticClass());
         set.RegisterClass(TDrawObjClassId::Character, TTestBox::StaticClass());
-        set.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectShape::StaticClass());
+        set.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
+        set.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
         return set;
     }
 

@@ -21,13 +21,13 @@ TEST_F(DrawGroupTest, RecordHoldsFlagsThenChildrenInOrder)
 {
     TDrawGroup group;
     group.Flags().Locked = true;
-    group.AddChild(std::make_unique<TDrawRectShape>());
+    group.AddChild(std::make_unique<TDrawRectangle>());
     auto inner = std::make_unique<TDrawGroup>();
     inner->AddChild(NewBox(1, 2, 3, 4));
     group.AddChild(std::move(inner));
 
     const Bytes bytes = Save(group);
-    TDrawRectShape plain;
+    TDrawRectangle plain;
     const Bytes plainRecord = Save(plain);
     // id 0, version 0, flags, children version 0, count 2, then the first child.
     const std::string head = "00 00 00 00 01 00 00 00 02 00 " + ToHex(plainRecord);
@@ -39,7 +39,7 @@ TEST_F(DrawGroupTest, RecordHoldsFlagsThenChildrenInOrder)
     auto& g = dynamic_cast<TDrawGroup&>(*back);
     EXPECT_TRUE(g.Flags().Locked);
     ASSERT_EQ(g.Children().Count(), 2);
-    EXPECT_EQ(&g.Children()[0]->ClassType(), &TDrawRectShape::StaticClass());
+    EXPECT_EQ(&g.Children()[0]->ClassType(), &TDrawRectangle::StaticClass());
     auto& innerBack = dynamic_cast<TDrawGroup&>(*g.Children()[1]);
     ASSERT_EQ(innerBack.Children().Count(), 1);
     EXPECT_EQ(dynamic_cast<TTestBox&>(*innerBack.Children()[0]).Frame(), TCoordRect(1, 2, 3, 4));
@@ -55,7 +55,10 @@ Bytes NestedGroups(int depth)
         out.insert(out.end(), head.begin(), head.end());
     }
     const Bytes leaf = HexBytes(
-        "03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+        "03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 00 00 00 00 01 00 00 00 00 00 00 00 00 00"        // line
+        " 00 00 00 00 01 00 FF FF FF 00 00 00 00 00 00 00"  // fill
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"); // corners
     out.insert(out.end(), leaf.begin(), leaf.end());
     return out;
 }
@@ -96,7 +99,7 @@ TEST_F(DrawGroupTest, EveryTruncationOfARecordFails)
     TDrawGroup group;
     group.AddChild(NewBox(1, 2, 3, 4));
     auto inner = std::make_unique<TDrawGroup>();
-    inner->AddChild(std::make_unique<TDrawRectShape>());
+    inner->AddChild(std::make_unique<TDrawRectangle>());
     group.AddChild(std::move(inner));
     const Bytes full = Save(group);
     for (size_t n = 0; n < full.size(); ++n) {

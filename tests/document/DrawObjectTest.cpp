@@ -27,24 +27,27 @@ protected:
 
 // --- records
 
-const char* const kRectShapeRecord =
+const char* const kRectangleRecord =
     "03 00  00 00"          // class id 3, version 0
     "  01 00"               // flags: Locked
     "  00 00"               // rectangle property version
     "  00 00"               // rectangle record version
     "  00 00  00 00 E8 03 00 00  00 00 D0 07 00 00"  // top-left (1000, 2000)
-    "  00 00  00 00 B8 0B 00 00  00 00 A0 0F 00 00"; // bottom-right (3000, 4000)
+    "  00 00  00 00 B8 0B 00 00  00 00 A0 0F 00 00"  // bottom-right (3000, 4000)
+    "  00 00  00 00 01 00 00 00  00 00  00 00 00 00" // line: width 1, solid, black
+    "  00 00  00 00  01 00  FF FF FF 00  00 00 00 00  00 00" // fill: brush, clear, white, black, 0
+    "  00 00  00 00  00 00 00 00 00 00  00 00 00 00 00 00";  // corners: not same, (0, 0)
 
-TEST_F(DrawObjectTest, RectShapeRecordMatchesTheLayoutByteForByte)
+TEST_F(DrawObjectTest, RectangleRecordMatchesTheLayoutByteForByte)
 {
-    TDrawRectShape shape;
+    TDrawRectangle shape;
     shape.Frame() = TCoordRect(1000, 2000, 3000, 4000);
     shape.Flags().Locked = true;
-    EXPECT_EQ(ToHex(Save(shape)), ToHex(HexBytes(kRectShapeRecord)));
+    EXPECT_EQ(ToHex(Save(shape)), ToHex(HexBytes(kRectangleRecord)));
 
-    auto back = Load(HexBytes(kRectShapeRecord));
-    ASSERT_EQ(&back->ClassType(), &TDrawRectShape::StaticClass());
-    auto& read = static_cast<TDrawRectShape&>(*back);
+    auto back = Load(HexBytes(kRectangleRecord));
+    ASSERT_EQ(&back->ClassType(), &TDrawRectangle::StaticClass());
+    auto& read = static_cast<TDrawRectangle&>(*back);
     EXPECT_EQ(read.Frame(), TCoordRect(1000, 2000, 3000, 4000));
     EXPECT_TRUE(read.Flags().Locked);
     EXPECT_FALSE(read.Flags().NoPrint);
@@ -112,7 +115,7 @@ const BadRecordCase kBadRecords[] = {
     {"03 00 01 00 00 00", "データファイルが不正です", "object version 1"},
     {"03 00 00 00 00 00 05 00", "データファイルが不正です", "rectangle property version 5"},
     {"09 00 00 00 00 00", nullptr, "class id beyond the table"},
-    {"04 00 00 00 00 00", nullptr, "a reserved id of a kind not in this build"},
+    {"05 00 00 00 00 00", nullptr, "a reserved id of a kind not in this build"},
     {"03 00 00 00 00 00 00 00 00 00 00 00 00 00 E8 03", "Stream read error", "rectangle cut short"},
 };
 
@@ -313,7 +316,7 @@ TEST_F(DrawObjectTest, RegistryLookups)
               "認識できないオブジェクトです");
     EXPECT_THROW(Save(TDrawObject()), Exception);
     EXPECT_THROW(m.ClassByIndex(-1), EListError);
-    EXPECT_THROW(m.ClassByIndex(5), EListError);
+    EXPECT_THROW(m.ClassByIndex(6), EListError);
 
     EXPECT_EQ(MessageOf([&] { m.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass()); }),
               "Double Initialization");
@@ -347,6 +350,7 @@ TEST(DrawObjManagerTest, StandardIdsAndNames)
     // The process registry as the document library installs it.
     EXPECT_EQ(DrawObjManager().Count(), 16);
     EXPECT_EQ(DrawObjManager().IndexOfClass(TDrawGroup::StaticClass()), 0);
+    EXPECT_EQ(&DrawObjManager().ClassByIndex(3), &TDrawRectangle::StaticClass());
     EXPECT_THROW(DrawObjManager().ClassByIndex(15), EListError) << "kinds not in this build stay reserved";
     EXPECT_THROW(DrawObjManager().IndexOfClass(TTestBox::StaticClass()), Exception);
 }

@@ -280,10 +280,11 @@ TEST_F(SheetObjectTest, AFileThatCannotBeReadIsNotOpenedAndTheUserIsToldWhy)
         {"an object of a class id no kind has: the list's text after the invalid-file text",
          [](const Bytes& good, size_t) {
              Bytes b = good;
-             b[b.size() - 6 - 2] = 1; // one object, whose class id is the trailer word 2
+             b[b.size() - 6 - 2] = 1; // one object, whose class id is the trailer word
+             b[b.size() - 6] = 15;    // made an id still reserved in this build
              return b;
          },
-         "データファイルが不正です\rList index out of bounds (2)"},
+         "データファイルが不正です\rList index out of bounds (15)"},
     };
     auto sheet = NewSheet(Grid12());
     const Bytes good = SavedBytes(*sheet);
