@@ -9,16 +9,20 @@
 
 #include <mutex>
 
+void RegisterDocumentObjectKinds(TDrawObjManager& registry)
+{
+    registry.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Line, TDrawLine::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Character, TDrawCharacter::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
+}
+
 void InstallDocumentLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         InstallPaperLibrary();
-        TDrawObjManager& registry = DrawObjManager();
-        registry.RegisterClass(TDrawObjClassId::Group, TDrawGroup::StaticClass());
-        registry.RegisterClass(TDrawObjClassId::Line, TDrawLine::StaticClass());
-        registry.RegisterClass(TDrawObjClassId::Character, TDrawCharacter::StaticClass());
-        registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
-        registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
+        RegisterDocumentObjectKinds(DrawObjManager());
     });
 }
