@@ -207,8 +207,15 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
         base = m_device->pos();
     else if (origin == TSeekOrigin::soEnd)
         base = m_device->size();
-    m_device->seek(std::max<int64_t>(0, base + offset));
+    const int64_t target = std::max<int64_t>(0, base + offset);
+    if (target != m_device->pos())
+        m_device->seek(target);
     return m_device->pos();
+}
+
+int64_t TFileStream::GetSize()
+{
+    return m_device->size();
 }
 
 void TFileStream::SetSize(int64_t size)

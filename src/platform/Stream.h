@@ -28,7 +28,7 @@ public:
 
     int64_t GetPosition() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
-    int64_t GetSize();
+    virtual int64_t GetSize();
     // Bytes between the position and the end; bounds counts read from outside bytes.
     int64_t Remaining() { return GetSize() - GetPosition(); }
 
@@ -68,7 +68,9 @@ public:
 
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
+    // Asking for the position or the size moves nothing, so the device keeps its buffer.
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetSize() override;
     void SetSize(int64_t size) override;
 
 protected:
