@@ -12,6 +12,8 @@
 
 namespace {
 
+const auto Px = PixelsOfMm;
+
 QImage FilledImage(int w, int h, int dpi, QColor colour)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -19,11 +21,6 @@ QImage FilledImage(int w, int h, int dpi, QColor colour)
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
     return image;
-}
-
-int32_t Px(double mm, double dpi)
-{
-    return static_cast<int32_t>(std::nearbyint(mm * dpi / 25.3999));
 }
 
 bool IsColour(const QImage& image, int x, int y, QRgb colour)

@@ -16,10 +16,7 @@
 
 namespace {
 
-int Px(double mm, int dpi)
-{
-    return static_cast<int>(std::nearbyint(mm * dpi / 25.3999));
-}
+const auto Px = PixelsOfMm;
 
 bool Near(QRgb pixel, QRgb colour, int tolerance = 60)
 {

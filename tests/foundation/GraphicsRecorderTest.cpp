@@ -14,6 +14,8 @@
 
 namespace {
 
+const auto Px = PixelsOfMm;
+
 TRect DarkBox(const QImage& image)
 {
     return BoxWhere(image, [](QRgb p) { return qGray(p) < 128; });
@@ -42,11 +44,6 @@ private:
 };
 
 class TForgetfulElement : public TGraphicsElement {};
-
-int32_t Px(double mm, double dpi)
-{
-    return static_cast<int32_t>(std::nearbyint(mm * dpi / 25.3999));
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "foundation/GraphicsRecorder.h"
 #include "paper/PaperMarks.h"
+#include "support/CollectingCanvas.h"
 #include "support/PixelSupport.h"
 
 #include <QImage>
@@ -36,16 +37,7 @@ int InkIn(const QImage& image, const QRect& r)
 }
 
 // Collects what paper operations hand over.
-class TCollector : public I_GraphicsCanvas {
-public:
-    bool isRecording() const override { return true; }
-    void drawElement(std::unique_ptr<TGraphicsElement> element) override { Elements.push_back(std::move(element)); }
-    void pushClipArea(const TFloatRect&) override {}
-    void popClipArea() override {}
-    int32_t getTag() const override { return 0; }
-    void setTag(int32_t) override {}
-    std::vector<std::unique_ptr<TGraphicsElement>> Elements;
-};
+using TCollector = TCollectingCanvas;
 
 TEST(PaperMarks, SingleLabelBlock)
 {

@@ -2,6 +2,12 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
+
+int32_t PixelsOfMm(double mm, double dpi)
+{
+    return static_cast<int32_t>(std::nearbyint(mm * dpi / 25.3999));
+}
 
 QImage WhiteImage(int w, int h, int dpi)
 {

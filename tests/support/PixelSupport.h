@@ -7,6 +7,8 @@
 #include <QImage>
 #include <functional>
 
+// A length in mm as pixels at dpi, rounded as the graphics contexts round.
+int32_t PixelsOfMm(double mm, double dpi);
 // A white RGB32 image; with dpi > 0 it also carries that resolution.
 QImage WhiteImage(int w, int h, int dpi = 0);
 // Anything but white.

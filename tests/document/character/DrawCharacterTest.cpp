@@ -9,34 +9,11 @@
 #include "document/shape/ShapeElements.h"
 #include "document/text/CharDrawElement.h"
 #include "foundation/GraphicsContext.h"
+#include "support/CollectingCanvas.h"
 
 #include <cmath>
 
 namespace {
-
-// Keeps the elements handed to it; recording or not, as asked.
-class TCollectingCanvas : public I_GraphicsCanvas {
-public:
-    explicit TCollectingCanvas(bool recording) : Recording(recording) {}
-    bool isRecording() const override { return Recording; }
-    void drawElement(std::unique_ptr<TGraphicsElement> element) override { Elements.push_back(std::move(element)); }
-    void pushClipArea(const TFloatRect&) override {}
-    void popClipArea() override {}
-    int32_t getTag() const override { return 0; }
-    void setTag(int32_t) override {}
-
-    template <class T>
-    T* Find() const
-    {
-        for (const auto& e : Elements)
-            if (auto* t = dynamic_cast<T*>(e.get()))
-                return t;
-        return nullptr;
-    }
-
-    bool Recording;
-    std::vector<std::unique_ptr<TGraphicsElement>> Elements;
-};
 
 class DrawCharacterTest : public ObjectKindsTest {};
 
