@@ -7,7 +7,9 @@
 #include "document/DrawingContext.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/DrawLine.h"
+#include "document/shape/ShapeModifiers.h"
 #include "foundation/GraphicsContext.h"
+#include "support/CollectingCanvas.h"
 #include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
@@ -267,6 +269,30 @@ TEST_F(ObjectKindsTest, OutlineWidths)
             EXPECT_LE(box.Width(), Px(10, 96) + 1) << "one pixel wide, not 0.5 mm";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectKindsTest, ShapesDrawingBoxIsTheWholeFrame)
+{
+    for (TPenStyle style : {psClear, psSolid}) {
+        TDrawEllipse ellipse;
+        ellipse.Frame() = TCoordRect(100, 200, 1100, 900);
+        ellipse.Line().PenStyle = style;
+        ellipse.Line().Width.Value = 200;
+        TCollectingCanvas canvas;
+        TDrawingContext context;
+        ellipse.PrintOn(canvas, FloatPoint(1, 1), context);
+        ASSERT_EQ(canvas.Elements.size(), 1u) << "an ellipse shows no object frame";
+        TFloatRect box;
+        canvas.Elements[0]->getDrawingBox(box);
+        EXPECT_EQ(box, FloatRect(2, 3, 12, 10)) << "not inset by the line, drawn or not";
+    }
+    TDrawEllipse ellipse;
+    TTestGestureSite site(card.get());
+    EXPECT_NE(dynamic_cast<TEllipseModifier*>(CreateModifierFor(site, ellipse).get()), nullptr);
 }
 
 } // namespace
