@@ -243,6 +243,11 @@ void FillGradientShape(TGradShape shape, TCanvas& canvas, const TRect& rect, con
             mappedCorner.Y = static_cast<int32_t>(std::lround(corner.Y * std::abs(world.m22())));
             canvas.SetWorldTransform(QTransform());
         }
+        // A shape no device can show (a design file can say so) would need a region of
+        // millions of rows and as many bands: it is left unpainted.
+        if (static_cast<int64_t>(r.Right) - r.Left > MaxGradientExtent ||
+            static_cast<int64_t>(r.Bottom) - r.Top > MaxGradientExtent)
+            throw ERegionException(AnsiString("gradient larger than any device"));
         TGradPainter painter;
         painter.SetRegion(ShapeRegion(shape, r, mappedCorner));
         painter.IsEllipse = shape == TGradShape::Ellipse;

@@ -56,6 +56,10 @@ private:
     TRect m_bounds;
 };
 
+// Pixels a gradient may span on either axis (an A3 sheet at 1200 dpi fits; regions end
+// below 65536); a larger shape gets its outline only.
+constexpr int64_t MaxGradientExtent = int64_t{1} << 15;
+
 // The canvas's pen draws the outline over the gradient; a clear brush draws the outline only.
 void FillGradientRect(TCanvas& canvas, const TRect& rect, const TGradientFill& fill);
 // corner: width and height of the corner ellipse.

@@ -1,7 +1,9 @@
 #include "foundation/Region.h"
 
 #include <QDebug>
-#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -98,22 +100,61 @@ TRegion TRegion::CreateRect(const TRect& rect)
     return FromQRegion(rect.IsEmpty() ? QRegion() : QRegion(rect.ToQRect()));
 }
 
+namespace {
+
+// The pixel rows of a rectangle whose corners are quarters of an ellipse of cornerWidth x
+// cornerHeight (the whole rectangle's size: an ellipse), as one band per run of equal rows.
+// Qt's regions from curved polygons take seconds for the sizes printing reaches (an ellipse
+// 8000 pixels across); rows are made in one pass.
+QRegion RoundedRows(const TRect& r, double cornerWidth, double cornerHeight)
+{
+    std::vector<QRect> rows;
+    const double rx = cornerWidth / 2;
+    const double ry = cornerHeight / 2;
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const double yc = y + 0.5;
+        double dy = 0;
+        if (ry > 0 && yc < r.Top + ry)
+            dy = (r.Top + ry - yc) / ry;
+        else if (ry > 0 && yc > r.Bottom - ry)
+            dy = (yc - (r.Bottom - ry)) / ry;
+        if (dy >= 1)
+            continue;
+        const double inset = rx * (1 - std::sqrt(1 - dy * dy));
+        const auto x1 = static_cast<int32_t>(std::lround(r.Left + inset));
+        const auto x2 = static_cast<int32_t>(std::lround(r.Right - inset));
+        if (x2 <= x1)
+            continue;
+        if (!rows.empty() && rows.back().left() == x1 && rows.back().right() == x2 - 1 &&
+            rows.back().bottom() == y - 1)
+            rows.back().setBottom(y);
+        else
+            rows.emplace_back(x1, y, x2 - x1, 1);
+    }
+    QRegion region;
+    region.setRects(rows.data(), static_cast<int>(rows.size()));
+    return region;
+}
+
+} // namespace
+
 TRegion TRegion::CreateEllipse(const TRect& bounds)
 {
     if (bounds.IsEmpty())
         return FromQRegion(QRegion());
-    return FromQRegion(QRegion(bounds.ToQRect(), QRegion::Ellipse));
+    return FromQRegion(RoundedRows(bounds, static_cast<double>(bounds.Right) - bounds.Left,
+                                   static_cast<double>(bounds.Bottom) - bounds.Top));
 }
 
 TRegion TRegion::CreateRoundRect(const TRect& rect, const TPoint& corner)
 {
     if (rect.IsEmpty())
         return FromQRegion(QRegion());
-    QPainterPath path;
-    const double cw = std::min<double>(std::abs(corner.X), rect.Width());
-    const double ch = std::min<double>(std::abs(corner.Y), rect.Height());
-    path.addRoundedRect(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()), cw / 2.0, ch / 2.0);
-    return FromQRegion(QRegion(path.toFillPolygon().toPolygon()).intersected(QRegion(rect.ToQRect())));
+    const double width = static_cast<double>(rect.Right) - rect.Left;
+    const double height = static_cast<double>(rect.Bottom) - rect.Top;
+    const double cw = std::min(std::abs(static_cast<double>(corner.X)), width);
+    const double ch = std::min(std::abs(static_cast<double>(corner.Y)), height);
+    return FromQRegion(RoundedRows(rect, cw, ch));
 }
 
 TRegion TRegion::CreateFromCanvasClip(const TCanvas& canvas, const TPoint& origin)

@@ -209,6 +209,21 @@ TEST(Gradient, ExcludedShapePaintsNothingAndKindsOutOfRangeToo)
     EXPECT_EQ(PixelColor(image, 10, 10), clWhite);
 }
 
+TEST(Gradient, ShapesLargerThanAnyDeviceGetTheirOutlineOnly)
+{
+    const int32_t far = static_cast<int32_t>(MaxGradientExtent) + 10;
+    QImage image = WhiteImage(60, 60);
+    {
+        TCanvas canvas(&image);
+        canvas.Pen.Color = clRed;
+        FillGradientRect(canvas, {5, 5, far, far}, {TGradientKind::TopToBottom, clBlack, clBlue, true});
+        FillGradientEllipse(canvas, {-far, -far, far, far}, {TGradientKind::LeftToRight, clBlack, clBlue, true});
+        FillGradientRoundRect(canvas, {-far, 5, 50, far}, {10, 10}, {TGradientKind::FromBottomLeft, clBlack, clBlue, true});
+    }
+    EXPECT_EQ(PixelColor(image, 5, 30), clRed);
+    EXPECT_EQ(PixelColor(image, 30, 30), clWhite) << "no bands";
+}
+
 TEST(Gradient, RoundRectKeepsItsCornersFree)
 {
     QImage image = WhiteImage(60, 60);

@@ -65,6 +65,26 @@ TEST(Region, ComplexityAndShapes)
     EXPECT_TRUE(ellipse.GetHandle()->contains(QPoint(10, 5)));
 }
 
+TEST(Region, CurvedShapesAtPrintingSizes)
+{
+    // 20000 pixels across (an A3 sheet at 1200 dpi): made row by row, one band per row.
+    const TRegion ellipse = TRegion::CreateEllipse({0, 0, 20000, 12000});
+    const QRegion& e = *ellipse.GetHandle();
+    EXPECT_TRUE(e.contains(QPoint(10000, 6000)));
+    EXPECT_TRUE(e.contains(QPoint(1, 6000))) << "the widest row reaches the sides";
+    EXPECT_FALSE(e.contains(QPoint(300, 300))) << "a corner of the box";
+    EXPECT_LE(e.rectCount(), 12000);
+    TRect bounds;
+    ellipse.getBounds(bounds);
+    EXPECT_EQ(bounds, (TRect{0, 0, 20000, 12000}));
+
+    const TRegion rounded = TRegion::CreateRoundRect({-5000, 0, 15000, 20000}, {8000, 8000});
+    const QRegion& r = *rounded.GetHandle();
+    EXPECT_TRUE(r.contains(QPoint(-4999, 10000))) << "straight sides between the corners";
+    EXPECT_FALSE(r.contains(QPoint(-4500, 500))) << "cut corner";
+    EXPECT_TRUE(r.contains(QPoint(-1000, 1))) << "past the corner ellipse";
+}
+
 TEST(Region, ErrorsCarryTheirMessages)
 {
     TRegion none;
