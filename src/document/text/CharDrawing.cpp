@@ -293,6 +293,8 @@ private:
     void DrawUnit(const TUnit& unit, long double along, long double cross, long double lineHeight);
     void DrawGroup(const TUnit& unit, long double along, long double cross, long double lineHeight);
     void DrawUnderline(long double start, long double length, long double cross);
+    // The clip's extent along the line direction, in units from the line's start edge.
+    void ClipAlong(int64_t& lo, int64_t& hi) const;
 
     // Measures every line at the current size, halving the resolution on failure.
     bool MeasureAtCurrentSize();
@@ -431,18 +433,30 @@ void TCharLayout::DrawUnderline(long double start, long double length, long doub
     int32_t len = AlongUnits(length);
     if (space <= 0 || len < space)
         return;
-    int32_t whole = len / space;
-    int32_t a = AlongUnits(start);
-    int32_t b = CrossUnits(cross);
-    TPoint p = Place(m_dir, a, b);
-    m_device.TextOut(p.X, p.Y, AnsiString(static_cast<size_t>(whole), ' '), m_clip);
-    int32_t rest = len - whole * space;
-    a += whole * space;
-    while (rest >= space) {
-        p = Place(m_dir, a, b);
-        m_device.TextOut(p.X, p.Y, " ", m_clip);
-        a += space;
-        rest -= space;
+    const int64_t whole = len / space;
+    const int32_t a = AlongUnits(start);
+    const int32_t b = CrossUnits(cross);
+    // Only the spaces that can reach into the clip are drawn: a frame read from a file can
+    // make the line far longer than any device.
+    int64_t lo = 0, hi = 0;
+    ClipAlong(lo, hi);
+    const int64_t first = std::max<int64_t>(0, (lo - a) / space - 1);
+    const int64_t last = std::min<int64_t>(whole, (hi - a) / space + 1);
+    if (last <= first)
+        return;
+    const TPoint p = Place(m_dir, ClampToInt32(a + first * space), b);
+    m_device.TextOut(p.X, p.Y, AnsiString(static_cast<size_t>(last - first), ' '), m_clip);
+}
+
+void TCharLayout::ClipAlong(int64_t& lo, int64_t& hi) const
+{
+    const TRect& c = m_clip;
+    const TRect& x = m_box;
+    switch (m_dir & 3) {
+    case 0: lo = int64_t{c.Left} - x.Left; hi = int64_t{c.Right} - x.Left; break;
+    case 1: lo = int64_t{c.Top} - x.Top; hi = int64_t{c.Bottom} - x.Top; break;
+    case 2: lo = int64_t{x.Right} - c.Right; hi = int64_t{x.Right} - c.Left; break;
+    default: lo = int64_t{x.Bottom} - c.Bottom; hi = int64_t{x.Bottom} - c.Top; break;
     }
 }
 

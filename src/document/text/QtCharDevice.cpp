@@ -128,9 +128,20 @@ I_CharMeasurer& ScreenCharMeasurer()
 
 void TCharDrawing::Draw(const TFloatPoint& resolution, QPainter& painter, const TRect& clip, const TRect& box)
 {
+    // Nothing outside the device can show: the clip is kept to it, so a frame far larger than
+    // the device costs no more than one that fits.
+    TRect visible = clip;
+    if (const QPaintDevice* target = painter.device()) {
+        const QRect area = painter.transform().inverted().mapRect(QRect(0, 0, target->width(), target->height()));
+        const TRect device = TRect::FromQRect(area);
+        visible = {std::max(clip.Left, device.Left), std::max(clip.Top, device.Top), std::min(clip.Right, device.Right),
+                   std::min(clip.Bottom, device.Bottom)};
+        if (visible.IsEmpty())
+            return;
+    }
     TPainterState state(painter);
     TQtCharDevice device(painter);
-    Draw(resolution, ScreenCharMeasurer(), device, clip, box);
+    Draw(resolution, ScreenCharMeasurer(), device, visible, box);
 }
 
 void TCharDrawing::Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box)

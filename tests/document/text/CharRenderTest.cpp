@@ -292,6 +292,26 @@ TEST(CharRenderTest, UnderlineRunsUnderTheWholeLine)
     EXPECT_EQ(gaps, 0);
 }
 
+TEST(CharRenderTest, UnderlineOfAFrameFarLargerThanTheDeviceDrawsOnlyWhatShows)
+{
+    // Distributed over a box two hundred kilometres wide: the underline spans the whole line,
+    // but only its visible part is drawn.
+    TCharDrawing d = Text("あい", false);
+    d.Underline = true;
+    d.CharShift = csInterval;
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        const TRect huge = Rect(-1000000000, 0, 1000000000, 200);
+        d.Draw(Res, painter, huge, huge);
+    }
+    const QRect ink = Ink(image);
+    ASSERT_FALSE(ink.isNull());
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_LT(qGray(image.pixel(x, ink.bottom())), 128) << "unbroken across the device at " << x;
+}
+
 TEST(CharRenderTest, BoldAndItalicChangeTheInk)
 {
     TCharDrawing plain = Text("漢字", false);
