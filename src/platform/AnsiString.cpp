@@ -110,6 +110,34 @@ AnsiString QStringToSjis(const QString& text)
     return Utf8ToSjis(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+QString ToCp932Forms(const QString& typed)
+{
+    struct Form {
+        char16_t typed;
+        char16_t cp932;
+    };
+    static constexpr Form kForms[] = {
+        {u'\u301C', u'\uFF5E'}, // wave dash -> full-width tilde
+        {u'\u2212', u'\uFF0D'}, // minus sign -> full-width hyphen-minus
+        {u'\u2014', u'\u2015'}, // em dash -> horizontal bar
+        {u'\u2016', u'\u2225'}, // double vertical line -> parallel to
+        {u'\u00A2', u'\uFFE0'}, // cent sign
+        {u'\u00A3', u'\uFFE1'}, // pound sign
+        {u'\u00AC', u'\uFFE2'}, // not sign
+    };
+    QString text = typed;
+    for (QChar& c : text)
+        for (const Form& form : kForms)
+            if (c.unicode() == form.typed)
+                c = QChar(form.cp932);
+    return text;
+}
+
+AnsiString TypedTextToSjis(const QString& typed)
+{
+    return QStringToSjis(ToCp932Forms(typed));
+}
+
 bool IsSjisRepresentable(const QString& text)
 {
     try {

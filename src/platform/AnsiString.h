@@ -20,6 +20,13 @@ std::string SjisToUtf8(std::string_view sjis);
 QString SjisToQString(std::string_view sjis);
 AnsiString QStringToSjis(const QString& text);
 
+// Text a person typed or pasted: input methods and other programs give some characters in
+// forms CP932 reads as others (wave dash U+301C for the full-width tilde, minus sign U+2212,
+// em dash U+2014, cent, pound and not signs...). These are turned into the CP932 forms they
+// stand for before the strict conversion; anything else without a form still raises.
+QString ToCp932Forms(const QString& typed);
+AnsiString TypedTextToSjis(const QString& typed);
+
 // True when the text can be converted without loss (no exception).
 bool IsSjisRepresentable(const QString& text);
 

@@ -66,6 +66,23 @@ TEST(AnsiString, RefusesCharactersThatWouldComeBackAsOthers)
     EXPECT_EQ(SjisToUtf8(Utf8ToSjis("―～")), "―～") << "their own forms still convert";
 }
 
+TEST(AnsiString, TypedTextTakesTheCp932FormsOfLookAlikes)
+{
+    struct Row {
+        const char* typed;
+        const char* stored;
+    } rows[] = {
+        {"1〜2", "1～2"}, {"3−1", "3－1"}, {"A—B", "A―B"}, {"a‖b", "a∥b"},
+        {"¢£¬", "￠￡￢"}, {"ラベル", "ラベル"}, {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(SjisToUtf8(TypedTextToSjis(QString::fromUtf8(row.typed))), row.stored);
+    }
+    EXPECT_THROW(TypedTextToSjis(QStringLiteral("a😀b")), EConvertError) << "no look-alike, still refused";
+    EXPECT_THROW(TypedTextToSjis(QString::fromUtf8("C:¥data")), EConvertError) << "a yen sign is not guessed";
+}
+
 TEST(AnsiString, RefusesInvalidShiftJisBytes)
 {
     for (const char* hex : {"82", "81 20", "FF", "85 40 82"}) {
