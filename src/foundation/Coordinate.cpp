@@ -257,8 +257,8 @@ int32_t MMToPixels(int32_t dpi, long double millimeters)
 TPrinterResolution GetPrinterResolution()
 {
     TPrinterResolution result;
-    const auto caps = PlatformPrinters().CurrentPrinterCaps();
-    if (!caps)
+    const auto caps = PlatformPrinter().Caps();
+    if (!caps || caps->ResolutionX <= 0 || caps->ResolutionY <= 0)
         return result;
     result.Dpi = std::min(caps->ResolutionX, caps->ResolutionY);
     if (caps->OffsetX && caps->OffsetY) {

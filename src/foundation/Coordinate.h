@@ -145,6 +145,6 @@ struct TPrinterResolution {
     long double OffsetXMillimeters = 0;
     long double OffsetYMillimeters = 0;
 };
-// The current printer's resolution (the smaller of both axes) and printing offset; 600 dpi
-// and no offset without a printer.
+// The process printer's resolution (the smaller of both axes) and printing offset; 600 dpi
+// and no offset without a printer. The printer keeps what it knows, so this is cheap per paint.
 TPrinterResolution GetPrinterResolution();

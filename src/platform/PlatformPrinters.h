@@ -1,32 +1,114 @@
 #pragma once
-// The printers the system offers, as the lower subsystems need them before the printing
-// subsystem's own printer control exists. The printer library (platform/printers, the only
-// one linking Qt PrintSupport) installs the system's printers; until then there are none.
-// Tests may install another implementation.
+// The printers of the system, behind a back end: CUPS through Qt PrintSupport and libcups in
+// the printer library (platform/printers, the only one linking PrintSupport), a fake in tests.
+// Until the printer library installs its back end there are no printers.
+//
+// The process's printer (PlatformPrinter) is what jobs print on and what the lower subsystems
+// ask for resolution and printing offset; the printing subsystem's printer control chooses it.
+
+#include "platform/DeviceSettings.h"
 
 #include <QString>
-#include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+struct TPrinterEntry {
+    QString Name;
+    // Make and model.
+    QString Driver;
+    QString Location;
+    QString Description;
+    // The one the system names as its default (lpoptions, LPDEST, the server's default).
+    bool IsDefault = false;
+
+    friend bool operator==(const TPrinterEntry&, const TPrinterEntry&) = default;
+};
+
+struct TPrinterPaper {
+    // Windows paper id; 256 and above for sizes Windows has no id for.
+    uint16_t Id = 0;
+    // Tenths of a millimetre.
+    int32_t Width = 0;
+    int32_t Length = 0;
+    QString Name;
+    // The system's name of the size.
+    QString Key;
+};
+
+struct TPrinterBin {
+    // Windows bin id; 256 and above for sources Windows has no id for.
+    uint16_t Id = 0;
+    QString Name;
+    // CUPS media-source keyword.
+    QString Keyword;
+};
 
 struct TPrinterDeviceCaps {
-    int ResolutionX = 0;  // dots per inch
+    int ResolutionX = 0; // dots per inch
     int ResolutionY = 0;
     // Printing offset in device pixels (physical margin); absent when the device cannot tell.
     std::optional<int> OffsetX;
     std::optional<int> OffsetY;
+    // The printable part of the page in device pixels.
+    int PrintableWidth = 0;
+    int PrintableHeight = 0;
+
+    friend bool operator==(const TPrinterDeviceCaps&, const TPrinterDeviceCaps&) = default;
 };
 
-class I_PlatformPrinters {
+class I_PrinterBackend {
 public:
-    virtual ~I_PlatformPrinters() = default;
-    virtual QStringList PrinterNames() = 0;
-    // The current printer: the one selected, else the system default, else the first.
-    virtual QString CurrentPrinterName() = 0;
-    virtual void SelectPrinter(const QString& name) = 0;
-    virtual std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() = 0;
+    virtual ~I_PrinterBackend() = default;
+    virtual std::vector<TPrinterEntry> Printers() = 0;
+    // The driver's default settings; none when the printer cannot be opened.
+    virtual std::optional<TDeviceSettings> DefaultSettings(const QString& printer) = 0;
+    virtual std::vector<TPrinterPaper> Papers(const QString& printer) = 0;
+    virtual std::vector<TPrinterBin> Bins(const QString& printer) = 0;
+    // Resolution, printing offset and printable area of the printer set up with settings.
+    virtual std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) = 0;
+    // The printer's own settings dialog over settings; false (settings unchanged) unless
+    // the user accepts it.
+    virtual bool EditProperties(const QString& printer, TDeviceSettings& settings) = 0;
 };
 
-I_PlatformPrinters& PlatformPrinters();
-// Replaces the process-wide implementation (nullptr: back to no printers).
-void SetPlatformPrinters(std::unique_ptr<I_PlatformPrinters> printers);
+I_PrinterBackend& PrinterBackend();
+// Replaces the process-wide back end (nullptr: back to no printers) and forgets the
+// process's printer.
+void SetPrinterBackend(std::unique_ptr<I_PrinterBackend> backend);
+
+// The index of the default printer: the one the system names, else the first, since CUPS
+// often names none and printing must work all the same; -1 without printers.
+int DefaultPrinterIndex(const std::vector<TPrinterEntry>& printers);
+
+// The process's printer. Until one is chosen it is the default printer with its driver's
+// settings. What it knows of the device is kept until the printer or its settings change, so
+// drawing code may ask on every paint.
+class TPlatformPrinter {
+public:
+    // Empty without printers.
+    QString Name();
+    const TDeviceSettings& Settings();
+    void SetPrinter(const QString& name, const TDeviceSettings& settings);
+    TPaperOrientation Orientation();
+    void SetOrientation(TPaperOrientation orientation);
+    // None without printers or when the device cannot tell.
+    std::optional<TPrinterDeviceCaps> Caps();
+
+    // The system's printers changed: ask the device again.
+    void InvalidateCaps() { m_capsKnown = false; }
+    // Back to the default printer, chosen again on next use.
+    void Reset();
+
+private:
+    void Resolve();
+
+    bool m_resolved = false;
+    QString m_name;
+    TDeviceSettings m_settings;
+    bool m_capsKnown = false;
+    std::optional<TPrinterDeviceCaps> m_caps;
+};
+
+TPlatformPrinter& PlatformPrinter();

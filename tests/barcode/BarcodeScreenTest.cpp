@@ -9,6 +9,7 @@
 #include "foundation/GraphicsContext.h"
 #include "foundation/GraphicsRecorder.h"
 #include "platform/Rounding.h"
+#include "support/FakePrinterBackend.h"
 #include "support/PixelSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,13 @@ namespace {
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-class FixedPrinter : public I_PlatformPrinters {
-public:
-    explicit FixedPrinter(int dpi) : m_dpi(dpi) {}
-    QStringList PrinterNames() override { return {QStringLiteral("P")}; }
-    QString CurrentPrinterName() override { return QStringLiteral("P"); }
-    void SelectPrinter(const QString&) override {}
-    std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() override
-    {
-        TPrinterDeviceCaps caps;
-        caps.ResolutionX = m_dpi;
-        caps.ResolutionY = m_dpi;
-        return caps;
-    }
-
-private:
-    int m_dpi;
-};
+// One printer of this resolution.
+void InstallPrinterOf(int dpi)
+{
+    TFakePrinter printer = FakePrinter(QStringLiteral("P"));
+    printer.Defaults.PrintQuality = printer.Defaults.YResolution = static_cast<int16_t>(dpi);
+    InstallFakePrinters({printer});
+}
 
 class BarcodeScreen : public ::testing::Test {
 protected:
@@ -79,7 +70,7 @@ TEST_F(BarcodeScreen, ScreenLayoutFollowsThePrinterResolution)
 {
     // A 200 dpi printer lays the 0.33 mm module out as 3 of its pixels (2.6 rounded up):
     // on a 600 dpi view that is 9 pixels, where a 600 dpi printer gives 8.
-    SetPlatformPrinters(std::make_unique<FixedPrinter>(200));
+    InstallPrinterOf(200);
     const QImage shown = DrawElement(Jan13(), Sjis("123456789012"), FloatRect(0, 0, 40, 30), 600, false,
                                      PixelsOf(40, 30, 600));
     const std::vector<int> columns = BarColumns(shown, 300);
@@ -148,7 +139,7 @@ TEST_F(BarcodeScreen, InvalidValuesShowTheCross)
 // Output canvases lay bars out in their own pixels, whatever the printer.
 TEST_F(BarcodeScreen, OutputCanvasesUseTheirOwnResolution)
 {
-    SetPlatformPrinters(std::make_unique<FixedPrinter>(200));
+    InstallPrinterOf(200);
     const QImage printed = DrawElement(Jan13(), Sjis("123456789012"), FloatRect(0, 0, 40, 30), 300, true,
                                        PixelsOf(40, 30, 300));
     const std::vector<int> columns = BarColumns(printed, 100);

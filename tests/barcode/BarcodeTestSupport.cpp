@@ -340,10 +340,10 @@ std::string ZintModules(const QString& symbology, const QString& data, size_t co
 
 TNoPrinterScope::TNoPrinterScope()
 {
-    SetPlatformPrinters(nullptr);
+    SetPrinterBackend(nullptr);
 }
 
 TNoPrinterScope::~TNoPrinterScope()
 {
-    SetPlatformPrinters(nullptr);
+    SetPrinterBackend(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "foundation/BinaryRecords.h"
 #include "foundation/Coordinate.h"
 #include "platform/PlatformPrinters.h"
+#include "support/FakePrinterBackend.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,26 +189,26 @@ TEST(Geometry, Helpers)
     EXPECT_EQ(MMToPixels(600, 2.0L), 47); // 47.24
 }
 
-class FakePrinters : public I_PlatformPrinters {
-public:
-    explicit FakePrinters(std::optional<TPrinterDeviceCaps> caps) : m_caps(caps) {}
-    QStringList PrinterNames() override { return m_caps ? QStringList{"P"} : QStringList{}; }
-    QString CurrentPrinterName() override { return m_caps ? "P" : QString(); }
-    void SelectPrinter(const QString&) override {}
-    std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() override { return m_caps; }
-
-private:
-    std::optional<TPrinterDeviceCaps> m_caps;
-};
+// One printer with these device figures, or none.
+void InstallPrinterWith(std::optional<TPrinterDeviceCaps> caps)
+{
+    std::vector<TFakePrinter> printers;
+    if (caps) {
+        printers.push_back(FakePrinter(QStringLiteral("P")));
+        printers.back().Caps = *caps;
+        printers.back().Defaults.PrintQuality = 0;
+    }
+    InstallFakePrinters(std::move(printers));
+}
 
 class PrinterResolutionTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetPlatformPrinters(nullptr); }
+    void TearDown() override { SetPrinterBackend(nullptr); }
 };
 
 TEST_F(PrinterResolutionTest, WithoutPrinter600Dpi)
 {
-    SetPlatformPrinters(std::make_unique<FakePrinters>(std::nullopt));
+    InstallPrinterWith(std::nullopt);
     const TPrinterResolution r = GetPrinterResolution();
     EXPECT_EQ(r.Dpi, 600);
     EXPECT_EQ(r.OffsetXMillimeters, 0);
@@ -221,15 +222,36 @@ TEST_F(PrinterResolutionTest, SmallerAxisAndOffsetWith25_4)
     caps.ResolutionY = 600;
     caps.OffsetX = 120;
     caps.OffsetY = 60;
-    SetPlatformPrinters(std::make_unique<FakePrinters>(caps));
+    InstallPrinterWith(caps);
     const TPrinterResolution r = GetPrinterResolution();
     EXPECT_EQ(r.Dpi, 600);
     EXPECT_DOUBLE_EQ(static_cast<double>(r.OffsetXMillimeters), 2.54);
     EXPECT_DOUBLE_EQ(static_cast<double>(r.OffsetYMillimeters), 2.54);
 
     caps.OffsetX.reset();
-    SetPlatformPrinters(std::make_unique<FakePrinters>(caps));
+    InstallPrinterWith(caps);
     EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters, 0);
+}
+
+// Barcodes ask on every paint: the device is asked once until the printer changes.
+TEST_F(PrinterResolutionTest, AsksTheDeviceOnceUntilThePrinterChanges)
+{
+    TFakePrinterBackend& backend = InstallFakePrinters({FakePrinter("P"), FakePrinter("Q")});
+    backend.Find("Q")->Caps.ResolutionX = backend.Find("Q")->Caps.ResolutionY = 300;
+    backend.Find("Q")->Defaults.PrintQuality = 0;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(GetPrinterResolution().Dpi, 600);
+    EXPECT_EQ(backend.DeviceCapsCalls, 1);
+    EXPECT_EQ(backend.PrintersCalls, 1);
+
+    PlatformPrinter().SetPrinter("Q", *backend.DefaultSettings("Q"));
+    EXPECT_EQ(GetPrinterResolution().Dpi, 300);
+    EXPECT_EQ(GetPrinterResolution().Dpi, 300);
+    EXPECT_EQ(backend.DeviceCapsCalls, 2);
+
+    PlatformPrinter().SetOrientation(TPaperOrientation::Landscape);
+    EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters * 300 / 25.4L, 60) << "offsets follow the turn";
+    EXPECT_EQ(backend.DeviceCapsCalls, 3);
 }
 
 } // namespace

@@ -10,6 +10,6 @@ void InstallPlatformPrintersLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         InstallPlatformLibrary();
-        SetPlatformPrinters(std::make_unique<TQtPrinters>());
+        SetPrinterBackend(std::make_unique<TQtPrinters>());
     });
 }

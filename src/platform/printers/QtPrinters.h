@@ -1,15 +1,16 @@
 #pragma once
-// The printers of the system as Qt PrintSupport (CUPS) offers them.
+// The system's printers: CUPS queues through Qt PrintSupport, with libcups for the queue list
+// and paper sources.
 
 #include "platform/PlatformPrinters.h"
 
-class TQtPrinters : public I_PlatformPrinters {
+class TQtPrinters : public I_PrinterBackend {
 public:
-    QStringList PrinterNames() override;
-    QString CurrentPrinterName() override;
-    void SelectPrinter(const QString& name) override { m_selected = name; }
-    std::optional<TPrinterDeviceCaps> CurrentPrinterCaps() override;
-
-private:
-    QString m_selected;
+    std::vector<TPrinterEntry> Printers() override;
+    std::optional<TDeviceSettings> DefaultSettings(const QString& printer) override;
+    std::vector<TPrinterPaper> Papers(const QString& printer) override;
+    std::vector<TPrinterBin> Bins(const QString& printer) override;
+    std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) override;
+    // Qt's page set-up dialog (paper and orientation); needs a QApplication.
+    bool EditProperties(const QString& printer, TDeviceSettings& settings) override;
 };

@@ -1,0 +1,73 @@
+#include "support/PrintQueueSupport.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QString PrintDir()
+{
+    return qEnvironmentVariable("RM_TEST_PRINT_DIR");
+}
+
+QString FindJob(const QString& title)
+{
+    const QDir dir(PrintDir());
+    const QStringList names = dir.entryList({QStringLiteral("*-") + title + QStringLiteral(".pdf")}, QDir::Files);
+    return names.isEmpty() ? QString() : dir.filePath(names.first());
+}
+
+} // namespace
+
+bool HasTestPrintQueues()
+{
+    return !qEnvironmentVariableIsEmpty("CUPS_SERVER") && !PrintDir().isEmpty() && QDir(PrintDir()).exists();
+}
+
+const char* NoTestPrintQueuesMessage()
+{
+    return "no CUPS daemon of the test run (scripts/test.sh starts one where cupsd can run)";
+}
+
+QString WaitForPrintedJob(const QString& title, int timeoutMs)
+{
+    QString found = FindJob(title);
+    if (!found.isEmpty())
+        return found;
+    QFileSystemWatcher watcher({PrintDir()});
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        found = FindJob(title);
+        if (!found.isEmpty())
+            loop.quit();
+    });
+    timeout.start(timeoutMs);
+    // It may have landed between the first look and the watch.
+    found = FindJob(title);
+    if (found.isEmpty())
+        loop.exec();
+    return found;
+}
+
+QString PdfPageSize(const QString& pdf, int page)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                           QString::number(page), pdf});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression size(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+) pts").arg(page));
+    const QRegularExpressionMatch m = size.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QString::number(qRound(m.captured(1).toDouble())) + QStringLiteral(" x ") +
+           QString::number(qRound(m.captured(2).toDouble()));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The test run's own CUPS daemon (scripts/test-cups.sh): its queues "PDF" and "Trays" turn
+// every job into a PDF file in one folder, named after the job's number and title.
+
+#include <QString>
+
+// True when the test script started the daemon (CUPS_SERVER and RM_TEST_PRINT_DIR are set).
+bool HasTestPrintQueues();
+// The message a test skips with when there is no daemon.
+const char* NoTestPrintQueuesMessage();
+
+// Waits, without polling, until the job of that title (ASCII) has landed and answers its
+// path; empty after timeoutMs.
+QString WaitForPrintedJob(const QString& title, int timeoutMs = 60000);
+// A page's size in points as pdfinfo reports it ("595 x 842"), or empty.
+QString PdfPageSize(const QString& pdf, int page = 1);
