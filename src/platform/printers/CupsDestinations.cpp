@@ -22,22 +22,24 @@ QString OptionOf(const cups_dest_t& dest, const char* name)
 
 std::vector<TPrinterEntry> CupsPrinterEntries()
 {
-    cups_dest_t* raw = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
-    const std::unique_ptr<cups_dest_t, TDestsDeleter> dests(raw, TDestsDeleter{count});
+    // The server's queues and the default only, without waiting for printers announced on the
+    // network: the list is looked at every few seconds while the program runs.
     std::vector<TPrinterEntry> entries;
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& dest = raw[i];
+    const cups_dest_cb_t add = [](void* data, unsigned flags, cups_dest_t* dest) -> int {
+        if (flags & CUPS_DEST_FLAGS_REMOVED)
+            return 1;
         TPrinterEntry entry;
-        entry.Name = QString::fromUtf8(dest.name);
-        if (dest.instance)
-            entry.Name += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-        entry.Driver = OptionOf(dest, "printer-make-and-model");
-        entry.Location = OptionOf(dest, "printer-location");
-        entry.Description = OptionOf(dest, "printer-info");
-        entry.IsDefault = dest.is_default != 0;
-        entries.push_back(entry);
-    }
+        entry.Name = QString::fromUtf8(dest->name);
+        if (dest->instance)
+            entry.Name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
+        entry.Driver = OptionOf(*dest, "printer-make-and-model");
+        entry.Location = OptionOf(*dest, "printer-location");
+        entry.Description = OptionOf(*dest, "printer-info");
+        entry.IsDefault = dest->is_default != 0;
+        static_cast<std::vector<TPrinterEntry>*>(data)->push_back(entry);
+        return 1;
+    };
+    cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, 0, add, &entries);
     return entries;
 }
 

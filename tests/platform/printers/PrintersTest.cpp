@@ -101,6 +101,16 @@ TEST_F(CupsQueues, ListsTheQueuesWithTheirAttributesAndTheFirstAsDefault)
     EXPECT_EQ(DefaultPrinterIndex(entries), 0) << "so the first printer is the default";
 }
 
+TEST_F(CupsQueues, TheDefaultTheUserNames)
+{
+    qputenv("LPDEST", "Trays");
+    const std::vector<TPrinterEntry> entries = printers.Printers();
+    qunsetenv("LPDEST");
+    const int index = DefaultPrinterIndex(entries);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(entries[static_cast<size_t>(index)].Name, QStringLiteral("Trays"));
+}
+
 TEST_F(CupsQueues, PapersWithTheirWindowsIds)
 {
     const std::vector<TPrinterPaper> papers = printers.Papers(QStringLiteral("Trays"));
