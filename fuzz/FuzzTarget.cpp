@@ -3,6 +3,7 @@
 #include "barcode/BarcodeLibrary.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "printing/PrintingLibrary.h"
 
 #include <cstring>
 
@@ -39,4 +40,5 @@ void InstallFuzzedLibraries()
     InstallImagesLibrary();
     InstallMergeDataLibrary();
     InstallBarcodeLibrary();
+    InstallPrintingLibrary();
 }
