@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "platform/printers/PlatformPrintersLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallPlatformPrintersLibrary();
+}
