@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr size_t MaxKnownCaps = 8;
+
 // Until the printer library is installed: no printers.
 class TNoPrinters : public I_PrinterBackend {
 public:
@@ -55,7 +57,6 @@ void TPlatformPrinter::Resolve()
     if (m_resolved)
         return;
     m_resolved = true;
-    m_capsKnown = false;
     const std::vector<TPrinterEntry> printers = PrinterBackend().Printers();
     const int index = DefaultPrinterIndex(printers);
     m_name = index < 0 ? QString() : printers[static_cast<size_t>(index)].Name;
@@ -81,7 +82,6 @@ void TPlatformPrinter::SetPrinter(const QString& name, const TDeviceSettings& se
     m_resolved = true;
     m_name = name;
     m_settings = settings;
-    m_capsKnown = false;
 }
 
 TPaperOrientation TPlatformPrinter::Orientation()
@@ -92,26 +92,28 @@ TPaperOrientation TPlatformPrinter::Orientation()
 void TPlatformPrinter::SetOrientation(TPaperOrientation orientation)
 {
     Resolve();
-    if (m_settings.Orientation == orientation)
-        return;
     m_settings.Orientation = orientation;
-    m_capsKnown = false;
 }
 
 std::optional<TPrinterDeviceCaps> TPlatformPrinter::Caps()
 {
     Resolve();
-    if (!m_capsKnown) {
-        m_caps = m_name.isEmpty() ? std::nullopt : PrinterBackend().DeviceCaps(m_name, m_settings);
-        m_capsKnown = true;
-    }
-    return m_caps;
+    if (m_name.isEmpty())
+        return std::nullopt;
+    for (const TKnownCaps& known : m_knownCaps)
+        if (known.Printer == m_name && known.Settings == m_settings)
+            return known.Caps;
+    // The oldest goes: settings edited one after another would otherwise pile up.
+    if (m_knownCaps.size() >= MaxKnownCaps)
+        m_knownCaps.erase(m_knownCaps.begin());
+    m_knownCaps.push_back({m_name, m_settings, PrinterBackend().DeviceCaps(m_name, m_settings)});
+    return m_knownCaps.back().Caps;
 }
 
 void TPlatformPrinter::Reset()
 {
     m_resolved = false;
-    m_capsKnown = false;
+    m_knownCaps.clear();
     m_name.clear();
     m_settings = {};
 }

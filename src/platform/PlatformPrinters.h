@@ -83,8 +83,9 @@ void SetPrinterBackend(std::unique_ptr<I_PrinterBackend> backend);
 int DefaultPrinterIndex(const std::vector<TPrinterEntry>& printers);
 
 // The process's printer. Until one is chosen it is the default printer with its driver's
-// settings. What it knows of the device is kept until the printer or its settings change, so
-// drawing code may ask on every paint.
+// settings. What each printer's device tells under given settings is kept until the system's
+// printers change, so drawing code may ask on every paint and switching designs between
+// printers asks no device again.
 class TPlatformPrinter {
 public:
     // Empty without printers.
@@ -96,19 +97,25 @@ public:
     // None without printers or when the device cannot tell.
     std::optional<TPrinterDeviceCaps> Caps();
 
-    // The system's printers changed: ask the device again.
-    void InvalidateCaps() { m_capsKnown = false; }
+    // The system's printers changed: ask the devices again.
+    void InvalidateCaps() { m_knownCaps.clear(); }
     // Back to the default printer, chosen again on next use.
     void Reset();
 
 private:
+    struct TKnownCaps {
+        QString Printer;
+        TDeviceSettings Settings;
+        std::optional<TPrinterDeviceCaps> Caps;
+    };
+
     void Resolve();
 
     bool m_resolved = false;
     QString m_name;
     TDeviceSettings m_settings;
-    bool m_capsKnown = false;
-    std::optional<TPrinterDeviceCaps> m_caps;
+    // The printers and settings of the open designs, a few at most.
+    std::vector<TKnownCaps> m_knownCaps;
 };
 
 TPlatformPrinter& PlatformPrinter();

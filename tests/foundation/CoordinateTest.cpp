@@ -233,8 +233,9 @@ TEST_F(PrinterResolutionTest, SmallerAxisAndOffsetWith25_4)
     EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters, 0);
 }
 
-// Barcodes ask on every paint: the device is asked once until the printer changes.
-TEST_F(PrinterResolutionTest, AsksTheDeviceOnceUntilThePrinterChanges)
+// Barcodes ask on every paint, and designs switch printers: each printer's device is asked
+// once for each of its settings until the system's printers change.
+TEST_F(PrinterResolutionTest, AsksEachDeviceOnceUntilThePrintersChange)
 {
     TFakePrinterBackend& backend = InstallFakePrinters({FakePrinter("P"), FakePrinter("Q")});
     backend.Find("Q")->Caps.ResolutionX = backend.Find("Q")->Caps.ResolutionY = 300;
@@ -252,6 +253,19 @@ TEST_F(PrinterResolutionTest, AsksTheDeviceOnceUntilThePrinterChanges)
     PlatformPrinter().SetOrientation(TPaperOrientation::Landscape);
     EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters * 300 / 25.4L, 60) << "offsets follow the turn";
     EXPECT_EQ(backend.DeviceCapsCalls, 3);
+
+    PlatformPrinter().SetPrinter("P", *backend.DefaultSettings("P"));
+    EXPECT_EQ(GetPrinterResolution().Dpi, 600);
+    PlatformPrinter().SetPrinter("Q", *backend.DefaultSettings("Q"));
+    EXPECT_EQ(GetPrinterResolution().Dpi, 300);
+    PlatformPrinter().SetOrientation(TPaperOrientation::Landscape);
+    EXPECT_EQ(GetPrinterResolution().OffsetXMillimeters * 300 / 25.4L, 60);
+    EXPECT_EQ(backend.DeviceCapsCalls, 3) << "back and forth between known printers";
+
+    backend.Find("Q")->Caps.ResolutionX = backend.Find("Q")->Caps.ResolutionY = 1200;
+    PlatformPrinter().InvalidateCaps();
+    EXPECT_EQ(GetPrinterResolution().Dpi, 1200) << "the system's printers changed";
+    EXPECT_EQ(backend.DeviceCapsCalls, 4);
 }
 
 } // namespace
