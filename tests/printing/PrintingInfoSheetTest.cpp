@@ -5,6 +5,9 @@
 #include "document/SheetTestSupport.h"
 #include "printing/PrintingInfo.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 std::unique_ptr<TPaperType> FreePaper(int labels)
@@ -50,6 +53,35 @@ TEST_F(PrintingInfoSheetTest, EverySheetsSettingsAreThePrintingSettings)
     EXPECT_TRUE(Info(*copy).PrintTombo) << "a duplicated design keeps its settings";
     EXPECT_EQ(Info(*copy).PageList, "2");
     EXPECT_NE(Info(*copy).GetPrinter(), info.GetPrinter());
+}
+
+// The sheet and the editing unit know only the base settings: saving, reading and the stored
+// printer reach the side file and the printer control through them.
+TEST_F(PrintingInfoSheetTest, TheSheetsHooksReachTheSideFileAndThePrinter)
+{
+    QTemporaryDir files;
+    const AnsiString design = ModelPath(files.filePath("design.PMD"));
+    const auto saved = Sheet(Grid12());
+    Info(*saved).Used = true;
+    Info(*saved).Copies = 4;
+    Info(*saved).SetPrinterRecord(TPrinterRecord("Inkjet", "", "", true).Clone());
+    TSheetPrintSettings& savedHooks = saved->PrintingInfo();
+    savedHooks.SaveToFile(design);
+    ASSERT_TRUE(QFileInfo::exists(files.filePath("design.PMI")));
+
+    const auto reopened = Sheet(Grid12());
+    TSheetPrintSettings& hooks = reopened->PrintingInfo();
+    hooks.LoadFromFile(design);
+    EXPECT_TRUE(Info(*reopened).Used);
+    EXPECT_EQ(Info(*reopened).Copies, 4);
+    ASSERT_EQ(CurrentPrinter()->GetDeviceName(), "Laser");
+    hooks.SelectStoredPrinter();
+    EXPECT_EQ(CurrentPrinter()->GetDeviceName(), "Inkjet");
+
+    Info(*reopened).Used = false;
+    hooks.SaveToFile(design);
+    EXPECT_FALSE(QFileInfo::exists(files.filePath("design.PMI"))) << "settings never saved leave no side file";
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
 }
 
 TEST_F(PrintingInfoSheetTest, PageCountRoundsUpPartSheets)
