@@ -194,10 +194,11 @@ void TCardData::PaintFaceObjects(const TCoordSystem& system, TCanvas& canvas, co
     std::optional<TRect> clip;
     if (updateRect)
         clip = *updateRect;
-    TCanvasWrapper wrapper(canvas, offset, system.GetResolution(), clip);
-    TPoint offsetUnits;
-    system.FromDevice(offset, false, offsetUnits);
-    const TFloatPoint origin{-offsetUnits.X / 100.0f, -offsetUnits.Y / 100.0f};
+    // The objects' coordinates count from the system's origin, as their boxes do; the device
+    // offset moves both, so the redraw boxes tested below are where the objects land.
+    TCanvasWrapper wrapper(canvas, {offset.X + system.OriginX, offset.Y + system.OriginY}, system.GetResolution(),
+                           clip);
+    const TFloatPoint origin{0, 0};
     for (int i = Objects.Count() - 1; i >= 0; --i) {
         TDrawObject* object = Objects[i];
         if (updateRect) {

@@ -136,8 +136,9 @@ public:
 
     // The printed background and every printable object inside the label (millimetres).
     void PrintFace(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context) const;
-    // The objects for the editor, last index first, through a canvas wrapper at the device
-    // offset; with an update rectangle, objects whose redraw box misses it are skipped.
+    // The objects for the editor, last index first, at the system's origin moved by the device
+    // offset; with an update rectangle, objects whose redraw box (moved by the offset) misses
+    // it are skipped.
     void PaintFaceObjects(const TCoordSystem& system, TCanvas& canvas, const TPoint& offset, const TRect* updateRect,
                           TDrawingContext& context) const;
 };

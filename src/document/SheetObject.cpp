@@ -506,6 +506,8 @@ void TSheetObject::ReadBody(TStream& stream)
     Layout.LabelOrder = static_cast<uint8_t>((flags & sfLabelOrderMask) >> sfLabelOrderShift);
 
     GridStep.LoadFromStream(stream);
+    // The grid dialog never stores less; a damaged file's 0 would divide snapping by zero.
+    GridStep.Value = std::max(GridStep.Value, MinGridStep);
     VerticalGuides.LoadFromStream(stream);
     HorizontalGuides.LoadFromStream(stream);
     ReadExtension(stream, flags);

@@ -87,6 +87,9 @@ public:
     virtual void LoadFromFile(const AnsiString& designPath);
 };
 
+// The least grid step (1/100 mm) the grid dialog allows; a design read with less takes it.
+constexpr int32_t MinGridStep = 100;
+
 // Positions of guide bars (1/100 mm), owned.
 class TGuideLineList {
 public:
@@ -278,6 +281,7 @@ public:
     bool GridVisible = false;
     bool GridSnap = false;
     bool GuideSnap = false;
+    // 1/100 mm, at least MinGridStep.
     TCoordValue GridStep{500};
     // False dots, true dotted lines.
     bool GridStyle = false;

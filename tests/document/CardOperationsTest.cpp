@@ -4,6 +4,7 @@
 #include "document/DrawingContext.h"
 #include "foundation/GraphicsRecorder.h"
 #include "platform/MessageService.h"
+#include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -603,6 +604,46 @@ TEST_F(CardTest, PaintObjectsSkipsObjectsOutsideTheUpdateRect)
             card->PaintObjects(system, canvas, {0, 0, 80, 50}, {0, 0}, false, update, context);
         }
         EXPECT_EQ(IsRgb(image, 10, 10, qRgb(192, 192, 192)), update == nullptr);
+    }
+}
+
+// Where the objects land: at the coordinate system's origin, moved by the device offset, as
+// their boxes say (the face editor's origin is the middle of its plane; the sheet view's
+// offset shifts a label's objects by its printable inset).
+TEST_F(CardTest, PaintObjectsDrawsAtTheOriginMovedByTheOffset)
+{
+    auto box = Box("a", 1000, 1000, 3000, 2000);
+    TTestBox* shape = box.get();
+    box->SetCard(card.get());
+    card->Objects.Add(box.release());
+    TDrawingContext context;
+    context.AddExtension(std::make_unique<TObjFrameContext>(true));
+    struct Case {
+        TPoint origin;
+        TPoint offset;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, "plain"},
+        {{40, 25}, {0, 0}, "the system's origin"},
+        {{0, 0}, {7, 3}, "the device offset"},
+        {{40, 25}, {-7, 3}, "both"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TCoordSystem system{100, 100, 1, 1, c.origin.X, c.origin.Y};
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            card->PaintObjects(system, canvas, {0, 0, 120, 80}, c.offset, false, nullptr, context);
+        }
+        TRect expected = shape->GetRedrawBox(system);
+        expected = {expected.Left + c.offset.X + 1, expected.Top + c.offset.Y + 1, expected.Right + c.offset.X,
+                    expected.Bottom + c.offset.Y};
+        EXPECT_EQ(InkBox(image), expected);
+        EXPECT_EQ(InkBox(image), (TRect{10 + c.origin.X + c.offset.X, 10 + c.origin.Y + c.offset.Y,
+                                        30 + c.origin.X + c.offset.X, 20 + c.origin.Y + c.offset.Y}));
     }
 }
 

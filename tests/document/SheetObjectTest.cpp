@@ -189,6 +189,25 @@ TEST_F(SheetObjectTest, EveryPartOfTheBodyRoundTripsByteForByte)
     }
 }
 
+// A damaged or foreign file may hold a grid step the grid dialog never gives; snapping
+// divides by it, so the design opens with the dialog's least step instead.
+TEST_F(SheetObjectTest, AGridStepBelowTheLeastOneOpensAsTheLeastOne)
+{
+    struct Row {
+        int32_t stored;
+        int32_t opened;
+    };
+    static const Row rows[] = {{0, MinGridStep}, {-500, MinGridStep}, {99, MinGridStep}, {100, 100}, {101, 101}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        auto sheet = NewSheet(Grid12());
+        sheet->GridStep.Value = row.stored;
+        auto back = OpenBytes(SavedBytes(*sheet));
+        ASSERT_NE(back, nullptr) << ShownTexts();
+        EXPECT_EQ(back->GridStep.Value, row.opened);
+    }
+}
+
 TEST_F(SheetObjectTest, TheTrailerSaysWhetherADataSheetFollows)
 {
     auto sheet = NewSheet(Grid12());

@@ -133,13 +133,7 @@ void TFaceTestEditor::Paint(TCanvas& canvas, const TRect& updateRect)
     TDrawingEditor::Paint(canvas, updateRect);
     const TRect label = LabelRect();
     Card->PaintBackground(CoordSystem(), canvas, label, {}, false, &updateRect, Colors().Plane);
-    // The objects draw from the canvas's corner, whatever device offset they are given:
-    // put the canvas's corner on the face's.
-    TCoordSystem fromCorner = CoordSystem();
-    fromCorner.OriginX = fromCorner.OriginY = 0;
-    canvas.SetWorldTransform(QTransform::fromTranslate(label.Left, label.Top));
-    Card->PaintObjects(fromCorner, canvas, label, {}, false, nullptr, Context);
-    canvas.SetWorldTransform(QTransform());
+    Card->PaintObjects(CoordSystem(), canvas, label, {}, false, &updateRect, Context);
     Card->DrawOutline(CoordSystem(), canvas, label, {}, false, &updateRect);
 }
 
