@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the editor library (see platform/PlatformLibrary.h for the scheme).
 
-// Installs the document library; the editor registers nothing of its own yet. A second call
+// Installs the document library and gives groups their grab-handle modifier. A second call
 // does nothing.
 void InstallEditorLibrary();

@@ -211,7 +211,7 @@ void TDrawingEditor::ShowMousePosition(const TPoint& point, TRulerMarkers marker
 void TDrawingEditor::HideMousePosition()
 {
     UpdateMarkers();
-    m_markers = 0;
+    m_markers = rmNone;
     if (OnMousePosition)
         OnMousePosition(this);
 }
@@ -230,7 +230,7 @@ QRect TDrawingEditor::MarkerRect(TRulerMarkers marker) const
     const QPoint plane = PlaneInOuter();
     const QRect client(m_scrollBox->viewport()->mapTo(m_outer, QPoint(0, 0)), m_scrollBox->ClientSize());
     // The client rectangle with both ends included.
-    if (marker == rmHorizontal) {
+    if (marker == rmX) {
         const int x = plane.x() + m.X;
         if (x < client.left() || x > client.left() + client.width())
             return {};
@@ -244,7 +244,7 @@ QRect TDrawingEditor::MarkerRect(TRulerMarkers marker) const
 
 void TDrawingEditor::UpdateMarkers()
 {
-    for (const TRulerMarkers marker : {rmHorizontal, rmVertical})
+    for (const TRulerMarkers marker : {rmX, rmY})
         if (const QRect r = MarkerRect(marker); !r.isEmpty())
             m_outer->update(r);
 }
@@ -254,11 +254,11 @@ void TDrawingEditor::DrawMousePosition(TCanvas& canvas)
     if (!m_markers)
         return;
     canvas.Pen = {clBlack, 1, psSolid, pmNot};
-    if (const QRect r = MarkerRect(rmHorizontal); !r.isEmpty()) {
+    if (const QRect r = MarkerRect(rmX); !r.isEmpty()) {
         canvas.MoveTo(r.left(), 18);
         canvas.LineTo(r.left(), 3);
     }
-    if (const QRect r = MarkerRect(rmVertical); !r.isEmpty()) {
+    if (const QRect r = MarkerRect(rmY); !r.isEmpty()) {
         canvas.MoveTo(18, r.top());
         canvas.LineTo(3, r.top());
     }

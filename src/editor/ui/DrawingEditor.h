@@ -12,6 +12,7 @@
 // Painting happens in paint events only: the markers are state that the rulers' paint draws
 // last, with an inverting pen.
 
+#include "document/ObjectGesture.h"
 #include "editor/DrawingLayout.h"
 #include "editor/EditingUnit.h"
 #include "editor/ui/DrawScrollBox.h"
@@ -27,13 +28,6 @@ struct TDrawingEditorColors {
     TColor Outer = 0xF2DCC8;
     TColor Desk = 0xF5F5F5;
     TColor Plane = 0xFFF3F0;
-};
-
-// The ruler markers shown: bit 1 on the horizontal ruler, bit 2 on the vertical one.
-using TRulerMarkers = uint8_t;
-enum : TRulerMarkers {
-    rmHorizontal = 1,
-    rmVertical = 2,
 };
 
 class TDrawingEditor : public TDrawingPlane, public I_EditorView {
@@ -131,7 +125,7 @@ private:
     QPointer<QWidget> m_outer;
     QPointer<TDrawScrollBox> m_scrollBox;
     QPointer<QWidget> m_desk;
-    TRulerMarkers m_markers = 0;
+    TRulerMarkers m_markers = rmNone;
     TPoint m_markerPoint;
     int m_wheelRemainder = 0;
 };

@@ -300,7 +300,7 @@ TEST_F(DrawingEditorTest, MarkersInvertTheRulersAndGoAway)
     };
     const QImage plain = window->Shot();
     const TPoint point{2000, 1000};
-    editor->ShowMousePosition(point, rmHorizontal | rmVertical);
+    editor->ShowMousePosition(point, rmBoth);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(editor->GetMousePosition(), point) << "no bleed: counted from the corner";
     const QImage marked = window->Shot();
@@ -316,7 +316,7 @@ TEST_F(DrawingEditorTest, MarkersInvertTheRulersAndGoAway)
         EXPECT_EQ(At(marked, col, y), Inverted(At(plain, col, y))) << "the left marker at x " << col;
     EXPECT_EQ(At(marked, x + 1, 10), At(plain, x + 1, 10)) << "one pixel wide";
 
-    editor->ShowMousePosition(point, rmVertical);
+    editor->ShowMousePosition(point, rmY);
     const QImage vertical = window->Shot();
     EXPECT_EQ(At(vertical, x, 10), At(plain, x, 10)) << "only the marker asked for";
     EXPECT_EQ(At(vertical, 10, y), Inverted(At(plain, 10, y)));
@@ -325,7 +325,7 @@ TEST_F(DrawingEditorTest, MarkersInvertTheRulersAndGoAway)
     EXPECT_EQ(told, 3);
     EXPECT_EQ(window->Shot(), plain) << "hiding restores the rulers exactly";
 
-    editor->ShowMousePosition({-40000, -40000}, rmHorizontal | rmVertical);
+    editor->ShowMousePosition({-40000, -40000}, rmBoth);
     EXPECT_EQ(window->Shot(), plain) << "a point outside the view shows no marker";
 }
 
@@ -447,7 +447,7 @@ protected:
 TEST_F(DrawingEditorTest, PaintingAsksForNoFurtherPaints)
 {
     TFaceTestEditor* editor = ShowFace(false);
-    editor->ShowMousePosition({1000, 1000}, rmHorizontal | rmVertical);
+    editor->ShowMousePosition({1000, 1000}, rmBoth);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     TPaintCounter counter;
