@@ -120,6 +120,35 @@ void TObjectModifier::UpdateHandles()
         handle.State = state;
 }
 
+void TObjectModifier::SetEightHandleCursors()
+{
+    for (int i = 0; i < 8; ++i)
+        SetHandleCursor(i, EightHandleCursor(i));
+}
+
+void TObjectModifier::PlaceEightHandles(const TRect& pixelBox)
+{
+    for (int i = 0; i < 8; ++i)
+        SetHandleCenter(i, EightHandlePlace(i, pixelBox));
+}
+
+void TObjectModifier::ShowEightHandleMarkers(const TCoordRect& box) const
+{
+    const int edges = EightHandleEdges(CurrentHandle());
+    TPoint at;
+    int markers = rmNone;
+    if (edges & (ebLeft | ebRight)) {
+        at.X = (edges & ebLeft) ? box.Left() : box.Right();
+        markers |= rmX;
+    }
+    if (edges & (ebTop | ebBottom)) {
+        at.Y = (edges & ebTop) ? box.Top() : box.Bottom();
+        markers |= rmY;
+    }
+    if (markers != rmNone)
+        Site.ShowRulerMarkers(at, static_cast<TRulerMarkers>(markers));
+}
+
 int TObjectModifier::DraggedEdges(const TRect&) const
 {
     return EightHandleEdges(m_currentHandle);

@@ -6,6 +6,7 @@
 // through the scaling and result steps below.
 
 #include "document/ObjectGesture.h"
+#include "foundation/Coordinate.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,11 @@ public:
 protected:
     void SetHandleCenter(int index, const TPoint& center) { m_handles.at(static_cast<size_t>(index)).Center = center; }
     void SetHandleCursor(int index, THandleCursor cursor) { m_handles.at(static_cast<size_t>(index)).Cursor = cursor; }
+    // For modifiers of eight handles on a box: the cursors of the handles, their places on a
+    // pixel box, and the ruler markers on the edges of box (1/100 mm) the current handle drags.
+    void SetEightHandleCursors();
+    void PlaceEightHandles(const TRect& pixelBox);
+    void ShowEightHandleMarkers(const TCoordRect& box) const;
 
 private:
     TDrawObject& m_object;

@@ -28,8 +28,7 @@ RM_OBJECT_MODIFIER_CLASS_IMPL(TRectShapeModifier, TDrawRectShape)
 TRectShapeModifier::TRectShapeModifier(I_ObjectGestureSite& site, TDrawRectShape& object)
     : TObjectModifier(site, object, 8)
 {
-    for (int i = 0; i < 8; ++i)
-        SetHandleCursor(i, EightHandleCursor(i));
+    SetEightHandleCursors();
     UpdateHandles();
 }
 
@@ -41,32 +40,13 @@ TDrawRectShape& TRectShapeModifier::Shape() const
 void TRectShapeModifier::UpdateHandles()
 {
     TObjectModifier::UpdateHandles();
-    const TRect box = Shape().GetBoundingBox(Site.GetCoordSystem());
-    for (int i = 0; i < 8; ++i)
-        SetHandleCenter(i, EightHandlePlace(i, box));
-}
-
-void TRectShapeModifier::ShowHandleMarkers()
-{
-    const int edges = EightHandleEdges(CurrentHandle());
-    TPoint at;
-    int markers = rmNone;
-    if (edges & (ebLeft | ebRight)) {
-        at.X = (edges & ebLeft) ? m_working.Left() : m_working.Right();
-        markers |= rmX;
-    }
-    if (edges & (ebTop | ebBottom)) {
-        at.Y = (edges & ebTop) ? m_working.Top() : m_working.Bottom();
-        markers |= rmY;
-    }
-    if (markers != rmNone)
-        Site.ShowRulerMarkers(at, static_cast<TRulerMarkers>(markers));
+    PlaceEightHandles(Shape().GetBoundingBox(Site.GetCoordSystem()));
 }
 
 void TRectShapeModifier::HandleEntered()
 {
     m_working = Shape().Frame();
-    ShowHandleMarkers();
+    ShowEightHandleMarkers(m_working);
 }
 
 bool TRectShapeModifier::MouseDown(const TGesturePoint& point, bool shift)
@@ -81,7 +61,7 @@ bool TRectShapeModifier::MouseMove(const TGesturePoint& point, bool shift)
 {
     TObjectModifier::MouseMove(point, shift);
     DragHandle(point.Document, shift);
-    ShowHandleMarkers();
+    ShowEightHandleMarkers(m_working);
     ShowGhost();
     return true;
 }

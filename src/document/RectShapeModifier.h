@@ -41,7 +41,6 @@ protected:
     void DraggedSize(const TPoint& point, int64_t& width, int64_t& height) const;
     // Places the moving edges from the fixed ones.
     void PlaceEdges(int64_t width, int64_t height);
-    void ShowHandleMarkers();
 
     TCoordRect m_working;
 };

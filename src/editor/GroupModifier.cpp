@@ -12,8 +12,7 @@ RM_OBJECT_MODIFIER_CLASS_IMPL(TGroupModifier, TDrawGroup)
 
 TGroupModifier::TGroupModifier(I_ObjectGestureSite& site, TDrawGroup& group) : TObjectModifier(site, group, 8)
 {
-    for (int i = 0; i < 8; ++i)
-        SetHandleCursor(i, EightHandleCursor(i));
+    SetEightHandleCursors();
     UpdateHandles();
 }
 
@@ -25,33 +24,14 @@ TDrawGroup& TGroupModifier::Group() const
 void TGroupModifier::UpdateHandles()
 {
     TObjectModifier::UpdateHandles();
-    const TRect box = Group().GetBoundingBox(Site.GetCoordSystem());
-    for (int i = 0; i < 8; ++i)
-        SetHandleCenter(i, EightHandlePlace(i, box));
-}
-
-void TGroupModifier::ShowRulerMarkers()
-{
-    const int edges = EightHandleEdges(CurrentHandle());
-    TPoint at;
-    int markers = rmNone;
-    if (edges & (ebLeft | ebRight)) {
-        at.X = (edges & ebLeft) ? m_working.Left() : m_working.Right();
-        markers |= rmX;
-    }
-    if (edges & (ebTop | ebBottom)) {
-        at.Y = (edges & ebTop) ? m_working.Top() : m_working.Bottom();
-        markers |= rmY;
-    }
-    if (markers != rmNone)
-        Site.ShowRulerMarkers(at, static_cast<TRulerMarkers>(markers));
+    PlaceEightHandles(Group().GetBoundingBox(Site.GetCoordSystem()));
 }
 
 void TGroupModifier::HandleEntered()
 {
     const TRect box = Group().GetCoordBox();
     m_working = TCoordRect(box.Left, box.Top, box.Right, box.Bottom);
-    ShowRulerMarkers();
+    ShowEightHandleMarkers(m_working);
 }
 
 bool TGroupModifier::MouseDown(const TGesturePoint& point, bool shift)
@@ -134,7 +114,7 @@ bool TGroupModifier::MouseMove(const TGesturePoint& point, bool shift)
             r.Bottom = point.Document.Y;
     }
     m_working = TCoordRect(r.Left, r.Top, r.Right, r.Bottom);
-    ShowRulerMarkers();
+    ShowEightHandleMarkers(m_working);
     ShowGhost();
     return true;
 }

@@ -40,8 +40,6 @@ public:
     static TBoxScale ScaleBetween(const TRect& from, const TRect& to, int edges);
 
 private:
-    void ShowRulerMarkers();
-
     TCoordRect m_working;
     TBoxScale m_scale;
 };
