@@ -13,6 +13,7 @@ TMsgResult FirstButton(TMsgButtons buttons)
     case TMsgButtons::YesNo:
     case TMsgButtons::YesNoCancel:
     case TMsgButtons::YesCancel:
+    case TMsgButtons::YesNoCancelAll:
         return TMsgResult::Yes;
     }
     return TMsgResult::Ok;

@@ -8,8 +8,9 @@
 #include <vector>
 
 enum class TMsgIcon { None, Information, Warning, Error, Confirmation };
-enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel };
-enum class TMsgResult { Ok, Cancel, Yes, No };
+// YesNoCancelAll adds "No to all" and "Yes to all" for questions asked of several files.
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel, YesNoCancelAll };
+enum class TMsgResult { Ok, Cancel, Yes, No, NoToAll, YesToAll };
 
 class I_MessageService {
 public:

@@ -35,6 +35,9 @@ QMessageBox::StandardButtons ButtonsOf(TMsgButtons buttons)
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case TMsgButtons::YesCancel:
         return QMessageBox::Yes | QMessageBox::Cancel;
+    case TMsgButtons::YesNoCancelAll:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll |
+               QMessageBox::YesToAll;
     }
     return QMessageBox::Ok;
 }
@@ -53,6 +56,10 @@ TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TM
         return TMsgResult::No;
     case QMessageBox::Cancel:
         return TMsgResult::Cancel;
+    case QMessageBox::NoToAll:
+        return TMsgResult::NoToAll;
+    case QMessageBox::YesToAll:
+        return TMsgResult::YesToAll;
     default:
         return TMsgResult::Ok;
     }
