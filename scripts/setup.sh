@@ -15,6 +15,8 @@ PACKAGES=(
   libsqlite3-dev
   # printing
   libcups2-dev cups printer-driver-cups-pdf
+  # the desktop's file types: the program registers its design files with them
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   # tests only
   xvfb xauth poppler-utils zbar-tools zint
   # fuzzing

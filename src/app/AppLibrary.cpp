@@ -1,0 +1,8 @@
+#include "app/AppLibrary.h"
+
+#include "editor/EditorLibrary.h"
+
+void InstallAppLibrary()
+{
+    InstallEditorLibrary();
+}

@@ -1,0 +1,117 @@
+#include "app/AppMessage.h"
+
+#include "app/MainControl.h"
+#include "app/WindowProcedure.h"
+#include "document/SheetObject.h"
+#include "foundation/PathUtils.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool IsExistingFile(const AnsiString& path)
+{
+    try {
+        return QFileInfo(SjisPathToQString(path)).isFile();
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool CheckDroppedFileNotEmpty(const AnsiString& path)
+{
+    QFile file;
+    try {
+        file.setFileName(SjisPathToQString(path));
+    } catch (const EConvertError&) {
+    }
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        ShowError(path + Sjis("は存在しません"));
+        return false;
+    }
+    if (file.size() > 0)
+        return true;
+    ShowError(path + Sjis("は空です"));
+    return false;
+}
+
+bool IsDroppedDesignFile(const AnsiString& path)
+{
+    try {
+        return TSheetObject::IsDesignFile(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TAppMessage::Attach(TMainControl* owner)
+{
+    TMainExtension::Attach(owner);
+    if (owner)
+        owner->AcceptFileDrops();
+}
+
+void TAppMessage::resetAppMessage()
+{
+    if (!Owner())
+        throw Exception(AnsiString("resetAppMessage"));
+    Owner()->AcceptFileDrops();
+}
+
+void TAppMessage::HandleDropFiles(const QStringList& files, TDropTarget target, const TPoint& point)
+{
+    TMainControl* owner = Owner();
+    if (!owner)
+        return;
+    owner->BringMainWindowToFront();
+    for (const QString& file : files) {
+        AnsiString path;
+        if (target == TDropTarget::Other || !CommandLineNameToModelPath(QFile::encodeName(file).toStdString(), path))
+            continue;
+        if (target == TDropTarget::CardEditor)
+            DropFileOnCardEditor(path, point);
+        else if (IsExistingFile(path) && IsDroppedDesignFile(path))
+            owner->OpenSheetFile(path);
+        else
+            ShowError(Sjis("ここではデータファイル以外のドロップはできません"));
+    }
+}
+
+void TAppMessage::DropFileOnCardEditor(const AnsiString& path, const TPoint& point)
+{
+    TMainControl* owner = Owner();
+    if (IsExistingFile(path)) {
+        // Shortcuts are symbolic links; the target is what was meant.
+        const AnsiString target = ResolveShortcut(path);
+        if (IsDirectory(target) || IsDroppedDesignFile(target))
+            owner->OpenSheetFile(target);
+        else if (CheckDroppedFileNotEmpty(target))
+            InsertDroppedFile(target, point);
+    } else if (IsDirectory(path)) {
+        owner->OpenSheetFile(path);
+    } else {
+        ShowError(path + Sjis("は存在しません"));
+    }
+}
+
+void TAppMessage::InsertDroppedFile(const AnsiString&, const TPoint&)
+{
+    ShowError(Sjis("この機能はサポートされていません"));
+}
+
+void TV3AppMessage::InsertDroppedFile(const AnsiString& path, const TPoint& point)
+{
+    bool inserted = false;
+    try {
+        inserted = Owner()->InsertImageFile(path, point);
+    } catch (const std::exception&) {
+        inserted = false;
+    }
+    if (!inserted)
+        ShowError(path + Sjis("はイラストでもOLEでもありません"));
+}

@@ -1,0 +1,397 @@
+#include "app/OpenSheetList.h"
+
+#include "app/MainControl.h"
+#include "foundation/BinaryRecords.h"
+#include "foundation/FileHistory.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StartupConstants.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageService.h"
+
+#include <QCollator>
+#include <QDir>
+#include <algorithm>
+
+struct TOpenSheetList::TSheetSlot {
+    std::unique_ptr<TSheetObject> Sheet;
+    // The face and editor state when the sheet last stopped being current; -1 for a face
+    // outside the front faces.
+    int32_t FaceIndex = 0;
+    bool OneFaceEditing = true;
+};
+
+// Registered on the current sheet only: its changes refresh the window.
+class TOpenSheetList::TSheetListener : public TSheetAdapter {
+public:
+    explicit TSheetListener(TOpenSheetList& list) : m_list(list) {}
+    void SheetChanged() override
+    {
+        if (TMainControl* owner = m_list.Owner())
+            owner->UpdateMainWindow(0);
+    }
+
+private:
+    TOpenSheetList& m_list;
+};
+
+namespace {
+
+// Why the file did not open, read again only now that it failed.
+AnsiString OpenFailureReason(const AnsiString& path)
+{
+    try {
+        TSheetObject::ReadDesignFile(path);
+    } catch (const std::exception& e) {
+        return ReadFailureText(e);
+    }
+    return {};
+}
+
+TMainControl& OwnerOf(const TOpenSheetList& list)
+{
+    if (!list.Owner())
+        throw Exception(AnsiString("TOpenSheetList: not attached"));
+    return *list.Owner();
+}
+
+} // namespace
+
+TDocumentDialogs& DocumentDialogs()
+{
+    static TDocumentDialogs dialogs;
+    return dialogs;
+}
+
+TOpenSheetList::TOpenSheetList() : m_listener(std::make_unique<TSheetListener>(*this)) {}
+
+TOpenSheetList::~TOpenSheetList()
+{
+    if (m_current)
+        m_current->RemoveListener(m_listener.get());
+}
+
+TSheetObject* TOpenSheetList::GetSheet(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return m_slots[static_cast<size_t>(index)]->Sheet.get();
+}
+
+int TOpenSheetList::IndexOfSheet(const TSheetObject* sheet) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_slots[static_cast<size_t>(i)]->Sheet.get() == sheet)
+            return i;
+    return -1;
+}
+
+TOpenSheetList::TSheetSlot& TOpenSheetList::SlotOf(const TSheetObject* sheet, const char* what) const
+{
+    const int index = IndexOfSheet(sheet);
+    if (index < 0)
+        throw Exception(AnsiString(what));
+    return *m_slots[static_cast<size_t>(index)];
+}
+
+void TOpenSheetList::DeleteSlot(int index)
+{
+    GetSheet(index);
+    Forget(m_slots[static_cast<size_t>(index)]->Sheet.get());
+    m_slots.erase(m_slots.begin() + index);
+}
+
+void TOpenSheetList::Forget(TSheetObject* sheet)
+{
+    if (sheet != m_current)
+        return;
+    m_current->RemoveListener(m_listener.get());
+    m_current = nullptr;
+}
+
+void TOpenSheetList::AddSheet(std::unique_ptr<TSheetObject> sheet)
+{
+    TSheetObject* added = sheet.get();
+    auto slot = std::make_unique<TSheetSlot>();
+    slot->Sheet = std::move(sheet);
+    m_slots.push_back(std::move(slot));
+    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(m_slots.begin(), m_slots.end(), [&](const auto& a, const auto& b) {
+        return collator.compare(SjisToQString(a->Sheet->GetTitle()), SjisToQString(b->Sheet->GetTitle())) < 0;
+    });
+    SetCurrentSheet(added);
+}
+
+void TOpenSheetList::SetCurrentSheet(TSheetObject* sheet)
+{
+    TMainControl& owner = OwnerOf(*this);
+    TEditingUnit& unit = owner.EditingUnit();
+    if (m_current) {
+        m_current->ReleaseResources();
+        TSheetSlot& slot = SlotOf(m_current, "TMainControl.SetCurrentSheet");
+        slot.OneFaceEditing = owner.GetEditorState() == TEditorState::OneFace;
+        slot.FaceIndex = m_current->FrontCards().IndexOf(unit.GetCard());
+        m_current->SetActive(false);
+        m_current->RemoveListener(m_listener.get());
+    }
+    m_current = sheet;
+    if (sheet) {
+        unit.GetDrawingContext().ItemNumber = 0;
+        sheet->SetActive(true);
+        sheet->AddListener(m_listener.get());
+        const TSheetSlot& slot = SlotOf(sheet, "TMainControl.SetCurrentSheet");
+        unit.SetSheet(sheet);
+        const TCardObjList& faces = sheet->FrontCards();
+        const int face = slot.FaceIndex >= 0 && slot.FaceIndex < faces.Count() ? slot.FaceIndex : 0;
+        unit.SetCard(face < faces.Count() ? faces.GetItem(face) : nullptr);
+        unit.SetSheetEditorVisible(!slot.OneFaceEditing);
+        unit.SetCardEditorVisible(slot.OneFaceEditing);
+    } else {
+        unit.SetSheetEditorVisible(false);
+        unit.SetCardEditorVisible(false);
+        unit.SetSheet(nullptr);
+        unit.SetCard(nullptr);
+    }
+    owner.CurrentSheetChanged(m_current);
+    owner.UpdateMainWindow(0);
+}
+
+AnsiString TOpenSheetList::GetCurrentName() const
+{
+    return m_current ? m_current->GetTitle() : Sjis("なし");
+}
+
+bool TOpenSheetList::OpenFile(const AnsiString& path)
+{
+    const AnsiString target = ResolveShortcut(path);
+    const bool opened = IsDirectory(target) ? OpenFolder(target) : OpenOneFile(target);
+    if (opened)
+        AddFileHistory(target);
+    return opened;
+}
+
+bool TOpenSheetList::OpenFolder(const AnsiString& folder)
+{
+    QString qfolder;
+    try {
+        qfolder = SjisPathToQString(folder);
+    } catch (const EConvertError&) {
+        return false;
+    }
+    const QDir dir(qfolder);
+    const QStringList files = dir.entryList({QStringLiteral("*.") + SjisToQString(DesignFileExt)},
+                                            QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    bool any = false;
+    for (const QString& name : files) {
+        if (!IsSjisRepresentable(name))
+            continue;  // no model path can name it
+        any = OpenOneFile(PathCombine(folder, QStringToSjis(name))) || any;
+    }
+    return any;
+}
+
+bool TOpenSheetList::OpenOneFile(const AnsiString& path)
+{
+    for (const auto& slot : m_slots) {
+        if (!slot->Sheet->FileName.empty() && IsSameFile(slot->Sheet->FileName, path)) {
+            ShowError(path + Sjis(" は既にオープンされています"));
+            return false;
+        }
+    }
+    std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(path, true);
+    if (!sheet) {
+        const AnsiString reason = OpenFailureReason(path);
+        ShowError(Sjis("ファイルを開けません\r") + path + (reason.empty() ? "" : "\r" + reason));
+        return false;
+    }
+    AddSheet(std::move(sheet));
+    return true;
+}
+
+void TOpenSheetList::NewSheet()
+{
+    ++m_untitledCounter;
+    const auto& dialog = DocumentDialogs().NewSheet;
+    std::unique_ptr<TSheetObject> sheet = dialog ? dialog() : nullptr;
+    if (!sheet)
+        return;
+    sheet->UntitledNumber = m_untitledCounter;
+    AddSheet(std::move(sheet));
+}
+
+bool TOpenSheetList::OpenDesignFile()
+{
+    const auto& dialog = DocumentDialogs().OpenDesignFile;
+    const bool opened = dialog && dialog(false);
+    if (opened)
+        OwnerOf(*this).UpdateMainWindow(0);
+    return opened;
+}
+
+void TOpenSheetList::OpenTemplateFile()
+{
+    const auto& dialog = DocumentDialogs().OpenDesignFile;
+    if (dialog && dialog(true))
+        OwnerOf(*this).UpdateMainWindow(0);
+}
+
+bool TOpenSheetList::SaveSheet(TSheetObject& sheet)
+{
+    return sheet.FileName.empty() ? SaveSheetAs(sheet) : sheet.Save();
+}
+
+bool TOpenSheetList::SaveSheetAs(TSheetObject& sheet)
+{
+    const auto& dialog = DocumentDialogs().SaveDesignFile;
+    AnsiString path = sheet.FileName;
+    if (!dialog || !dialog(sheet, path))
+        return false;
+    return sheet.SaveAs(path);
+}
+
+bool TOpenSheetList::Save()
+{
+    return m_current && SaveSheet(*m_current);
+}
+
+bool TOpenSheetList::SaveAs()
+{
+    return m_current && SaveSheetAs(*m_current);
+}
+
+void TOpenSheetList::SaveAll()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TSheetObject* sheet = GetSheet(i);
+        if (sheet->FileName.empty() && sheet != m_current)
+            SetCurrentSheet(sheet);
+        SaveSheet(*sheet);
+    }
+}
+
+void TOpenSheetList::Duplicate()
+{
+    if (!m_current)
+        return;
+    std::unique_ptr<TSheetObject> copy;
+    try {
+        copy = m_current->Clone();
+    } catch (const std::exception& e) {
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        ShowError(own ? own->Message() : AnsiString(e.what()));
+        return;
+    }
+    copy->SourceTitle = m_current->GetTitle();
+    copy->UntitledNumber = ++m_untitledCounter;
+    AddSheet(std::move(copy));
+}
+
+bool TOpenSheetList::QuerySaveCurrent()
+{
+    if (!m_current || !m_current->IsModified())
+        return true;
+    for (;;) {
+        switch (AskConfirmation(Sjis("データが変更されています\r保存しますか"), TMsgButtons::YesNoCancel)) {
+        case TMsgResult::Yes:
+            if (SaveSheet(*m_current))
+                return true;
+            break;
+        case TMsgResult::No:
+            return true;
+        default:
+            return false;
+        }
+    }
+}
+
+bool TOpenSheetList::SaveModifiedSheet(TSheetObject& sheet)
+{
+    if (sheet.FileName.empty() && &sheet != m_current)
+        SetCurrentSheet(&sheet);
+    return SaveSheet(sheet);
+}
+
+bool TOpenSheetList::QuerySaveModified()
+{
+    int remaining = static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(),
+                                                   [](const auto& slot) { return slot->Sheet->IsModified(); }));
+    bool yesToAll = false;
+    for (int i = 0; i < Count(); ++i) {
+        TSheetObject& sheet = *GetSheet(i);
+        if (!sheet.IsModified())
+            continue;
+        if (yesToAll && SaveModifiedSheet(sheet)) {
+            --remaining;
+            continue;
+        }
+        yesToAll = false;
+        if (&sheet != m_current)
+            SetCurrentSheet(&sheet);
+        const AnsiString question = sheet.GetTitle() + Sjis("のデータが変更されています\r保存しますか");
+        const TMsgButtons buttons = remaining < 2 ? TMsgButtons::YesNoCancel : TMsgButtons::YesNoCancelAll;
+        for (bool answered = false; !answered;) {
+            const TMsgResult answer = AskConfirmation(question, buttons);
+            switch (answer) {
+            case TMsgResult::Yes:
+            case TMsgResult::YesToAll:
+                answered = SaveModifiedSheet(sheet);
+                yesToAll = answered && answer == TMsgResult::YesToAll;
+                break;
+            case TMsgResult::No:
+                answered = true;
+                break;
+            case TMsgResult::NoToAll:
+                return true;
+            default:
+                return false;
+            }
+        }
+        --remaining;
+    }
+    return true;
+}
+
+bool TOpenSheetList::Close()
+{
+    if (!m_current || !QuerySaveCurrent())
+        return false;
+    SlotOf(m_current, "TMainControl.Close");
+    const int index = IndexOfSheet(m_current);
+    TSheetObject* next = nullptr;
+    if (index + 1 < Count())
+        next = GetSheet(index + 1);
+    else if (index > 0)
+        next = GetSheet(index - 1);
+    SetCurrentSheet(next);
+    DeleteSlot(index);
+    OwnerOf(*this).UpdateMainWindow(0);
+    return true;
+}
+
+bool TOpenSheetList::CloseAll(bool force)
+{
+    if (!force && !QuerySaveModified())
+        return false;
+    TMainControl& owner = OwnerOf(*this);
+    TEditingUnit& unit = owner.EditingUnit();
+    unit.SetSheetEditorVisible(false);
+    unit.SetCardEditorVisible(false);
+    unit.SetSheet(nullptr);
+    unit.SetCard(nullptr);
+    while (Count() > 0)
+        DeleteSlot(Count() - 1);
+    // Panels bound to a design hear that none is left.
+    owner.CurrentSheetChanged(nullptr);
+    owner.UpdateMainWindow(0);
+    return true;
+}
+
+void TOpenSheetList::SelectSheet(int index)
+{
+    TSheetObject* sheet = GetSheet(index);
+    if (sheet != m_current)
+        SetCurrentSheet(sheet);
+    TMainControl& owner = OwnerOf(*this);
+    if (owner.GetEditorState() == TEditorState::OneFace)
+        owner.FocusCardEditorKeepingScroll();
+}

@@ -1,0 +1,144 @@
+#include "app/WindowProcedure.h"
+
+#include "app/DisplayablePath.h"
+#include "app/MainControl.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageService.h"
+
+#include <QFile>
+#include <QString>
+
+namespace {
+
+constexpr int kWheelNotch = 120;
+
+} // namespace
+
+bool IsCommandLineSwitch(const std::string& parameter)
+{
+    return parameter.size() > 1 && parameter[0] == '-';
+}
+
+TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const std::string& workingFolder)
+{
+    TCommandLineNames names;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const std::string& parameter = parameters[i];
+        if (parameter.empty())
+            continue;  // names no file, and would end the block's list early
+        const bool keep = parameter[0] == '/' || (names.empty() && IsCommandLineSwitch(parameter));
+        if (keep || workingFolder.empty())
+            names.push_back(parameter);
+        else
+            names.push_back(workingFolder + (workingFolder.back() == '/' ? "" : "/") + parameter);
+    }
+    return names;
+}
+
+bool CommandLineNameToModelPath(const std::string& name, AnsiString& path)
+{
+    const QString decoded = QFile::decodeName(QByteArray::fromStdString(name));
+    if (IsSjisRepresentable(decoded) && QFile::encodeName(decoded).toStdString() == name) {
+        path = QStringToSjis(decoded);
+        return true;
+    }
+    ShowError(Sjis("ファイル名にこのプログラムでは扱えない文字が含まれているため、開けません\r") + DisplayablePath(decoded));
+    return false;
+}
+
+void TWindowProcedure::ReceiveCommandLine(const TCommandLineMessage& message)
+{
+    TMainControl* owner = Owner();
+    if (!owner)
+        return;
+    if (message.Sender == TCommandLineSender::RestoreOnly) {
+        owner->RestoreMainWindow();
+        return;
+    }
+    m_names = message.Names;
+    m_atStartup = message.Sender != TCommandLineSender::SecondInstance;
+    if (m_atStartup)
+        m_startsHidden = !m_names.empty() && IsCommandLineSwitch(m_names.front());
+    owner->PostToMainWindow([this] { ProcessCommandLine(); });
+}
+
+void TWindowProcedure::ProcessCommandLine()
+{
+    TMainControl* owner = Owner();
+    if (!owner)
+        return;
+    if (owner->IsModalDialogUp()) {
+        owner->ActivateModalDialog();
+        m_pending = true;
+        ShowInformation(Sjis("ダイアログ表示中は処理できません"));
+        return;
+    }
+    m_pending = false;
+    try {
+        // Names handed over by a later start show a window that was started hidden.
+        if (!m_atStartup)
+            owner->RestoreMainWindow();
+        owner->BringMainWindowToFront();
+        OpenFiles(m_names, m_atStartup);
+    } catch (const std::exception& e) {
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        ShowError(own ? own->Message() : AnsiString(e.what()));
+    }
+    owner->SetMainWindowOpaque();
+}
+
+void TWindowProcedure::RetryPendingCommandLine()
+{
+    if (m_pending && Owner() && !Owner()->IsModalDialogUp())
+        ProcessCommandLine();
+}
+
+void TWindowProcedure::OpenFiles(const TCommandLineNames& names, bool atStartup)
+{
+    TMainControl* owner = Owner();
+    const size_t first = !names.empty() && IsCommandLineSwitch(names.front()) ? 1 : 0;
+    if (names.size() > first) {
+        for (size_t i = first; i < names.size(); ++i) {
+            AnsiString path;
+            if (CommandLineNameToModelPath(names[i], path))
+                owner->OpenSheetFile(path);
+        }
+        owner->UpdateMainWindow(0);
+    } else if (atStartup && !StartWithoutFiles()) {
+        owner->CloseMainWindow();
+    }
+}
+
+bool TWindowProcedure::StartWithoutFiles()
+{
+    return true;
+}
+
+TPoint TWindowProcedure::MinimumTrackSize() const
+{
+    return {0, 0};
+}
+
+bool TWindowProcedure::HandleWheel(int angleDelta)
+{
+    m_wheelRest += angleDelta;
+    const int notches = m_wheelRest / kWheelNotch;
+    m_wheelRest -= notches * kWheelNotch;
+    TMainControl* owner = Owner();
+    if (notches == 0 || !owner)
+        return true;
+    // A turn away from the user (positive) scrolls up.
+    const int32_t steps = -notches;
+    switch (owner->GetEditorState()) {
+    case TEditorState::OneFace:
+        owner->ScrollCardEditor(steps);
+        break;
+    case TEditorState::WholeSheet:
+        if (I_SheetEditor* editor = owner->GetSheetEditor())
+            editor->ScrollLines(steps);
+        break;
+    case TEditorState::None:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The main window's procedure: what it does with a command line handed to it (by its own
+// start or by a later start of the program), with wheel steps that reach the window itself,
+// and the smallest size of the window.
+
+#include "app/CommandLineMessage.h"
+#include "app/MainExtension.h"
+
+class TWindowProcedure : public TMainExtension {
+    RM_OBJECT_EXTENSION(TWindowProcedure)
+public:
+    // Takes the names (replacing those of an earlier hand-over not yet processed) and posts
+    // the open step to the main window. A restore request only shows the window.
+    void ReceiveCommandLine(const TCommandLineMessage& message);
+    // The posted step: opens the names, unless a modal dialog is up, which is then brought
+    // to the front with "ダイアログ表示中は処理できません"; the names are kept for
+    // RetryPendingCommandLine. The window is made opaque on every path.
+    void ProcessCommandLine();
+    // The main window calls it when it is active again: names refused while a dialog was up
+    // are opened now.
+    void RetryPendingCommandLine();
+
+    // The names of the last hand-over as the file system spells them, and whether it was the
+    // program's own start.
+    const TCommandLineNames& ReceivedFileNames() const { return m_names; }
+    bool ReceivedAtStartup() const { return m_atStartup; }
+    // The own start's first parameter is a switch ("-…"): the window is not shown until a
+    // later start hands something over.
+    bool StartsHidden() const { return m_startsHidden; }
+    bool HasPendingCommandLine() const { return m_pending; }
+
+    // Opens each name through the main control (a switch is not a name; a name without a
+    // Shift-JIS form is refused with a message), then refreshes the window once. Without
+    // names at start-up, StartWithoutFiles; when that answers false the window closes.
+    virtual void OpenFiles(const TCommandLineNames& names, bool atStartup);
+    // The base answers true: the window stays without a document.
+    virtual bool StartWithoutFiles();
+    // The smallest size the window may be dragged to; (0, 0) here.
+    virtual TPoint MinimumTrackSize() const;
+
+    // Wheel movement that reaches the main window (1/8 degree, 120 a notch, as
+    // QWheelEvent::angleDelta). Every full notch scrolls the current editor by one step,
+    // down for a turn towards the user; the rest is kept for the next movement. The
+    // movement is consumed in every editor state.
+    bool HandleWheel(int angleDelta);
+
+private:
+    TCommandLineNames m_names;
+    bool m_atStartup = false;
+    bool m_startsHidden = false;
+    bool m_pending = false;
+    int m_wheelRest = 0;
+};
+
+class TV3WindowProcedure : public TWindowProcedure {
+    RM_OBJECT_EXTENSION(TV3WindowProcedure)
+public:
+    TPoint MinimumTrackSize() const override { return {400, 300}; }
+};
+
+// True for a parameter that is a switch of the program ("-hidden").
+bool IsCommandLineSwitch(const std::string& parameter);
+// The command line as another start hands it over: each name made absolute against the
+// working folder, so the running instance opens the same files (a first parameter that is a
+// switch stays as it is).
+TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const std::string& workingFolder);
+// The name as a model path; a name with a character that has no Shift-JIS form is shown to
+// the user and answers false.
+bool CommandLineNameToModelPath(const std::string& name, AnsiString& path);

@@ -1,0 +1,111 @@
+// The program: one instance per user and display. A later start hands its command line to
+// the running instance and ends; the first start sets up the user's data and opens the main
+// window, which then opens the files of its own command line.
+
+#include "app/AppLibrary.h"
+#include "app/CommandLineServer.h"
+#include "app/SingleInstance.h"
+#include "app/StartupSetup.h"
+#include "app/ui/LPMainForm.h"
+#include "app/ui/SetupProgressForm.h"
+#include "barcode/BarcodeLibrary.h"
+#include "foundation/Environ.h"
+#include "images/ImagesLibrary.h"
+#include "mergedata/MergeDataLibrary.h"
+#include "paper/PaperLibrary.h"
+#include "platform/MessageService.h"
+#include "platform/printers/PlatformPrintersLibrary.h"
+#include "platform/ui/WidgetMessageService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <filesystem>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "permaro3.startup", QtWarningMsg)
+
+void InstallLibraries()
+{
+    InstallPlatformPrintersLibrary();
+    InstallPaperLibrary();
+    InstallAppLibrary();
+    InstallMergeDataLibrary();
+    InstallBarcodeLibrary();
+    InstallImagesLibrary();
+}
+
+// The parameters as the file system spells them, names made absolute against this start's
+// working folder.
+TCommandLineNames Parameters(int argc, char** argv)
+{
+    const TCommandLineNames given(argv + 1, argv + argc);
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).native();
+    return AbsoluteCommandLine(given, error ? std::string() : folder);
+}
+
+int HandOver(int argc, char** argv, const QString& socketPath, const QElapsedTimer& started)
+{
+    QCoreApplication application(argc, argv);
+    TCommandLineMessage message;
+    message.Names = Parameters(argc, argv);
+    message.Sender = message.Names.empty() ? TCommandLineSender::RestoreOnly : TCommandLineSender::SecondInstance;
+    const bool handed = SendCommandLine(socketPath, message);
+    qCInfo(lcStartup, "command line %s after %lld ms", handed ? "handed over" : "not handed over",
+           static_cast<long long>(started.elapsed()));
+    return handed ? 0 : 1;
+}
+
+int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedTimer& started)
+{
+    QApplication application(argc, argv);
+    SetMessageService(std::make_unique<TWidgetMessageService>());
+    {
+        TSetupProgressForm progress;
+        if (!StartupSetup(&progress).Continue)
+            return 0;  // a fresh set-up: the user starts the program again
+    }
+    int result = 0;
+    {
+        TLPMainForm window;
+        TCommandLineServer server(
+            [&window](const TCommandLineMessage& message) { window.WindowProcedure()->ReceiveCommandLine(message); });
+        if (lock && !server.Listen(lock->SocketPath()))
+            qWarning().noquote() << "later starts cannot hand over their files:" << server.ErrorString();
+        TCommandLineMessage own;
+        own.Sender = TCommandLineSender::OwnStartup;
+        own.Names = Parameters(argc, argv);
+        window.WindowProcedure()->ReceiveCommandLine(own);
+        if (!window.WindowProcedure()->StartsHidden())
+            window.show();
+        QTimer::singleShot(0, &window, [&started] {
+            qCInfo(lcStartup, "main window shown after %lld ms", static_cast<long long>(started.elapsed()));
+        });
+        result = application.exec();
+    }
+    AppEnviron.reset();
+    SetMessageService(nullptr);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer started;
+    started.start();
+    InstallLibraries();
+    const QString runtime = UserRuntimeFolder();
+    std::unique_ptr<TInstanceLock> lock;
+    if (runtime.isEmpty()) {
+        qWarning("no private runtime folder: this start runs on its own, without hand-over");
+    } else {
+        lock = std::make_unique<TInstanceLock>(runtime, InstanceBaseName(CurrentDisplayName()));
+        if (!lock->TryLock())
+            return HandOver(argc, argv, lock->SocketPath(), started);
+    }
+    return RunFirstInstance(argc, argv, lock.get(), started);
+}

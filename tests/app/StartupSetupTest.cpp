@@ -1,0 +1,249 @@
+// The first start's set-up and the later starts' repair and synchronisation, in a private
+// home with a small program data folder.
+
+#include "AppTestSupport.h"
+
+#include "app/DataFolders.h"
+#include "app/FileTypeRegistration.h"
+#include "app/StartupSetup.h"
+#include "foundation/StartupConstants.h"
+#include "platform/Registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kShipped = QDateTime(QDate(2020, 4, 1), QTime(12, 0), Qt::UTC);
+
+class TRecordedProgress : public I_SetupProgress {
+public:
+    void Show() override { Log.push_back("show"); }
+    void Hide() override { Log.push_back("hide"); }
+    void Begin(int maximum) override { Log.push_back("begin " + std::to_string(maximum)); }
+    void Step() override { ++Steps; }
+    std::vector<std::string> Log;
+    int Steps = 0;
+};
+
+class StartupSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = home.Path() + QStringLiteral("/program");
+        home.Set("PERMARO3_DATA_DIR", program);
+        for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                     "KDE_FULL_SESSION", "XDG_DATA_DIRS"})
+            home.Set(variable, {});
+        Ship("Paper/LABELP.PPR", "catalogue");
+        Ship("Template/t1.PMD", "template one");
+        Ship("Template/sub/t2.PMD", "template two");
+        Ship("Parts/p1.emf", "part");
+        Ship("Parts/.hidden", "hidden");
+        // A link back up the tree would make the copy go round for ever.
+        QFile::link(program + QStringLiteral("/ImageLib"), program + QStringLiteral("/ImageLib/loop"));
+    }
+
+    void Ship(const QString& name, const QByteArray& bytes, const QDateTime& when = kShipped)
+    {
+        WriteAt(program + QLatin1Char('/') + name, bytes, when);
+    }
+    static void WriteAt(const QString& path, const QByteArray& bytes, const QDateTime& when)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        file.flush();  // a later flush would date the file now
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QString Root() const { return home.Documents() + QStringLiteral("/VARNEK ペルマロ３"); }
+    QString User(const QString& name) const { return Root() + QLatin1Char('/') + name; }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    static std::string Run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000))
+            return "(did not finish)";
+        return process.readAllStandardOutput().trimmed().toStdString();
+    }
+    TSetupResult FirstStart()
+    {
+        TSetupResult result = RunFirstRunCheck(&progress);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        return result;
+    }
+
+    TTempHome home;
+    TRecordedMessages messages;
+    QString program;
+    TRecordedProgress progress;
+};
+
+TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersRegistersTheTypeAndEnds)
+{
+    const TSetupResult result = FirstStart();
+    EXPECT_FALSE(result.Continue) << "the user starts the program again";
+    EXPECT_TRUE(result.SetUp);
+    for (const char* name : DataFolderNames) {
+        EXPECT_TRUE(QFileInfo(User(QString::fromLatin1(name))).isDir()) << name;
+        EXPECT_EQ(SjisToQString(DataFolderPath(name)), User(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_EQ(Read(User(QStringLiteral("Template/sub/t2.PMD"))), "template two");
+    EXPECT_EQ(Read(User(QStringLiteral("Parts/.hidden"))), "hidden") << "hidden files too";
+    EXPECT_EQ(QFileInfo(User(QStringLiteral("Template/t1.PMD"))).lastModified(), kShipped) << "the program's date";
+    EXPECT_FALSE(QFileInfo::exists(User(QStringLiteral("ImageLib/loop")))) << "links to folders are not followed";
+    EXPECT_EQ(StoredSetupMarker(), ExpectedSetupMarker());
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"show", "begin 5", "hide"}));
+    EXPECT_EQ(progress.Steps, 5);
+
+    // The desktop knows design files by content and by name, and opens them with the program.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) << "scripts/setup.sh installs it";
+    WriteAt(home.Path() + QStringLiteral("/a.PMD"), "VRK-DT\x90\x01", kShipped);
+    WriteAt(home.Path() + QStringLiteral("/signed.dat"), "VRK-DT\x90\x01", kShipped);
+    WriteAt(home.Path() + QStringLiteral("/b.pmd"), "VRK-DT\x90\x01", kShipped);
+    WriteAt(home.Path() + QStringLiteral("/OLD.PMD"), "[old text design]", kShipped);
+    const QString xdgMime = QStringLiteral("xdg-mime");
+    for (const char* name : {"a.PMD", "signed.dat", "b.pmd", "OLD.PMD"})
+        EXPECT_EQ(Run(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), home.Path() + QLatin1Char('/') +
+                                                                                    QLatin1String(name)}),
+                  DesignMimeType().toStdString())
+            << name;
+    EXPECT_EQ(Run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), DesignMimeType()}),
+              DesktopEntryName().toStdString());
+}
+
+TEST_F(StartupSetupTest, ASecondStartRunsNormallyAndNeverReplacesWhatTheUserChanged)
+{
+    FirstStart();
+    const QDateTime update = kShipped.addDays(30);
+    // The user edits t1 and gives it an older date than the update will have.
+    WriteAt(User(QStringLiteral("Template/t1.PMD")), "my own template", kShipped.addDays(1));
+    Ship("Template/t1.PMD", "template one, updated", update);
+    Ship("Template/sub/t2.PMD", "template two, updated", update);
+    Ship("Parts/new.emf", "new part", update);
+    Ship("Parts/newsub/x.emf", "in a new folder", update);
+
+    const TSetupResult result = RunFirstRunCheck(&progress);
+    EXPECT_TRUE(result.Continue);
+    EXPECT_FALSE(result.SetUp);
+    EXPECT_TRUE(result.Failures.empty());
+    EXPECT_EQ(Read(User(QStringLiteral("Template/t1.PMD"))), "my own template") << "the user's edit stays";
+    EXPECT_EQ(Read(User(QStringLiteral("Template/sub/t2.PMD"))), "template two, updated") << "an untouched copy follows";
+    EXPECT_EQ(Read(User(QStringLiteral("Parts/new.emf"))), "new part") << "a new file comes over";
+    EXPECT_FALSE(QFileInfo::exists(User(QStringLiteral("Parts/newsub")))) << "a new folder does not";
+    EXPECT_TRUE(messages.Texts().empty());
+
+    // An update that is older than the user's copy changes nothing either.
+    Ship("Template/sub/t2.PMD", "template two, older", kShipped);
+    RunFirstRunCheck(&progress);
+    EXPECT_EQ(Read(User(QStringLiteral("Template/sub/t2.PMD"))), "template two, updated");
+}
+
+TEST_F(StartupSetupTest, AFileThatCannotBeReadIsReportedAndTheRestIsSetUp)
+{
+    const QString broken = program + QStringLiteral("/Template/broken.PMD");
+    QFile::link(program + QStringLiteral("/nowhere"), broken);
+    const TSetupResult result = RunFirstRunCheck(&progress);
+    EXPECT_TRUE(result.Continue) << "the program can be used meanwhile";
+    ASSERT_EQ(result.Failures.size(), 1u);
+    EXPECT_EQ(SjisToQString(result.Failures[0]), broken + QStringLiteral("がオープンできません"));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "初期設定で次のファイルをコピーできませんでした。\r\r" + broken.toStdString() +
+                                       "がオープンできません");
+    EXPECT_EQ(Read(User(QStringLiteral("Template/t1.PMD"))), "template one") << "the rest is copied";
+    EXPECT_EQ(Read(User(QStringLiteral("Paper/LABELP.PPR"))), "catalogue");
+    EXPECT_NE(StoredSetupMarker(), ExpectedSetupMarker()) << "an incomplete set-up is not recorded as done";
+
+    QFile::remove(broken);
+    messages.Service().Shown.clear();
+    const TSetupResult again = RunFirstRunCheck(&progress);
+    EXPECT_TRUE(again.SetUp) << "tried again at the next start";
+    EXPECT_FALSE(again.Continue);
+    EXPECT_EQ(StoredSetupMarker(), ExpectedSetupMarker());
+}
+
+TEST_F(StartupSetupTest, FoldersTheUserChoseSurviveASecondSetUp)
+{
+    SetDataFolderPath("MyLabel", QStringToSjis(home.Path() + QStringLiteral("/designs")));
+    FirstStart();
+    EXPECT_EQ(SjisToQString(DataFolderPath("MyLabel")), home.Path() + QStringLiteral("/designs"));
+    EXPECT_EQ(SjisToQString(DataFolderPath("Template")), User(QStringLiteral("Template")));
+}
+
+TEST_F(StartupSetupTest, AMissingPaperFolderIsMadeAgainFromTheProgramsOwn)
+{
+    FirstStart();
+    ASSERT_TRUE(QDir(User(QStringLiteral("Paper"))).removeRecursively());
+    const TSetupResult result = RunFirstRunCheck(&progress);
+    EXPECT_TRUE(result.Continue);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "　ペルマロ３が初期化時に作成するマイドキュメント内のフォルダ「VARNEK ペルマロ３」が存在しない、または、"
+              "このフォルダ内に必要な「Paper」フォルダが存在しません。\r\r"
+              "フォルダが移動・削除されたか、あるいは名前が変更された可能性があります。\r\r"
+              "ひとまず、「Paper」フォルダをプログラムに付属のもので作り直し、起動します。\r\r"
+              "起動しましたら、メニューの<ファイル>-<環境設定>で、「場所の設定」を全て正しい場所に変更してください。");
+    EXPECT_EQ(Read(User(QStringLiteral("Paper/LABELP.PPR"))), "catalogue");
+    EXPECT_EQ(SjisToQString(DataFolderPath("Paper")), User(QStringLiteral("Paper"))) << "never the program's folder";
+}
+
+TEST_F(StartupSetupTest, APaperFolderThatCannotBeMadeWhereItWasGoesBackToTheUserDataRoot)
+{
+    FirstStart();
+    const QString blocked = home.Path() + QStringLiteral("/plain-file");
+    WriteAt(blocked, "x", kShipped);
+    SetDataFolderPath("Paper", QStringToSjis(blocked + QStringLiteral("/Paper")));
+    RunFirstRunCheck(&progress);
+    EXPECT_EQ(SjisToQString(DataFolderPath("Paper")), User(QStringLiteral("Paper")));
+    EXPECT_EQ(Read(User(QStringLiteral("Paper/LABELP.PPR"))), "catalogue");
+}
+
+TEST(FileTypeRegistrationTest, TheOpenCommandIsQuotedByTheDesktopEntryRules)
+{
+    struct Row {
+        const char* path;
+        const char* exec;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"/usr/bin/permaro3", "\"/usr/bin/permaro3\"", "always quoted"},
+        {"/opt/VARNEK ペルマロ３/permaro3", "\"/opt/VARNEK ペルマロ３/permaro3\"", "a blank and full-width text"},
+        {"/a\"b", "\"/a\\\\\"b\"", "a double quote"},
+        {"/a$b`c", "\"/a\\\\$b\\\\`c\"", "dollar and backtick"},
+        {"/a\\b", "\"/a\\\\\\\\b\"", "a backslash takes four"},
+        {"/100%/p", "\"/100%%/p\"", "a percent is no field code"},
+        {"/a\nb", "\"/a\\nb\"", "a line break"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(QuoteDesktopExecArgument(QString::fromUtf8(row.path)).toStdString(), row.exec) << row.why;
+}
+
+TEST(FileTypeRegistrationTest, TheDesktopEntryValidates)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "scripts/setup.sh installs desktop-file-utils";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(DesktopEntryName());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(DesignDesktopEntry(QStringLiteral("/opt/VARNEK ペルマロ３/perma$ro3")).toUtf8());
+    file.close();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+}
+
+} // namespace
