@@ -1,0 +1,139 @@
+// The open designs: opening files, links and folders, the order by title, the current design
+// and what closing one makes current.
+
+#include "AppTestSupport.h"
+
+#include "document/SheetTestSupport.h"
+#include "foundation/FileHistory.h"
+#include "foundation/LBLEnviron.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenSheetListTest : public ::testing::Test {
+protected:
+    TOpenSheetList& List() { return *main.OpenSheetList(); }
+    QString Path(const QString& name) const { return home.Path() + QLatin1Char('/') + name; }
+    // A design file of the product's classes: a face for each of 12 labels.
+    void SaveDesign(const QString& name)
+    {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        TSheetLayout layout;
+        layout.PerLabelDesigns = 1;
+        sheet->NewType(Grid12(), layout);
+        QDir().mkpath(QFileInfo(Path(name)).absolutePath());
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(Path(name)))) << name.toStdString();
+    }
+    bool Open(const QString& name) { return List().OpenFile(QStringToSjis(Path(name))); }
+    std::vector<std::string> Titles()
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < List().Count(); ++i)
+            titles.push_back(SjisToUtf8(List().GetSheet(i)->GetTitle()));
+        return titles;
+    }
+    std::string Current() { return SjisToUtf8(List().GetCurrentName()); }
+
+    TTempHome home;
+    TRecordedMessages messages;
+    TTestMainControl main;
+};
+
+TEST_F(OpenSheetListTest, ADesignThatDoesNotOpenSaysSoWithItsPath)
+{
+    QFile damaged(Path(QStringLiteral("damaged.PMD")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("VRK-DT\x90\x01\x07", 9));
+    damaged.close();
+    EXPECT_FALSE(Open(QStringLiteral("damaged.PMD")));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("ファイルを開けません\r" + Path(QStringLiteral("damaged.PMD")).toStdString() +
+                                            "\rデータファイルが不正です",
+                                        0),
+              0u)
+        << messages.Texts()[0];
+    messages.Service().Shown.clear();
+    EXPECT_FALSE(Open(QStringLiteral("missing.PMD")));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("ファイルを開けません\r" + Path(QStringLiteral("missing.PMD")).toStdString(), 0), 0u);
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_TRUE(LoadFileHistory().empty()) << "a failed open is no recent file";
+}
+
+TEST_F(OpenSheetListTest, AFileIsOpenOnceWhateverPathNamesIt)
+{
+    SaveDesign(QStringLiteral("a.PMD"));
+    QFile::link(Path(QStringLiteral("a.PMD")), Path(QStringLiteral("link.PMD")));
+    QDir(home.Path()).mkpath(QStringLiteral("sub"));
+    ASSERT_TRUE(Open(QStringLiteral("a.PMD")));
+    messages.Service().Shown.clear();
+    EXPECT_FALSE(Open(QStringLiteral("sub/../a.PMD")));
+    EXPECT_FALSE(Open(QStringLiteral("link.PMD")));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                    Path(QStringLiteral("sub/../a.PMD")).toStdString() + " は既にオープンされています",
+                                    Path(QStringLiteral("a.PMD")).toStdString() + " は既にオープンされています"}))
+        << "the link is followed before it is compared";
+    SaveDesign(QStringLiteral("A.PMD"));
+    EXPECT_TRUE(Open(QStringLiteral("A.PMD"))) << "names differing in case are different files here";
+    EXPECT_EQ(List().Count(), 2);
+}
+
+TEST_F(OpenSheetListTest, AFolderOpensTheDesignsDirectlyInsideIt)
+{
+    for (const char* name : {"d/b.PMD", "d/a.PMD", "d/c.PMD", "d/.hidden.PMD", "d/sub/deep.PMD"})
+        SaveDesign(QString::fromLatin1(name));
+    QFile other(Path(QStringLiteral("d/notes.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    EXPECT_TRUE(Open(QStringLiteral("d")));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"a", "b", "c"}));
+    TRegistry settings;
+    ASSERT_TRUE(settings.OpenKey(LBLBaseKey() + "\\FileHistories", false));
+    EXPECT_EQ(SjisToQString(settings.ReadString("File1")), Path(QStringLiteral("d")))
+        << "the folder goes to the recent files";
+    EXPECT_FALSE(Open(QStringLiteral("d/sub/empty-folder-that-is-not-there")));
+}
+
+TEST_F(OpenSheetListTest, DesignsAreOrderedByTitleAndClosingChoosesTheNextOne)
+{
+    for (const char* name : {"b.PMD", "A.PMD", "c.PMD"}) {
+        SaveDesign(QString::fromLatin1(name));
+        ASSERT_TRUE(Open(QString::fromLatin1(name)));
+    }
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "b", "c"})) << "letter case does not order";
+    EXPECT_EQ(Current(), "c") << "the last opened is current";
+    List().SelectSheet(1);
+    EXPECT_EQ(Current(), "b");
+    EXPECT_TRUE(List().Close());
+    EXPECT_EQ(Current(), "c") << "the following one";
+    EXPECT_TRUE(List().Close());
+    EXPECT_EQ(Current(), "A") << "the last one closed: the one before";
+    EXPECT_TRUE(List().Close());
+    EXPECT_EQ(Current(), "なし");
+    EXPECT_FALSE(main.CardEditor.Visible);
+    EXPECT_EQ(main.EditingUnit().GetSheet(), nullptr);
+}
+
+TEST_F(OpenSheetListTest, ADesignComesBackWithTheFaceAndEditorItWasLeftWith)
+{
+    SaveDesign(QStringLiteral("a.PMD"));
+    SaveDesign(QStringLiteral("b.PMD"));
+    ASSERT_TRUE(Open(QStringLiteral("a.PMD")));
+    TSheetObject* a = List().GetCurrentSheet();
+    main.EditingUnit().SetCard(a->FrontCards().GetItem(5));
+    main.EditWholeSheet();
+    ASSERT_TRUE(Open(QStringLiteral("b.PMD")));
+    EXPECT_TRUE(main.CardEditor.Visible) << "a new design opens on one face";
+    EXPECT_EQ(main.EditingUnit().GetCard(), List().GetCurrentSheet()->FrontCards().GetItem(0));
+    List().SelectSheet(List().IndexOfSheet(a));
+    EXPECT_EQ(main.EditingUnit().GetSheet(), a);
+    EXPECT_EQ(main.EditingUnit().GetCard(), a->FrontCards().GetItem(5));
+    EXPECT_TRUE(main.SheetEditor.Visible);
+    EXPECT_FALSE(main.CardEditor.Visible);
+    EXPECT_TRUE(a->IsActive());
+}
+
+} // namespace
