@@ -173,6 +173,7 @@ TEST_F(MainControlTest, ClosingAskedYesThenCancelKeepsTheWindowAndBothDesigns)
 TEST_F(MainControlTest, ACancelledClipboardQuestionKeepsTheWindowWithoutDesigns)
 {
     OpenSheet("a.PMD", false);
+    main.SetCopiedFace(main.OpenSheetList()->GetCurrentSheet()->FrontCards().GetItem(0));
     int asked = 0;
     main.QueryFlushClipboard = [&] {
         ++asked;
@@ -181,6 +182,7 @@ TEST_F(MainControlTest, ACancelledClipboardQuestionKeepsTheWindowWithoutDesigns)
     EXPECT_FALSE(main.CloseQuery());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(main.OpenSheetList()->Count(), 0);
+    EXPECT_EQ(main.CopiedFace(), nullptr) << "the window stays, without a face of a closed design";
     EXPECT_EQ(main.Count("no sheet"), 1) << "panels hear that no design is left";
     EXPECT_EQ(main.Count("store placement"), 0);
 }
