@@ -2,11 +2,14 @@
 
 #include "platform/Registry.h"
 
+#include <algorithm>
+
 std::unique_ptr<TObjectExtension> TEnvPaperExt::Clone() const
 {
     auto copy = std::make_unique<TEnvPaperExt>();
     copy->DefaultPaperGroup = DefaultPaperGroup;
     copy->DefaultPaperName = DefaultPaperName;
+    copy->MaintenanceCode = MaintenanceCode;
     return copy;
 }
 
@@ -20,6 +23,13 @@ void TEnvPaperExt::LoadFromRegistry(TRegistry& registry)
     } catch (const std::exception&) {
         // Never stored yet, or unreadable: the paper dialog starts without a preselection.
     }
+    try {
+        const AnsiString code = registry.ReadString("MaintenanceCode");
+        if (IsMaintenanceCode(code))
+            MaintenanceCode = code;
+    } catch (const std::exception&) {
+        // Not configured: the default stays.
+    }
 }
 
 void TEnvPaperExt::SaveToRegistry(TRegistry& registry)
@@ -27,7 +37,14 @@ void TEnvPaperExt::SaveToRegistry(TRegistry& registry)
     try {
         registry.WriteString("DefaultPaperGroup", DefaultPaperGroup);
         registry.WriteString("DefaultPaperName", DefaultPaperName);
+        registry.WriteString("MaintenanceCode", MaintenanceCode);
     } catch (const std::exception&) {
         // Losing the preselection is not worth stopping the program's shutdown for.
     }
+}
+
+bool TEnvPaperExt::IsMaintenanceCode(const AnsiString& code)
+{
+    return code.size() == 5 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }

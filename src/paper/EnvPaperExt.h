@@ -1,6 +1,6 @@
 #pragma once
-// The settings group that remembers the paper last chosen in the paper dialog, so that the
-// dialog preselects it the next time.
+// The settings group of the paper dialog: the paper last chosen, so that the dialog
+// preselects it the next time, and the letters that open its catalogue maintenance.
 
 #include "foundation/Environ.h"
 
@@ -15,4 +15,10 @@ public:
 
     AnsiString DefaultPaperGroup;
     AnsiString DefaultPaperName;
+    // Five capital letters typed with Alt in the paper dialog. It only shows the maintenance
+    // commands and guards nothing; a stored value of another form keeps the default.
+    AnsiString MaintenanceCode = DefaultMaintenanceCode();
+
+    static AnsiString DefaultMaintenanceCode() { return "VRKPP"; }
+    static bool IsMaintenanceCode(const AnsiString& code);
 };

@@ -127,6 +127,12 @@ void TPaperCatalogueFile::Save(TPaperList& list)
         Close();
 }
 
+void TPaperCatalogueFile::LoadPaperImages(TPaperType& paper)
+{
+    if (m_stream)
+        paper.LoadImageData(*m_stream);
+}
+
 void TPaperCatalogueFile::Close()
 {
     m_stream.reset(); // closing the descriptor releases the lock

@@ -38,6 +38,9 @@ public:
     // now on the new file.
     void Save(TPaperList& list);
 
+    // Loads the deferred pictures of one paper of the open catalogue (the one on show).
+    void LoadPaperImages(TPaperType& paper);
+
     // Unlocks and closes.
     void Close();
 

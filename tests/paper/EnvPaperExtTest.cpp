@@ -57,3 +57,40 @@ TEST(EnvPaperExt, AMissingValueLeavesBothAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+struct CodeCase {
+    const char* why;
+    const char* stored; // nullptr: nothing stored
+    const char* loaded;
+};
+
+const CodeCase CodeCases[] = {
+    {"nothing configured", nullptr, "VRKPP"},
+    {"five capital letters", "ABCDE", "ABCDE"},
+    {"lower case letters", "abcde", "VRKPP"},
+    {"too short", "ABCD", "VRKPP"},
+    {"too long", "ABCDEF", "VRKPP"},
+    {"not letters", "AB1DE", "VRKPP"},
+};
+
+TEST(EnvPaperExt, MaintenanceCodeIsASettingWithItsDefault)
+{
+    for (const CodeCase& c : CodeCases) {
+        SCOPED_TRACE(c.why);
+        TempConfigHome config;
+        TEnvPaperExt* paper = nullptr;
+        auto env = EnvironWithPaper(paper);
+        if (c.stored) {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(env->BaseKey + "\\Settings", true));
+            registry.WriteString("MaintenanceCode", c.stored);
+        }
+        env->Load();
+        EXPECT_EQ(paper->MaintenanceCode, c.loaded);
+        EXPECT_EQ(static_cast<TEnvPaperExt&>(*paper->Clone()).MaintenanceCode, c.loaded);
+    }
+}
+
+} // namespace

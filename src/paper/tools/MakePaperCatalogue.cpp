@@ -8,6 +8,9 @@
 //        <label width>,<label height>,<columns>,<rows>[,<shape>,<corner radius>]
 //   free,<group>,<name>,<width>,<height>,<shape>,<corner radius>,<x y w h>;<x y w h>;...
 //   one,<group>,<name>,<width>,<height>,<left>,<top>,<right>,<bottom>[,<shape>,<corner radius>]
+//   category,<category>,<sub-category>,<group>
+// A category line files every paper of the group under the category and sub-category, for
+// the category buttons of the paper dialog (at most 5 categories of 7 sub-categories).
 // Every paper is checked: each label lies on the sheet and no two labels overlap.
 
 #include "paper/PaperList.h"
@@ -20,6 +23,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,27 @@ void CheckFits(const TPaperType& paper)
     }
 }
 
+struct TCategoryLine {
+    AnsiString Category;
+    AnsiString SubCategory;
+    AnsiString Group;
+};
+
+void AddCategories(TPaperList& list, const std::vector<TCategoryLine>& lines)
+{
+    for (const TCategoryLine& line : lines) {
+        const AnsiString entry = line.Category + "\t" + line.SubCategory;
+        list.CategoryTable += (list.CategoryTable.empty() ? "" : "\r") + entry;
+        TPaperGroup* group = list.FindGroup(line.Group);
+        if (!group)
+            throw std::runtime_error("category of a group without papers");
+        for (int32_t i = 0; i < group->GetCount(); ++i) {
+            AnsiString& categories = group->GetPaper(i).Categories;
+            categories += (categories.empty() ? "" : "\r") + entry;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +170,7 @@ int main(int argc, char** argv)
         return 1;
     }
     TPaperList list;
+    std::vector<TCategoryLine> categories;
     int lineNumber = 0;
     try {
         while (!source.atEnd()) {
@@ -152,12 +178,20 @@ int main(int argc, char** argv)
             const QString line = QString::fromUtf8(source.readLine()).trimmed();
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
-            std::unique_ptr<TPaperType> paper = ParseLine(line.split(','));
+            const QStringList fields = line.split(',');
+            if (fields[0].trimmed() == "category" && fields.size() == 4) {
+                categories.push_back({QStringToSjis(fields[1].trimmed()), QStringToSjis(fields[2].trimmed()),
+                                      QStringToSjis(fields[3].trimmed())});
+                continue;
+            }
+            std::unique_ptr<TPaperType> paper = ParseLine(fields);
             CheckFits(*paper);
             if (list.FindGroup(paper->Group) && list.FindGroup(paper->Group)->FindPaper(paper->Name))
                 throw std::runtime_error("name used twice in its group");
             list.FindOrAddGroup(paper->Group).Add(std::move(paper));
         }
+        lineNumber = 0;
+        AddCategories(list, categories);
         TSafeFileStream out(Utf8ToSjis(argv[2]));
         list.SaveToStream(out, DefaultPaperHeader());
         out.Commit();
