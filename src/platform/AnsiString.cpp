@@ -138,6 +138,25 @@ AnsiString TypedTextToSjis(const QString& typed)
     return QStringToSjis(ToCp932Forms(typed));
 }
 
+QString SjisToDisplayText(std::string_view sjis)
+{
+    try {
+        return SjisToQString(sjis);
+    } catch (const EConvertError&) {
+    }
+    QString shown;
+    for (size_t i = 0; i < sjis.size();) {
+        const size_t n = IsSjisLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+        try {
+            shown += SjisToQString(sjis.substr(i, n));
+        } catch (const EConvertError&) {
+            shown += QChar(0xFFFD);
+        }
+        i += n;
+    }
+    return shown;
+}
+
 bool IsSjisRepresentable(const QString& text)
 {
     try {

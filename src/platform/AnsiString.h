@@ -27,6 +27,10 @@ AnsiString QStringToSjis(const QString& text);
 QString ToCp932Forms(const QString& typed);
 AnsiString TypedTextToSjis(const QString& typed);
 
+// Text to show: bytes that are not Shift-JIS (a damaged or foreign file) become U+FFFD,
+// character by character, instead of raising. Never converted back.
+QString SjisToDisplayText(std::string_view sjis);
+
 // True when the text can be converted without loss (no exception).
 bool IsSjisRepresentable(const QString& text);
 

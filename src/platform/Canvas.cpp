@@ -43,26 +43,10 @@ int32_t RoundToInt(double v)
     return ClampToInt32(Round(static_cast<long double>(v)));
 }
 
-// Text to draw. Bytes that are not Shift-JIS (a damaged file) show as U+FFFD instead of
-// stopping the paint; drawing never writes the text back.
+// Text to draw: damaged bytes never stop the paint.
 QString DisplayText(const AnsiString& text)
 {
-    try {
-        return SjisToQString(text);
-    } catch (const EConvertError&) {
-    }
-    QString result;
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t n = IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        try {
-            result += SjisToQString(std::string_view(text).substr(i, n));
-        } catch (const EConvertError&) {
-            result += QChar(0xFFFD);
-        }
-        i += n;
-    }
-    return result;
+    return SjisToDisplayText(text);
 }
 
 } // namespace

@@ -16,25 +16,10 @@ bool StartsTwoByteCharacter(unsigned char c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
 }
 
-// Shown text never raises: a byte sequence that is not Shift-JIS (a name from a damaged or
-// foreign file) shows as U+FFFD, character by character.
+// Shown text never raises: a name from a damaged or foreign file shows U+FFFD.
 QString DisplayText(const AnsiString& text)
 {
-    try {
-        return SjisToQString(text);
-    } catch (const EConvertError&) {
-    }
-    QString shown;
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        try {
-            shown += SjisToQString(text.substr(i, length));
-        } catch (const EConvertError&) {
-            shown += QChar(0xFFFD);
-        }
-        i += length;
-    }
-    return shown;
+    return SjisToDisplayText(text);
 }
 
 AnsiString BaseName(const AnsiString& path)

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "document/DocumentLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallDocumentLibrary();
+}
