@@ -87,8 +87,9 @@ TPlaneLayout LayoutPlane(const TPlaneLayoutInput& in)
         out.PlaneSize = CappedPlaneSize(w, h);
     } else {
         out.PlaneSize = FittedPlaneSize(in, in.Zoom);
-        // The page's top-left corner lies at the middle of the virtual extent.
-        out.ViewCenter = {in.VirtualExtent.X / 2 + in.PageSize.X / 2, in.VirtualExtent.Y / 2 + in.PageSize.Y / 2};
+        // By default the page's top-left corner lies at the middle of the virtual extent.
+        out.ViewCenter = in.FitViewCenter.value_or(
+            TPoint{in.VirtualExtent.X / 2 + in.PageSize.X / 2, in.VirtualExtent.Y / 2 + in.PageSize.Y / 2});
     }
     out.DeskSize = {std::max(out.PlaneSize.X, in.ClientSize.X), std::max(out.PlaneSize.Y, in.ClientSize.Y)};
     out.PlanePos = {(out.DeskSize.X - out.PlaneSize.X) / 2, (out.DeskSize.Y - out.PlaneSize.Y) / 2};

@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <optional>
 
 // The plane never grows beyond this many pixels on a side.
 constexpr int32_t MaxPlaneSide = 30000;
@@ -27,6 +28,10 @@ struct TPlaneLayoutInput {
     TPoint ClientSize;    // the scroll box's client area in pixels
     int32_t Zoom = 100;
     TPoint ViewCenter;    // virtual-extent units from the plane's top-left corner
+    // The centre the fit modes show; by default the page's centre with the page's top-left
+    // corner at the middle of the virtual extent (the face editor). A view whose virtual
+    // extent is the page itself gives the extent's middle.
+    std::optional<TPoint> FitViewCenter{};
 };
 
 struct TPlaneLayout {

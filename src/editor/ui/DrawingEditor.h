@@ -94,7 +94,7 @@ public:
 protected:
     void SetVirtualExtent(const TPoint& extent) { m_virtualExtent = extent; }
     // The input of the layout maths for the view as it is now.
-    TPlaneLayoutInput LayoutInput(int32_t zoom) const;
+    virtual TPlaneLayoutInput LayoutInput(int32_t zoom) const;
 
     // Fills the update rectangle with the plane colour.
     void Paint(TCanvas& canvas, const TRect& updateRect) override;
