@@ -14,6 +14,7 @@
 #include "support/PixelSupport.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -393,4 +394,46 @@ TEST_F(SheetEditorTest, ZoomIsKeptInTheSheet)
     EXPECT_NEAR(editor->width(), 2 * width100, 2);
     EXPECT_EQ(unit.Changes, 1);
     EXPECT_NEAR(Plane(0)->width(), 8640.0 * editor->width() / 21000, 1) << "the planes grow with the view";
+}
+
+namespace {
+
+// The regions a widget is asked to paint.
+class TPaintRecorder : public QObject {
+public:
+    explicit TPaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    QRegion Painted;
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            Painted += static_cast<QPaintEvent*>(event)->region();
+            ++Count;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(SheetEditorTest, AnObjectChangeRepaintsOnlyItsBoxOnThePlanesOfItsFace)
+{
+    Show(PerLabelDesign());
+    QCoreApplication::processEvents();
+    TPaintRecorder first(Plane(0));
+    TPaintRecorder second(Plane(1));
+    TCardObject* face = sheet->FrontCards().GetItem(0);
+    TDrawObject* object = face->Objects[0];
+    face->NotifyObjectChanged(object);
+    QCoreApplication::processEvents();
+    EXPECT_GE(first.Count, 1);
+    const QRect box = object->GetRedrawBox(Plane(0)->CoordSystem()).ToQRect() & Plane(0)->rect();
+    EXPECT_EQ(first.Painted.boundingRect(), box);
+    EXPECT_EQ(second.Count, 0) << "another face's label is untouched";
+
+    face->NotifyCardChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.Painted.boundingRect(), Plane(0)->rect()) << "a face change repaints its whole label";
 }
