@@ -294,3 +294,19 @@ TEST_F(FacePreviewTest, PressStartsADragOnlyWithoutAClickHandler)
     QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(doubles, 1);
 }
+
+TEST(FacePreviewThumbnail, RendersInAHiddenHostOfTheRequestedSize)
+{
+    // As the main window makes design-file thumbnails: a hidden panel of the thumbnail's size.
+    QWidget host;
+    host.resize(130, 100);
+    auto* preview = new TCardDataViewer(&host);
+    auto design = Design(10000, 5000);
+    preview->Smooth = true;
+    preview->SetCard(FaceOf(*design), FaceOf(*design)->GetGeometry());
+    const std::unique_ptr<TBitmap> thumbnail = preview->RenderBitmap();
+    EXPECT_EQ(thumbnail->GetWidth(), 110);
+    EXPECT_EQ(thumbnail->GetHeight(), 55);
+    EXPECT_EQ(thumbnail->Image().format(), QImage::Format_RGB888);
+    EXPECT_EQ(thumbnail->Image().pixelColor(55, 27), QColor(Qt::white));
+}

@@ -379,6 +379,12 @@ TEST_F(SheetEditorTest, MiddleButtonOnALabelScrollsTheWholeView)
     QApplication::sendEvent(plane, &move);
     EXPECT_EQ(h->value(), h0 - 30);
     EXPECT_EQ(v->value(), v0 - 20);
+    ASSERT_EQ(editor->CurrentCard(), nullptr);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(at), plane->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                     Qt::LeftButton | Qt::MiddleButton, {});
+    QApplication::sendEvent(plane, &left);
+    EXPECT_EQ(editor->CurrentCard(), sheet->FrontCards().GetItem(0)) << "a left press during the scroll still picks";
+    EXPECT_NE(editor->GrabScroller(), nullptr);
     QTest::mouseRelease(plane, Qt::MiddleButton, {}, at + QPoint(30, 20));
     EXPECT_EQ(editor->GrabScroller(), nullptr);
 }
