@@ -443,3 +443,23 @@ TEST_F(SheetEditorTest, AnObjectChangeRepaintsOnlyItsBoxOnThePlanesOfItsFace)
     QCoreApplication::processEvents();
     EXPECT_EQ(first.Painted.boundingRect(), Plane(0)->rect()) << "a face change repaints its whole label";
 }
+
+TEST_F(SheetEditorTest, APaperChangeRebuildsThePlanes)
+{
+    Show(MakeTestDesign());
+    TSheetLayout layout;
+    layout.PerLabelDesigns = 1;
+    auto paper = std::make_unique<TFixedPaperType>();
+    paper->Size = TCoordPoint(21000, 29700);
+    paper->Margin = TCoordPoint(1000, 1000);
+    paper->LabelSize = TCoordPoint(9000, 9000);
+    paper->Columns = 2;
+    paper->Rows = 3;
+    unit.ChangePaper(std::move(paper), layout);
+    ASSERT_EQ(editor->Planes().size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Plane(i)->Card(), sheet->FrontCards().GetItem(i));
+    EXPECT_EQ(editor->CurrentCard(), sheet->FrontCards().GetItem(0));
+    EXPECT_EQ(Plane(5)->CoordSystem().UnitsX, 9000);
+    window->Shot();
+}
