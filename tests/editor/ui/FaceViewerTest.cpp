@@ -8,6 +8,7 @@
 #include "editor/ui/CardDataViewer.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/EditorTestViews.h"
+#include "editor/ui/ViewTestHelpers.h"
 #include "platform/ui/ControlDragManager.h"
 #include "support/PixelSupport.h"
 
@@ -43,26 +44,6 @@ TCardObject* FaceOf(TSheetObject& sheet)
 {
     return sheet.FrontCards().GetItem(0);
 }
-
-// Counts the paint events a widget gets.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        Count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-class TTestUnit : public TEditingUnit {
-public:
-    void Changed() override {}
-    void EditCurrentCard() override {}
-};
 
 QImage Shot(QWidget* w)
 {
@@ -131,7 +112,7 @@ TEST_F(FaceViewerTest, PaintsFrameBackgroundAndObjectsButNoGrid)
 TEST_F(FaceViewerTest, SetCardPaintsAtOnceUnlessTheFaceIsAlreadyShown)
 {
     auto design = Design(9100, 5500);
-    TPaintCounter paints(viewer->Panel());
+    TPaintRecorder paints(viewer->Panel());
     viewer->SetCard(FaceOf(*design));
     EXPECT_EQ(paints.Count, 1) << "painted at once";
     viewer->SetCard(FaceOf(*design));
@@ -146,12 +127,12 @@ TEST_F(FaceViewerTest, FollowsTheEditingUnit)
 {
     auto first = Design(9100, 5500);
     auto second = Design(5500, 9100);
-    TTestUnit unit;
+    TCountingEditingUnit unit;
     viewer->SetEditingUnit(&unit);
     unit.SetSheet(first.get());
     unit.SetCard(FaceOf(*first));
     EXPECT_EQ(viewer->Card(), FaceOf(*first));
-    TPaintCounter paints(viewer->Panel());
+    TPaintRecorder paints(viewer->Panel());
     unit.SetSheet(second.get());
     EXPECT_EQ(viewer->Card(), nullptr) << "a face of the sheet left is shown no more";
     unit.SetCard(FaceOf(*second));
@@ -167,7 +148,7 @@ TEST_F(FaceViewerTest, FollowsTheEditingUnit)
 
 TEST_F(FaceViewerTest, TheUnitGoingFirstIsForgotten)
 {
-    auto unit = std::make_unique<TTestUnit>();
+    auto unit = std::make_unique<TCountingEditingUnit>();
     viewer->SetEditingUnit(unit.get());
     unit.reset();
     EXPECT_EQ(viewer->EditingUnit(), nullptr);

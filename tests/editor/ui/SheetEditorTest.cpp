@@ -10,11 +10,11 @@
 #include "editor/ui/EditorTestViews.h"
 #include "editor/ui/SheetEditor.h"
 #include "editor/ui/SheetPlane.h"
+#include "editor/ui/ViewTestHelpers.h"
 #include "platform/MessageService.h"
 #include "support/PixelSupport.h"
 
 #include <QApplication>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,14 +25,6 @@ namespace {
 constexpr QRgb Red = 0xFFFF0000;
 constexpr QRgb Silver = 0xFFC0C0C0;
 constexpr QRgb BetweenLabels = 0xFFE0E0E0;
-
-class TTestUnit : public TEditingUnit {
-public:
-    int Changes = 0;
-    int Edits = 0;
-    void Changed() override { ++Changes; }
-    void EditCurrentCard() override { ++Edits; }
-};
 
 class TCardChanges : public TEditingUnitAdapter {
 public:
@@ -120,7 +112,7 @@ protected:
     QImage PlaneShot(int i) { return Plane(i)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     TRecordingMessageService* messages = nullptr;
-    TTestUnit unit;
+    TCountingEditingUnit unit;
     TCardChanges cardChanges;
     std::unique_ptr<TEditorWindow> window;
     std::unique_ptr<TSheetObject> sheet;
@@ -401,28 +393,6 @@ TEST_F(SheetEditorTest, ZoomIsKeptInTheSheet)
     EXPECT_EQ(unit.Changes, 1);
     EXPECT_NEAR(Plane(0)->width(), 8640.0 * editor->width() / 21000, 1) << "the planes grow with the view";
 }
-
-namespace {
-
-// The regions a widget is asked to paint.
-class TPaintRecorder : public QObject {
-public:
-    explicit TPaintRecorder(QWidget* w) { w->installEventFilter(this); }
-    QRegion Painted;
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            Painted += static_cast<QPaintEvent*>(event)->region();
-            ++Count;
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 TEST_F(SheetEditorTest, AnObjectChangeRepaintsOnlyItsBoxOnThePlanesOfItsFace)
 {
