@@ -433,3 +433,14 @@ TEST_F(SheetEditorTest, APaperChangeRebuildsThePlanes)
     EXPECT_EQ(Plane(5)->CoordSystem().UnitsX, 9000);
     window->Shot();
 }
+
+TEST_F(SheetEditorTest, FitWidthShowsTheMiddleOfThePaper)
+{
+    Show(MakeTestDesign());
+    editor->SetZoom(zmFitWidth);
+    QCoreApplication::processEvents();
+    QScrollBar* v = editor->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0) << "the paper is higher than the view";
+    EXPECT_NEAR(v->value(), v->maximum() / 2, 2) << "centred, not scrolled to the paper's foot";
+    EXPECT_EQ(editor->width(), editor->ScrollBox()->ClientSize().width() - 36);
+}
