@@ -4,6 +4,7 @@
 #include "mergedata/DataSheetDatabase.h"
 #include "mergedata/GYSheetObject.h"
 #include "mergedata/RMCardObject.h"
+#include "mergedata/TextEngineDatabase.h"
 
 #include <mutex>
 
@@ -21,5 +22,6 @@ void InstallMergeDataLibrary()
         CardManager().CardClass = [](I_CardOwner* owner) { return std::make_unique<TRMCardObject>(owner); };
         // Stored connections load as the engines this library builds.
         TPutinDatabase::RegisterEngine(ecDataSheet, [] { return std::make_unique<TDataSheetDatabase>(); });
+        TPutinDatabase::RegisterEngine(ecTextEngine, [] { return std::make_unique<TTextEngineDatabase>(); });
     });
 }

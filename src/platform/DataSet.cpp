@@ -48,6 +48,11 @@ public:
     void SetSize(int64_t) override { throw EWriteError(Sjis("BLOBは読み出し専用です")); }
 };
 
+[[noreturn]] void RefuseEditing()
+{
+    throw EDatabaseError(Sjis("データセットは読み出し専用です"));
+}
+
 } // namespace
 
 bool IsBlobFieldType(TFieldType type)
@@ -114,6 +119,12 @@ TFieldDef& TFieldDefs::Add(const AnsiString& name, TFieldType type, int32_t size
 TField::TField(TDataSet& dataSet, const TFieldDef& def)
     : m_dataSet(dataSet), m_name(def.Name), m_type(def.DataType), m_size(def.Size), m_fieldNo(def.FieldNo)
 {
+}
+
+void TField::Bind(const TFieldDef& def)
+{
+    m_fieldNo = def.FieldNo;
+    m_size = def.Size;
 }
 
 TDataValue TField::Value() const
@@ -203,6 +214,8 @@ void TDataSet::Open()
         InternalOpen();
         if (m_fields.empty())
             CreateFields();
+        else if (!m_defaultFields)
+            BindFields();
     } catch (...) {
         try {
             if (IsCursorOpen())
@@ -246,6 +259,36 @@ void TDataSet::CreateFields()
     for (int i = 0; i < m_fieldDefs.Count(); ++i)
         if (m_fieldDefs[i].DataType != ftUnknown && m_fieldDefs[i].DataType < kFieldTypeCount)
             m_fields.push_back(std::make_unique<TField>(*this, m_fieldDefs[i]));
+    m_defaultFields = !m_fields.empty();
+}
+
+void TDataSet::DestroyFields()
+{
+    if (m_defaultFields)
+        m_fields.clear();
+    m_defaultFields = false;
+}
+
+TField& TDataSet::AddField(const AnsiString& name, TFieldType type)
+{
+    CheckInactive();
+    TFieldDef def;
+    def.Name = name;
+    def.DataType = type;
+    m_fields.push_back(std::make_unique<TField>(*this, def));
+    return *m_fields.back();
+}
+
+void TDataSet::BindFields()
+{
+    for (const auto& field : m_fields) {
+        int i = 0;
+        while (i < m_fieldDefs.Count() && !SameTextIgnoringCase(m_fieldDefs[i].Name, field->FieldName()))
+            ++i;
+        if (i == m_fieldDefs.Count())
+            throw EDatabaseError(Sjis("項目「") + field->FieldName() + Sjis("」が見つかりません"));
+        field->Bind(m_fieldDefs[i]);
+    }
 }
 
 TField* TDataSet::FindField(const AnsiString& name) const
@@ -373,6 +416,50 @@ bool TDataSet::ReadFieldValue(const TField& field, TDataValue& value)
     if (!m_open || !m_activeHasRecord || &field.DataSet() != this)
         return false;
     return GetFieldData(field, *m_activeBuffer, value);
+}
+
+void TDataSet::AppendRecord(const std::vector<TDataValue>& values)
+{
+    CheckActive();
+    InternalAddRecord(values, true);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    InternalDelete();
+}
+
+void TDataSet::Post()
+{
+    CheckActive();
+    InternalPost();
+}
+
+void TDataSet::SetFieldValue(const TField& field, const TDataValue& value)
+{
+    CheckActive();
+    SetFieldData(field, value);
+}
+
+void TDataSet::InternalAddRecord(const std::vector<TDataValue>&, bool)
+{
+    RefuseEditing();
+}
+
+void TDataSet::InternalDelete()
+{
+    RefuseEditing();
+}
+
+void TDataSet::InternalPost()
+{
+    RefuseEditing();
+}
+
+void TDataSet::SetFieldData(const TField&, const TDataValue&)
+{
+    RefuseEditing();
 }
 
 std::unique_ptr<TStream> TDataSet::CreateBlobStream(const TField& field)

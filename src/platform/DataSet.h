@@ -106,6 +106,10 @@ public:
     TDateTime AsDateTime() const;
 
 private:
+    friend class TDataSet;
+    // A persistent field takes its position and size from the definition of its name.
+    void Bind(const TFieldDef& def);
+
     TDataSet& m_dataSet;
     AnsiString m_name;
     TFieldType m_type;
@@ -148,6 +152,10 @@ public:
     int RecordCount();
 
     TFieldDefs& FieldDefs() { return m_fieldDefs; }
+    // A persistent field of the given type, added while closed. At open it binds to the field
+    // definition of its name (letter case ignored; none raises "項目「…」が見つかりません"), and
+    // the dataset makes no default fields. The dataset converts its values to the field's type.
+    TField& AddField(const AnsiString& name, TFieldType type);
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     TField& Fields(int i) const { return *m_fields.at(static_cast<size_t>(i)); }
     // Letter case ignored; none when there is no such field.
@@ -158,7 +166,14 @@ public:
     void SetBookmark(const AnsiString& bookmark);
 
     // A read-only stream over a memo or blob field's data (empty for null).
-    std::unique_ptr<TStream> CreateBlobStream(const TField& field);
+    virtual std::unique_ptr<TStream> CreateBlobStream(const TField& field);
+
+    // Editing, for datasets that allow it; the merge's sources refuse each step with their
+    // own texts.
+    void AppendRecord(const std::vector<TDataValue>& values);
+    void Delete();
+    void Post();
+    void SetFieldValue(const TField& field, const TDataValue& value);
 
     // "閉じているデータセット" / "開いているデータセット": operations that need the
     // dataset open, and settings that may change only while it is closed.
@@ -184,11 +199,17 @@ protected:
     virtual int GetRecordCount() = 0;
     virtual AnsiString GetBookmarkStr(const TRecordBuffer& buffer) = 0;
     virtual void InternalGotoBookmark(const AnsiString& bookmark) = 0;
+    // Each raises "データセットは読み出し専用です" unless the dataset edits.
+    virtual void InternalAddRecord(const std::vector<TDataValue>& values, bool append);
+    virtual void InternalDelete();
+    virtual void InternalPost();
+    virtual void SetFieldData(const TField& field, const TDataValue& value);
 
     // Default fields, one per field definition of a known type (none for ftUnknown and
     // numbers beyond the types).
     void CreateFields();
-    void DestroyFields() { m_fields.clear(); }
+    // The default fields go; persistent ones stay.
+    void DestroyFields();
     // For destructors: closes without letting an exception out.
     void CloseQuietly() noexcept;
 
@@ -197,7 +218,10 @@ private:
     void SyncCursor();
 
     TFieldDefs m_fieldDefs;
+    void BindFields();
+
     std::vector<std::unique_ptr<TField>> m_fields;
+    bool m_defaultFields = false; // the fields are the dataset's own
     std::unique_ptr<TRecordBuffer> m_activeBuffer;
     std::unique_ptr<TRecordBuffer> m_scratchBuffer;
     bool m_activeHasRecord = false;

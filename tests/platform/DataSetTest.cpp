@@ -162,6 +162,45 @@ TEST(DataSet, BlobStreamsOnlyRead)
               Sjis("項目「Name」はBLOB項目ではありません"));
 }
 
+TEST(DataSet, PersistentFieldsBindByNameAndOutliveTheOpen)
+{
+    TRowDataSet ds(ThreeRows());
+    TField& number = ds.AddField("NUMBER", ftString);
+    ds.Open();
+    ASSERT_EQ(ds.FieldCount(), 1) << "no default fields beside a persistent one";
+    EXPECT_EQ(&ds.Fields(0), &number);
+    EXPECT_EQ(number.FieldNo(), 2);
+    EXPECT_EQ(number.AsString(), "1");
+    EXPECT_EQ(MessageOf([&] { ds.AddField("Name", ftString); }),
+              Sjis("データセットが開かれているため、この操作は実行できません"));
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 1) << "closing keeps it";
+
+    TRowDataSet plain(ThreeRows());
+    plain.Open();
+    EXPECT_EQ(plain.FieldCount(), 3);
+    plain.Close();
+    EXPECT_EQ(plain.FieldCount(), 0) << "default fields go with the open";
+
+    TRowDataSet missing(ThreeRows());
+    missing.AddField("Gone", ftString);
+    EXPECT_EQ(MessageOf([&] { missing.Open(); }), Sjis("項目「Gone」が見つかりません"));
+    EXPECT_FALSE(missing.Active());
+}
+
+TEST(DataSet, EditingIsRefusedUnlessTheDatasetEdits)
+{
+    TRowDataSet ds(ThreeRows());
+    EXPECT_EQ(MessageOf([&] { ds.Post(); }), Sjis("データセットが閉じているため、この操作は実行できません"));
+    ds.Open();
+    const AnsiString refused = Sjis("データセットは読み出し専用です");
+    EXPECT_EQ(MessageOf([&] { ds.Post(); }), refused);
+    EXPECT_EQ(MessageOf([&] { ds.Delete(); }), refused);
+    EXPECT_EQ(MessageOf([&] { ds.AppendRecord({AnsiString("D")}); }), refused);
+    EXPECT_EQ(MessageOf([&] { ds.SetFieldValue(*ds.FindField("Name"), AnsiString("Z")); }), refused);
+    EXPECT_EQ(Name(ds), "A");
+}
+
 TEST(DataSet, TypedValuesAndTheirTexts)
 {
     TRowTable table({{"S", ftString, 8},

@@ -1,0 +1,184 @@
+#include "mergedata/CSVData.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// Row ids and positions are 32-bit.
+constexpr size_t kMaxRows = std::numeric_limits<int32_t>::max() - 1;
+
+bool IsAsciiText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
+// The line without its line break.
+std::string_view WithoutLineBreak(std::string_view bytes)
+{
+    if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n")
+        bytes.remove_suffix(2);
+    else if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
+int CompareBytes(std::string_view a, std::string_view b)
+{
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+TCSVData::TCSVData(const AnsiString& fileName, const TCSVFormat& format)
+    : m_format(format), m_file(fileName), m_lineValues(m_format)
+{
+    Load();
+}
+
+void TCSVData::Load()
+{
+    TFieldNamer namer(m_columns, m_format);
+    TLineAnalyzer analyzer(m_columns, m_format);
+    bool header = m_format.HeaderLine;
+    uint64_t start = 0;
+    std::string_view raw;
+    while (m_file.NextLine(start, raw)) {
+        const std::string_view line = ModelText(raw, m_file.LineNumber());
+        if (!header && m_lineStarts.size() == kMaxRows)
+            throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」は行が多すぎます"));
+        try {
+            if (header) {
+                namer.ProcessLine(line);
+                header = false;
+                continue;
+            }
+            m_lineStarts.push_back(start);
+            analyzer.ProcessLine(line);
+        } catch (const EDatabaseError&) {
+            throw EDatabaseError(m_file.LineMessage(m_file.LineNumber(), "行目の項目が多すぎます"));
+        }
+    }
+    m_lineStarts.push_back(m_file.PassEnd());
+    m_lineStarts.shrink_to_fit();
+    m_file.EndPass();
+    FinishColumns();
+}
+
+void TCSVData::FinishColumns()
+{
+    for (TCSVFieldDef& column : m_columns) {
+        if (column.Name.empty())
+            column.Name = DefaultColumnName(column.Index);
+        if (column.DataType == ftString && column.Size == 0)
+            column.Size = 1;
+    }
+}
+
+std::string_view TCSVData::ModelText(std::string_view raw, int64_t lineNumber)
+{
+    if (m_file.Encoding() == TCSVEncoding::Sjis || IsAsciiText(raw))
+        return raw;
+    try {
+        m_converted = Utf8ToSjis(raw);
+    } catch (const EConvertError&) {
+        throw EDatabaseError(m_file.LineMessage(lineNumber, "行目に使用できない文字があります"));
+    }
+    return m_converted;
+}
+
+int TCSVData::IndexOfField(const AnsiString& name) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (SameTextIgnoringCase(m_columns[i].Name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int32_t TCSVData::RowId(int line) const
+{
+    return m_order.empty() ? line : m_order.at(static_cast<size_t>(line));
+}
+
+int TCSVData::FindRow(int32_t rowId) const
+{
+    if (rowId < 0 || rowId >= RowCount())
+        return -1;
+    return m_positions.empty() ? rowId : m_positions[static_cast<size_t>(rowId)];
+}
+
+bool TCSVData::ReadLine(int32_t rowId, std::string_view& line)
+{
+    const uint64_t start = m_lineStarts.at(static_cast<size_t>(rowId));
+    const uint64_t end = m_lineStarts.at(static_cast<size_t>(rowId) + 1);
+    std::string_view bytes;
+    if (!m_file.ReadAt(start, static_cast<size_t>(end - start), bytes))
+        return false;
+    line = WithoutLineBreak(bytes);
+    return true;
+}
+
+void TCSVData::GetRowValues(int line, TCSVRowValues& values)
+{
+    const int32_t rowId = RowId(line);
+    std::string_view raw;
+    if (!ReadLine(rowId, raw))
+        throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
+    const int64_t lineNumber = int64_t{rowId} + (m_format.HeaderLine ? 2 : 1);
+    m_lineValues.ReadValues(ModelText(raw, lineNumber), FieldCount(), values);
+}
+
+void TCSVData::SortRows(const std::vector<TSortKey>& keys)
+{
+    // The key values are read once and kept, so that the comparisons parse nothing.
+    struct TKeyValue {
+        size_t Offset = 0;
+        uint32_t Length = 0;
+        bool Assigned = false;
+    };
+    const size_t n = static_cast<size_t>(RowCount());
+    const size_t k = keys.size();
+    std::string arena;
+    std::vector<TKeyValue> keyValues(n * k);
+    TCSVRowValues values;
+    for (size_t row = 0; row < n; ++row) {
+        GetRowValues(static_cast<int>(FindRow(static_cast<int32_t>(row))), values);
+        for (size_t j = 0; j < k; ++j) {
+            if (keys[j].Column >= values.Count())
+                continue;
+            const std::string_view value = values.Value(keys[j].Column);
+            keyValues[row * k + j] = {arena.size(), static_cast<uint32_t>(value.size()), true};
+            arena.append(value);
+        }
+    }
+    const auto compare = [&](int32_t a, int32_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            const TKeyValue& x = keyValues[static_cast<size_t>(a) * k + j];
+            const TKeyValue& y = keyValues[static_cast<size_t>(b) * k + j];
+            int c = 0;
+            if (!x.Assigned || !y.Assigned)
+                c = int{x.Assigned} - int{y.Assigned};
+            else
+                c = CompareBytes(std::string_view(arena).substr(x.Offset, x.Length),
+                                 std::string_view(arena).substr(y.Offset, y.Length));
+            if (c != 0)
+                return keys[j].Descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    std::vector<int32_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), compare);
+    std::vector<int32_t> positions(n);
+    for (size_t i = 0; i < n; ++i)
+        positions[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+    m_order = std::move(order);
+    m_positions = std::move(positions);
+}

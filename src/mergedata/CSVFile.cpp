@@ -1,0 +1,142 @@
+#include "mergedata/CSVFile.h"
+
+#include "platform/DataSet.h"
+#include "platform/Stream.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlockSize = size_t{1} << 20;
+constexpr size_t kWindowSize = size_t{64} << 10;
+// The platform's limit on one line; a file beyond it is no table of records.
+constexpr size_t kMaxLineBytes = size_t{64} << 20;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+} // namespace
+
+AnsiString FileNamePart(const AnsiString& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == AnsiString::npos ? path : path.substr(slash + 1);
+}
+
+TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
+{
+    const QByteArray native = QFile::encodeName(SjisPathToQString(fileName));
+    m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    int error = m_fd < 0 ? errno : 0;
+    if (error == 0 && ::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode))
+        error = EISDIR;
+    if (error != 0) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        throw EFOpenError(UnreadableFileMessage(fileName, error));
+    }
+    char head[3] = {};
+    if (ReadInto(head, sizeof head, 0) == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {
+        m_encoding = TCSVEncoding::Utf8;
+        m_blockOffset = m_passEnd = sizeof head;
+    }
+}
+
+TCSVFile::~TCSVFile()
+{
+    ::close(m_fd);
+}
+
+size_t TCSVFile::ReadInto(char* buffer, size_t count, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FailRead(errno);
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+AnsiString TCSVFile::LineMessage(int64_t lineNumber, const char* restUtf8) const
+{
+    return Sjis("「") + FileNamePart(m_fileName) + Sjis("」の") + std::to_string(lineNumber) + Sjis(restUtf8);
+}
+
+void TCSVFile::FailRead(int errorCode) const
+{
+    throw EReadError(UnreadableFileMessage(m_fileName, errorCode));
+}
+
+void TCSVFile::FillPassBuffer()
+{
+    if (m_begin > 0) {
+        std::memmove(m_block.data(), m_block.data() + m_begin, m_have - m_begin);
+        m_blockOffset += m_begin;
+        m_have -= m_begin;
+        m_begin = 0;
+    }
+    if (m_have == m_block.size()) {
+        if (m_have >= kMaxLineBytes)
+            throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
+        m_block.resize(std::max(kBlockSize, m_block.size() * 2));
+    }
+    const size_t n = ReadInto(m_block.data() + m_have, m_block.size() - m_have, m_blockOffset + m_have);
+    m_eof = n == 0;
+    m_have += n;
+}
+
+bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
+{
+    for (;;) {
+        const char* const begin = m_block.data() + m_begin;
+        const char* const end = m_block.data() + m_have;
+        const char* p = begin;
+        while (p != end && *p != '\n' && *p != '\r')
+            ++p;
+        // A CR at the end of the bytes read may be the first half of CR LF.
+        const bool complete = p != end && !(*p == '\r' && p + 1 == end && !m_eof);
+        if (complete || (m_eof && p != begin)) {
+            start = m_blockOffset + m_begin;
+            line = std::string_view(begin, static_cast<size_t>(p - begin));
+            if (p != end)
+                p += (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
+            m_begin = static_cast<size_t>(p - m_block.data());
+            m_passEnd = m_blockOffset + m_begin;
+            ++m_lineNumber;
+            return true;
+        }
+        if (m_eof)
+            return false;
+        FillPassBuffer();
+    }
+}
+
+void TCSVFile::EndPass()
+{
+    std::vector<char>().swap(m_block);
+    m_begin = m_have = 0;
+}
+
+bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
+{
+    if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
+        m_window.resize(std::max(count, kWindowSize));
+        m_windowOffset = offset;
+        m_windowSize = ReadInto(m_window.data(), m_window.size(), offset);
+        if (m_windowSize < count)
+            return false;
+    }
+    bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A delimited text file as the CSV tables read it: kept open while its table is open, read
+// once from start to end in blocks to find its lines, and later read at the offset of one
+// line when that record is fetched, so that memory holds where lines are, not the lines.
+// A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike.
+
+#include "platform/AnsiString.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The name after the last "/".
+AnsiString FileNamePart(const AnsiString& path);
+
+enum class TCSVEncoding {
+    Sjis, // the bytes are the model's text as they stand
+    Utf8, // the file began with the UTF-8 byte-order mark
+};
+
+class TCSVFile {
+public:
+    // Raises EFOpenError with the unreadable-file message.
+    explicit TCSVFile(const AnsiString& fileName);
+    ~TCSVFile();
+    TCSVFile(const TCSVFile&) = delete;
+    TCSVFile& operator=(const TCSVFile&) = delete;
+
+    const AnsiString& FileName() const { return m_fileName; }
+    TCSVEncoding Encoding() const { return m_encoding; }
+    // "「name」の" + line number + the rest, for what is wrong on one line.
+    AnsiString LineMessage(int64_t lineNumber, const char* restUtf8) const;
+
+    // The pass: the next line in file order (its offset, and its bytes without the line
+    // break, valid until the next call), false after the last. A line longer than the
+    // platform's limit raises EDatabaseError naming the file and the line.
+    bool NextLine(uint64_t& start, std::string_view& line);
+    // 1-based number of the line NextLine gave last.
+    int64_t LineNumber() const { return m_lineNumber; }
+    // The offset after the last line given, with its line break.
+    uint64_t PassEnd() const { return m_passEnd; }
+    // Frees what the pass needed.
+    void EndPass();
+
+    // The bytes [offset, offset + count), valid until the next read; false when the file no
+    // longer holds them all (it was cut short while open).
+    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes);
+
+private:
+    size_t ReadInto(char* buffer, size_t count, uint64_t offset);
+    void FillPassBuffer();
+    [[noreturn]] void FailRead(int errorCode) const;
+
+    AnsiString m_fileName;
+    int m_fd = -1;
+    TCSVEncoding m_encoding = TCSVEncoding::Sjis;
+
+    // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
+    std::vector<char> m_block;
+    uint64_t m_blockOffset = 0;
+    size_t m_begin = 0;
+    size_t m_have = 0;
+    bool m_eof = false;
+    int64_t m_lineNumber = 0;
+    uint64_t m_passEnd = 0;
+
+    // The last bytes read at an offset, which serve the lines after it.
+    std::vector<char> m_window;
+    uint64_t m_windowOffset = 0;
+    size_t m_windowSize = 0;
+};

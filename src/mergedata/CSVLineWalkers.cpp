@@ -1,0 +1,112 @@
+#include "mergedata/CSVLineWalkers.h"
+
+#include <algorithm>
+
+namespace {
+
+// Excel's own column limit; a line of more fields than this is no table but damage, and
+// each column costs memory before any value is read.
+constexpr size_t kMaxColumns = 16384;
+
+} // namespace
+
+std::string_view TCSVRowValues::Value(int k) const
+{
+    const uint32_t start = k == 0 ? 0 : Ends[static_cast<size_t>(k) - 1];
+    return std::string_view(Bytes).substr(start, Ends[static_cast<size_t>(k)] - start);
+}
+
+void ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value)
+{
+    const char quote = format.Delimiter;
+    const char separator = format.Separator;
+    const char* p = cursor;
+    bool quoted = false;
+    if (p != end && *p == quote) {
+        quoted = true;
+        ++p;
+    }
+    // Bytes are appended in runs; a run ends where the value differs from the line.
+    const char* run = p;
+    while (p != end) {
+        const char b = *p;
+        if (b == quote) {
+            if (quoted) {
+                value.append(run, p);
+                if (p + 1 != end && p[1] == quote) {
+                    value.push_back(quote);
+                    p += 2;
+                } else {
+                    quoted = false;
+                    ++p;
+                }
+                run = p;
+                continue;
+            }
+        } else if (b == separator) {
+            if (!quoted)
+                break;
+        } else if (IsSjisLeadByte(static_cast<unsigned char>(b))) {
+            if (p + 1 == end) {
+                value.append(run, p);
+                run = p = end;
+                break;
+            }
+            ++p;
+        }
+        ++p;
+    }
+    value.append(run, p);
+    cursor = p;
+}
+
+AnsiString DefaultColumnName(int32_t index)
+{
+    return "FLD" + std::to_string(index + 1);
+}
+
+// --- TLineProcessor
+
+void TLineProcessor::ProcessLine(std::string_view line)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t index = 0; p != end; ++index) {
+        if (index == m_columns.size()) {
+            if (index == kMaxColumns)
+                throw EDatabaseError(Sjis("項目が多すぎます"));
+            m_columns.emplace_back(static_cast<int32_t>(index));
+        }
+        m_value.clear();
+        ReadToken(p, end, m_format, m_value);
+        ProcessField(m_columns[index], m_value);
+        if (p != end && *p == m_format.Separator)
+            ++p;
+    }
+}
+
+void TFieldNamer::ProcessField(TCSVFieldDef& column, std::string_view value)
+{
+    column.Name = value.empty() ? DefaultColumnName(column.Index) : AnsiString(value);
+}
+
+void TLineAnalyzer::ProcessField(TCSVFieldDef& column, std::string_view value)
+{
+    column.Size = std::max(column.Size, static_cast<int32_t>(value.size()));
+    column.DataType = ftString;
+}
+
+// --- TLineValues
+
+void TLineValues::ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values)
+{
+    values.Clear();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && values.Count() < fieldCount) {
+        ReadToken(p, end, m_format, values.Bytes);
+        values.Ends.push_back(static_cast<uint32_t>(values.Bytes.size()));
+        if (p != end && *p == m_format.Separator)
+            ++p;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The walks over one line of a delimited text file: naming the columns from the header,
+// sizing them from the data lines and reading one line's values. Lines are Shift-JIS bytes;
+// a double-byte character is never split, so its trail byte is never taken for a quote or a
+// separator.
+
+#include "platform/AnsiString.h"
+#include "platform/DataSet.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The quote character, the field separator and whether line 1 names the columns.
+struct TCSVFormat {
+    char Delimiter = '"';
+    char Separator = ',';
+    bool HeaderLine = true;
+};
+
+// One column of the file.
+class TCSVFieldDef {
+public:
+    explicit TCSVFieldDef(int32_t index) : Index(index) {}
+
+    int32_t Index;
+    AnsiString Name;
+    // Text once a data line reaches the column; unknown makes no field.
+    TFieldType DataType = ftUnknown;
+    // The longest value in bytes.
+    int32_t Size = 0;
+};
+
+// The values of one line, back to back: value k is Bytes[Ends[k-1] .. Ends[k]). A line with
+// fewer values leaves the later columns unassigned (null).
+struct TCSVRowValues {
+    std::string Bytes;
+    std::vector<uint32_t> Ends;
+
+    void Clear()
+    {
+        Bytes.clear();
+        Ends.clear();
+    }
+    int Count() const { return static_cast<int>(Ends.size()); }
+    std::string_view Value(int k) const;
+};
+
+// Reads one field from the cursor, appending its value: a field that begins with the quote
+// is quoted, where a doubled quote is one quote and the separator is part of the value; the
+// field ends at an unquoted separator (the cursor stays on it) or at the end of the line. A
+// lead byte at the very end of the line is dropped.
+void ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value);
+
+class TLineProcessor {
+public:
+    TLineProcessor(std::vector<TCSVFieldDef>& columns, const TCSVFormat& format)
+        : m_columns(columns), m_format(format)
+    {
+    }
+    virtual ~TLineProcessor() = default;
+
+    // Walks the line's fields; a field beyond the known columns adds one.
+    void ProcessLine(std::string_view line);
+
+protected:
+    virtual void ProcessField(TCSVFieldDef& column, std::string_view value) = 0;
+
+private:
+    std::vector<TCSVFieldDef>& m_columns;
+    const TCSVFormat& m_format;
+    std::string m_value; // reused, so that a walk allocates nothing per field
+};
+
+// The header line: a non-empty value names its column, an empty one gives "FLD" + position.
+class TFieldNamer : public TLineProcessor {
+public:
+    using TLineProcessor::TLineProcessor;
+
+protected:
+    void ProcessField(TCSVFieldDef& column, std::string_view value) override;
+};
+
+// A data line: each column reached is text, as long as its longest value.
+class TLineAnalyzer : public TLineProcessor {
+public:
+    using TLineProcessor::TLineProcessor;
+
+protected:
+    void ProcessField(TCSVFieldDef& column, std::string_view value) override;
+};
+
+// The values of a line, walked as ProcessLine walks it; values beyond fieldCount are dropped.
+class TLineValues {
+public:
+    explicit TLineValues(const TCSVFormat& format) : m_format(format) {}
+
+    void ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values);
+
+private:
+    const TCSVFormat& m_format;
+};
+
+// "FLD" followed by the 1-based position of the column.
+AnsiString DefaultColumnName(int32_t index);

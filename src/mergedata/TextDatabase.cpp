@@ -1,0 +1,131 @@
+#include "mergedata/TextDatabase.h"
+
+#include "foundation/PathUtils.h"
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+bool IsTextTableName(const QString& fileName)
+{
+    const int dot = fileName.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    const QString extension = fileName.mid(dot).toUpper();
+    return extension == ".TXT" || extension == ".CSV";
+}
+
+} // namespace
+
+// --- TTextDatabase
+
+TTextDatabase::~TTextDatabase()
+{
+    try {
+        SetConnected(false);
+    } catch (...) {
+        // A dataset that fails to close is left as it is.
+    }
+    for (TTextDataSet* dataSet : m_dataSets)
+        dataSet->m_database = nullptr;
+}
+
+void TTextDatabase::SetConnected(bool connected)
+{
+    if (connected == m_connected)
+        return;
+    if (connected) {
+        if (!IsDirectory(m_dbPath))
+            throw EDatabaseError(m_dbPath + Sjis(" - ディレクトリが存在しません"));
+    } else {
+        // A copy: closing must not depend on the list staying as it is.
+        const std::vector<TTextDataSet*> dataSets = m_dataSets;
+        for (TTextDataSet* dataSet : dataSets)
+            dataSet->Close();
+    }
+    m_connected = connected;
+}
+
+void TTextDatabase::GetTableNames(TStrings& names) const
+{
+    names.clear();
+    QDir folder(SjisPathToQString(m_dbPath));
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& entry : entries)
+        if (IsTextTableName(entry) && IsSjisRepresentable(entry))
+            names.push_back(QStringToSjis(entry));
+}
+
+bool TTextDatabase::HasTable(const AnsiString& name) const
+{
+    TStrings names;
+    GetTableNames(names);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void TTextDatabase::Attach(TTextDataSet* dataSet)
+{
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), dataSet) == m_dataSets.end())
+        m_dataSets.push_back(dataSet);
+}
+
+void TTextDatabase::Detach(TTextDataSet* dataSet)
+{
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), dataSet), m_dataSets.end());
+}
+
+// --- TTextDataSet
+
+TTextDataSet::~TTextDataSet()
+{
+    CloseQuietly();
+    if (m_database)
+        m_database->Detach(this);
+}
+
+void TTextDataSet::SetDatabase(TTextDatabase* database)
+{
+    if (database == m_database)
+        return;
+    CheckInactive();
+    if (m_database)
+        m_database->Detach(this);
+    m_database = database;
+    if (m_database)
+        m_database->Attach(this);
+}
+
+void TTextDataSet::InternalOpen()
+{
+    TCSVTable::InternalOpen();
+    if (m_sortKeys.empty())
+        return;
+    std::vector<TCSVData::TSortKey> keys;
+    for (const TTextSortKey& key : m_sortKeys) {
+        const int column = Data()->IndexOfField(key.FieldName);
+        if (column < 0)
+            throw EDatabaseError(Sjis("項目「") + key.FieldName + Sjis("」が見つかりません"));
+        keys.push_back({column, key.Descending});
+    }
+    Data()->SortRows(keys);
+}
+
+// --- TTextTable
+
+void TTextTable::SetTableName(const AnsiString& name)
+{
+    SetFilename(PathCombine(Database() ? Database()->DBPath() : AnsiString(), name));
+}
+
+void TTextTable::InternalOpen()
+{
+    const AnsiString name = TableName();
+    // The name alone, one the folder lists: no table reaches outside its folder.
+    const bool listed =
+        Database() && PathCombine(Database()->DBPath(), name) == Filename() && Database()->HasTable(name);
+    if (!listed)
+        throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
+    TTextDataSet::InternalOpen();
+}

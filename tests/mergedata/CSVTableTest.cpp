@@ -1,0 +1,328 @@
+#include "CSVFixtures.h"
+#include "mergedata/CSVTable.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The values of one line as the records read it, "~" ending a line that has no more.
+std::string ValuesOf(std::string_view line, const TCSVFormat& format)
+{
+    TCSVRowValues values;
+    TLineValues(format).ReadValues(line, 100, values);
+    std::string text;
+    for (int k = 0; k < values.Count(); ++k)
+        text += "[" + std::string(values.Value(k)) + "]";
+    return text + "~";
+}
+
+TEST(CSVReadToken, ByteForByte)
+{
+    const TCSVFormat comma;
+    TCSVFormat bar;
+    bar.Separator = '|';
+    const struct {
+        const char* line;
+        const TCSVFormat& format;
+        const char* values;
+    } cases[] = {
+        {"a,b", comma, "[a][b]~"},
+        {"\"a\"\"b\",c", comma, "[a\"b][c]~"},  // a doubled quote is one quote
+        {"\"a,b\",c", comma, "[a,b][c]~"},      // the separator inside quotes belongs to the value
+        {"\"ab\"cd,e", comma, "[abcd][e]~"},    // bytes after the closing quote stand as they are
+        {"a\"b,c", comma, "[a\"b][c]~"},        // only the first byte opens quotes
+        {"\"abc,d", comma, "[abc,d]~"},         // an unclosed quote runs to the end of the line
+        {"\"\"", comma, "[]~"},
+        {"\"\",x", comma, "[][x]~"},
+        {"a,b,", comma, "[a][b]~"},             // a trailing separator adds no field
+        {",a", comma, "[][a]~"},                // a leading one gives an empty first field
+        {"a,,b", comma, "[a][][b]~"},
+        {",", comma, "[]~"},
+        {"", comma, "~"},                       // an empty line has no fields
+        {"ab\x82", comma, "[ab]~"},             // a lead byte at the end of the line is dropped
+        {"a,\x82", comma, "[a][]~"},
+        {"\x83\x7C|b", bar, "[\x83\x7C][b]~"},  // the trail byte of ポ is no separator
+        {"\"\x83\x7C\"|b", bar, "[\x83\x7C][b]~"},
+        {"a|\x83\x7C\x83\x7C|", bar, "[a][\x83\x7C\x83\x7C]~"},
+        {"\x83\x7C|\x83", bar, "[\x83\x7C][]~"},
+        {"\x88\x9F,\"x\x88\x9F\"\"\"", comma, "[\x88\x9F][x\x88\x9F\"]~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValuesOf(c.line, c.format), c.values) << ToHex(Bytes(c.line, c.line + strlen(c.line)));
+}
+
+TEST(CSVReadToken, StopsOnTheSeparatorAndAppends)
+{
+    const TCSVFormat format;
+    const std::string line = "\"x,y\"z,w";
+    const char* cursor = line.data();
+    std::string value = "kept:";
+    ReadToken(cursor, line.data() + line.size(), format, value);
+    EXPECT_EQ(value, "kept:x,yz");
+    EXPECT_EQ(cursor - line.data(), 6) << "on the separator";
+}
+
+struct TColumnCase {
+    const char* file;
+    bool header;
+    const char* columns; // name:size per column, "?" for a column no data line reaches
+    int rows;
+};
+
+std::string ColumnsOf(const TCSVData& data)
+{
+    std::string text;
+    for (int i = 0; i < data.FieldCount(); ++i) {
+        const TCSVFieldDef& column = data.FieldDef(i);
+        EXPECT_EQ(column.Index, i);
+        text += (i ? " " : "") + column.Name + ":" +
+                (column.DataType == ftUnknown ? std::string("?") : std::to_string(column.Size));
+    }
+    return text;
+}
+
+TEST(CSVData, Columns)
+{
+    const TColumnCase cases[] = {
+        {"A,B\n1,22\n", true, "A:1 B:2", 1},
+        {"A,B\n1,2,333\n", true, "A:1 B:1 FLD3:3", 1},         // a longer line adds columns
+        {",B\n1,2\n", true, "FLD1:1 B:1", 1},                  // an empty header cell
+        {"1,2\n3\n", false, "FLD1:1 FLD2:1", 2},                // no header line
+        {"A,B\n,x\n,yy\n", true, "A:1 B:2", 2},                 // an all-empty column has size 1
+        {"A,B\n", true, "A:? B:?", 0},                          // header only
+        {"A,B,C\n1\n", true, "A:1 B:? C:?", 1},                 // columns no line reaches
+        {"A\r\n1\r\n\r\n2", true, "A:1", 3},                    // CR LF, an empty line is a record
+        {"A\r1\r2\r", true, "A:1", 2},                          // CR alone ends lines
+        {"A\n1\n\n", true, "A:1", 2},
+        {"", true, "", 0},
+        {"\"N\"\"1\",\x83\x76\x83\x8D\n\"a,b\",\x88\x9F\x88\x9F\n", true, "N\"1:3 \x83\x76\x83\x8D:4", 1},
+    };
+    TCSVFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TCSVFormat format;
+        format.HeaderLine = c.header;
+        TCSVData data(folder.Write("t.csv", c.file), format);
+        EXPECT_EQ(ColumnsOf(data), c.columns);
+        EXPECT_EQ(data.RowCount(), c.rows);
+    }
+}
+
+TEST(CSVData, BlocksAndLongLinesReadAlike)
+{
+    // Lines cross the pass's blocks, and a CR LF is split between two of them.
+    std::string file = "K,V\n";
+    const std::string value(1000, 'v');
+    for (int i = 0; i < 3000; ++i)
+        file += std::to_string(i) + "," + value + "\r\n";
+    TCSVFolder folder;
+    TCSVData data(folder.Write("big.csv", file), TCSVFormat());
+    ASSERT_EQ(data.RowCount(), 3000);
+    EXPECT_EQ(data.FieldDef(1).Size, 1000);
+    TCSVRowValues values;
+    for (int row : {0, 1, 1046, 1047, 2999}) {
+        data.GetRowValues(row, values);
+        ASSERT_EQ(values.Count(), 2);
+        EXPECT_EQ(values.Value(0), std::to_string(row));
+        EXPECT_EQ(values.Value(1), value);
+    }
+}
+
+TEST(CSVTable, RecordsFieldsAndBookmarks)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Write("a.csv", "Name,Zip,Extra\nA,100\n\nB,200,x\n"));
+    table.Open();
+    ASSERT_EQ(table.FieldCount(), 3);
+    EXPECT_EQ(table.RecordCount(), 3);
+    EXPECT_EQ(RecordsOf(table), "A|100|~\n~|~|~\nB|200|x");
+    EXPECT_EQ(table.Fields(1).Size(), 3);
+
+    table.Last();
+    EXPECT_EQ(table.Bookmark(), "2");
+    table.First();
+    table.SetBookmark("2");
+    EXPECT_EQ(table.Fields(0).AsString(), "B");
+    EXPECT_EQ(table.MoveBy(-2), -2);
+    EXPECT_EQ(table.Fields(0).AsString(), "A");
+    EXPECT_EQ(table.MoveBy(5), 2);
+    EXPECT_TRUE(table.Eof());
+    table.Close();
+    EXPECT_EQ(table.FieldCount(), 0) << "default fields go at close";
+}
+
+TEST(CSVTable, HeaderOnlyAndHeaderless)
+{
+    TCSVFolder folder;
+    TCSVTable headerOnly;
+    headerOnly.SetFilename(folder.Write("h.csv", "A,B\r\n"));
+    headerOnly.Open();
+    EXPECT_EQ(headerOnly.FieldCount(), 0) << "no data line reaches a column";
+    EXPECT_TRUE(headerOnly.IsEmpty());
+    EXPECT_EQ(headerOnly.RecordCount(), 0);
+
+    TCSVTable headerless;
+    headerless.SetFilename(folder.Write("n.csv", "A,B\r\n1,2,3\r\n"));
+    headerless.SetHeaderLine(false);
+    headerless.Open();
+    ASSERT_EQ(headerless.FieldCount(), 3);
+    EXPECT_EQ(headerless.Fields(2).FieldName(), "FLD3");
+    EXPECT_EQ(RecordsOf(headerless), "A|B|~\n1|2|3");
+}
+
+TEST(CSVTable, SettingsChangeOnlyWhileClosed)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    const AnsiString file = folder.Write("a.csv", "A\n1\n");
+    table.SetFilename(file);
+    table.Open();
+    const AnsiString closedOnly = Sjis("データセットが開かれているため、この操作は実行できません");
+    EXPECT_EQ(MessageOf([&] { table.SetFilename(file + "x"); }), closedOnly);
+    EXPECT_EQ(MessageOf([&] { table.SetDelimiter('\''); }), closedOnly);
+    EXPECT_EQ(MessageOf([&] { table.SetSeparator(';'); }), closedOnly);
+    EXPECT_EQ(MessageOf([&] { table.SetHeaderLine(false); }), closedOnly);
+    // An equal value changes nothing, also while open.
+    table.SetFilename(file);
+    table.SetSeparator(',');
+    table.SetDelimiter('"');
+    table.SetHeaderLine(true);
+    EXPECT_TRUE(table.Active());
+}
+
+TEST(CSVTable, EditingRaisesItsOwnTexts)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Write("a.csv", "A\n1\n"));
+    table.Open();
+    EXPECT_EQ(MessageOf([&] { table.AppendRecord({AnsiString("2")}); }), "InternalAddRecord Not Supported");
+    EXPECT_EQ(MessageOf([&] { table.Delete(); }), "InternalDelete Not Supported");
+    EXPECT_EQ(MessageOf([&] { table.Post(); }), "InternalPost not supported");
+    EXPECT_EQ(MessageOf([&] { table.SetFieldValue(table.Fields(0), AnsiString("2")); }), "setFieldData not supported");
+    EXPECT_EQ(RecordsOf(table), "1");
+}
+
+TEST(CSVTable, AMissingFileLeavesItClosed)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Path() + "/none.csv");
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), UnreadableFileMessage(table.Filename(), ENOENT));
+    EXPECT_FALSE(table.Active());
+    table.SetFilename(folder.Path());
+    EXPECT_NE(MessageOf([&] { table.Open(); }), "(nothing raised)") << "a folder is no file";
+    EXPECT_FALSE(table.Active());
+}
+
+TEST(CSVTable, AFileCutShortWhileOpenEndsTheData)
+{
+    TCSVFolder folder;
+    std::string file = "A\n";
+    for (int i = 0; i < 200; ++i)
+        file += std::to_string(i) + std::string(1000, 'x') + "\n";
+    TCSVTable table;
+    table.SetFilename(folder.Write("a.csv", file));
+    table.Open();
+    folder.Write("a.csv", file.substr(0, 100 * 1000));
+    int read = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        EXPECT_EQ(table.Fields(0).AsString(), std::to_string(read++) + std::string(1000, 'x'));
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 100) << "the records beyond the cut are gone";
+    EXPECT_EQ(table.RecordCount(), 200);
+}
+
+TEST(CSVTable, UTF8WithMarkReadsAsItsShiftJISTwin)
+{
+    TCSVFolder folder;
+    const std::string utf8 = "\xEF\xBB\xBF名前,住所\r\n山田,東京都\r\nabc,\"ポ,ソ\"\r\n";
+    const AnsiString sjis = Utf8ToSjis(utf8.substr(3));
+    TCSVTable fromUtf8;
+    fromUtf8.SetFilename(folder.Write("u.csv", utf8));
+    fromUtf8.Open();
+    TCSVTable fromSjis;
+    fromSjis.SetFilename(folder.Write("s.csv", sjis));
+    fromSjis.Open();
+    ASSERT_EQ(fromUtf8.FieldCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fromUtf8.Fields(i).FieldName(), fromSjis.Fields(i).FieldName());
+        EXPECT_EQ(fromUtf8.Fields(i).Size(), fromSjis.Fields(i).Size()) << "sizes count converted bytes";
+    }
+    EXPECT_EQ(fromUtf8.Fields(0).FieldName(), Sjis("名前")) << "the mark is no part of the name";
+    EXPECT_EQ(RecordsOf(fromUtf8), RecordsOf(fromSjis));
+
+    TCSVTable unmappable;
+    unmappable.SetFilename(folder.Write("x.csv", "\xEF\xBB\xBF" "A\r\nok\r\n\xF0\xA0\xAE\xB7野家\r\n"));
+    EXPECT_EQ(MessageOf([&] { unmappable.Open(); }), Sjis("「x.csv」の3行目に使用できない文字があります"));
+    EXPECT_FALSE(unmappable.Active());
+}
+
+TEST(CSVTable, TypedFieldsConvertTheirText)
+{
+    const struct {
+        const char* text;
+        TFieldType type;
+        const char* expected; // "null" when the conversion fails
+    } cases[] = {
+        {"42", ftInteger, "42"},
+        {"-32768", ftSmallint, "-32768"},
+        {"32768", ftSmallint, "null"},
+        {"-1", ftWord, "null"},
+        {"x", ftInteger, "null"},
+        {"True", ftBoolean, "True"},
+        {"false", ftBoolean, "False"},
+        {"2.5", ftFloat, "2.5"},
+        {"2024/01/05", ftDate, "2024/01/05"},
+        {"24/1/5", ftDate, "2024/01/05"},
+        {"49/1/5", ftDate, "2049/01/05"},
+        {"50/1/5", ftDate, "1950/01/05"},
+        {"99/12/31", ftDate, "1999/12/31"},
+        {"5/1/5", ftDate, "2005/01/05"},
+        {"24/1/5 13:30:00", ftDate, "2024/01/05"},
+        {"24/1/5 13:30:00", ftTime, "13:30:00"},
+        {"13:30:15", ftTime, "13:30:15"},
+        {"2024/13/40", ftDate, "null"},
+        {"", ftInteger, "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TDataValue value;
+        const bool converted = ConvertCSVText(c.text, c.type, value);
+        if (std::string(c.expected) == "null") {
+            EXPECT_FALSE(converted);
+            continue;
+        }
+        ASSERT_TRUE(converted);
+        std::string text;
+        if (IsDateFieldType(c.type)) {
+            const std::string moment = FormatDateTimeFixed(std::get<double>(value)).toStdString();
+            text = c.type == ftTime ? moment.substr(11) : moment.substr(0, 10);
+        }
+        else
+            text = DataValueText(c.type, value);
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
+TEST(CSVTable, APersistentFieldReadsItsColumnConverted)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Write("a.csv", "Name,Born\nA,75/3/4\nB,x\n"));
+    TField& born = table.AddField("born", ftDate);
+    table.Open();
+    ASSERT_EQ(table.FieldCount(), 1);
+    table.First();
+    EXPECT_EQ(FormatDateTimeFixed(born.AsDateTime()), "1975/03/04 00:00:00");
+    table.Next();
+    EXPECT_TRUE(born.IsNull()) << "text that is no date";
+}
+
+} // namespace
