@@ -55,3 +55,10 @@ void TLabelDBPutinExt::FreeEntry(TCardCache* entry)
         throw Exception(AnsiString("TCardCache.removeListener"));
     m_entries.erase(it);
 }
+
+bool IsKnownLinkTag(const AnsiString& tag)
+{
+    if (!LabelDBIsOpen())
+        return true;
+    return LabelDB()->DataSource->FindKey(tag);
+}

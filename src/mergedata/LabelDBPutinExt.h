@@ -59,3 +59,7 @@ private:
 
     std::vector<std::unique_ptr<TCardCache>> m_entries;
 };
+
+// The label library holds a label for the link tag; with no library open every tag is
+// known, so that a link field filters nothing and faces show the missing link.
+bool IsKnownLinkTag(const AnsiString& tag);

@@ -1,8 +1,16 @@
 #include "mergedata/PutinInfo.h"
 
+#include "document/illust/Illust.h"
 #include "foundation/BinaryRecords.h"
+#include "foundation/CanvasHelpers.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextLines.h"
+#include "mergedata/LabelDBPutinExt.h"
 #include "mergedata/PutinExceptions.h"
+#include "platform/DateTime.h"
 
+#include <QFile>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace {
@@ -15,6 +23,60 @@ enum : uint16_t {
 };
 
 enum : uint16_t { kEasySQL = 0, kDirectSQL = 1 };
+
+// A memo read without a blob stream is taken up to this many bytes.
+constexpr size_t kMaxRawMemoBytes = 65536;
+
+// The memo's text, one line per text line; none: one empty line.
+TStrings MemoLines(TDataSet& dataSet, const TField& field)
+{
+    std::string text;
+    try {
+        auto stream = dataSet.CreateBlobStream(field);
+        text.resize(static_cast<size_t>(std::max<int64_t>(0, stream->GetSize())));
+        text.resize(static_cast<size_t>(stream->Read(text.data(), static_cast<int64_t>(text.size()))));
+    } catch (const Exception&) {
+        if (!field.IsBlob())
+            throw;
+        text = field.AsString().substr(0, kMaxRawMemoBytes);
+        text = text.substr(0, text.find('\0'));
+    }
+    TStrings lines = SplitTextLines(text);
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+TStrings FieldLines(TDataSet& dataSet, const TField& field)
+{
+    if (field.DataType() == ftMemo || field.DataType() == ftFmtMemo)
+        return MemoLines(dataSet, field);
+    if (field.IsNull())
+        return {AnsiString()};
+    if (!IsDateFieldType(field.DataType()))
+        return {field.AsString()};
+    // "YYYY/MM/DD HH:NN:SS": a time-only field gives its time, the others their date.
+    const QString moment = FormatDateTimeFixed(field.AsDateTime());
+    return {(field.DataType() == ftTime ? moment.mid(11) : moment.left(10)).toStdString()};
+}
+
+// The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
+// or one with a ".." part leaves the folder and gives none.
+AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)
+{
+    std::replace(value.begin(), value.end(), '\\', '/');
+    if (value.empty() || value.front() == '/')
+        return AnsiString();
+    for (size_t start = 0; start <= value.size();) {
+        const size_t end = std::min(value.find('/', start), value.size());
+        if (value.compare(start, end - start, "..") == 0)
+            return AnsiString();
+        start = end + 1;
+    }
+    const AnsiString path = PathCombine(folder, value);
+    const AnsiString name = path.substr(path.rfind('/') + 1);
+    return name.find('.') == AnsiString::npos ? FindIllustFile(path) : path;
+}
 
 } // namespace
 
@@ -94,20 +156,6 @@ void TPutinInfo::LoadFromStream(TStream& stream)
     ImageFolder = std::move(folder);
 }
 
-AnsiString TPutinInfo::Open()
-{
-    m_dataIndex = -1;
-    if (!Database)
-        throw EPutinInfoException(AnsiString("TPutinInfo.Open"));
-    return Sjis("データベースに接続できません");
-}
-
-bool TPutinInfo::GetFieldValue(const AnsiString&, TStrings& lines)
-{
-    lines = {AnsiString()};
-    return false;
-}
-
 void TPutinInfo::SetDataIndex(int32_t n)
 {
     const int32_t count = DataCount();
@@ -123,4 +171,281 @@ AnsiString TPutinInfo::GetLinkValue()
     TStrings lines;
     GetFieldValue(LinkField, lines);
     return lines.empty() ? AnsiString() : lines.front();
+}
+
+// --- the open binding
+
+TPutinInfo::~TPutinInfo()
+{
+    try {
+        Close();
+    } catch (...) {
+        // A connection that fails to close goes with the binding.
+    }
+}
+
+TDataSet* TPutinInfo::DataSet() const
+{
+    return m_dataset ? &m_dataset->GetDataSet() : nullptr;
+}
+
+AnsiString TPutinInfo::Open()
+{
+    m_dataIndex = -1;
+    if (!Database)
+        throw EPutinInfoException(AnsiString("TPutinInfo.Open"));
+    if (Database->GetConnected()) {
+        if (m_dataset)
+            return AnsiString();
+        throw EPutinInfoException(AnsiString("Programing Error"));
+    }
+    try {
+        Database->Open();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    try {
+        if (!SQLSetting)
+            throw EPutinInfoException(AnsiString("TPutinInfo.Open"));
+        const AnsiString changed = SQLSetting->CheckStructure(*Database, false);
+        if (!changed.empty()) {
+            Database->Close();
+            return changed + Sjis("\r再指定をしてください");
+        }
+        m_dataset = SQLSetting->OpenDataset(*Database, false);
+    } catch (const Exception& e) {
+        m_dataset = TOpenDatasetRef();
+        Database->Close();
+        return e.Message();
+    }
+    StartSelection();
+    return AnsiString();
+}
+
+void TPutinInfo::StartSelection()
+{
+    m_recordSelection = std::make_unique<TPutinRecordSelection>();
+    {
+        TWaitCursorGuard wait;
+        BuildRecordSelection();
+    }
+    ResetDataIndex();
+    m_cursorRecord = 0;
+    m_zip7Cache = std::make_unique<TYubinCache>();
+    m_customerBarcodeCache = std::make_unique<TYubinCache>();
+}
+
+void TPutinInfo::Close()
+{
+    if (!Database || !Database->GetConnected())
+        return;
+    m_dataset = TOpenDatasetRef();
+    m_recordSelection.reset();
+    m_printSelection.reset();
+    m_zip7Cache.reset();
+    m_customerBarcodeCache.reset();
+    m_dataIndex = -1;
+    Database->Close();
+}
+
+AnsiString TPutinInfo::Reset()
+{
+    if (!Database)
+        throw EPutinInfoException(AnsiString("TPutinInfo.Reset"));
+    if (!m_dataset)
+        return AnsiString();
+    if (FieldsChanged())
+        SQLSetting->RebuildFieldList(m_dataset->GetDataSet());
+    StartSelection();
+    return AnsiString();
+}
+
+bool TPutinInfo::FieldsChanged() const
+{
+    if (!m_dataset || !SQLSetting)
+        return false;
+    const TFieldList& stored = SQLSetting->GetFieldList();
+    TFieldDefs& defs = m_dataset->GetDataSet().FieldDefs();
+    if (stored.Count() != defs.Count())
+        return true;
+    for (int i = 0; i < defs.Count(); ++i)
+        if (stored.GetFieldType(i) != defs[i].DataType || stored.GetFieldName(i) != defs[i].Name)
+            return true;
+    return false;
+}
+
+int32_t TPutinInfo::CopiesOf(int32_t record, TField* quantity) const
+{
+    if (!CopiesPerRecord.empty() && record < static_cast<int32_t>(CopiesPerRecord.size()))
+        return CopiesPerRecord[static_cast<size_t>(record)];
+    if (QuantityField.empty())
+        return 1;
+    if (!quantity)
+        return 0;
+    try {
+        const int64_t copies = quantity->AsInteger();
+        return static_cast<int32_t>(std::clamp<int64_t>(copies, 0, TPutinRecordSelection::kMaxCopies));
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
+void TPutinInfo::BuildRecordSelection()
+{
+    if (!m_dataset)
+        return;
+    TDataSet& dataSet = m_dataset->GetDataSet();
+    TField* quantity = QuantityField.empty() ? nullptr : dataSet.FindField(QuantityField);
+    TField* link = LinkField.empty() ? nullptr : dataSet.FindField(LinkField);
+    int32_t record = 0;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
+        const int32_t copies = CopiesOf(record, quantity);
+        if (copies <= 0)
+            continue;
+        if (!LinkField.empty() && (!link || !IsKnownLinkTag(link->AsString())))
+            continue;
+        m_recordSelection->Add(record, copies);
+    }
+    dataSet.First();
+}
+
+const TPutinRecordSelection* TPutinInfo::ActiveSelection() const
+{
+    if (UsePrintSelection && m_printSelection)
+        return m_printSelection.get();
+    return m_recordSelection.get();
+}
+
+int32_t TPutinInfo::DataCount() const
+{
+    const TPutinRecordSelection* selection = ActiveSelection();
+    return selection ? selection->Count() : 0;
+}
+
+void TPutinInfo::SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection)
+{
+    m_printSelection = std::move(selection);
+}
+
+bool TPutinInfo::GotoRecord(int32_t n)
+{
+    if (n == m_cursorRecord)
+        return true;
+    TDataSet& dataSet = m_dataset->GetDataSet();
+    const int distance = n - m_cursorRecord;
+    const int moved = dataSet.MoveBy(distance);
+    if (moved == distance) {
+        m_cursorRecord = n;
+        return true;
+    }
+    dataSet.MoveBy(-moved);
+    return false;
+}
+
+TField* TPutinInfo::CurrentField(const AnsiString& name)
+{
+    const TPutinRecordSelection* selection = ActiveSelection();
+    if (!m_dataset || !selection || m_dataIndex < 0 || m_dataIndex >= selection->Count())
+        return nullptr;
+    if (!GotoRecord(selection->GetRecordIndex(m_dataIndex)))
+        return nullptr;
+    return m_dataset->GetDataSet().FindField(name);
+}
+
+bool TPutinInfo::GetFieldValue(const AnsiString& field, TStrings& lines)
+{
+    lines = {AnsiString()};
+    TField* found = CurrentField(field);
+    if (!found)
+        return false;
+    try {
+        lines = FieldLines(m_dataset->GetDataSet(), *found);
+    } catch (const EConvertError&) {
+        lines.clear();
+    }
+    return true;
+}
+
+std::unique_ptr<TStream> TPutinInfo::GetFieldStream(const AnsiString& field)
+{
+    TField* found = CurrentField(field);
+    if (!found)
+        return nullptr;
+    if (found->DataType() == ftString)
+        if (auto image = LoadLinkedImage(*found))
+            return image;
+    if (!found->IsBlob())
+        return nullptr;
+    return m_dataset->GetDataSet().CreateBlobStream(*found);
+}
+
+std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)
+{
+    if (std::find(ImageLinkFields.rbegin(), ImageLinkFields.rend(), field.FieldName()) == ImageLinkFields.rend())
+        return nullptr;
+    const AnsiString path = LinkedImagePath(ImageFolder, field.AsString());
+    if (path.empty())
+        return nullptr;
+    try {
+        NewIllust()->LoadFromFile(path);
+        QFile file(SjisPathToQString(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QByteArray bytes = file.readAll();
+        return std::make_unique<TMemoryStream>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+AnsiString TPutinInfo::GetImageLinkField(int i)
+{
+    if (i >= ImageLinkFieldCount())
+        ImageLinkFields.resize(static_cast<size_t>(i) + 1);
+    return ImageLinkFields.at(static_cast<size_t>(i));
+}
+
+void TPutinInfo::SetImageLinkField(int i, const AnsiString& name)
+{
+    GetImageLinkField(i);
+    ImageLinkFields[static_cast<size_t>(i)] = name;
+}
+
+bool TPutinInfo::HasImageLinkFields() const
+{
+    return std::any_of(ImageLinkFields.begin(), ImageLinkFields.end(), [](const AnsiString& s) { return !s.empty(); });
+}
+
+AnsiString TPutinInfo::ConvertZip7(const AnsiString& address, const AnsiString& zipHint)
+{
+    const TYubinCache::TCompute& compute = PostalConversions().FindZipCode;
+    if (!m_zip7Cache)
+        return compute ? compute(address, zipHint) : AnsiString();
+    return m_zip7Cache->Lookup(address, zipHint, compute);
+}
+
+AnsiString TPutinInfo::MakeCustomerBarcodeData(const AnsiString& address, const AnsiString& zipCode)
+{
+    const TYubinCache::TCompute& compute = PostalConversions().MakeCustomerBarcodeData;
+    if (!m_customerBarcodeCache)
+        return compute ? compute(address, zipCode) : AnsiString();
+    return m_customerBarcodeCache->Lookup(address, zipCode, compute);
+}
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
+                                                          const AnsiString& tableName)
+{
+    std::unique_ptr<TPutinDatabase> database;
+    try {
+        database = OpenPutinDatabaseByDriver(driverName, path);
+    } catch (const std::exception&) {
+        throw Exception(Sjis("データベースに接続できません"));
+    }
+    auto info = std::make_unique<TPutinInfo>();
+    auto setting = std::make_unique<TEasySQL>();
+    setting->BindTable(*database, tableName);
+    database->Close();
+    info->Database = std::move(database);
+    info->SQLSetting = std::move(setting);
+    return info;
 }

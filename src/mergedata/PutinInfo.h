@@ -1,10 +1,12 @@
 #pragma once
 // The merge binding of a design: the connection, the query setting and the optional
-// quantity, link and image-link fields. This holds its stored part, read from and written
-// to the design file; opening the data source belongs to the engines.
+// quantity, link and image-link fields, stored in the design file; opened, it expands its
+// records by their copies into labels and answers each label's values.
 
 #include "mergedata/PutinDatabase.h"
+#include "mergedata/PutinRecordSelection.h"
 #include "mergedata/SQLSetting.h"
+#include "mergedata/YubinCache.h"
 
 #include <memory>
 
@@ -12,7 +14,7 @@ class TPutinInfo {
 public:
     TPutinInfo() = default;
     TPutinInfo(const TPutinInfo& other);
-    virtual ~TPutinInfo() = default;
+    virtual ~TPutinInfo();
 
     std::unique_ptr<TPutinDatabase> Database;
     std::unique_ptr<TSQLSetting> SQLSetting;
@@ -26,19 +28,29 @@ public:
     void SaveToStream(TStream& stream) const;
     void LoadFromStream(TStream& stream);
 
-    // The open binding answers its labels one at a time. Opening the data source and reading
-    // values belong to the engines; a binding they have not opened holds no labels.
+    // The run-time part: the open dataset, the records it fills with their copies, and the
+    // label selected. A binding that is not open holds no labels.
 
-    // The error text, empty on success. Without a database raises EPutinInfoException
-    // "TPutinInfo.Open".
+    // The error text, empty on success (the caller closes the binding on failure). Without a
+    // database raises EPutinInfoException "TPutinInfo.Open"; connected without a dataset
+    // "Programing Error".
     virtual AnsiString Open();
-    virtual void Close() {}
-    virtual bool IsOpen() const { return false; }
-    // The number of labels to fill.
-    virtual int32_t DataCount() const { return 0; }
+    // Releases the dataset, the selections and the caches, and disconnects.
+    virtual void Close();
+    // Rebuilds the selection over the open dataset (the field list first when the fields
+    // changed); the print selection stays. Without a database raises EPutinInfoException
+    // "TPutinInfo.Reset".
+    AnsiString Reset();
+    virtual bool IsOpen() const { return static_cast<bool>(m_dataset); }
+    TDataSet* DataSet() const;
+    // The number of labels to fill: the print selection's while it is in use.
+    virtual int32_t DataCount() const;
     // The field's text lines in the current label's record; false, with one empty line,
     // when there is no such record or field.
     virtual bool GetFieldValue(const AnsiString& field, TStrings& lines);
+    // An image-link field's picture file, or a blob field's bytes; none when there is no
+    // such record, field or file. The caller owns the stream.
+    std::unique_ptr<TStream> GetFieldStream(const AnsiString& field);
 
     // Selects the n-th label; outside 0..DataCount-1 (with no labels: anything but 0) raises
     // EPutinInfoException "SetDataIndex".
@@ -48,9 +60,54 @@ public:
     // EPutinInfoException "GetLinkValue".
     AnsiString GetLinkValue();
 
+    // Copies per record number as entered in the data grid; empty: the quantity field.
+    std::vector<int32_t> CopiesPerRecord;
+    // The records of one print run (none: all); in use while UsePrintSelection is set.
+    void SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection);
+    TPutinRecordSelection* PrintSelection() const { return m_printSelection.get(); }
+    bool UsePrintSelection = false;
+
+    // Image-link slots; reading or writing slot i first grows the list up to it.
+    AnsiString GetImageLinkField(int i);
+    void SetImageLinkField(int i, const AnsiString& name);
+    bool HasImageLinkFields() const;
+    int ImageLinkFieldCount() const { return static_cast<int>(ImageLinkFields.size()); }
+
+    // The postal code of an address and the customer-barcode data of an address and postal
+    // code, remembered while the binding is open; a closed binding computes each time.
+    AnsiString ConvertZip7(const AnsiString& address, const AnsiString& zipHint);
+    AnsiString MakeCustomerBarcodeData(const AnsiString& address, const AnsiString& zipCode);
+
+    // The stored field list and the dataset's field definitions differ (count, or a name or
+    // type at some position); false without a dataset.
+    bool FieldsChanged() const;
+
 protected:
     void ResetDataIndex() { m_dataIndex = DataCount() >= 1 ? 0 : -1; }
 
 private:
+    const TPutinRecordSelection* ActiveSelection() const;
+    // Fills the selection from the dataset's records (their copies, the link filter).
+    void BuildRecordSelection();
+    void StartSelection();
+    int32_t CopiesOf(int32_t record, TField* quantity) const;
+    // Moves the cursor to record n relative to where it stands; false when there is none.
+    bool GotoRecord(int32_t n);
+    // The field of the current label's record; none when there is no such record or field.
+    TField* CurrentField(const AnsiString& name);
+    std::unique_ptr<TStream> LoadLinkedImage(const TField& field);
+
     int32_t m_dataIndex = -1;
+    TOpenDatasetRef m_dataset;
+    int32_t m_cursorRecord = 0;
+    std::unique_ptr<TPutinRecordSelection> m_recordSelection;
+    std::unique_ptr<TPutinRecordSelection> m_printSelection;
+    std::unique_ptr<TYubinCache> m_zip7Cache;
+    std::unique_ptr<TYubinCache> m_customerBarcodeCache;
 };
+
+// A binding of the table on a connection made from an ODBC driver text (the older design
+// format's importer), not connected. Any failure to connect raises Exception
+// "データベースに接続できません".
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
+                                                          const AnsiString& tableName);

@@ -3,6 +3,8 @@
 #include "foundation/CanvasHelpers.h"
 #include "platform/MessageService.h"
 
+#include <QDebug>
+
 namespace {
 
 constexpr int32_t kUnboundDataCount = 2000000000;
@@ -29,6 +31,8 @@ void TSheetPutinExt::SetActive(bool active)
     }
     if (error.empty())
         return;
+    // The user sees a fixed text; the reason goes to the log.
+    qWarning().noquote() << "merge binding not opened:" << SjisToQString(error);
     m_putinInfo->Close();
     ShowInformation(Sjis("差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
                          "再度、差込ファイル読み込みを行ってください"));

@@ -1,0 +1,296 @@
+// The open merge binding: records expanded by their copies into labels, the values of each
+// label, linked images and the postal caches, over CSV folders and tables in memory.
+
+#include "CSVFixtures.h"
+#include "VectorDatabase.h"
+#include "mergedata/PutinExceptions.h"
+#include "mergedata/PutinInfo.h"
+#include "platform/DateTime.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+const AnsiString kTextDriver = "Microsoft Text Driver (*.txt; *.csv)";
+
+// A binding of list.csv in a folder of its own; opened by the test.
+struct TCSVBinding {
+    explicit TCSVBinding(const std::string& csv)
+    {
+        folder.Write("list.csv", csv);
+        info = CreatePutinInfoFromConnection(kTextDriver, folder.Path(), "list.csv");
+    }
+    // Label n's value of a field, its lines joined by "/", "-" when false.
+    std::string Value(int32_t label, const AnsiString& field)
+    {
+        info->SetDataIndex(label);
+        TStrings lines;
+        if (!info->GetFieldValue(field, lines))
+            return lines == TStrings{AnsiString()} ? "-" : "-?";
+        std::string joined;
+        for (const AnsiString& line : lines)
+            joined += (joined.empty() ? "" : "/") + line;
+        return joined;
+    }
+    std::string Labels()
+    {
+        std::string names;
+        for (int32_t n = 0; n < info->DataCount(); ++n)
+            names += Value(n, "Name");
+        return names;
+    }
+
+    TCSVFolder folder;
+    std::unique_ptr<TPutinInfo> info;
+};
+
+TEST(PutinRecordSelection, LabelsMapToRecordsThroughTheCopies)
+{
+    TPutinRecordSelection selection;
+    EXPECT_EQ(selection.Count(), 0);
+    selection.Add(4, 3);
+    selection.Add(7, 0);  // no label
+    selection.Add(8, -5); // no label
+    selection.Add(9, 1);
+    selection.Add(12, 100000); // the copies editor's limit
+    EXPECT_EQ(selection.EntryCount(), 3);
+    ASSERT_EQ(selection.Count(), 3 + 1 + 99999);
+    const std::pair<int32_t, int32_t> cases[] = {{0, 4}, {2, 4}, {3, 9}, {4, 12}, {100002, 12}};
+    for (const auto& [label, record] : cases)
+        EXPECT_EQ(selection.GetRecordIndex(label), record) << label;
+    EXPECT_EQ(MessageOf([&] { selection.GetRecordIndex(100003); }), "TPutinRecordSelection.GetRecordIndex");
+    selection.Clear();
+    EXPECT_EQ(selection.Count(), 0);
+}
+
+TEST(PutinRecordSelection, ATotalBeyondThe32BitRangeDoesNotWrap)
+{
+    TPutinRecordSelection selection;
+    for (int32_t record = 0; record < 30000; ++record)
+        selection.Add(record, 99999);
+    EXPECT_EQ(selection.Count(), INT32_MAX);
+    EXPECT_EQ(selection.GetRecordIndex(INT32_MAX - 1), (INT32_MAX - 1) / 99999);
+}
+
+TEST(PutinBinding, CopiesFromTheQuantityFieldAndTheGrid)
+{
+    const std::string csv = "Name,Q\nA,2\nB,x\nC,3\nD,0\nE,-1\nF,1\n";
+    const struct {
+        const char* quantity;
+        std::vector<int32_t> perRecord;
+        const char* labels;
+    } cases[] = {
+        {"", {}, "ABCDEF"},
+        {"Q", {}, "AACCCF"},          // "x" is no number: 0 copies
+        {"None", {}, ""},             // a quantity field the table lacks leaves every record out
+        {"Q", {1, 2}, "ABBCCCF"},     // the grid's copies cover the records they reach
+        {"", {0, 1, 0, 2}, "BDDEF"},  // beyond them, without a quantity field, one each
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity + std::string(" ") + c.labels);
+        TCSVBinding binding(csv);
+        binding.info->QuantityField = c.quantity;
+        binding.info->CopiesPerRecord = c.perRecord;
+        ASSERT_EQ(binding.info->Open(), "");
+        EXPECT_EQ(binding.Labels(), c.labels);
+    }
+}
+
+TEST(PutinBinding, LabelsReadTheirRecordsInAnyOrder)
+{
+    TCSVBinding binding("Name,Q\nA,1\nB,0\nC,2\nD,1\n");
+    binding.info->QuantityField = "Q";
+    ASSERT_EQ(binding.info->Open(), "");
+    ASSERT_EQ(binding.info->DataCount(), 4);
+    EXPECT_EQ(binding.info->DataIndex(), 0);
+    const std::pair<int32_t, const char*> walk[] = {{3, "D"}, {0, "A"}, {2, "C"}, {1, "C"}, {3, "D"}, {0, "A"}};
+    for (const auto& [label, name] : walk)
+        EXPECT_EQ(binding.Value(label, "name"), name) << label;
+    EXPECT_EQ(binding.Value(1, "Missing"), "-");
+    EXPECT_EQ(MessageOf([&] { binding.info->SetDataIndex(4); }), "SetDataIndex");
+    EXPECT_EQ(MessageOf([&] { binding.info->SetDataIndex(-1); }), "SetDataIndex");
+    binding.info->LinkField = "Name";
+    EXPECT_EQ(binding.info->GetLinkValue(), "C");
+}
+
+TEST(PutinBinding, AnEmptySelection)
+{
+    TCSVBinding binding("Name,Q\nA,0\n");
+    binding.info->QuantityField = "Q";
+    ASSERT_EQ(binding.info->Open(), "");
+    EXPECT_TRUE(binding.info->IsOpen());
+    EXPECT_EQ(binding.info->DataCount(), 0);
+    EXPECT_EQ(binding.info->DataIndex(), -1);
+    EXPECT_EQ(binding.Value(0, "Name"), "-") << "SetDataIndex(0) is accepted";
+    EXPECT_EQ(binding.info->GetFieldStream("Name"), nullptr);
+    EXPECT_EQ(MessageOf([&] { binding.info->SetDataIndex(1); }), "SetDataIndex");
+}
+
+TEST(PutinBinding, OpenCloseResetAndTheirErrors)
+{
+    TPutinInfo none;
+    EXPECT_EQ(MessageOf([&] { none.Open(); }), "TPutinInfo.Open");
+    EXPECT_EQ(MessageOf([&] { none.Reset(); }), "TPutinInfo.Reset");
+
+    TCSVBinding binding("Name,Q\nA,1\nB,1\n");
+    ASSERT_EQ(binding.info->Open(), "");
+    EXPECT_EQ(binding.info->Open(), "") << "open already";
+    binding.info->SetPrintSelection(std::make_unique<TPutinRecordSelection>());
+    binding.info->PrintSelection()->Add(1, 2);
+    binding.info->UsePrintSelection = true;
+    EXPECT_EQ(binding.Labels(), "BB");
+    binding.info->UsePrintSelection = false;
+    binding.info->CopiesPerRecord = {3};
+    EXPECT_EQ(binding.info->Reset(), "");
+    EXPECT_EQ(binding.Labels(), "AAAB");
+    ASSERT_NE(binding.info->PrintSelection(), nullptr) << "a reset keeps the print selection";
+    EXPECT_FALSE(binding.info->FieldsChanged());
+
+    binding.info->Close();
+    EXPECT_FALSE(binding.info->IsOpen());
+    EXPECT_FALSE(binding.info->Database->GetConnected());
+    EXPECT_EQ(binding.info->PrintSelection(), nullptr);
+    EXPECT_EQ(binding.info->DataCount(), 0);
+
+    binding.info->Database->Open();
+    EXPECT_EQ(MessageOf([&] { binding.info->Open(); }), "Programing Error");
+    binding.info->Database->Close();
+
+    binding.folder.Remove("list.csv");
+    EXPECT_EQ(binding.info->Open(), Sjis("データベース内にテーブルが一つもありません"));
+}
+
+TEST(PutinBinding, AChangedFieldListIsRebuiltAtReset)
+{
+    TCSVBinding binding("Name\nA\n");
+    ASSERT_EQ(binding.info->Open(), "");
+    auto& setting = dynamic_cast<TEasySQL&>(*binding.info->SQLSetting);
+    setting.FieldList.Add("Extra", ftString, nullptr);
+    EXPECT_TRUE(binding.info->FieldsChanged());
+    binding.info->Reset();
+    EXPECT_FALSE(binding.info->FieldsChanged());
+    EXPECT_EQ(setting.FieldList.Count(), 1);
+}
+
+TEST(PutinBinding, ValuesByFieldKind)
+{
+    TRowTable table({{"Memo", ftMemo, 0}, {"D", ftDate, 0}, {"DT", ftDateTime, 0}, {"T", ftTime, 0}, {"N", ftInteger, 0}});
+    TDateTime moment = 0;
+    ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 13, 4, 9}, moment));
+    table.AddRow({AnsiString("one\r\ntwo\nthree"), moment, moment, moment, int64_t{42}});
+    table.AddRow({AnsiString(""), TDataValue(), TDataValue(), TDataValue(), TDataValue()});
+    auto database = std::make_unique<TVectorDatabase>();
+    database->Tables["t"] = table;
+    TPutinInfo info;
+    info.Database = std::move(database);
+    auto setting = std::make_unique<TEasySQL>();
+    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
+    info.SQLSetting = std::move(setting);
+    ASSERT_EQ(info.Open(), "");
+    const struct {
+        int32_t label;
+        const char* field;
+        TStrings lines;
+    } cases[] = {
+        {0, "Memo", {"one", "two", "three"}},
+        {0, "D", {"2024/03/05"}},
+        {0, "DT", {"2024/03/05"}},
+        {0, "T", {"13:04:09"}},
+        {0, "N", {"42"}},
+        {1, "Memo", {""}}, // an empty memo is one empty line
+        {1, "D", {""}},
+    };
+    for (const auto& c : cases) {
+        info.SetDataIndex(c.label);
+        TStrings lines;
+        EXPECT_TRUE(info.GetFieldValue(c.field, lines)) << c.field;
+        EXPECT_EQ(lines, c.lines) << c.label << " " << c.field;
+    }
+    info.SetDataIndex(0);
+    auto stream = info.GetFieldStream("Memo");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetSize(), 14);
+    EXPECT_EQ(info.GetFieldStream("N"), nullptr) << "no blob field";
+}
+
+TEST(PutinBinding, ImageLinksStayInTheirFolder)
+{
+    TCSVBinding binding("Name,Photo\nA,photo1\nB,photo1.jpg\nC,../secret\nD,/abs/photo1.jpg\nE,missing\n"
+                        "F,sub\\photo2\nG,sub/../photo1\n");
+    TCSVFolder images;
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(SjisPathToQString(images.Path() + "/photo1.jpg"), "JPEG"));
+    ASSERT_TRUE(QDir(SjisPathToQString(images.Path())).mkdir("sub"));
+    ASSERT_TRUE(picture.save(SjisPathToQString(images.Path() + "/sub/photo2.JPG"), "JPEG"));
+    images.Write("secret.jpg", "not an image");
+    binding.info->ImageFolder = images.Path();
+    binding.info->SetImageLinkField(2, "Photo");
+    EXPECT_EQ(binding.info->ImageLinkFieldCount(), 3);
+    EXPECT_EQ(binding.info->GetImageLinkField(0), "");
+    EXPECT_TRUE(binding.info->HasImageLinkFields());
+    ASSERT_EQ(binding.info->Open(), "");
+    const std::pair<int32_t, bool> cases[] = {{0, true}, {1, true}, {2, false}, {3, false},
+                                              {4, false}, {5, true}, {6, false}};
+    for (const auto& [label, found] : cases) {
+        binding.info->SetDataIndex(label);
+        auto stream = binding.info->GetFieldStream("Photo");
+        EXPECT_EQ(stream != nullptr, found) << label;
+        if (stream) {
+            uint8_t head[2] = {};
+            stream->Read(head, 2);
+            EXPECT_EQ(head[0], 0xFF) << "the picture file's bytes";
+        }
+    }
+    binding.info->SetDataIndex(0);
+    EXPECT_EQ(binding.info->GetFieldStream("Name"), nullptr) << "no image-link field";
+}
+
+TEST(YubinCache, TheLeastRecentlyUsedSlotGoesFirst)
+{
+    int computed = 0;
+    const TYubinCache::TCompute compute = [&](const AnsiString& a, const AnsiString& b) {
+        ++computed;
+        return a + "+" + b;
+    };
+    TYubinCache cache;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(cache.Lookup(std::to_string(i), "k", compute), std::to_string(i) + "+k");
+    EXPECT_EQ(computed, 100);
+    cache.Lookup("0", "k", compute); // 0 is used again: 1 is now the oldest
+    EXPECT_EQ(computed, 100);
+    cache.Lookup("100", "k", compute);
+    EXPECT_EQ(cache.Count(), 100u);
+    EXPECT_EQ(computed, 101);
+    cache.Lookup("0", "k", compute);
+    EXPECT_EQ(computed, 101) << "kept";
+    cache.Lookup("1", "k", compute);
+    EXPECT_EQ(computed, 102) << "the 101st took its slot";
+    cache.Lookup("1", "other", compute);
+    EXPECT_EQ(computed, 103) << "both keys count";
+}
+
+TEST(PutinBinding, ConversionsUseTheCacheOnlyWhileOpen)
+{
+    int computed = 0;
+    const TPostalConversions saved = PostalConversions();
+    PostalConversions().FindZipCode = [&](const AnsiString&, const AnsiString&) {
+        ++computed;
+        return AnsiString("1000001");
+    };
+    TCSVBinding binding("Name\nA\n");
+    EXPECT_EQ(binding.info->ConvertZip7("addr", ""), "1000001");
+    EXPECT_EQ(binding.info->ConvertZip7("addr", ""), "1000001");
+    EXPECT_EQ(computed, 2) << "a closed binding computes each time";
+    EXPECT_EQ(binding.info->MakeCustomerBarcodeData("addr", "1000001"), "") << "no dictionary";
+    ASSERT_EQ(binding.info->Open(), "");
+    binding.info->ConvertZip7("addr", "");
+    binding.info->ConvertZip7("addr", "");
+    EXPECT_EQ(computed, 3);
+    PostalConversions() = saved;
+}
+
+} // namespace
