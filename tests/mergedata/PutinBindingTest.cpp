@@ -163,6 +163,20 @@ TEST(PutinBinding, OpenCloseResetAndTheirErrors)
     EXPECT_EQ(binding.info->Open(), Sjis("データベース内にテーブルが一つもありません"));
 }
 
+TEST(PutinBinding, MadeFromAConnectionOfTheOlderFormat)
+{
+    TCSVBinding binding("Name,Zip\nA,1\n");
+    const TPutinInfo& info = *binding.info;
+    EXPECT_EQ(info.Database->Kind, dkText);
+    EXPECT_EQ(info.Database->Path, binding.folder.Path());
+    EXPECT_FALSE(info.Database->GetConnected());
+    const auto& setting = dynamic_cast<const TEasySQL&>(*info.SQLSetting);
+    EXPECT_EQ(setting.TableName, "list.csv");
+    EXPECT_EQ(setting.FieldList.GetNames(), (TStrings{"Name", "Zip"}));
+    EXPECT_EQ(MessageOf([&] { CreatePutinInfoFromConnection(kTextDriver, binding.folder.Path() + "/gone", "x.csv"); }),
+              Sjis("データベースに接続できません"));
+}
+
 TEST(PutinBinding, AChangedFieldListIsRebuiltAtReset)
 {
     TCSVBinding binding("Name\nA\n");
