@@ -10,6 +10,17 @@
 
 namespace {
 
+std::vector<QString>& Logged()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
+void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    Logged().push_back(text);
+}
+
 class CSVBoundDesignTest : public ProductTest {
 protected:
     // Binds the sheet to list.csv of the folder.
@@ -57,7 +68,12 @@ TEST_F(CSVBoundDesignTest, AMovedCSVShowsTheFixedMessage)
     auto sheet = NewSheet(Grid12());
     Bind(*sheet, "Name\nA\n");
     folder.Remove("list.csv");
+    Logged().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
     sheet->SetActive(true);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_TRUE(Logged()[0].contains(QStringLiteral("テーブル"))) << Logged()[0].toStdString() << ": the real reason is logged";
     ASSERT_EQ(messages->Shown.size(), 1u);
     EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text),
               "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"

@@ -221,6 +221,21 @@ TEST(CSVTable, AMissingFileLeavesItClosed)
     EXPECT_FALSE(table.Active());
 }
 
+TEST(CSVTable, ALineOfTooManyFieldsNamesItsLine)
+{
+    TCSVFolder folder;
+    std::string wide;
+    for (int i = 0; i < 16385; ++i)
+        wide += "a,";
+    TCSVTable table;
+    table.SetFilename(folder.Write("wide.csv", "A\n1\n" + wide + "\n"));
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("「wide.csv」の3行目の項目が多すぎます"));
+    EXPECT_FALSE(table.Active());
+    table.SetFilename(folder.Write("wide.csv", "A\n" + wide.substr(0, wide.size() - 2) + "\n"));
+    table.Open();
+    EXPECT_EQ(table.FieldCount(), 16384) << "Excel's limit still reads";
+}
+
 TEST(CSVTable, AFileCutShortWhileOpenEndsTheData)
 {
     TCSVFolder folder;
