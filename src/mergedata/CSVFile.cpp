@@ -14,6 +14,7 @@
 namespace {
 
 constexpr size_t kBlockSize = size_t{1} << 20;
+constexpr size_t kMinBlockSize = size_t{4} << 10;
 constexpr size_t kWindowSize = size_t{64} << 10;
 // The platform's limit on one line; a file beyond it is no table of records.
 constexpr size_t kMaxLineBytes = size_t{64} << 20;
@@ -40,6 +41,7 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
             ::close(m_fd);
         throw EFOpenError(UnreadableFileMessage(fileName, error));
     }
+    m_fileSize = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
     char head[3] = {};
     if (ReadInto(head, sizeof head, 0) == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {
         m_encoding = TCSVEncoding::Utf8;
@@ -89,7 +91,10 @@ void TCSVFile::FillPassBuffer()
     if (m_have == m_block.size()) {
         if (m_have >= kMaxLineBytes)
             throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
-        m_block.resize(std::max(kBlockSize, m_block.size() * 2));
+        // A small file takes a block of its size; one that grows meanwhile doubles it.
+        const size_t rest = m_fileSize > m_blockOffset ? static_cast<size_t>(m_fileSize - m_blockOffset) : 0;
+        const size_t first = std::clamp(rest + 1, kMinBlockSize, kBlockSize);
+        m_block.resize(m_block.empty() ? first : std::max(kBlockSize, m_block.size() * 2));
     }
     const size_t n = ReadInto(m_block.data() + m_have, m_block.size() - m_have, m_blockOffset + m_have);
     m_eof = n == 0;
@@ -131,7 +136,8 @@ void TCSVFile::EndPass()
 bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
 {
     if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
-        m_window.resize(std::max(count, kWindowSize));
+        const uint64_t rest = m_fileSize > offset ? m_fileSize - offset : 0;
+        m_window.resize(std::max(count, static_cast<size_t>(std::min<uint64_t>(kWindowSize, rest))));
         m_windowOffset = offset;
         m_windowSize = ReadInto(m_window.data(), m_window.size(), offset);
         if (m_windowSize < count)

@@ -53,6 +53,7 @@ private:
 
     AnsiString m_fileName;
     int m_fd = -1;
+    uint64_t m_fileSize = 0; // when opened
     TCSVEncoding m_encoding = TCSVEncoding::Sjis;
 
     // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
