@@ -1,5 +1,6 @@
 #include "foundation/FormatSettings.h"
 
+#include "platform/DateTimeFormat.h"
 #include "platform/Exceptions.h"
 
 #include <QDate>
@@ -18,14 +19,16 @@ TFormatSettings FixedFormatSettings()
     s.ThousandSeparator = ',';
     s.DecimalSeparator = '.';
     s.CurrencyDecimals = 0;
-    s.DateSeparator = '/';
-    s.ShortDateFormat = "yy/MM/dd";
-    s.LongDateFormat = Sjis("yyyy'年'M'月'd'日'");
-    s.TimeSeparator = ':';
-    s.TimeAMString = Sjis("午前");
-    s.TimePMString = Sjis("午後");
-    s.ShortTimeFormat = "AMPM h:mm";
-    s.LongTimeFormat = "h:mm:ss";
+    // The date and time forms are the date formatting's own fixed forms.
+    const TDateTimeFormatSettings& dates = FixedDateTimeFormatSettings();
+    s.DateSeparator = dates.DateSeparator;
+    s.ShortDateFormat = dates.ShortDateFormat;
+    s.LongDateFormat = dates.LongDateFormat;
+    s.TimeSeparator = dates.TimeSeparator;
+    s.TimeAMString = dates.TimeAMString;
+    s.TimePMString = dates.TimePMString;
+    s.ShortTimeFormat = dates.ShortTimeFormat;
+    s.LongTimeFormat = dates.LongTimeFormat;
     return s;
 }
 
