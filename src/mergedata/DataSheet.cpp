@@ -1,5 +1,6 @@
 #include "mergedata/DataSheet.h"
 
+#include "document/numbering/Numbering.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/JapaneseText.h"
 #include "platform/Exceptions.h"
@@ -83,10 +84,12 @@ AnsiString IntegerFieldText(const AnsiString& text)
     return std::to_string(std::llabs(Round(value)));
 }
 
-TDataSheetRecordset::TSerialTextMaker& SerialTextMaker()
+// A serial-number field: the record id in the field's numbering format, dates of now.
+AnsiString MakeSerialText(const AnsiString& format, const TDataSheetRecord& record)
 {
-    static TDataSheetRecordset::TSerialTextMaker maker;
-    return maker;
+    TNumbering numbering(Now());
+    numbering.SetFormat(format);
+    return numbering.FormatNumber(record.Id);
 }
 
 } // namespace
@@ -308,11 +311,6 @@ TDataSheetRecordset::TDataSheetRecordset(TDataSheetFieldDefs* fieldDefs) : m_fie
 
 TDataSheetRecordset::~TDataSheetRecordset() = default;
 
-void TDataSheetRecordset::SetSerialTextMaker(TSerialTextMaker maker)
-{
-    SerialTextMaker() = std::move(maker);
-}
-
 TDataSheetRecord& TDataSheetRecordset::GetRecord(int n) const
 {
     CheckIndex(n, RecordCount(), "TDataSheetRecordset.GetRecord");
@@ -403,9 +401,7 @@ bool TDataSheetRecordset::UpdateAutoFields(TDataSheetRecord& record)
     for (int i = 0; i < m_fieldDefs->Count(); ++i) {
         const TDataSheetFieldDef& def = m_fieldDefs->GetFieldDef(i);
         if (def.Option == dfoSerialNumber) {
-            if (!SerialTextMaker())
-                continue;
-            record.SetValue(i, SerialTextMaker()(def.OptionParam, Now(), record.Id));
+            record.SetValue(i, MakeSerialText(def.OptionParam, record));
             stored = true;
         } else if (def.Option == dfoStamp) {
             TDateTime moment = 0;

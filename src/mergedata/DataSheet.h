@@ -7,7 +7,6 @@
 #include "platform/Stream.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -148,11 +147,6 @@ public:
     int32_t GridTopRow = 1;
     std::vector<TSortFieldRec> SortFields;
     int32_t LastId = 0;
-
-    // Formats a serial-number field: numbering format, moment, record id. Installed by the
-    // numbering engine; while none is installed, serial fields are left as they are.
-    using TSerialTextMaker = std::function<AnsiString(const AnsiString& format, TDateTime now, int32_t id)>;
-    static void SetSerialTextMaker(TSerialTextMaker maker);
 
 private:
     void GiveNewId(TDataSheetRecord& record);

@@ -145,13 +145,12 @@ TEST_F(DataSheetTest, IntegerDefaultAndSerialNumbers)
     auto qty = Field("数量", dfkInteger);
     qty->DefaultValue = "1";
     sheet.FieldDefs().Add(std::move(qty));
-    sheet.FieldDefs().Add(Field("番号", dfkText, dfoSerialNumber, "No.0000"));
-    TDataSheetRecordset::SetSerialTextMaker(
-        [](const AnsiString& format, TDateTime, int32_t id) { return format + "#" + std::to_string(id); });
+    sheet.FieldDefs().Add(Field("番号", dfkText, dfoSerialNumber, "\"No.\"0000"));
+    sheet.LastId = 6;
     TDataSheetRecord& r = sheet.AppendNewRecord();
-    TDataSheetRecordset::SetSerialTextMaker(nullptr);
+    EXPECT_EQ(r.Id, 7);
     EXPECT_EQ(r.GetValue(0), "1");
-    EXPECT_EQ(r.GetValue(1), "No.0000#1");
+    EXPECT_EQ(r.GetValue(1), "No.0007");
 }
 
 TDataSheet& Populated(TDataSheet& sheet)
