@@ -1,19 +1,14 @@
 #include "platform/DateTimeFormat.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TDateTime Moment(const TDateTimeParts& parts)
+TDateTime DayOf(int year, int month, int day)
 {
-    TDateTime moment = 0;
-    EXPECT_TRUE(EncodeDateTime(parts, moment));
-    return moment;
-}
-
-TDateTime Moment(int year, int month, int day)
-{
-    return Moment({year, month, day, 0, 0, 0});
+    return MomentOf({year, month, day, 0, 0, 0});
 }
 
 struct FormatCase {
@@ -70,7 +65,7 @@ TEST(DateTimeFormat, FormatsEachSpecifier)
 {
     for (const auto& c : kFormats) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(SjisToUtf8(FormatDateTime(Sjis(c.format), Moment(c.moment), FixedDateTimeFormatSettings())), c.expected);
+        EXPECT_EQ(SjisToUtf8(FormatDateTime(Sjis(c.format), MomentOf(c.moment), FixedDateTimeFormatSettings())), c.expected);
     }
 }
 
@@ -83,8 +78,8 @@ TEST(DateTimeFormat, JapaneseDayNamesThroughTheTables)
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         // 2024/03/03 is a Sunday.
-        EXPECT_EQ(SjisToUtf8(FormatDateTime("aaa aaaa", Moment(2024, 3, 3 + k), settings)), expected[k]);
-        EXPECT_EQ(DayOfWeek(DecodeDateTime(Moment(2024, 3, 3 + k))), k + 1);
+        EXPECT_EQ(SjisToUtf8(FormatDateTime("aaa aaaa", DayOf(2024, 3, 3 + k), settings)), expected[k]);
+        EXPECT_EQ(DayOfWeek(DecodeDateTime(DayOf(2024, 3, 3 + k))), k + 1);
     }
 }
 
@@ -94,7 +89,7 @@ TEST(DateTimeFormat, FormatsNamingEachOtherStopAtTwoLevels)
     settings.ShortDateFormat = "c";
     settings.LongDateFormat = "ddddd";
     // dddddd -> ddddd -> c -> (stops)
-    EXPECT_EQ(FormatDateTime("[dddddd]", Moment(kMorning), settings), "[]");
+    EXPECT_EQ(FormatDateTime("[dddddd]", MomentOf(kMorning), settings), "[]");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/Exceptions.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -41,6 +43,13 @@ Bytes Written(const std::function<void(TStream&)>& writer)
     TMemoryStream stream;
     writer(stream);
     return stream.Bytes();
+}
+
+TDateTime MomentOf(const TDateTimeParts& parts)
+{
+    TDateTime moment = 0;
+    EXPECT_TRUE(EncodeDateTime(parts, moment)) << parts.Year << "/" << parts.Month << "/" << parts.Day;
+    return moment;
 }
 
 QString TestDataPath(const QString& name)

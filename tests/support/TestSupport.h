@@ -2,6 +2,7 @@
 // Shared helpers of the test tables: byte vectors, hex dumps and streams over them.
 
 #include "platform/AnsiString.h"
+#include "platform/DateTime.h"
 #include "platform/Stream.h"
 
 #include <QString>
@@ -22,5 +23,7 @@ Bytes Written(const std::function<void(TStream&)>& writer);
 AnsiString MessageOf(const std::function<void()>& f);
 // MessageOf as UTF-8, for tables that write their expected messages as literals.
 std::string Utf8MessageOf(const std::function<void()>& f);
+// The moment of a calendar date and time; a date outside the calendar fails the test.
+TDateTime MomentOf(const TDateTimeParts& parts);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);

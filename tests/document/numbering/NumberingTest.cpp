@@ -6,22 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
-
-TDateTime Moment(const TDateTimeParts& parts)
-{
-    TDateTime moment = 0;
-    EXPECT_TRUE(EncodeDateTime(parts, moment));
-    return moment;
-}
 
 // A Tuesday afternoon in 令和6.
 constexpr TDateTimeParts kTuesday{2024, 3, 5, 15, 7, 9};
 
 std::string Formatted(const char* utf8Format, const TDateTimeParts& at, int32_t value = 0, bool fullWidth = false)
 {
-    TNumbering numbering(Moment(at));
+    TNumbering numbering(MomentOf(at));
     numbering.FullWidth = fullWidth;
     numbering.SetFormat(Sjis(utf8Format));
     return SjisToUtf8(numbering.FormatNumber(value));
@@ -84,14 +78,23 @@ TEST(Numbering, FullWidthTurnsTheWholeTextFullWidth)
     EXPECT_EQ(Formatted("\"No.\"0000 hh", kTuesday, 7, true), "Ｎｏ．０００７　１５");
 }
 
-struct ShiftCase {
+// A format's text at a moment.
+struct DateCase {
     const char* why;
     const char* format;
     TDateTimeParts at;
     const char* expected;
 };
 
-const ShiftCase kShifts[] = {
+void ExpectDateCases(const std::vector<DateCase>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(Formatted(c.format, c.at), c.expected);
+    }
+}
+
+const std::vector<DateCase> kShifts = {
     {"a day past the year's end", "+D:1 yyyy/mm/dd", {2023, 12, 31, 10, 0, 0}, "2024/01/01"},
     {"a week ahead", "+D:7 yyyy/mm/dd", {2024, 2, 25, 10, 0, 0}, "2024/03/03"},
     {"a month into the next year", "+M:1 yyyy/mm/dd", {2023, 12, 15, 10, 0, 0}, "2024/01/15"},
@@ -119,20 +122,10 @@ const ShiftCase kShifts[] = {
 
 TEST(Numbering, OffsetDirectivesShiftTheMoment)
 {
-    for (const auto& c : kShifts) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(Formatted(c.format, c.at), c.expected);
-    }
+    ExpectDateCases(kShifts);
 }
 
-struct TokenCase {
-    const char* why;
-    const char* format;
-    TDateTimeParts at;
-    const char* expected;
-};
-
-const TokenCase kTokens[] = {
+const std::vector<DateCase> kTokens = {
     {"week of the year", "ww", {2024, 1, 7, 10, 0, 0}, "2"},
     {"first week", "ww", {2024, 1, 6, 10, 0, 0}, "1"},
     {"day of the week, Sunday first", "w", {2024, 3, 3, 10, 0, 0}, "1"},
@@ -169,10 +162,7 @@ const TokenCase kTokens[] = {
 
 TEST(Numbering, DateAndSpecialTokens)
 {
-    for (const auto& c : kTokens) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(Formatted(c.format, c.at), c.expected);
-    }
+    ExpectDateCases(kTokens);
 }
 
 // Every preset at one moment: its category and what it shows.
@@ -217,7 +207,7 @@ TEST(Numbering, PresetsShowTheirMoment)
     for (int k = 0; k < NumberingDateFormatCount; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(SjisToUtf8(presets[k].Category), kPresetTexts[k][0]);
-        TNumbering numbering(Moment(kTuesday));
+        TNumbering numbering(MomentOf(kTuesday));
         numbering.SetFormat(presets[k].Format);
         EXPECT_EQ(SjisToUtf8(numbering.FormatNumber(1)), kPresetTexts[k][1]);
     }
@@ -231,7 +221,7 @@ TEST(Numbering, AShiftBeyondTheCalendarRaisesTheConversionError)
 {
     for (const char* format : {"+Y:7976 yyyy", "+Y:-2024 yyyy", "+D:3000000 yyyy", "+M:-24288 yyyy"}) {
         SCOPED_TRACE(format);
-        TNumbering numbering(Moment(kTuesday));
+        TNumbering numbering(MomentOf(kTuesday));
         EXPECT_THROW(numbering.SetFormat(format), EConvertError);
         EXPECT_EQ(numbering.Format(), format);
         EXPECT_EQ(numbering.FormatNumber(1), "");
@@ -242,12 +232,12 @@ TEST(Numbering, AShiftBeyondTheCalendarRaisesTheConversionError)
 
 TEST(Numbering, SetDateTimeResolvesTheDatePartsAgain)
 {
-    TNumbering numbering(Moment(kTuesday));
+    TNumbering numbering(MomentOf(kTuesday));
     numbering.SetFormat("yyyy/mm/dd 0");
     EXPECT_EQ(numbering.FormatNumber(1), "2024/03/05 1");
-    numbering.SetDateTime(Moment({1999, 12, 31, 23, 0, 0}));
+    numbering.SetDateTime(MomentOf({1999, 12, 31, 23, 0, 0}));
     EXPECT_EQ(numbering.FormatNumber(2), "1999/12/31 2");
-    EXPECT_EQ(numbering.DateTime(), Moment({1999, 12, 31, 23, 0, 0})) << "the shift never changes the moment";
+    EXPECT_EQ(numbering.DateTime(), MomentOf({1999, 12, 31, 23, 0, 0})) << "the shift never changes the moment";
 }
 
 struct ValueCase {

@@ -13,16 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Moment(const TDateTimeParts& parts)
-{
-    TDateTime moment = 0;
-    EXPECT_TRUE(EncodeDateTime(parts, moment));
-    return moment;
-}
 
 // A Tuesday afternoon in 令和6.
 constexpr TDateTimeParts kTuesdayParts{2024, 3, 5, 15, 7, 9};
@@ -50,7 +45,7 @@ void ExpectRange(const TMySpinEdit* spin, int32_t min, int32_t max, int32_t valu
 
 TEST(NumberDlg, StartsWithItsRangesDefaultsAndPresets)
 {
-    TNumberDlg dialog(Moment(kTuesdayParts));
+    TNumberDlg dialog(MomentOf(kTuesdayParts));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ナンバリング設定"));
     EXPECT_EQ(dialog.CancelButton->text(), QStringLiteral("ｷｬﾝｾﾙ"));
     ExpectRange(dialog.InitValueSpin, 0, 1000000000, 1);
@@ -80,7 +75,7 @@ TEST(NumberDlg, LoadsAndStoresTheProperty)
     property.InitialValue = 10;
     property.Step = -3;
     property.FullWidth = true;
-    TNumberDlg dialog(Moment(kTuesdayParts));
+    TNumberDlg dialog(MomentOf(kTuesdayParts));
     dialog.LoadFrom(property);
     EXPECT_EQ(dialog.FormatEdit->text(), QStringLiteral("\"第\"000"));
     EXPECT_EQ(dialog.TextType->ItemIndex(), 0);
@@ -115,7 +110,7 @@ TEST(NumberDlg, TheNumberPageBuildsTheFormat)
 {
     for (const auto& c : kTransfers) {
         SCOPED_TRACE(c.why);
-        TNumberDlg dialog(Moment(kTuesdayParts));
+        TNumberDlg dialog(MomentOf(kTuesdayParts));
         TNumberFormatGroup* page = dialog.NumberPage;
         page->LengthSpin->SetValue(c.digits);
         ChooseItem(page->Comma, c.comma);
@@ -128,7 +123,7 @@ TEST(NumberDlg, TheNumberPageBuildsTheFormat)
 
 TEST(NumberDlg, TheDatePageBuildsAShiftedPreset)
 {
-    TNumberDlg dialog(Moment(kTuesdayParts));
+    TNumberDlg dialog(MomentOf(kTuesdayParts));
     dialog.DateComb->setCurrentIndex(6);
     dialog.AddEdits[2]->SetValue(7);
     dialog.AddEdits[3]->SetValue(-1);
@@ -139,7 +134,7 @@ TEST(NumberDlg, TheDatePageBuildsAShiftedPreset)
 
 TEST(NumberDlg, TheSampleRepeatsAndStepsTheNumbers)
 {
-    TNumberDlg dialog(Moment(kTuesdayParts));
+    TNumberDlg dialog(MomentOf(kTuesdayParts));
     dialog.InitValueSpin->SetValue(10);
     dialog.StepValueSpin->SetValue(5);
     dialog.IterateValueSpin->SetValue(3);
@@ -153,7 +148,7 @@ TEST(NumberDlg, TheSampleRepeatsAndStepsTheNumbers)
 
 TEST(NumberDlg, AShiftBeyondTheCalendarShowsNoSample)
 {
-    TNumberDlg dialog(Moment(kTuesdayParts));
+    TNumberDlg dialog(MomentOf(kTuesdayParts));
     dialog.FormatEdit->setText("+Y:999999 yyyy");
     EXPECT_TRUE(dialog.Sample->Lines().empty());
 }
@@ -168,7 +163,7 @@ QImage Rendered(QWidget* widget)
 
 TEST(NumberingSampleBox, DrawsOnWhiteInAFrameLineByLine)
 {
-    TNumberingSampleBox sample(Moment(kTuesdayParts));
+    TNumberingSampleBox sample(MomentOf(kTuesdayParts));
     sample.SetFormat("0000", false);
     sample.resize(160, 190);
     const QImage framed = Rendered(&sample);
@@ -194,7 +189,7 @@ TEST(NumberDlg2, SamplesCountByTheStepWithoutFrameOrFullWidth)
     property.InitialValue = 3;
     property.Step = 2;
     property.FullWidth = true;
-    TNumberDlg2 dialog(Moment(kTuesdayParts));
+    TNumberDlg2 dialog(MomentOf(kTuesdayParts));
     dialog.LoadFrom(property);
     EXPECT_EQ(dialog.CancelButton->text(), QStringLiteral("キャンセル"));
     const std::vector<std::string> expected{"3", "5", "7", "9", "11", "13", "15", "17", "19", "21", "23"};
