@@ -2,7 +2,7 @@
 // applied to the first labels of a run, as printing does.
 
 #include "../FuzzSupport.h"
-#include "document/numbering/Numbering.h"
+#include "document/numbering/Numbering.h" // the presets
 #include "document/numbering/NumberingProperty.h"
 
 namespace {
@@ -16,11 +16,8 @@ void RunNumberingRecord(const uint8_t* data, size_t size)
         TRecordSharedList shared;
         TNumberingProperty property;
         property.LoadFromStream(s, shared);
-        TNumbering numbering(kMoment);
-        numbering.FullWidth = property.FullWidth;
-        numbering.SetFormat(property.Format);
         for (int64_t item = 0; item < 3; ++item)
-            numbering.FormatNumber(property.ValueAt(item, 0));
+            property.LabelText(item, 0, kMoment);
     });
 }
 

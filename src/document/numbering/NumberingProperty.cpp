@@ -45,3 +45,11 @@ int32_t TNumberingProperty::ValueAt(int64_t itemNumber, int64_t numberingStart) 
 {
     return NumberingValue(itemNumber + numberingStart, Step, InitialValue);
 }
+
+AnsiString TNumberingProperty::LabelText(int64_t itemNumber, int64_t numberingStart, TDateTime moment) const
+{
+    TNumbering numbering(moment);
+    numbering.FullWidth = FullWidth;
+    numbering.SetFormat(Format);
+    return numbering.FormatNumber(ValueAt(itemNumber, numberingStart));
+}

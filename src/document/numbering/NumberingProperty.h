@@ -5,6 +5,7 @@
 // carries no version word.
 
 #include "document/ObjProperty.h"
+#include "platform/DateTime.h"
 
 #include <cstdint>
 
@@ -25,4 +26,7 @@ public:
 
     // The number printed on the label at place itemNumber + numberingStart of a print run.
     int32_t ValueAt(int64_t itemNumber, int64_t numberingStart) const;
+    // The text of that label, its dates at moment. A format whose shift leaves the calendar
+    // raises EConvertError.
+    AnsiString LabelText(int64_t itemNumber, int64_t numberingStart, TDateTime moment) const;
 };

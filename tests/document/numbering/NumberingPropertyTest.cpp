@@ -1,6 +1,8 @@
 #include "document/numbering/NumberingProperty.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,20 @@ TEST(NumberingProperty, TheValueOfALabel)
     EXPECT_EQ(property.ValueAt(0, 0), 10);
     property.Step = 2000000000;
     EXPECT_EQ(property.ValueAt(1, 1), static_cast<int32_t>(4000000010LL - 4294967296LL)) << "wraps to 32 bits";
+}
+
+TEST(NumberingProperty, TheTextOfALabel)
+{
+    TNumberingProperty property;
+    property.Format = "\"No.\"0000 yyyy";
+    property.InitialValue = 10;
+    property.Step = 5;
+    const TDateTime moment = MomentOf({2024, 3, 5, 15, 7, 9});
+    EXPECT_EQ(property.LabelText(3, 2, moment), "No.0035 2024");
+    property.FullWidth = true;
+    EXPECT_EQ(SjisToUtf8(property.LabelText(0, 0, moment)), "Ｎｏ．００１０　２０２４");
+    property.Format = "+Y:8000 yyyy";
+    EXPECT_THROW(property.LabelText(0, 0, moment), EConvertError);
 }
 
 TEST(NumberingProperty, PublishesItsFields)
