@@ -7,6 +7,7 @@
 #include "document/DrawingContext.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/DrawLine.h"
+#include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "foundation/GraphicsRecorder.h"
@@ -80,6 +81,17 @@ std::unique_ptr<TDrawCharacter> SeedText()
     return t;
 }
 
+// A serial number with a date, or a shift no calendar holds.
+std::unique_ptr<TDrawNumbering> SeedNumbering(const char* format)
+{
+    auto n = std::make_unique<TDrawNumbering>();
+    n->Frame() = TCoordRect(0, 0, 3000, 1000);
+    n->Numbering().Format = format;
+    n->Numbering().Step = 5;
+    n->Numbering().FullWidth = true;
+    return n;
+}
+
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
     TRecordSharedList shared;
@@ -88,6 +100,8 @@ std::vector<TFuzzInput> DrawObjectSeeds()
     kinds.push_back(SeedEllipse());
     kinds.push_back(SeedLine());
     kinds.push_back(SeedText());
+    kinds.push_back(SeedNumbering("\"No.\"#,##0 +D:7 yyyy/mm/dd"));
+    kinds.push_back(SeedNumbering("+Y:999999 yyyy"));
     TDrawGroup group;
     group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();

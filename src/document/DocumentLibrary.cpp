@@ -3,6 +3,7 @@
 #include "document/DrawGroup.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/DrawLine.h"
+#include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "paper/PaperLibrary.h"
@@ -16,6 +17,7 @@ void RegisterDocumentObjectKinds(TDrawObjManager& registry)
     registry.RegisterClass(TDrawObjClassId::Character, TDrawCharacter::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Numbering, TDrawNumbering::StaticClass());
 }
 
 void InstallDocumentLibrary()
