@@ -1,7 +1,8 @@
 // Outside bytes the shared utilities read: packed DIBs from the clipboard, key = value
-// set-up texts, and Shift-JIS text of any form through the character-wise routines.
+// set-up texts, the custom colours file, and Shift-JIS text of any form through the character-wise routines.
 
 #include "../FuzzSupport.h"
+#include "foundation/CustomColors.h"
 #include "foundation/DibUtils.h"
 #include "foundation/JapaneseText.h"
 #include "foundation/TextLines.h"
@@ -70,8 +71,28 @@ std::vector<TFuzzInput> JapaneseTextSeeds()
     return {TFuzzInput(mixed.begin(), mixed.end())};
 }
 
+void RunCustomColors(const uint8_t* data, size_t size)
+{
+    FuzzGuard([&] {
+        const std::vector<TColor> colors = ParseCustomColors(std::string(reinterpret_cast<const char*>(data), size));
+        if (colors.size() > CustomColorCount)
+            __builtin_trap();
+        ParseCustomColors(FormatCustomColorLines(CustomColorLines(colors)));
+    });
+}
+
+std::vector<TFuzzInput> CustomColorsSeeds()
+{
+    std::vector<TColor> sixteen;
+    for (int i = 0; i < CustomColorCount; ++i)
+        sixteen.push_back(RGBColor(i * 16, 255 - i, i));
+    return {TextInput(FormatCustomColorLines(CustomColorLines(sixteen))),
+            TextInput(FormatCustomColorLines(CustomColorLines({clWhite, clBlack})))};
+}
+
 } // namespace
 
+RM_FUZZ_TARGET(custom_colors, RunCustomColors, CustomColorsSeeds);
 RM_FUZZ_TARGET(packed_dib, RunPackedDib, PackedDibSeeds);
 RM_FUZZ_TARGET(text_lines, RunTextLines, TextLinesSeeds);
 RM_FUZZ_TARGET(japanese_text, RunJapaneseText, JapaneseTextSeeds);

@@ -1,0 +1,193 @@
+#include "foundation/ui/MyColCmbOtherForm.h"
+
+#include "foundation/Gradient.h"
+#include "foundation/ui/ModalRun.h"
+#include "foundation/ui/MyColorComboBox.h"
+#include "platform/Canvas.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int GlyphSize = 32;
+
+// Each pattern in the field's colour (grey for white), the selected one in the highlight.
+class THatchKindDelegate : public QStyledItemDelegate {
+public:
+    THatchKindDelegate(const TFillColor& fill, QObject* parent) : QStyledItemDelegate(parent), m_fill(fill) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        TCanvas canvas(painter);
+        const TRect r = TRect::FromQRect(option.rect);
+        canvas.Brush = TBrush{selected ? clHighlight : clWindow, bsSolid};
+        canvas.FillRect(r);
+        const TColor pattern = selected ? clHighlightText : (m_fill.Color == clWhite ? clGray : m_fill.Color);
+        const int style = TMyColCmbOtherForm::HatchItemStyles[static_cast<size_t>(index.row())];
+        canvas.SetBkMode(TRANSPARENT);
+        canvas.Brush = TBrush{pattern, static_cast<TBrushStyle>(style)};
+        canvas.FillRect({r.Left + 4, r.Top + 1, r.Right - 4, r.Bottom - 1});
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), 16};
+    }
+
+private:
+    const TFillColor& m_fill;
+};
+
+QLabel* Label(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    return label;
+}
+
+TMyColorComboBox* ColorCombo(QWidget* parent, int x, int y)
+{
+    auto* combo = new TMyColorComboBox(parent);
+    combo->SetShowTransparent(false);
+    combo->setGeometry(x, y, 120, 25);
+    return combo;
+}
+
+} // namespace
+
+TMyColCmbOtherForm::TMyColCmbOtherForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("効果色の設定"));
+    setFixedSize(215, 217);
+    m_pages = new QTabWidget(this);
+    m_pages->setGeometry(4, 4, 207, 176);
+    m_pages->addTab(MakeGradientPage(), QStringLiteral("グラデーション"));
+    m_pages->addTab(MakeHatchPage(), QStringLiteral("網掛け"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { ChangeControls(m_pages); });
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(52, 186, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setGeometry(134, 186, 75, 25);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TMyColCmbOtherForm::MakeGradientPage()
+{
+    auto* page = new QWidget;
+    Label(page, QStringLiteral("開始色"), 8, 12);
+    Label(page, QStringLiteral("終了色"), 8, 42);
+    Label(page, QStringLiteral("パターン"), 8, 72);
+    m_gradStart = ColorCombo(page, 64, 8);
+    m_gradEnd = ColorCombo(page, 64, 38);
+    m_gradGroup = new QButtonGroup(page);
+    m_gradGroup->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new QToolButton(page);
+        button->setGeometry(64 + (i % 3) * 42, 68 + (i / 3) * 42, 41, 41);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setIconSize({GlyphSize, GlyphSize});
+        m_gradGroup->addButton(button, i);
+        m_gradButtons[static_cast<size_t>(i)] = button;
+    }
+    for (TMyColorComboBox* combo : {m_gradStart, m_gradEnd})
+        combo->OnChange = [this](TMyColorComboBox* sender) { ChangeControls(sender); };
+    connect(m_gradGroup, &QButtonGroup::idClicked, this, [this](int) { ChangeControls(m_gradGroup); });
+    return page;
+}
+
+QWidget* TMyColCmbOtherForm::MakeHatchPage()
+{
+    auto* page = new QWidget;
+    Label(page, QStringLiteral("網掛け色"), 8, 12);
+    Label(page, QStringLiteral("パターン"), 8, 42);
+    m_hatchColor = ColorCombo(page, 64, 8);
+    m_hatchColor->OnChange = [this](TMyColorComboBox* sender) { ChangeControls(sender); };
+    m_hatchKind = new QComboBox(page);
+    m_hatchKind->setGeometry(64, 38, 120, 22);
+    m_hatchKind->setItemDelegate(new THatchKindDelegate(m_fill, m_hatchKind));
+    connect(m_hatchKind, &QComboBox::activated, this, [this] { ChangeControls(m_hatchKind); });
+    return page;
+}
+
+void TMyColCmbOtherForm::InitControls()
+{
+    m_initializing = true;
+    m_pages->setCurrentIndex(m_fill.Style == TFillColorStyle::csHatchColor ? 1 : 0);
+    if (m_fill.Color == clNone)
+        m_fill.Color = clBlack;
+    if (m_fill.SecondColor == clNone)
+        m_fill.SecondColor = clWhite;
+    m_gradStart->SetColor(m_fill.Color);
+    m_hatchColor->SetColor(m_fill.Color);
+    m_gradEnd->SetColor(m_fill.SecondColor);
+    if (QAbstractButton* button = m_gradGroup->button(m_fill.GradStyleIndex))
+        button->setChecked(true);
+    m_hatchKind->clear();
+    for (size_t i = 0; i < HatchItemStyles.size(); ++i)
+        m_hatchKind->addItem(QString());
+    const auto* item = std::find(HatchItemStyles.begin(), HatchItemStyles.end(), m_fill.HatchStyleIndex);
+    m_hatchKind->setCurrentIndex(item == HatchItemStyles.end() ? -1 : static_cast<int>(item - HatchItemStyles.begin()));
+    UpdateGradientButtons();
+    m_initializing = false;
+}
+
+void TMyColCmbOtherForm::UpdateGradientButtons()
+{
+    const bool equal = m_fill.Color == m_fill.SecondColor;
+    for (int i = 0; i < 6; ++i) {
+        QToolButton* button = m_gradButtons[static_cast<size_t>(i)];
+        button->setEnabled(!equal);
+        if (equal)
+            continue;
+        QImage glyph(GlyphSize, GlyphSize, QImage::Format_RGB888);
+        glyph.fill(Qt::white);
+        {
+            TCanvas canvas(&glyph);
+            canvas.Pen.Style = psClear;
+            FillGradientRect(canvas, {0, 0, GlyphSize, GlyphSize},
+                             {static_cast<TGradientKind>(i), m_fill.Color, m_fill.SecondColor, false});
+        }
+        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    }
+}
+
+void TMyColCmbOtherForm::ChangeControls(QObject* sender)
+{
+    if (m_initializing)
+        return;
+    if (sender == m_gradStart || sender == m_hatchColor) {
+        m_fill.Color = static_cast<TMyColorComboBox*>(sender)->Color();
+        UpdateGradientButtons();
+    } else if (sender == m_gradEnd) {
+        m_fill.SecondColor = m_gradEnd->Color();
+        UpdateGradientButtons();
+    } else if (sender == m_gradGroup && m_gradGroup->checkedId() >= 0) {
+        m_fill.GradStyleIndex = m_gradGroup->checkedId();
+    } else if (sender == m_hatchKind && m_hatchKind->currentIndex() >= 0) {
+        m_fill.HatchStyleIndex = HatchItemStyles[static_cast<size_t>(m_hatchKind->currentIndex())];
+    } else if (sender == m_pages) {
+        m_fill.Style = m_pages->currentIndex() == 0 ? TFillColorStyle::csGradColor : TFillColorStyle::csHatchColor;
+    }
+}
+
+bool TMyColCmbOtherForm::Execute(TFillColor& fill)
+{
+    m_fill = fill;
+    InitControls();
+    if (RunModal(*this) != QDialog::Accepted)
+        return false;
+    m_fill.Style = m_pages->currentIndex() == 0 ? TFillColorStyle::csGradColor : TFillColorStyle::csHatchColor;
+    fill = m_fill;
+    return true;
+}
