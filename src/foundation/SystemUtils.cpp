@@ -1,6 +1,7 @@
 #include "foundation/SystemUtils.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Font.h"
 #include "platform/MessageService.h"
 
 #include <QDesktopServices>
@@ -19,6 +20,9 @@ const TStrings& GetUsableFontNames()
             if (IsSjisRepresentable(family))
                 result.push_back(QStringToSjis(family));
         }
+        for (const QString& face : SubstitutedFontFaces())
+            if (!QFontDatabase::hasFamily(face))
+                result.push_back(QStringToSjis(face));
         return result;
     }();
     return names;

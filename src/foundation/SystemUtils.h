@@ -3,8 +3,8 @@
 
 #include "platform/AnsiString.h"
 
-// The font families of the screen, without names starting with "@", "$" or "%". Built on
-// first use and kept for the life of the process.
+// The font families of the screen, without names starting with "@", "$" or "%", then the
+// Windows faces that stand-in fonts draw ("ＭＳ ゴシック"). Built on first use and kept for the life of the process.
 const TStrings& GetUsableFontNames();
 // The Shift key is down at this moment.
 bool IsShiftDown();

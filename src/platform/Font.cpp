@@ -99,6 +99,15 @@ QString SubstituteFontFace(const QString& face)
     return family;
 }
 
+QStringList SubstitutedFontFaces()
+{
+    QStringList faces;
+    for (const TFaceRow& row : kFaceTable)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(row.family)))
+            faces << QString::fromUtf8(row.windowsFace);
+    return faces;
+}
+
 QString SubstituteFontFace(const AnsiString& sjisFace)
 {
     try {

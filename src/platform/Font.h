@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Font weights as the files store them.
@@ -66,6 +67,9 @@ const AnsiString& DefaultFontFace();
 QString SubstituteFontFace(const AnsiString& sjisFace);
 // The same for a face already converted to Unicode.
 QString SubstituteFontFace(const QString& face);
+// The Windows faces of the fixed table whose stand-in family is installed: designs and
+// users name them, so they count as usable fonts.
+QStringList SubstitutedFontFaces();
 
 // The em (pixel) size of a font whose cell height is cellHeight device pixels.
 int EmHeightForCellHeight(const QFont& font, int cellHeight);
