@@ -125,45 +125,20 @@ void TMyColorGrid::SetGridRow(int rows)
     update();
 }
 
-void TMyColorGrid::SetVirtical(bool virtical)
+void TMyColorGrid::StoreAndRepaint(bool& field, bool value)
 {
-    m_virtical = virtical;
-    update();
-}
-
-void TMyColorGrid::SetShowTransparent(bool show)
-{
-    m_showTransparent = show;
-    update();
-}
-
-void TMyColorGrid::SetShowOtherColor(bool show)
-{
-    m_showOther = show;
-    update();
-}
-
-void TMyColorGrid::SetShowEffectColor(bool show)
-{
-    m_showEffect = show;
-    update();
-}
-
-void TMyColorGrid::SetForegroundEnabled(bool enabled)
-{
-    if (enabled != m_foregroundEnabled) {
-        m_foregroundEnabled = enabled;
+    if (field != value) {
+        field = value;
         update();
     }
 }
 
-void TMyColorGrid::SetBackgroundEnabled(bool enabled)
-{
-    if (enabled != m_backgroundEnabled) {
-        m_backgroundEnabled = enabled;
-        update();
-    }
-}
+void TMyColorGrid::SetVirtical(bool virtical) { StoreAndRepaint(m_virtical, virtical); }
+void TMyColorGrid::SetShowTransparent(bool show) { StoreAndRepaint(m_showTransparent, show); }
+void TMyColorGrid::SetShowOtherColor(bool show) { StoreAndRepaint(m_showOther, show); }
+void TMyColorGrid::SetShowEffectColor(bool show) { StoreAndRepaint(m_showEffect, show); }
+void TMyColorGrid::SetForegroundEnabled(bool enabled) { StoreAndRepaint(m_foregroundEnabled, enabled); }
+void TMyColorGrid::SetBackgroundEnabled(bool enabled) { StoreAndRepaint(m_backgroundEnabled, enabled); }
 
 void TMyColorGrid::SetGridEnabled(bool enabled)
 {

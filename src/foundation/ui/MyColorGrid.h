@@ -95,6 +95,7 @@ protected:
 
 private:
     int Columns() const { return m_gridNumber / m_gridRow; }
+    void StoreAndRepaint(bool& field, bool value);
     int SideRoom() const;
     int LeadingOffset() const { return m_showTransparent ? SideCellSize : 0; }
     int SideCellAt(int along) const;
