@@ -1,6 +1,6 @@
 #include "foundation/ui/ColorDlg.h"
 
-#include "foundation/ui/ModalRun.h"
+#include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyColorGrid.h"
 
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ TColorDlg::TColorDlg(QWidget* parent) : QDialog(parent), m_grid(new TMyColorGrid
 bool TColorDlg::Execute(TColor color)
 {
     m_grid->SetForegroundColor(color);
-    return RunModal(*this) == QDialog::Accepted;
+    return ExecuteModal(*this) == QDialog::Accepted;
 }
 
 TColor PickColor(TColor initialColor, QWidget* parent)

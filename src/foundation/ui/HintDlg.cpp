@@ -2,7 +2,7 @@
 
 #include "foundation/Environ.h"
 #include "foundation/ui/BasicForm.h"
-#include "foundation/ui/ModalRun.h"
+#include "foundation/ui/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -85,7 +85,7 @@ bool ShowHintOnce(TEnviron& environ, const AnsiString& hintName, QWidget* parent
         return false;
     THintDlg dialog(parent);
     dialog.ShowPage(SjisToQString(hintName));
-    RunModal(dialog);
+    ExecuteModal(dialog);
     if (dialog.DontShowAgain()->isChecked())
         hints.SetShown(hintName);
     return true;

@@ -1,7 +1,7 @@
 #include "foundation/ui/MyColCmbOtherForm.h"
 
 #include "foundation/Gradient.h"
-#include "foundation/ui/ModalRun.h"
+#include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "platform/Canvas.h"
 
@@ -185,7 +185,7 @@ bool TMyColCmbOtherForm::Execute(TFillColor& fill)
 {
     m_fill = fill;
     InitControls();
-    if (RunModal(*this) != QDialog::Accepted)
+    if (ExecuteModal(*this) != QDialog::Accepted)
         return false;
     m_fill.Style = m_pages->currentIndex() == 0 ? TFillColorStyle::csGradColor : TFillColorStyle::csHatchColor;
     fill = m_fill;

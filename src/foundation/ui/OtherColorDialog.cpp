@@ -1,7 +1,7 @@
 #include "foundation/ui/OtherColorDialog.h"
 
 #include "foundation/CustomColors.h"
-#include "foundation/ui/ModalRun.h"
+#include "foundation/ui/ModalDialog.h"
 
 #include <QColorDialog>
 #include <vector>
@@ -25,7 +25,7 @@ bool RunOtherColorDialog(TColor& color, QStringList& customLines)
         QColorDialog::setCustomColor(i, ColorToQColor(before[static_cast<size_t>(i)]));
     QColorDialog dialog(ColorToQColor(color == clNone ? clBlack : color));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    const bool ok = RunModal(dialog) == QDialog::Accepted;
+    const bool ok = ExecuteModal(dialog) == QDialog::Accepted;
     std::vector<TColor> after(CustomColorCount);
     for (int i = 0; i < CustomColorCount; ++i)
         after[static_cast<size_t>(i)] = QColorToColor(QColorDialog::customColor(i));

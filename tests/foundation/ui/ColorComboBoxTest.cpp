@@ -2,7 +2,6 @@
 // effect-colour form.
 
 #include "ControlTestSupport.h"
-#include "foundation/ui/ModalRun.h"
 #include "foundation/ui/MyColCmbOtherForm.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "foundation/ui/MyColorGrid.h"
@@ -133,7 +132,7 @@ TEST_F(ColorComboBoxTest, OtherColoursKeepTheBoxsOwnCustomColours)
     TMyColorComboBox box;
     int changes = 0;
     box.OnChange = [&](TMyColorComboBox*) { ++changes; };
-    TScopedModalHandler cancel([](QDialog&) { return int(QDialog::Rejected); });
+    TModalAnswer cancel([](QDialog&) { return int(QDialog::Rejected); });
     box.SelectOtherColor();
     {
         TRegistry registry;
@@ -149,7 +148,7 @@ TEST_F(ColorComboBoxTest, OtherColoursKeepTheBoxsOwnCustomColours)
     EXPECT_EQ(registry.ReadString("ColorC"), "123456");
     EXPECT_EQ(changes, 0);
 
-    TScopedModalHandler choose([](QDialog& dialog) {
+    TModalAnswer choose([](QDialog& dialog) {
         auto& colors = dynamic_cast<QColorDialog&>(dialog);
         EXPECT_EQ(QColorDialog::customColor(2), QColor(0x56, 0x34, 0x12));
         colors.setCurrentColor(QColor(0x10, 0x20, 0x30));
@@ -209,7 +208,7 @@ TEST_F(ColorComboBoxTest, TheEffectFormEditsGradientsAndHatches)
     };
     for (const Case& c : cases) {
         TMyColCmbOtherForm form;
-        TScopedModalHandler answer([&](QDialog&) {
+        TModalAnswer answer([&](QDialog&) {
             c.act(form);
             return int(c.ok ? QDialog::Accepted : QDialog::Rejected);
         });
@@ -227,7 +226,7 @@ TEST_F(ColorComboBoxTest, TheEffectCellOfTheDropDownRunsTheForm)
     int changes = 0;
     box.OnChange = [&](TMyColorComboBox*) { ++changes; };
     box.SetDropDown(true);
-    TScopedModalHandler answer([](QDialog& dialog) {
+    TModalAnswer answer([](QDialog& dialog) {
         auto& form = dynamic_cast<TMyColCmbOtherForm&>(dialog);
         form.GradButton(1)->click();
         return int(QDialog::Accepted);

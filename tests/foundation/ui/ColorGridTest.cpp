@@ -3,7 +3,6 @@
 #include "ControlTestSupport.h"
 #include "foundation/CustomColors.h"
 #include "foundation/ui/ColorDlg.h"
-#include "foundation/ui/ModalRun.h"
 #include "foundation/ui/MyColCmbOtherForm.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "foundation/ui/MyColorGrid.h"
@@ -249,7 +248,7 @@ TEST_F(ColorGridTest, TheOtherCellAsksTheOwnerOrRunsTheColourDialog)
     grid.OpenOtherDialog = true;
     int changes = 0;
     grid.OnForegroundColorChange = [&](TMyColorGrid*) { ++changes; };
-    TScopedModalHandler answer([](QDialog& dialog) {
+    TModalAnswer answer([](QDialog& dialog) {
         auto& colors = dynamic_cast<QColorDialog&>(dialog);
         colors.setCurrentColor(QColor(0x56, 0x34, 0x12));
         QColorDialog::setCustomColor(0, QColor(0x01, 0x02, 0x03));
@@ -266,7 +265,7 @@ TEST_F(ColorGridTest, TheOtherCellAsksTheOwnerOrRunsTheColourDialog)
 TEST_F(ColorGridTest, ACancelledDialogWithoutAFileWritesAnEmptyFile)
 {
     TMyColorGrid grid;
-    TScopedModalHandler cancel([](QDialog&) { return int(QDialog::Rejected); });
+    TModalAnswer cancel([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_EQ(grid.SelectOtherColor(0x445566), 0x445566);
     EXPECT_EQ(ReadFile(CustomColorsFilePath()), "");
 }
@@ -288,7 +287,7 @@ TEST_F(ColorGridTest, AnUnwritableFileStillAppliesTheChosenColour)
 {
     QDir().mkpath(CustomColorsFilePath()); // a folder where the file belongs
     TMyColorGrid grid;
-    TScopedModalHandler answer([](QDialog& dialog) {
+    TModalAnswer answer([](QDialog& dialog) {
         dynamic_cast<QColorDialog&>(dialog).setCurrentColor(QColor(1, 2, 3));
         return int(QDialog::Accepted);
     });
@@ -304,7 +303,7 @@ TEST_F(ColorGridTest, TheEffectCellRunsTheEffectForm)
     grid.SetForegroundColor(0x0000FF);
     int changes = 0;
     grid.OnForegroundColorChange = [&](TMyColorGrid*) { ++changes; };
-    TScopedModalHandler answer([](QDialog& dialog) {
+    TModalAnswer answer([](QDialog& dialog) {
         auto& form = dynamic_cast<TMyColCmbOtherForm&>(dialog);
         EXPECT_EQ(form.HatchColorCombo()->Color(), 0x0000FF);
         form.Pages()->setCurrentIndex(1);
@@ -322,10 +321,10 @@ TEST_F(ColorGridTest, TheEffectCellRunsTheEffectForm)
 TEST_F(ColorGridTest, PickColorGivesTheChoiceOrTheInitialColour)
 {
     {
-        TScopedModalHandler cancel([](QDialog&) { return int(QDialog::Rejected); });
+        TModalAnswer cancel([](QDialog&) { return int(QDialog::Rejected); });
         EXPECT_EQ(PickColor(0x123456), 0x123456);
     }
-    TScopedModalHandler choose([](QDialog& dialog) {
+    TModalAnswer choose([](QDialog& dialog) {
         auto& dlg = dynamic_cast<TColorDlg&>(dialog);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("色指定"));
         EXPECT_EQ(dlg.size(), QSize(405, 263));

@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 
+#include "foundation/ui/ModalDialog.h"
 #include "platform/AnsiString.h"
 
 #include <QApplication>
@@ -26,6 +27,16 @@ std::vector<std::string> TRecordedBoxes::Texts() const
     for (const auto& shown : m_service->Shown)
         texts.push_back(SjisToUtf8(shown.Text));
     return texts;
+}
+
+TModalAnswer::TModalAnswer(std::function<int(QDialog& dialog)> answer)
+{
+    SetModalHandler([answer = std::move(answer)](QDialog& dialog) { dialog.done(answer(dialog)); });
+}
+
+TModalAnswer::~TModalAnswer()
+{
+    SetModalHandler({});
 }
 
 void ShowActive(QWidget& form)

@@ -5,9 +5,11 @@
 
 #include "platform/MessageService.h"
 
+#include <QDialog>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,16 @@ public:
 
 private:
     TRecordingMessageService* m_service;
+};
+
+// Answers every modal dialog while it lives: answer acts on the dialog as its user and gives
+// the result the dialog closes with.
+class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<int(QDialog& dialog)> answer);
+    ~TModalAnswer();
+    TModalAnswer(const TModalAnswer&) = delete;
+    TModalAnswer& operator=(const TModalAnswer&) = delete;
 };
 
 // Shows the form as the active window, so that focus changes send their events.

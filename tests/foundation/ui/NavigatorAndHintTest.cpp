@@ -3,7 +3,6 @@
 #include "ControlTestSupport.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/ui/HintDlg.h"
-#include "foundation/ui/ModalRun.h"
 #include "foundation/ui/MyNavigator.h"
 #include "platform/TempConfigHome.h"
 
@@ -90,7 +89,7 @@ TEST(HintDlgTest, AHintSwitchedOffStaysOffAfterARestart)
 {
     TempConfigHome home;
     QString shownPage, shownText;
-    TScopedModalHandler answer([&](QDialog& dialog) {
+    TModalAnswer answer([&](QDialog& dialog) {
         auto& hint = dynamic_cast<THintDlg&>(dialog);
         shownPage = hint.CurrentPageName();
         shownText = hint.CurrentPageText();
