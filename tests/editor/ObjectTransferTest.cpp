@@ -1,0 +1,272 @@
+// The transfer manager on the process's clipboard: the formats a copy offers and in which
+// order, paste within the process from the live data object, the object data of another
+// process, text from other programs, paste special's entries, and the question at exit.
+
+#include "document/character/DrawCharacter.h"
+#include "document/line/DrawLine.h"
+#include "document/shape/DrawRectangle.h"
+#include "editor/ObjectTransferManager.h"
+#include "editor/SendMimeData.h"
+#include "platform/MessageService.h"
+#include "support/TestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto service = std::make_unique<TRecordingMessageService>();
+        Messages = service.get();
+        SetMessageService(std::move(service));
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        QGuiApplication::clipboard()->clear();
+        Manager().SetPasteSpecialChooser({});
+        Manager().SetClipboardKeeperProbe({});
+        SetMessageService(nullptr);
+    }
+    static TObjectTransferManager& Manager() { return ObjectTransferManager(); }
+
+    static std::unique_ptr<TDrawCharacter> Text(TStrings lines)
+    {
+        auto text = std::make_unique<TDrawCharacter>();
+        text->Frame() = TCoordRect(0, 0, 2000, 800);
+        text->Text().Lines = std::move(lines);
+        return text;
+    }
+    static std::unique_ptr<TDrawLine> Line(int32_t x)
+    {
+        auto line = std::make_unique<TDrawLine>();
+        line->Ends().Start = TCoordPoint(x, 0);
+        line->Ends().End = TCoordPoint(x + 500, 500);
+        return line;
+    }
+    static void Copy(std::vector<std::unique_ptr<TDrawObject>> objects)
+    {
+        Manager().CopyToClipboard(std::move(objects), TCoordSystem{10, 10, 1, 1, 0, 0});
+    }
+    static std::vector<std::unique_ptr<TDrawObject>> Objects(std::unique_ptr<TDrawObject> a,
+                                                             std::unique_ptr<TDrawObject> b = nullptr)
+    {
+        std::vector<std::unique_ptr<TDrawObject>> list;
+        list.push_back(std::move(a));
+        if (b)
+            list.push_back(std::move(b));
+        return list;
+    }
+    // Foreign data as another process of the program would offer them.
+    static void PutForeign(const QByteArray& descriptor, const QByteArray* objects)
+    {
+        auto data = new QMimeData();
+        data->setData("VRK-CF", descriptor);
+        if (objects)
+            data->setData("VRK-CD", *objects);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    std::vector<std::string> ShownTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : Messages->Shown)
+            texts.push_back(SjisToUtf8(shown.Text));
+        return texts;
+    }
+
+    TRecordingMessageService* Messages = nullptr;
+};
+
+TEST_F(TransferTest, OneTextObjectOffersItsTextAndTwoObjectsDoNot)
+{
+    Copy(Objects(Text({"A"})));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(),
+              (QStringList{"VRK-CF", "VRK-CD", "text/plain", "image/png"}));
+    Copy(Objects(Text({"A"}), Line(0)));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), (QStringList{"VRK-CF", "VRK-CD", "image/png"}));
+}
+
+TEST_F(TransferTest, TheTextOfATextObjectGoesOutLineByLine)
+{
+    Copy(Objects(Text({"A", Sjis("ラベル")})));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("A\nラベル"));
+    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+    // 2000 x 800 at ten units a pixel, and the pixel the box starts outside the frame.
+    EXPECT_EQ(picture.size(), QSize(201, 81));
+}
+
+TEST_F(TransferTest, PastingTwiceInTheProcessGivesTwoIndependentSets)
+{
+    Copy(Objects(Line(100), Line(900)));
+    EXPECT_TRUE(Manager().CanPaste());
+    TDroppedObjects first = Manager().Paste();
+    TDroppedObjects second = Manager().Paste();
+    ASSERT_EQ(first.Objects.size(), 2u);
+    ASSERT_EQ(second.Objects.size(), 2u);
+    EXPECT_NE(first.Objects[0].get(), second.Objects[0].get());
+    EXPECT_EQ(first.Objects[0]->GetCoordBox(), (TRect{100, 0, 600, 500}));
+    EXPECT_EQ(first.Objects[1]->GetCoordBox(), (TRect{900, 0, 1400, 500}));
+    first.Objects[0]->MoveBy({50, 50});
+    EXPECT_EQ(second.Objects[0]->GetCoordBox(), (TRect{100, 0, 600, 500}));
+    EXPECT_EQ(Manager().LiveClipboardData()->Objects()[0]->GetCoordBox(), (TRect{100, 0, 600, 500}));
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(TransferTest, EveryDataObjectHasItsOwnNonZeroIdentity)
+{
+    auto a = Manager().MakeData(TDrawObjList(), TCoordSystem{});
+    auto b = Manager().MakeData(TDrawObjList(), TCoordSystem{});
+    const auto& da = static_cast<TSendMimeData&>(*a).Descriptor();
+    const auto& db = static_cast<TSendMimeData&>(*b).Descriptor();
+    EXPECT_NE(da.Identity, 0u);
+    EXPECT_NE(da.Identity, db.Identity);
+    EXPECT_EQ(da.Version, 400);
+    EXPECT_TRUE(Manager().IsLiveIdentity(da.Identity));
+    a.reset();
+    EXPECT_FALSE(Manager().IsLiveIdentity(da.Identity));
+}
+
+TEST_F(TransferTest, DataOfAnotherProcessAreReadFromTheObjectData)
+{
+    auto line = Line(300);
+    TDrawObjList list;
+    list.Add(line.get());
+    const QByteArray objects = WriteClipObjects(list);
+    PutForeign(EncodeClipDescriptor({400, 0, 12345, 1.5}), &objects);
+    TDroppedObjects pasted = Manager().Paste();
+    ASSERT_EQ(pasted.Objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<TDrawLine*>(pasted.Objects[0].get()), nullptr);
+    EXPECT_EQ(pasted.Objects[0]->GetCoordBox(), (TRect{300, 0, 800, 500}));
+}
+
+struct RefusalCase {
+    const char* why;
+    QByteArray descriptor;
+    const QByteArray* objects;
+    const char* message;
+};
+
+TEST_F(TransferTest, BadForeignDataPasteNothingAndSayWhy)
+{
+    auto line = Line(0);
+    TDrawObjList list;
+    list.Add(line.get());
+    const QByteArray objects = WriteClipObjects(list);
+    const QByteArray broken = objects.left(objects.size() - 4);
+    const RefusalCase cases[] = {
+        {"a later version", EncodeClipDescriptor({401, 0, 1, 0}), &objects, "データのバージョンが違います"},
+        {"a reserved word", EncodeClipDescriptor({400, 2, 1, 0}), &objects, "データのバージョンが違います"},
+        {"a short descriptor", QByteArray(10, '\1'), &objects, "データが異常です"},
+        {"no object data", EncodeClipDescriptor({400, 0, 1, 0}), nullptr, "データを取得できません"},
+        {"broken object data", EncodeClipDescriptor({400, 0, 1, 0}), &broken, "データファイルが不正です"},
+    };
+    for (const RefusalCase& c : cases) {
+        Messages->Shown.clear();
+        PutForeign(c.descriptor, c.objects);
+        TDroppedObjects pasted = Manager().Paste();
+        EXPECT_TRUE(pasted.Objects.empty() && !pasted.Shape) << c.why;
+        ASSERT_EQ(Messages->Shown.size(), 1u) << c.why;
+        EXPECT_EQ(ShownTexts()[0], c.message) << c.why;
+    }
+}
+
+TEST_F(TransferTest, TextOfAnotherProgramBecomesATextObject)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("A\r\nラベル\n"));
+    ASSERT_TRUE(Manager().CanPaste());
+    TDroppedObjects pasted = Manager().Paste();
+    auto* text = dynamic_cast<TDrawCharacter*>(pasted.Shape.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, (TStrings{"A", Sjis("ラベル"), ""}));
+}
+
+TEST_F(TransferTest, TextWithoutACodePageFormIsRefusedWithAMessage)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("A😀"));
+    TDroppedObjects pasted = Manager().Paste();
+    EXPECT_FALSE(pasted.Shape);
+    EXPECT_EQ(Messages->Shown.size(), 1u);
+}
+
+TEST_F(TransferTest, AnEmptyClipboardPastesNothing)
+{
+    EXPECT_FALSE(Manager().CanPaste());
+    TDroppedObjects pasted = Manager().Paste();
+    EXPECT_TRUE(pasted.Objects.empty() && !pasted.Shape);
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(TransferTest, PasteSpecialListsNamedReadableFlavoursInTheClipboardsOrder)
+{
+    Copy(Objects(Text({"A", "B"})));
+    const auto entries = Manager().PasteSpecialEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], &Manager().FormatFlavor());
+    EXPECT_EQ(SjisToUtf8(entries[0]->FormatName()), "VARNEK ペルマロ３形式");
+    EXPECT_EQ(SjisToUtf8(entries[0]->ResultText()), "VARNEK ペルマロ３のｵﾌﾞｼﾞｪｸﾄあるいはｵﾌﾞｼﾞｪｸﾄ群");
+    EXPECT_EQ(entries[1], &Manager().TextFlavor());
+    Manager().SetPasteSpecialChooser([](const std::vector<const TDataFlavor*>&) { return 1; });
+    TDroppedObjects asText = Manager().PasteSpecial();
+    auto* text = dynamic_cast<TDrawCharacter*>(asText.Shape.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, (TStrings{"A", "B"}));
+    Manager().SetPasteSpecialChooser([](const std::vector<const TDataFlavor*>&) { return -1; });
+    TDroppedObjects cancelled = Manager().PasteSpecial();
+    EXPECT_TRUE(cancelled.Objects.empty() && !cancelled.Shape);
+}
+
+TEST_F(TransferTest, ExitAsksOnlyWhileTheProgramsDataAreOnTheClipboard)
+{
+    EXPECT_TRUE(Manager().QueryFlushClipboard());
+    QGuiApplication::clipboard()->setText("other");
+    EXPECT_TRUE(Manager().QueryFlushClipboard());
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(TransferTest, ExitCancelledKeepsTheProgramAndTheClipboard)
+{
+    Copy(Objects(Line(0)));
+    Messages->Answers = {TMsgResult::Cancel};
+    EXPECT_FALSE(Manager().QueryFlushClipboard());
+    ASSERT_EQ(Messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownTexts()[0], "ﾃﾞｰﾀがｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰされています。\rVARNEK ペルマロ３を終了した後に、"
+                               "他のｱﾌﾟﾘｹｰｼｮﾝでこのﾃﾞｰﾀを利用しますか?");
+    EXPECT_EQ(Messages->Shown[0].Buttons, TMsgButtons::YesNoCancel);
+    EXPECT_NE(Manager().LiveClipboardData(), nullptr);
+}
+
+TEST_F(TransferTest, ExitWithYesLeavesEveryFormatRenderedAndSaysWhenNothingKeepsIt)
+{
+    Copy(Objects(Line(0)));
+    const QByteArray objects = QGuiApplication::clipboard()->mimeData()->data("VRK-CD");
+    Messages->Answers = {TMsgResult::Yes};
+    EXPECT_TRUE(Manager().QueryFlushClipboard());
+    EXPECT_EQ(Manager().LiveClipboardData(), nullptr);
+    const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->data("VRK-CD"), objects);
+    EXPECT_FALSE(kept->data("image/png").isEmpty());
+    ASSERT_EQ(Messages->Shown.size(), 2u);
+    EXPECT_EQ(Messages->Shown[1].Icon, TMsgIcon::Information);
+
+    Copy(Objects(Line(0)));
+    Manager().SetClipboardKeeperProbe([] { return true; });
+    Messages->Answers = {TMsgResult::Yes};
+    EXPECT_TRUE(Manager().QueryFlushClipboard());
+    EXPECT_EQ(Messages->Shown.size(), 3u);
+}
+
+TEST_F(TransferTest, ExitWithNoTakesTheDataOffTheClipboard)
+{
+    Copy(Objects(Line(0)));
+    Messages->Answers = {TMsgResult::No};
+    EXPECT_TRUE(Manager().QueryFlushClipboard());
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!left || !left->hasFormat("VRK-CF"));
+}
+
+} // namespace
