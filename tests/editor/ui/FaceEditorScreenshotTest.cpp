@@ -8,17 +8,13 @@
 #include "document/SheetObject.h"
 #include "document/shape/DrawRectangle.h"
 #include "support/PixelSupport.h"
+#include "support/XvfbSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace {
-
-constexpr const char* ChildVariable = "RM_XVFB_CHILD";
-constexpr int ProcessTimeout = 60000;
 
 QRgb At(const QImage& image, const QPoint& p)
 {
@@ -27,44 +23,22 @@ QRgb At(const QImage& image, const QPoint& p)
 
 TEST(FaceEditorScreenshot, UnderXvfb)
 {
-    if (qEnvironmentVariableIsSet(ChildVariable))
+    if (qEnvironmentVariableIsSet(XvfbChildVariable))
         GTEST_SKIP() << "this is the child on the X server";
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb comes with scripts/setup.sh";
-    QProcess server;
-    // The server picks a free display and writes its number to the descriptor given.
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(ProcessTimeout));
-    QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(ProcessTimeout))
-        number += server.readAllStandardOutput();
-    QProcess child;
-    if (number.contains('\n')) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert(ChildVariable, "1");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FaceEditorOnX.*"});
-        child.waitForFinished(ProcessTimeout);
-    }
-    server.terminate();
-    if (!server.waitForFinished(ProcessTimeout))
-        server.kill();
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb named no display";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+    const TXvfbServer server;
+    ASSERT_FALSE(server.Display().isEmpty()) << "Xvfb comes with scripts/setup.sh";
+    const auto child = server.Child("FaceEditorOnX.*");
+    const QString output = RunChildToEnd(*child);
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(ChildPassed(output, 1)) << output.toStdString();
 }
 
 class FaceEditorOnX : public FaceEditorTest {
 protected:
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet(ChildVariable))
+        if (!qEnvironmentVariableIsSet(XvfbChildVariable))
             GTEST_SKIP() << "run by FaceEditorScreenshot.UnderXvfb";
         FaceEditorTest::SetUp();
     }

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-program checks on a real X server: the test starts Xvfb, runs this test program again
+// on its display with a filter naming the tests of the child, and stops the server by its
+// process id. The child's tests skip unless the variable below is set.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+inline constexpr const char* XvfbChildVariable = "RM_XVFB_CHILD";
+inline constexpr int XvfbProcessTimeout = 60000;
+
+class TXvfbServer {
+public:
+    TXvfbServer();
+    // Terminates the server (killed when it does not end).
+    ~TXvfbServer();
+    TXvfbServer(const TXvfbServer&) = delete;
+    TXvfbServer& operator=(const TXvfbServer&) = delete;
+
+    // Empty when Xvfb is missing or named no display.
+    const QString& Display() const { return m_display; }
+    // A child of this program on the display, running the tests the filter names; extra
+    // variables ("NAME=value") go into its environment. Not yet started.
+    std::unique_ptr<QProcess> Child(const QString& gtestFilter, const QStringList& extra = {}) const;
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Runs a child to its end and answers its output ("" when it did not start).
+QString RunChildToEnd(QProcess& child);
+// True when the output reports every test it ran as passed and none skipped.
+bool ChildPassed(const QString& output, int tests);
