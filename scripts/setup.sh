@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # images and text
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev

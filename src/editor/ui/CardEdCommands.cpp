@@ -4,6 +4,8 @@
 #include "document/DrawRectShape.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/ui/CardEdContextMenu.h"
+#include "editor/ui/ClipboardKeeper.h"
+#include "editor/ui/PasteSpecialDialog.h"
 #include "editor/ui/CardEditor.h"
 #include "platform/MessageService.h"
 
@@ -227,5 +229,8 @@ void InstallEditingModules(TCardEditor& editor)
 {
     editor.SetOperator(std::make_unique<TCardEdCommands>());
     editor.SetEdPopupMenu(std::make_unique<TCardEdContextMenu>());
-    editor.SetObjectTransfer(&ObjectTransferManager());
+    TObjectTransferManager& transfer = ObjectTransferManager();
+    editor.SetObjectTransfer(&transfer);
+    transfer.SetPasteSpecialChooser(&TPasteSpecialDialog::Choose);
+    transfer.SetClipboardKeeperProbe(&ClipboardManagerRuns);
 }

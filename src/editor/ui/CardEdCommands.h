@@ -75,6 +75,7 @@ private:
     TObjectTransferManager* m_transfer;
 };
 
-// Fills the editor's slots of the editing commands and the context menu, and gives it the
-// process's transfer manager for drags and drops.
+// Fills the editor's slots of the editing commands and the context menu, gives it the
+// process's transfer manager for drags and drops, and gives the manager the paste special
+// dialog and the display's answer whether clipboard data outlive the program.
 void InstallEditingModules(TCardEditor& editor);
