@@ -49,6 +49,14 @@ std::vector<std::unique_ptr<TDrawObject>> EveryKind()
     return objects;
 }
 
+// The text object alone.
+std::vector<std::unique_ptr<TDrawObject>> OneText()
+{
+    std::vector<std::unique_ptr<TDrawObject>> text;
+    text.push_back(std::move(EveryKind()[2]));
+    return text;
+}
+
 QByteArray BlockOf(const std::vector<std::unique_ptr<TDrawObject>>& objects)
 {
     TDrawObjList list;
@@ -70,6 +78,8 @@ void CopyAndServe()
         data->setData("VRK-CF", EncodeClipDescriptor({401, 0, 99, 0}));
         data->setData("VRK-CD", BlockOf(EveryKind()));
         QGuiApplication::clipboard()->setMimeData(data);
+    } else if (Scenario() == "one-text") {
+        ObjectTransferManager().CopyToClipboard(OneText(), TCoordSystem{16, 16, 1, 1, 0, 0});
     } else {
         ObjectTransferManager().CopyToClipboard(EveryKind(), TCoordSystem{16, 16, 1, 1, 0, 0});
     }
@@ -107,7 +117,7 @@ TEST_P(ClipboardBetweenProcesses, UnderXvfb)
     EXPECT_TRUE(ChildPassed(QString::fromLocal8Bit(said), 1)) << said.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ClipboardBetweenProcesses, ::testing::Values("every-kind", "later-version"));
+INSTANTIATE_TEST_SUITE_P(Scenarios, ClipboardBetweenProcesses, ::testing::Values("every-kind", "later-version", "one-text"));
 
 class ClipboardOnX : public ::testing::Test {
 protected:
@@ -135,6 +145,11 @@ TEST_F(ClipboardOnX, Reader)
         EXPECT_TRUE(pasted.Objects.empty() && !pasted.Shape);
         ASSERT_EQ(messages->Shown.size(), 1u);
         EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "データのバージョンが違います");
+    } else if (Scenario() == "one-text") {
+        // Other programs read the lines; the program itself still reads its own data first.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("AB\nラベル"));
+        ASSERT_EQ(pasted.Objects.size(), 1u);
+        EXPECT_EQ(BlockOf(pasted.Objects), BlockOf(OneText()));
     } else {
         EXPECT_TRUE(messages->Shown.empty());
         ASSERT_EQ(pasted.Objects.size(), 4u);
