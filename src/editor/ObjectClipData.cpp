@@ -81,12 +81,12 @@ TStrings SplitForeignText(const QString& text)
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.push_back(QStringToSjis(text.mid(start, i - start)));
+        lines.push_back(TypedTextToSjis(text.mid(start, i - start)));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    lines.push_back(QStringToSjis(text.mid(start)));
+    lines.push_back(TypedTextToSjis(text.mid(start)));
     return lines;
 }
 

@@ -44,7 +44,8 @@ QByteArray WriteClipObjects(const TDrawObjList& objects);
 std::vector<std::unique_ptr<TDrawObject>> ReadClipObjects(const QByteArray& bytes);
 
 // Text from other programs as lines: a line ends at CR LF, CR or LF; text ending with a line
-// break gives an empty last line. Characters without a CP932 form raise EConvertError.
+// break gives an empty last line. Input-method look-alikes take their CP932 forms; other
+// characters without one raise EConvertError.
 TStrings SplitForeignText(const QString& text);
 // Lines for other programs: UTF-8, joined by LF, no terminating zero.
 QByteArray TextForOthers(const TStrings& lines);

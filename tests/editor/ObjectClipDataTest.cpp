@@ -162,6 +162,7 @@ TEST(ForeignText, SplitsAtEveryKindOfLineBreak)
         {u"A\r\rB", {"A", "", "B"}},
         {u"", {""}},
         {u"ラベル", {Sjis("ラベル")}},
+        {u"1\u301C2", {Sjis("1～2")}},
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(SplitForeignText(QString::fromUtf16(c.text)), c.lines) << QString::fromUtf16(c.text).toStdString();
