@@ -1,20 +1,83 @@
 #include "app/ui/LPMainForm.h"
 
+#include "app/ui/MainActions.h"
+#include "app/ui/OpenSheetWidgets.h"
+#include "app/ui/PlainDesignFileDialogs.h"
+#include "app/ui/SheetEditorPlaceholder.h"
+#include "app/ui/V3DrawModes.h"
+#include "document/character/CharProperties.h"
+#include "document/character/DrawCharacter.h"
+#include "editor/ui/CardEditor.h"
 #include "foundation/EnvironPreviewer.h"
+#include "foundation/FileHistory.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/EnvironWindowPlacement.h"
+#include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/ExTabSheet.h"
 #include "paper/EnvPaperExt.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+
+namespace {
+
+// The object tabs in their fixed order; the tab index of each is its place here.
+struct TObjectTab {
+    const char* Name;
+    const char* Caption;
+};
+const TObjectTab ObjectTabs[] = {
+    {"TabSheetEdit", "編集"},    {"TabSheetChar", "文字"},           {"TabSheetShape", "図形"},
+    {"TabSheetImage", "画像"},   {"TabSheetPutin", "差込"},          {"TabSheetNumbering", "ナンバリング"},
+    {"TabSheetBarcode", "バーコード"}, {"TabSheetTWB", "テンプレート"}, {"TabSheetPrint", "印刷"},
+};
+constexpr int TextTab = 1;
+constexpr int TemplateTab = 7;
+
+// What a command raised, shown to the user as the application would show it.
+void RunShowingErrors(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    } catch (const std::exception& e) {
+        ShowError(AnsiString(e.what()));
+    }
+}
+
+QWidget* NamedPanel(const char* name, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+// The one text object the face editor has selected, else none.
+TDrawCharacter* SelectedText(const TCardEditor& editor)
+{
+    const TDrawObjList& selection = editor.GetSelection();
+    return selection.Count() == 1 ? dynamic_cast<TDrawCharacter*>(selection[0]) : nullptr;
+}
+
+} // namespace
 
 class TLPMainForm::TPanelText : public I_StatusPanel {
 public:
@@ -28,10 +91,141 @@ private:
 TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("LPMainForm"));
+    m_filling = true;
     // The window appears from transparent once the command line has been handled.
     setWindowOpacity(0.0);
+    m_actions = std::make_unique<TMainActions>(*this);
+    BuildPanels();
+    m_objPageControl->SetTabIndex(TemplateTab);
     setWindowTitle(SjisToQString(AppTitle));
-    setCentralWidget(new QWidget(this));
+    LoadSettings();
+    BuildEditors();
+    SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
+    const TPoint minimum = WindowProcedure()->MinimumTrackSize();
+    setMinimumSize(minimum.X, minimum.Y);
+    BuildStatusBar();
+    for (const char* hidden : {"ActionFrameLine", "ActionEffectChar", "ActionOLE"})
+        Action(QString::fromLatin1(hidden))->setVisible(false);
+    InstallPlainDesignFileDialogs(this);
+    BindDocumentActions();
+    BindEditorActions();
+    // The drop hook comes last, once everything it reaches is there.
+    SetAppMessage(std::make_unique<TV3AppMessage>());
+    m_filling = false;
+    UpdateMainWindow(0);
+}
+
+TLPMainForm::~TLPMainForm()
+{
+    MousePosition()->SetPanel(nullptr);
+    // The designs go before the editors that show them.
+    if (OpenSheetList())
+        OpenSheetList()->CloseAll(true);
+    EditingUnit().SetCardEditor(nullptr);
+    EditingUnit().SetSheetEditor(nullptr);
+    if (m_cardEditor)
+        m_cardEditor->SetEditingUnit(nullptr);
+    DocumentDialogs().OpenDesignFile = nullptr;
+    DocumentDialogs().SaveDesignFile = nullptr;
+}
+
+void TLPMainForm::LoadSettings()
+{
+    AppEnviron = std::make_unique<TLBLEnviron>();
+    AppEnviron->AddExtension(std::make_unique<TEnvPreviewerExt>());
+    AppEnviron->AddExtension(std::make_unique<TEnvPaperExt>());
+    AppEnviron->Load();
+    ApplyToForm(AppEnviron->MainSetting(), *this);
+}
+
+// The object tabs at the left, the editors in the middle, the face viewer and the side
+// panel at the right; the pages of parts still to come are empty.
+void TLPMainForm::BuildPanels()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_toolsPanel = NamedPanel("ToolsPanel", central);
+    auto* tools = new QVBoxLayout(m_toolsPanel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_objPageControl = new TExPageControl(m_toolsPanel);
+    m_objPageControl->setObjectName(QStringLiteral("ObjPageControl"));
+    for (const TObjectTab& tab : ObjectTabs) {
+        auto* page = new TExTabSheet(m_objPageControl);
+        page->setObjectName(QString::fromLatin1(tab.Name));
+        page->SetCaption(QString::fromUtf8(tab.Caption));
+        page->SetHint(QString::fromUtf8(tab.Caption));
+    }
+    tools->addWidget(m_objPageControl);
+    m_toolsPanel->setFixedWidth(260 - 32);
+    row->addWidget(m_toolsPanel);
+
+    auto* textPage = m_objPageControl->GetPage(TextTab);
+    auto* textColumn = new QVBoxLayout(textPage);
+    textColumn->setContentsMargins(m_objPageControl->PageClientRect().left(), 4, 4, 4);
+    m_richEdit = new QPlainTextEdit(textPage);
+    m_richEdit->setObjectName(QStringLiteral("RichEdit"));
+    textColumn->addWidget(m_richEdit);
+    connect(m_richEdit, &QPlainTextEdit::textChanged, this, [this] { ApplyTypedText(); });
+
+    m_editorFullPanel = NamedPanel("EditorFullPanel", central);
+    auto* editorRow = new QHBoxLayout(m_editorFullPanel);
+    editorRow->setContentsMargins(0, 0, 0, 0);
+    m_editorPanel = NamedPanel("EditorPanel", m_editorFullPanel);
+    editorRow->addWidget(m_editorPanel, 1);
+    m_sidePanel = NamedPanel("SidePanel", m_editorFullPanel);
+    auto* side = new QVBoxLayout(m_sidePanel);
+    m_sheetViewerPanel = NamedPanel("SheetViewerPanel", m_sidePanel);
+    m_sheetViewerPanel->setFixedSize(180, 140);
+    side->addWidget(m_sheetViewerPanel);
+    side->addStretch();
+    editorRow->addWidget(m_sidePanel);
+    row->addWidget(m_editorFullPanel, 1);
+
+    m_openSheetCombo = new QComboBox(this);
+    m_openSheetCombo->setObjectName(QStringLiteral("OpenSheetCombo"));
+    m_openSheetCombo->setMinimumContentsLength(16);
+    m_actions->ToolBar()->addSeparator();
+    m_actions->ToolBar()->addWidget(m_openSheetCombo);
+}
+
+// The sheet view and the face editor share the editor panel, one of them shown; both are
+// bound to the editing unit both ways.
+void TLPMainForm::BuildEditors()
+{
+    auto* stack = new QVBoxLayout(m_editorPanel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_sheetEditor = new TSheetEditorPlaceholder(m_editorPanel);
+    stack->addWidget(m_sheetEditor);
+    m_sheetEditor->SetEditingUnit(&EditingUnit());
+    EditingUnit().SetSheetEditor(m_sheetEditor);
+
+    m_cardEditor = new TCardEditor(m_editorPanel);
+    stack->addWidget(m_cardEditor->OuterPanel());
+    m_cardEditor->SetVisible(false);
+    m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
+        ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
+    };
+    std::vector<QAction*> insertActions;
+    for (const char* name : {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse", "ActionAutoShape",
+                             "ActionImage", "", "ActionNumbering", "ActionPutinChar", "ActionPutinBarcode",
+                             "ActionBarcode", "", "", "ActionPutinIllust"})
+        insertActions.push_back(*name ? Action(QString::fromLatin1(name)) : nullptr);
+    m_cardEditor->SetDrawModes(std::make_unique<TV3DrawModes>(MainInsertTools(), insertActions, [this] {
+        m_objPageControl->SetTabIndex(TextTab);
+        ShowSelectedText();
+        m_richEdit->setFocus();
+    }));
+    m_cardEditor->SetEditingUnit(&EditingUnit());
+    EditingUnit().SetCardEditor(m_cardEditor);
+    m_cardEditor->InstallDropTarget(this);
+}
+
+void TLPMainForm::BuildStatusBar()
+{
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
@@ -39,34 +233,208 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     m_panels[1]->setFixedWidth(200);
     m_mousePanel = std::make_unique<TPanelText>(m_panels[1]);
     MousePosition()->SetPanel(m_mousePanel.get());
-    AppEnviron = std::make_unique<TLBLEnviron>();
-    AppEnviron->AddExtension(std::make_unique<TEnvPreviewerExt>());
-    AppEnviron->AddExtension(std::make_unique<TEnvPaperExt>());
-    AppEnviron->Load();
-    ApplyToForm(AppEnviron->MainSetting(), *this);
-
-    SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
-    const TPoint minimum = WindowProcedure()->MinimumTrackSize();
-    setMinimumSize(minimum.X, minimum.Y);
-    // The drop hook comes last, once everything it reaches is there.
-    SetAppMessage(std::make_unique<TV3AppMessage>());
 }
 
-TLPMainForm::~TLPMainForm()
+QAction* TLPMainForm::Action(const QString& name) const
 {
-    MousePosition()->SetPanel(nullptr);
+    return m_actions->Action(name);
 }
 
-QLabel* TLPMainForm::StatusPanel(int index) const
+void TLPMainForm::Bind(const char* action, std::function<void()> command)
 {
-    return index >= 0 && index < 3 ? m_panels[index] : nullptr;
+    connect(Action(QString::fromLatin1(action)), &QAction::triggered, this,
+            [command = std::move(command)] { RunShowingErrors(command); });
+}
+
+void TLPMainForm::BindEditor(const char* action, void (TCardEditor::*command)())
+{
+    Bind(action, [this, command] {
+        if (GetEditorState() == TEditorState::OneFace)
+            (m_cardEditor->*command)();
+    });
+}
+
+void TLPMainForm::BindDocumentActions()
+{
+    Bind("ActionNew", [this] { NewSheet(); });
+    Bind("ActionNewFile", [this] { NewSheet(); });
+    Bind("ActionOpenFile", [this] { OpenDesignFile(); });
+    Bind("ActionOpenTemplateFile", [this] { OpenTemplateFile(); });
+    Bind("ActionCloseFile", [this] { CloseCurrentSheet(); });
+    Bind("ActionCloseAllFile", [this] { CloseAllSheets(); });
+    Bind("ActionSaveFile", [this] { SaveCurrentSheet(); });
+    Bind("ActionSaveAsFile", [this] { SaveCurrentSheetAs(); });
+    Bind("ActionSaveAllFile", [this] { SaveAllSheets(); });
+    Bind("ActionDuplicateFile", [this] { DuplicateCurrentSheet(); });
+    Bind("ActionEnvironSet", [this] { ShowEnvironmentSettings(); });
+    Bind("ActionAbout", [this] { ShowAbout(); });
+    Bind("ActionExit", [this] { CloseMainWindow(); });
+    Bind("ActionDesignMode", [this] { EditOneFace(); });
+    Bind("ActionSheetMode", [this] { EditWholeSheet(); });
+    connect(m_openSheetCombo, &QComboBox::activated, this, [this](int index) {
+        RunShowingErrors([this, index] { SelectSheet(index); });
+    });
+    m_windowMenu = std::make_unique<TSheetWindowMenu>(*m_actions->WindowMenu(), [this](int index) {
+        RunShowingErrors([this, index] { SelectSheet(index); });
+    });
+    connect(m_actions->RecentFilesMenu(), &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
+}
+
+void TLPMainForm::BindEditorActions()
+{
+    BindEditor("ActionUndo", &TCardEditor::Undo);
+    BindEditor("ActionRedo", &TCardEditor::Redo);
+    BindEditor("ActionCut", &TCardEditor::Cut);
+    BindEditor("ActionCopy", &TCardEditor::Copy);
+    BindEditor("ActionPaste", &TCardEditor::Paste);
+    BindEditor("ActionPasteSpecial", &TCardEditor::PasteSpecial);
+    BindEditor("ActionClear", &TCardEditor::Clear);
+    BindEditor("ActionSelectAll", &TCardEditor::SelectAll);
+    BindEditor("ActionUp", &TCardEditor::UpObject);
+    BindEditor("ActionDown", &TCardEditor::DownObject);
+    BindEditor("ActionMustUp", &TCardEditor::MustUpObject);
+    BindEditor("ActionMustDown", &TCardEditor::MustDownObject);
+    BindEditor("ActionGroup", &TCardEditor::Grouping);
+    BindEditor("ActionUngroup", &TCardEditor::UnGrouping);
+    BindEditor("ActionLock", &TCardEditor::Lock);
+    BindEditor("ActionUnLock", &TCardEditor::Unlock);
+    BindEditor("ActionShiftLeft", &TCardEditor::ShiftLeft);
+    BindEditor("ActionShiftRight", &TCardEditor::ShiftRight);
+    BindEditor("ActionShiftTop", &TCardEditor::ShiftTop);
+    BindEditor("ActionShiftBottom", &TCardEditor::ShiftBottom);
+    BindEditor("ActionHorizontal", &TCardEditor::HorizontalSpacing);
+    BindEditor("ActionVertical", &TCardEditor::VerticalSpacing);
+    BindEditor("ActionVerArrange", &TCardEditor::VerArrange);
+    BindEditor("ActionHorArrange", &TCardEditor::HorArrange);
+    BindEditor("ActionVerCenter", &TCardEditor::VerCenter);
+    BindEditor("ActionHorCenter", &TCardEditor::HorCenter);
+    BindEditor("ActionVerHorCenter", &TCardEditor::VerHorCenter);
+    BindEditor("ActionGridVisible", &TCardEditor::ToggleGridVisible);
+    BindEditor("ActionGridSnap", &TCardEditor::ToggleGridSnap);
+    BindEditor("ActionGridSet", &TCardEditor::ExecGridSettings);
+    BindEditor("ActionGuideSnap", &TCardEditor::ToggleGuideSnap);
+    BindEditor("ActionGuideSet", &TCardEditor::ExecGuideSettings);
+    BindEditor("ActionBackSet", &TCardEditor::BackSet);
+    BindEditor("ActionIntersectSelect", &TCardEditor::SetIntersectSelect);
+    BindEditor("ActionIncludedSelect", &TCardEditor::SetIncludedSelect);
+    Bind("ActionVisibleCharFrame", [this] {
+        if (GetEditorState() == TEditorState::OneFace)
+            m_cardEditor->ToggleObjectFrame(true);
+    });
+}
+
+void TLPMainForm::FillRecentFiles()
+{
+    QMenu* menu = m_actions->RecentFilesMenu();
+    menu->clear();
+    TStrings files;
+    RunShowingErrors([&files] { files = LoadFileHistory(); });
+    for (size_t i = 0; i < files.size(); ++i) {
+        const AnsiString path = files[i];
+        QString caption = SjisToQString(path);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString key = i < 9 ? QString::number(i + 1) : QStringLiteral("0");
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(key, caption));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            RunShowingErrors([this, path] {
+                if (OpenSheetFile(path))
+                    UpdateMainWindow(0);
+            });
+        });
+    }
+    if (files.empty())
+        menu->addAction(QStringLiteral("（なし）"))->setEnabled(false);
 }
 
 void TLPMainForm::UpdateMainWindow(int)
 {
+    if (m_filling)
+        return;
     const TSheetObject* sheet = GetCurrentSheet();
     const QString app = SjisToQString(AppName);
     setWindowTitle(sheet ? SjisToQString(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
+    const TEditorState state = GetEditorState();
+    FillSheetCombo(*OpenSheetList(), state, *m_openSheetCombo);
+    m_windowMenu->Fill(*OpenSheetList(), state);
+    EnableActions();
+    ShowSelectedText();
+}
+
+void TLPMainForm::EnableActions()
+{
+    const bool sheet = GetCurrentSheet() != nullptr;
+    const bool oneFace = GetEditorState() == TEditorState::OneFace;
+    for (const char* name : {"ActionCloseFile", "ActionCloseAllFile", "ActionSaveFile", "ActionSaveAsFile",
+                             "ActionSaveAllFile", "ActionDuplicateFile", "ActionDesignMode", "ActionSheetMode"})
+        Action(QString::fromLatin1(name))->setEnabled(sheet);
+    Action(QStringLiteral("ActionOpenTemplateFile"))->setEnabled(false);  // no template dialog yet
+    for (const char* name : {"ActionSelectAll", "ActionGridVisible", "ActionGridSnap", "ActionGuideSnap",
+                             "ActionGridSet", "ActionGuideSet", "ActionVisibleCharFrame", "ActionIntersectSelect",
+                             "ActionIncludedSelect"})
+        Action(QString::fromLatin1(name))->setEnabled(oneFace);
+    const TCardEditor& e = *m_cardEditor;
+    const std::pair<const char*, bool> editing[] = {
+        {"ActionUndo", e.CanUndo()},         {"ActionRedo", e.CanRedo()},
+        {"ActionCut", e.CanCut()},           {"ActionCopy", e.CanCopy()},
+        {"ActionPaste", e.CanPaste()},       {"ActionPasteSpecial", e.CanPaste()},
+        {"ActionClear", e.GetSelection().Count() > 0},
+        {"ActionUp", e.CanUpObject()},       {"ActionDown", e.CanDownObject()},
+        {"ActionMustUp", e.CanMustUpObject()}, {"ActionMustDown", e.CanMustDownObject()},
+        {"ActionGroup", e.CanGrouping()},    {"ActionUngroup", e.CanUnGrouping()},
+        {"ActionLock", e.CanLock()},         {"ActionUnLock", e.CanUnlock()},
+    };
+    for (const auto& [name, can] : editing)
+        Action(QString::fromLatin1(name))->setEnabled(oneFace && can);
+    for (const char* name : {"ActionShiftLeft", "ActionShiftRight", "ActionShiftTop", "ActionShiftBottom",
+                             "ActionHorizontal", "ActionVertical", "ActionVerArrange", "ActionHorArrange"})
+        Action(QString::fromLatin1(name))->setEnabled(oneFace && e.CanArrange());
+    for (const char* name : {"ActionVerCenter", "ActionHorCenter", "ActionVerHorCenter"})
+        Action(QString::fromLatin1(name))->setEnabled(oneFace && e.CanCentering());
+    // Only the kinds the program can make have tools.
+    for (const char* name : {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse"})
+        Action(QString::fromLatin1(name))->setEnabled(oneFace);
+    for (const char* name : {"ActionAutoShape", "ActionImage", "ActionNumbering", "ActionPutinChar",
+                             "ActionPutinBarcode", "ActionBarcode", "ActionPutinIllust", "ActionHelp"})
+        Action(QString::fromLatin1(name))->setEnabled(false);
+}
+
+// The text box shows the selected text object's text; typing into it changes that text.
+void TLPMainForm::ShowSelectedText()
+{
+    const TDrawCharacter* text = GetEditorState() == TEditorState::OneFace ? SelectedText(*m_cardEditor) : nullptr;
+    QStringList lines;
+    if (text)
+        for (const AnsiString& line : text->Text().Lines)
+            lines << SjisToQString(line);
+    const QString shown = lines.join(QLatin1Char('\n'));
+    m_richEdit->setEnabled(text != nullptr);
+    if (m_richEdit->toPlainText() == shown)
+        return;
+    const QSignalBlocker quiet(m_richEdit);
+    m_richEdit->setPlainText(shown);
+}
+
+void TLPMainForm::ApplyTypedText()
+{
+    TDrawCharacter* text = SelectedText(*m_cardEditor);
+    if (!text || m_filling)
+        return;
+    TStrListProperty changed;
+    changed.Assign(text->Text());
+    changed.Lines.clear();
+    const QString typed = m_richEdit->toPlainText();
+    for (const QString& line : typed.split(QLatin1Char('\n'))) {
+        if (!IsSjisRepresentable(ToCp932Forms(line)))
+            return;  // the box keeps what cannot be stored until it is mended
+        changed.Lines.push_back(TypedTextToSjis(line));
+    }
+    if (typed.isEmpty())
+        changed.Lines.clear();
+    if (changed.Lines == text->Text().Lines)
+        return;
+    m_filling = true;
+    RunShowingErrors([&] { m_cardEditor->ChangeProperties(text, {&changed}); });
+    m_filling = false;
 }
 
 void TLPMainForm::CloseMainWindow()
@@ -118,10 +486,25 @@ void TLPMainForm::AcceptFileDrops()
     setAcceptDrops(true);
 }
 
+void TLPMainForm::FocusCardEditorKeepingScroll()
+{
+    m_cardEditor->FocusKeepingScroll();
+}
+
+void TLPMainForm::ScrollCardEditor(int32_t steps)
+{
+    m_cardEditor->ScrollLines(steps);
+}
+
 void TLPMainForm::StoreWindowPlacement()
 {
     if (AppEnviron)
         StoreFromForm(AppEnviron->MainSetting(), *this);
+}
+
+QLabel* TLPMainForm::StatusPanel(int index) const
+{
+    return index >= 0 && index < 3 ? m_panels[index] : nullptr;
 }
 
 void TLPMainForm::closeEvent(QCloseEvent* event)

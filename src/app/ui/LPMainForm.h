@@ -1,13 +1,22 @@
 #pragma once
-// The main window: the main control's host. It shows the window services the main control
-// asks for (fading in from transparent, file drops, wheel steps, the close query, the status
-// bar with the mouse position) and leaves the editors' area to the window's full build.
+// The main window: the main control's host. It builds the design editors, the object tabs,
+// the menus and the tool bar around the main control, binds the actions to the document and
+// editor commands, and shows the window services the main control asks for (fading in from
+// transparent, file drops, wheel steps, the close query, the status bar with the mouse
+// position). Panels of parts not yet in the program are empty pages in their places.
 
 #include "app/MainControl.h"
 
 #include <QMainWindow>
 
+class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class TCardEditor;
+class TExPageControl;
+class TMainActions;
+class TSheetEditorPlaceholder;
+class TSheetWindowMenu;
 
 class TLPMainForm : public QMainWindow, public TMainControl {
     Q_OBJECT
@@ -17,6 +26,14 @@ public:
 
     // The status bar's three panels; panel 1 shows the mouse position.
     QLabel* StatusPanel(int index) const;
+    // The named action (see TMainActions).
+    QAction* Action(const QString& name) const;
+    TCardEditor* CardEditor() const { return m_cardEditor; }
+    QComboBox* OpenSheetCombo() const { return m_openSheetCombo; }
+    const TSheetWindowMenu& WindowMenuList() const { return *m_windowMenu; }
+    TExPageControl* ObjPageControl() const { return m_objPageControl; }
+    // The text box of the text tab: the text of the one selected text object.
+    QPlainTextEdit* RichEdit() const { return m_richEdit; }
 
     // --- TMainControl
     void EnterCardEditorState() override {}
@@ -31,8 +48,8 @@ public:
     void ActivateModalDialog() override;
     void PostToMainWindow(std::function<void()> step) override;
     void AcceptFileDrops() override;
-    void FocusCardEditorKeepingScroll() override {}
-    void ScrollCardEditor(int32_t) override {}
+    void FocusCardEditorKeepingScroll() override;
+    void ScrollCardEditor(int32_t steps) override;
     void StoreWindowPlacement() override;
 
 protected:
@@ -45,6 +62,33 @@ protected:
 private:
     class TPanelText;
 
+    void BuildPanels();
+    void BuildEditors();
+    void BuildStatusBar();
+    void LoadSettings();
+    void BindDocumentActions();
+    void BindEditorActions();
+    // Runs the command, showing what it raises instead of letting it reach the event loop.
+    void Bind(const char* action, std::function<void()> command);
+    void BindEditor(const char* action, void (TCardEditor::*command)());
+    void EnableActions();
+    void FillRecentFiles();
+    void ShowSelectedText();
+    void ApplyTypedText();
+
+    bool m_filling = false;
+    std::unique_ptr<TMainActions> m_actions;
     QLabel* m_panels[3] = {};
     std::unique_ptr<TPanelText> m_mousePanel;
+    QWidget* m_toolsPanel = nullptr;
+    TExPageControl* m_objPageControl = nullptr;
+    QWidget* m_editorFullPanel = nullptr;
+    QWidget* m_editorPanel = nullptr;
+    QWidget* m_sheetViewerPanel = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    QComboBox* m_openSheetCombo = nullptr;
+    QPlainTextEdit* m_richEdit = nullptr;
+    TCardEditor* m_cardEditor = nullptr;
+    TSheetEditorPlaceholder* m_sheetEditor = nullptr;
+    std::unique_ptr<TSheetWindowMenu> m_windowMenu;
 };

@@ -1,0 +1,293 @@
+// The main window built around the main control, offscreen: its named parts, the document
+// commands through its actions, the face editor's insert tools, and the designs' entries in
+// the combo box and the window menu.
+
+#include "CataloguePaper.h"
+
+#include "app/ui/LPMainForm.h"
+#include "app/ui/OpenSheetWidgets.h"
+#include "document/character/DrawCharacter.h"
+#include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEdDrawModes.h"
+#include "editor/ui/CardEditor.h"
+#include "foundation/Environ.h"
+#include "foundation/StartupConstants.h"
+#include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/ExTabSheet.h"
+#include "platform/MessageService.h"
+#include "platform/TempConfigHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto service = std::make_unique<TRecordingMessageService>();
+        messages = service.get();
+        SetMessageService(std::move(service));
+        window = std::make_unique<TLPMainForm>();
+        DocumentDialogs().NewSheet = [] { return NewSheetOnCataloguePaper(); };
+        // The save dialog answers the next name of the list.
+        DocumentDialogs().SaveDesignFile = [this](const TSheetObject&, AnsiString& path) {
+            if (saveNames.empty())
+                return false;
+            path = QStringToSjis(Path(saveNames.front()));
+            saveNames.erase(saveNames.begin());
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DocumentDialogs() = {};
+        SetMessageService(nullptr);
+        AppEnviron.reset();
+    }
+
+    QString Path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
+    void Trigger(const char* action) { window->Action(QString::fromLatin1(action))->trigger(); }
+    TCardEditor& Editor() const { return *window->CardEditor(); }
+    TCardObject* Face() const { return Editor().GetCard(); }
+    QStringList Shown() const
+    {
+        QStringList texts;
+        for (const auto& shown : messages->Shown)
+            texts << SjisToQString(shown.Text);
+        return texts;
+    }
+    // A drag on the face editor between two face points (1/100 mm).
+    void DragOnFace(const TPoint& from, const TPoint& to)
+    {
+        const TPoint a = Editor().CoordSystem().ToDevice(from, true);
+        const TPoint b = Editor().CoordSystem().ToDevice(to, true);
+        QTest::mousePress(&Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(a.X, a.Y));
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(&Editor(), QPoint(a.X + (b.X - a.X) * i / 3, a.Y + (b.Y - a.Y) * i / 3));
+        QTest::mouseRelease(&Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(b.X, b.Y));
+    }
+    // A new design with a text "ラベル" and a rectangle, saved under the name.
+    void MakeAndSaveDesign(const QString& name)
+    {
+        Trigger("ActionNew");
+        ASSERT_NE(Face(), nullptr);
+        Trigger("ActionChar");
+        window->RichEdit()->setPlainText(QStringLiteral("ラベル"));
+        Trigger("ActionRectangle");
+        DragOnFace({500, 500}, {2500, 1500});
+        saveNames.push_back(name);
+        Trigger("ActionSaveFile");
+    }
+
+    TempConfigHome config;
+    QTemporaryDir folder;
+    TRecordingMessageService* messages = nullptr;
+    std::unique_ptr<TLPMainForm> window;
+    std::vector<QString> saveNames;
+};
+
+TEST_F(MainWindowTest, TheWindowIsBuiltWithItsNamedPartsAndNoDesign)
+{
+    EXPECT_EQ(window->ObjPageControl()->PageCount(), 9);
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 7) << "the template tab first";
+    EXPECT_EQ(window->ObjPageControl()->GetPage(7)->objectName(), QStringLiteral("TabSheetTWB"));
+    for (const char* hidden : {"ActionFrameLine", "ActionEffectChar", "ActionOLE"})
+        EXPECT_FALSE(window->Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    EXPECT_TRUE(window->Action(QStringLiteral("ActionNew"))->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("ActionSaveFile"))->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("ActionChar"))->isEnabled());
+    EXPECT_FALSE(window->OpenSheetCombo()->isEnabled());
+    EXPECT_TRUE(window->WindowMenuList().Entries().empty());
+    ASSERT_NE(Editor().DrawModes(), nullptr);
+    EXPECT_EQ(Editor().DrawModes()->ToolCount(), 14);
+    EXPECT_EQ(window->Action(QStringLiteral("ActionRectangle"))->data().toInt(), 2) << "an action's data is its tool";
+    EXPECT_EQ(window->Action(QStringLiteral("ActionPutinIllust"))->data().toInt(), 13);
+    EXPECT_EQ(window->GetEditorState(), TEditorState::None);
+    EXPECT_TRUE(messages->Shown.empty());
+}
+
+TEST_F(MainWindowTest, ANewDesignOpensOnItsFirstFaceInTheFaceEditor)
+{
+    Trigger("ActionNew");
+    ASSERT_EQ(window->OpenSheetList()->Count(), 1);
+    TSheetObject* sheet = window->GetCurrentSheet();
+    EXPECT_EQ(window->GetEditorState(), TEditorState::OneFace);
+    EXPECT_EQ(Face(), sheet->FrontCards().GetItem(0));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("無題1 - ") + SjisToQString(AppName));
+    ASSERT_EQ(window->OpenSheetCombo()->count(), 1);
+    EXPECT_EQ(window->OpenSheetCombo()->itemText(0), QStringLiteral("無題1"));
+    ASSERT_EQ(window->WindowMenuList().Entries().size(), 1u);
+    EXPECT_EQ(window->WindowMenuList().Entries()[0]->text(), QStringLiteral("&1:無題1"));
+    EXPECT_TRUE(window->WindowMenuList().Entries()[0]->isChecked());
+    EXPECT_TRUE(window->Action(QStringLiteral("ActionSaveFile"))->isEnabled());
+    EXPECT_TRUE(window->Action(QStringLiteral("ActionRectangle"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ACancelledPaperChoiceMakesNoDesign)
+{
+    DocumentDialogs().NewSheet = [] { return std::unique_ptr<TSheetObject>(); };
+    Trigger("ActionNew");
+    EXPECT_EQ(window->OpenSheetList()->Count(), 0);
+    EXPECT_EQ(window->GetEditorState(), TEditorState::None);
+}
+
+TEST_F(MainWindowTest, TheTextToolInsertsAtOnceAndTheTextBoxWritesItsText)
+{
+    Trigger("ActionNew");
+    Trigger("ActionChar");
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    auto* text = dynamic_cast<TDrawCharacter*>(Face()->Objects[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Editor().DrawModes()->CurrentTool(), -1) << "no tool stays active";
+    EXPECT_EQ(Editor().GetSelection().Count(), 1);
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 1) << "the text tab";
+    EXPECT_TRUE(window->RichEdit()->isEnabled());
+    window->RichEdit()->setPlainText(QStringLiteral("一行目\n2行目〜"));
+    EXPECT_EQ(text->Text().Lines, (TStrings{Sjis("一行目"), Sjis("2行目～")})) << "typed look-alikes take CP932 forms";
+    EXPECT_TRUE(window->GetCurrentSheet()->IsModified());
+    Trigger("ActionUndo");
+    EXPECT_TRUE(text->Text().Lines.empty()) << "the typing is one undoable step";
+    EXPECT_EQ(window->RichEdit()->toPlainText(), QString()) << "the box shows the text again";
+}
+
+TEST_F(MainWindowTest, TheRectangleToolTakesOneDragOnTheFace)
+{
+    window->resize(1000, 700);
+    window->show();
+    Trigger("ActionNew");
+    Trigger("ActionRectangle");
+    EXPECT_TRUE(window->Action(QStringLiteral("ActionRectangle"))->isChecked());
+    DragOnFace({500, 500}, {2500, 1500});
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    EXPECT_NE(dynamic_cast<TDrawRectangle*>(Face()->Objects[0]), nullptr);
+    const TRect box = Face()->Objects[0]->GetCoordBox();
+    EXPECT_NEAR(box.Left, 500, 30);
+    EXPECT_NEAR(box.Right, 2500, 30);
+    EXPECT_FALSE(window->Action(QStringLiteral("ActionRectangle"))->isChecked()) << "the tool served one drag";
+}
+
+TEST_F(MainWindowTest, ASavedDesignComesBackTheSameAndSavesToTheSameBytes)
+{
+    window->resize(1000, 700);
+    window->show();
+    MakeAndSaveDesign(QStringLiteral("見本.PMD"));
+    const QString file = Path(QStringLiteral("見本.PMD"));
+    const QByteArray first = ReadAll(file);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("見本 - ") + SjisToQString(AppName));
+    Trigger("ActionCloseFile");
+    EXPECT_EQ(window->OpenSheetList()->Count(), 0);
+    EXPECT_EQ(window->GetEditorState(), TEditorState::None);
+
+    ASSERT_TRUE(window->OpenSheetFile(QStringToSjis(file)));
+    ASSERT_EQ(Face()->Objects.Count(), 2);
+    EXPECT_NE(dynamic_cast<TDrawRectangle*>(Face()->Objects[0]), nullptr) << "the later object in front";
+    const auto* text = dynamic_cast<TDrawCharacter*>(Face()->Objects[1]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, TStrings{Sjis("ラベル")});
+    window->GetCurrentSheet()->SetModified();
+    Trigger("ActionSaveFile");
+    EXPECT_EQ(ReadAll(file), first) << "a second save writes the same bytes";
+    EXPECT_TRUE(messages->Shown.empty());
+}
+
+TEST_F(MainWindowTest, OneFileOpensOnceAlsoThroughALink)
+{
+    window->resize(1000, 700);
+    window->show();
+    MakeAndSaveDesign(QStringLiteral("一枚.PMD"));
+    const QString file = Path(QStringLiteral("一枚.PMD"));
+    const QString link = Path(QStringLiteral("リンク.PMD"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_FALSE(window->OpenSheetFile(QStringToSjis(file)));
+    EXPECT_FALSE(window->OpenSheetFile(QStringToSjis(link)));
+    EXPECT_EQ(window->OpenSheetList()->Count(), 1);
+    // A link is followed before the open, so the message names the file it leads to.
+    EXPECT_EQ(Shown(), (QStringList{file + QStringLiteral(" は既にオープンされています"),
+                                    file + QStringLiteral(" は既にオープンされています")}));
+}
+
+TEST_F(MainWindowTest, ADamagedFileIsReportedAndTheWindowStaysUsable)
+{
+    const QString damaged = Path(QStringLiteral("壊れた.PMD"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("VRK-PM not really a design");
+    }
+    EXPECT_FALSE(window->OpenSheetFile(QStringToSjis(damaged)));
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("ファイルを開けません\r") + damaged)) << Shown()[0].toStdString();
+    EXPECT_EQ(window->OpenSheetList()->Count(), 0);
+    Trigger("ActionNew");
+    EXPECT_EQ(window->OpenSheetList()->Count(), 1) << "a new design after the failure";
+}
+
+TEST_F(MainWindowTest, TheWindowMenuAndTheComboFollowTheDesignsAndChooseOne)
+{
+    Trigger("ActionNew");
+    Trigger("ActionNew");
+    ASSERT_EQ(window->WindowMenuList().Entries().size(), 2u);
+    EXPECT_TRUE(window->WindowMenuList().Entries()[1]->isChecked()) << "the new one is current";
+    window->WindowMenuList().Entries()[0]->trigger();
+    EXPECT_EQ(window->GetCurrentSheet(), window->OpenSheetList()->GetSheet(0));
+    EXPECT_TRUE(window->WindowMenuList().Entries()[0]->isChecked());
+    EXPECT_EQ(window->OpenSheetCombo()->currentIndex(), 0);
+    window->OpenSheetCombo()->setCurrentIndex(1);
+    emit window->OpenSheetCombo()->activated(1);
+    EXPECT_EQ(window->GetCurrentSheet(), window->OpenSheetList()->GetSheet(1));
+    Trigger("ActionCloseAllFile");
+    EXPECT_TRUE(window->WindowMenuList().Entries().empty());
+    EXPECT_EQ(window->OpenSheetCombo()->count(), 0);
+    EXPECT_FALSE(window->OpenSheetCombo()->isEnabled());
+}
+
+TEST_F(MainWindowTest, TitlesWithColonsAndAmpersandsAreShownAsTheyAreAndNotRebuiltEachTime)
+{
+    for (const char* name : {"a:b.PMD", "x&y.PMD"}) {
+        std::unique_ptr<TSheetObject> sheet = NewSheetOnCataloguePaper();
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(Path(QString::fromLatin1(name)))));
+        ASSERT_TRUE(window->OpenSheetFile(QStringToSjis(Path(QString::fromLatin1(name)))));
+    }
+    const TSheetWindowMenu& menu = window->WindowMenuList();
+    ASSERT_EQ(menu.Entries().size(), 2u);
+    EXPECT_EQ(menu.Entries()[0]->text(), QStringLiteral("&1:a:b"));
+    EXPECT_EQ(menu.Entries()[1]->text(), QStringLiteral("&2:x&&y"));
+    const int rebuilds = menu.Rebuilds();
+    window->UpdateMainWindow(0);
+    window->UpdateMainWindow(0);
+    EXPECT_EQ(menu.Rebuilds(), rebuilds) << "same titles: the entries stay";
+    EXPECT_EQ(window->OpenSheetCombo()->itemText(1), QStringLiteral("x&y"));
+}
+
+TEST(WindowMenuCaptionTest, NumbersThenLettersWithTheTitleAsItIs)
+{
+    struct {
+        int Index;
+        const char* Title;
+        const char* Caption;
+    } const cases[] = {
+        {0, "見本", "&1:見本"}, {8, "t", "&9:t"},     {9, "t", "&A:t"},
+        {10, "t", "&B:t"},      {34, "t", "&Z:t"},     {0, "a&b", "&1:a&&b"},
+        {1, "a:b:c", "&2:a:b:c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowMenuCaption(c.Index, QString::fromUtf8(c.Title)), QString::fromUtf8(c.Caption)) << c.Index;
+}
+
+} // namespace
