@@ -18,7 +18,7 @@ PACKAGES=(
   # the desktop's file types: the program registers its design files with them
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   # tests only
-  xvfb xauth poppler-utils zbar-tools zint
+  xvfb xauth xdotool poppler-utils zbar-tools zint
   # fuzzing
   clang libclang-rt-14-dev
 )

@@ -2,7 +2,11 @@
 // up the user's data and ends, the next one opens its window, and a later start hands its
 // files, made absolute, to it and ends.
 
+#include "CataloguePaper.h"
+
 #include "document/SheetObject.h"
+#include "document/character/DrawCharacter.h"
+#include "document/shape/DrawRectangle.h"
 #include "paper/PaperType.h"
 #include "platform/TempConfigHome.h"
 
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +23,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -76,6 +82,29 @@ public:
     TXvfb& operator=(const TXvfb&) = delete;
 
     QString Display() const { return m_display; }
+
+    // The whole screen as it is now; a null image when the server cannot be reached.
+    QImage Grab() const
+    {
+        const QByteArray name = m_display.toLatin1();
+        xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+        QImage image;
+        if (!xcb_connection_has_error(connection)) {
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+            const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                              screen->width_in_pixels, screen->height_in_pixels, ~0u);
+            if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr)) {
+                const int length = xcb_get_image_data_length(reply);
+                if (length == screen->width_in_pixels * screen->height_in_pixels * 4)
+                    image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
+                                   QImage::Format_RGB32)
+                                .copy();
+                free(reply);
+            }
+        }
+        xcb_disconnect(connection);
+        return image;
+    }
 
 private:
     pid_t m_pid = -1;
@@ -142,6 +171,47 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Runs xdotool on the test's display; answers its output (empty on failure).
+    QString XDo(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+    // The first window whose title holds the text, empty while there is none.
+    QString WindowNamed(const QString& title)
+    {
+        return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    // A shown window with a title other than the main window: a message box over it.
+    QString BoxOver(const QString& main)
+    {
+        const QStringList shown =
+            XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& window : shown)
+            if (window != main && !TitleOf(window).isEmpty())
+                return window;
+        return {};
+    }
+    QString TitleOf(const QString& window) { return XDo({QStringLiteral("getwindowname"), window}); }
+    void Keys(const QString& window, const QStringList& keys)
+    {
+        XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        for (const QString& key : keys)
+            XDo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    }
+    // Keeps the screen for a person to look at; never compared.
+    void Screenshot(const QString& step)
+    {
+        QDir().mkpath(QStringLiteral(RM_SCREENSHOT_DIR));
+        xvfb.Grab().save(QStringLiteral(RM_SCREENSHOT_DIR "/session-") + step + QStringLiteral(".png"));
+    }
+
     TXvfb xvfb;
     QTemporaryDir home;
     TempConfigHome ownSettings;  // what this test process writes stays out of the program's
@@ -176,6 +246,102 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
         << "the running one opened the design by its absolute path (it is in its recent files)";
     EXPECT_EQ(Run({}), 0) << "a start without files only asks to show the window";
     EXPECT_EQ(first.state(), QProcess::Running) << "the first one runs on";
+}
+
+// A person's session through the real window: the keys and the mouse go to the X server, as
+// a user's would; what the session made is then read from its file.
+TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    QDir().mkpath(folder);
+    const QString design = folder + QStringLiteral("/見本.PMD");
+    {
+        // The paper choice of a new design: the catalogue's first paper.
+        std::unique_ptr<TSheetObject> fresh = NewSheetOnCataloguePaper();
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_TRUE(fresh->SaveAs(QStringToSjis(design)));
+    }
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window = WindowNamed(QStringLiteral("見本 - "))).startsWith(QStringLiteral("見本")); }, 20000))
+        << "the design opened in the window";
+    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    Screenshot(QStringLiteral("1-opened"));
+
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("r")});  // the rectangle tool
+    // A drag in the face editor, right of the middle of the view.
+    XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("560"), QStringLiteral("400")});
+    XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (const char* x : {"600", "640", "680"})
+        XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::fromLatin1(x), QStringLiteral("440")});
+    XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    Screenshot(QStringLiteral("2-text-and-rectangle"));
+    Keys(window, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+            return sheet && sheet->FrontCards().GetItem(0)->Objects.Count() == 2;
+        } catch (const std::exception&) {
+            return false;  // not written completely yet
+        }
+    }, 20000)) << "saved with both objects";
+    const QByteArray saved = [&] { QFile f(design); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    Keys(window, {QStringLiteral("ctrl+w")});
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000)) << "closed";
+    Screenshot(QStringLiteral("3-closed"));
+    Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("見本 - ")); }, 20000))
+        << "opened again from the recent files";
+    Screenshot(QStringLiteral("4-reopened"));
+    Keys(window, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(WaitFor([&] { QFile f(design); return f.open(QIODevice::ReadOnly) && f.readAll() == saved; }, 5000));
+
+    const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+    ASSERT_NE(sheet, nullptr);
+    const TDrawObjList& objects = sheet->FrontCards().GetItem(0)->Objects;
+    ASSERT_EQ(objects.Count(), 2);
+    EXPECT_NE(dynamic_cast<const TDrawRectangle*>(objects[0]), nullptr);
+    const auto* text = dynamic_cast<const TDrawCharacter*>(objects[1]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, TStrings{"PERMARO"});
+
+    // The same file again, by its name and through a link: one design, and the message.
+    const QString link = folder + QStringLiteral("/リンク.PMD");
+    ASSERT_TRUE(QFile::link(design, link));
+    for (const QString& again : {design, link}) {
+        EXPECT_EQ(Run({again}), 0);
+        QString box;
+        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000))
+            << "the already-open message for " << again.toStdString();
+        Screenshot(again == design ? QStringLiteral("5-already-open") : QStringLiteral("6-already-open-by-link"));
+        Keys(box, {QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+    }
+
+    // A damaged file: its message, then the window goes on.
+    const QString damaged = folder + QStringLiteral("/壊れた.PMD");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a design at all");
+    }
+    EXPECT_EQ(Run({damaged}), 0);
+    QString box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000));
+    Screenshot(QStringLiteral("7-damaged"));
+    Keys(box, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+    Keys(window, {QStringLiteral("ctrl+w")});
+    EXPECT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000))
+        << "still usable: the open design closes";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Screenshot(QStringLiteral("8-usable"));
 }
 
 } // namespace
