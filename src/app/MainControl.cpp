@@ -143,6 +143,9 @@ void TMainControl::SetDataIndex(int32_t index)
 
 void TMainControl::ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout)
 {
+    // The faces are made anew for the new paper: none of the old ones may stay for pasting.
+    if (IsCopiedFaceOf(GetCurrentSheet()))
+        m_copiedFace = nullptr;
     m_editingUnit->ChangePaper(std::move(paper), layout);
 }
 

@@ -86,6 +86,7 @@ public:
     void SetEditorState(TEditorState state);
     // The merge record the views show (-1 none).
     void SetDataIndex(int32_t index);
+    // Forgets the copied face when it is the current design's, then changes its paper.
     void ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);
     // Owned; a second extension of a class raises Exception "TExtensionList.addExtension".
     void AddExtension(std::unique_ptr<TMainExtension> extension);

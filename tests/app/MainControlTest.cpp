@@ -203,4 +203,16 @@ TEST_F(MainControlTest, AnAllowedCloseStoresThePlacementAndTheSettings)
     AppEnviron.reset();
 }
 
+TEST_F(MainControlTest, APaperChangeLeavesNoOldFaceOfTheDesignForPasting)
+{
+    TSheetObject* other = OpenSheet("a.PMD", false);
+    OpenSheet("b.PMD", false);
+    main.SetCopiedFace(other->FrontCards().GetItem(0));
+    main.ChangePaper(MakeGridPaper(1, 2), {});
+    EXPECT_EQ(main.CopiedFace(), other->FrontCards().GetItem(0)) << "another design's face stays";
+    main.SetCopiedFace(main.GetCurrentSheet()->FrontCards().GetItem(0));
+    main.ChangePaper(MakeGridPaper(1, 2), {});
+    EXPECT_EQ(main.CopiedFace(), nullptr);
+}
+
 } // namespace
