@@ -16,6 +16,10 @@ public:
         return std::nullopt;
     }
     bool EditProperties(const QString&, TDeviceSettings&) override { return false; }
+    std::unique_ptr<I_PrintJob> StartJob(const QString&, const TDeviceSettings&, const TPrintJobRequest&) override
+    {
+        return nullptr;
+    }
 };
 
 std::unique_ptr<I_PrinterBackend>& Instance()

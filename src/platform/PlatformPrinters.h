@@ -58,6 +58,33 @@ struct TPrinterDeviceCaps {
     friend bool operator==(const TPrinterDeviceCaps&, const TPrinterDeviceCaps&) = default;
 };
 
+class QPainter;
+
+// What a job asks of the printer beyond its settings.
+struct TPrintJobRequest {
+    // The spooler's document name.
+    QString Title;
+    int Copies = 1;
+    bool Collate = false;
+    // Where a printer that writes files (the built-in PDF printer) puts the job.
+    QString OutputFile;
+};
+
+// A print job on one printer, its pages drawn one at a time and sent when the job finishes.
+class I_PrintJob {
+public:
+    virtual ~I_PrintJob() = default;
+    // Draws in device pixels at Resolution(), (0, 0) at the printable area's corner.
+    virtual QPainter& Painter() = 0;
+    virtual int Resolution() const = 0;
+    // False when the device could not start another page.
+    virtual bool NewPage() = 0;
+    // Sends the job; false when it could not be sent.
+    virtual bool Finish() = 0;
+    // Drops the job: nothing of it reaches the printer.
+    virtual void Abort() = 0;
+};
+
 class I_PrinterBackend {
 public:
     virtual ~I_PrinterBackend() = default;
@@ -71,6 +98,10 @@ public:
     // The printer's own settings dialog over settings; false (settings unchanged) unless
     // the user accepts it.
     virtual bool EditProperties(const QString& printer, TDeviceSettings& settings) = 0;
+    // A job on the printer set up with settings, its painter begun; none when the printer
+    // cannot take one.
+    virtual std::unique_ptr<I_PrintJob> StartJob(const QString& printer, const TDeviceSettings& settings,
+                                                 const TPrintJobRequest& request) = 0;
 };
 
 I_PrinterBackend& PrinterBackend();

@@ -1,6 +1,52 @@
 #include "support/FakePrinterBackend.h"
 
+#include "platform/PagedDevicePrintJob.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
 #include <algorithm>
+
+namespace {
+
+class TFakePrintJob : public TPagedDevicePrintJob {
+public:
+    TFakePrintJob(TFakePrinterBackend& backend, std::unique_ptr<QPdfWriter> writer, int dpi,
+                  const TPrintJobRequest& request, QBuffer* buffer)
+        : TPagedDevicePrintJob(std::move(writer), dpi, [&backend](QPagedPaintDevice&) { backend.JobLog += "A"; }),
+          m_backend(backend), m_request(request), m_buffer(buffer)
+    {
+        m_backend.JobLog += "B";
+    }
+    bool NewPage() override
+    {
+        m_backend.JobLog += "P";
+        ++m_pages;
+        return TPagedDevicePrintJob::NewPage();
+    }
+    bool Finish() override
+    {
+        const bool sent = TPagedDevicePrintJob::Finish();
+        m_backend.JobLog += "E";
+        TFakePrintedJob job{m_request, m_buffer->data(), m_pages};
+        if (!m_request.OutputFile.isEmpty()) {
+            QFile file(m_request.OutputFile);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(job.Pdf);
+        }
+        m_backend.Jobs.push_back(std::move(job));
+        return sent;
+    }
+
+private:
+    TFakePrinterBackend& m_backend;
+    TPrintJobRequest m_request;
+    // The writer's child, so that it outlives the writer's last output.
+    QBuffer* m_buffer;
+    int m_pages = 1;
+};
+
+} // namespace
 
 TFakePrinter FakePrinter(const QString& name, const QString& driver)
 {
@@ -90,6 +136,31 @@ std::optional<TPrinterDeviceCaps> TFakePrinterBackend::DeviceCaps(const QString&
 bool TFakePrinterBackend::EditProperties(const QString& printer, TDeviceSettings& settings)
 {
     return Find(printer) && PropertiesDialog && PropertiesDialog(settings);
+}
+
+std::unique_ptr<I_PrintJob> TFakePrinterBackend::StartJob(const QString& printer, const TDeviceSettings& settings,
+                                                          const TPrintJobRequest& request)
+{
+    const std::optional<TPrinterDeviceCaps> caps = DeviceCaps(printer, settings);
+    if (!TakesJobs || !caps)
+        return nullptr;
+    auto* buffer = new QBuffer;
+    buffer->open(QIODevice::WriteOnly);
+    auto writer = std::make_unique<QPdfWriter>(buffer);
+    buffer->setParent(writer.get());
+    writer->setTitle(request.Title);
+    writer->setResolution(caps->ResolutionX);
+    QSizeF size(settings.PaperWidth / 10.0, settings.PaperLength / 10.0);
+    if (settings.Orientation == TPaperOrientation::Landscape)
+        size.transpose();
+    const double mmPerDot = 25.4 / caps->ResolutionX;
+    const QMarginsF margins(caps->OffsetX.value_or(0) * mmPerDot, caps->OffsetY.value_or(0) * mmPerDot, 0, 0);
+    writer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait, margins,
+                                      QPageLayout::Millimeter, QMarginsF()));
+    auto job = std::make_unique<TFakePrintJob>(*this, std::move(writer), caps->ResolutionX, request, buffer);
+    if (!job->Started())
+        return nullptr;
+    return job;
 }
 
 TFakePrinterBackend& InstallFakePrinters(std::vector<TFakePrinter> printers)

@@ -5,7 +5,17 @@
 
 #include "platform/PlatformPrinters.h"
 
+#include <QByteArray>
 #include <functional>
+#include <string>
+
+// A job the fake printers were sent: its PDF, written at the printer's resolution with the
+// printing offset as the page's margins.
+struct TFakePrintedJob {
+    TPrintJobRequest Request;
+    QByteArray Pdf;
+    int Pages = 0;
+};
 
 struct TFakePrinter {
     TPrinterEntry Entry;
@@ -33,6 +43,10 @@ public:
     std::vector<TPrinterBin> Bins(const QString& printer) override;
     std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) override;
     bool EditProperties(const QString& printer, TDeviceSettings& settings) override;
+    // Jobs end up in Jobs (and in the request's output file); JobLog tells "B" for a job
+    // begun, "P" for each page after the first, "E" for a job sent and "A" for one dropped.
+    std::unique_ptr<I_PrintJob> StartJob(const QString& printer, const TDeviceSettings& settings,
+                                         const TPrintJobRequest& request) override;
 
     TFakePrinter* Find(const QString& name);
     void Remove(const QString& name);
@@ -42,6 +56,10 @@ public:
     std::function<bool(TDeviceSettings&)> PropertiesDialog;
     int PrintersCalls = 0;
     int DeviceCapsCalls = 0;
+    std::vector<TFakePrintedJob> Jobs;
+    std::string JobLog;
+    // False: every job fails to start.
+    bool TakesJobs = true;
 };
 
 // Installs a fake back end with these printers as the process's printers and answers it,

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -70,4 +72,37 @@ QString PdfPageSize(const QString& pdf, int page)
         return {};
     return QString::number(qRound(m.captured(1).toDouble())) + QStringLiteral(" x ") +
            QString::number(qRound(m.captured(2).toDouble()));
+}
+
+int PdfPageCount(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        return -1;
+    const QRegularExpression pages(QStringLiteral("Pages: +([0-9]+)"));
+    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QImage RenderPdfPage(const QString& pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    QProcess render;
+    const QString number = QString::number(page);
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
+                                              QStringLiteral("-l"), number, QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+QString PdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
 }

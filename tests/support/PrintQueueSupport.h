@@ -14,3 +14,11 @@ const char* NoTestPrintQueuesMessage();
 QString WaitForPrintedJob(const QString& title, int timeoutMs = 60000);
 // A page's size in points as pdfinfo reports it ("595 x 842"), or empty.
 QString PdfPageSize(const QString& pdf, int page = 1);
+
+class QImage;
+// Pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
+int PdfPageCount(const QString& pdf);
+// The page (1-based) rendered by pdftoppm at dpi; a null image when it cannot be.
+QImage RenderPdfPage(const QString& pdf, int page, int dpi);
+// The text of every page as pdftotext finds it (UTF-8 in a QString).
+QString PdfText(const QString& pdf);

@@ -2,6 +2,7 @@
 
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "platform/printers/CupsDestinations.h"
+#include "platform/PagedDevicePrintJob.h"
 #include "platform/printers/PrinterSetup.h"
 
 #include <QApplication>
@@ -138,4 +139,30 @@ bool TQtPrinters::EditProperties(const QString& printer, TDeviceSettings& settin
     settings.Orientation = layout.orientation() == QPageLayout::Landscape ? TPaperOrientation::Landscape
                                                                          : TPaperOrientation::Portrait;
     return true;
+}
+
+std::unique_ptr<I_PrintJob> TQtPrinters::StartJob(const QString& printer, const TDeviceSettings& settings,
+                                                  const TPrintJobRequest& request)
+{
+    TDeviceSettings jobSettings = settings;
+    jobSettings.Copies = static_cast<int16_t>(std::max(1, request.Copies));
+    jobSettings.Collate = request.Collate;
+    std::unique_ptr<QPrinter> device = MakePrinter(printer, jobSettings);
+    if (!device)
+        return nullptr;
+    device->setDocName(request.Title);
+    if (IsBuiltInPdfPrinter(printer)) {
+        if (request.OutputFile.isEmpty())
+            return nullptr;
+        device->setOutputFileName(request.OutputFile);
+    }
+    const int dpi = device->resolution();
+    auto job = std::make_unique<TPagedDevicePrintJob>(std::move(device), dpi, [](QPagedPaintDevice& paged) {
+        static_cast<QPrinter&>(paged).abort();
+    });
+    if (!job->Started())
+        return nullptr;
+    if (IsBuiltInPdfPrinter(printer))
+        job->RemoveOnAbort(request.OutputFile);
+    return job;
 }

@@ -13,4 +13,6 @@ public:
     std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) override;
     // Qt's page set-up dialog (paper and orientation); needs a QApplication.
     bool EditProperties(const QString& printer, TDeviceSettings& settings) override;
+    std::unique_ptr<I_PrintJob> StartJob(const QString& printer, const TDeviceSettings& settings,
+                                         const TPrintJobRequest& request) override;
 };
