@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "printing/PrintingLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallPrintingLibrary();
+}
