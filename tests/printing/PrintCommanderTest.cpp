@@ -154,6 +154,7 @@ class TStrategyWatch : public TPrintCommander {
 public:
     std::string Kind;
     bool UpsideDown = false;
+    int32_t PageHeight = 0;
 
 protected:
     std::unique_ptr<TPrintingStrategy> CreateStrategy(TFloatPoint origin) override
@@ -163,8 +164,10 @@ protected:
         Kind = typeid(s) == typeid(TMirrorPrintingStrategy)   ? "mirror"
                : typeid(s) == typeid(TBitmapPrintingStrategy) ? "bitmap"
                                                               : "normal";
-        if (auto* bitmap = dynamic_cast<TBitmapPrintingStrategy*>(strategy.get()))
+        if (auto* bitmap = dynamic_cast<TBitmapPrintingStrategy*>(strategy.get())) {
             UpsideDown = bitmap->UpsideDown;
+            PageHeight = bitmap->PageHeight();
+        }
         return strategy;
     }
 };
@@ -193,6 +196,23 @@ TEST_F(PrintJobTest, TheSettingsChooseTheStrategy)
         EXPECT_EQ(commander.Kind, c.Kind);
         EXPECT_EQ(commander.UpsideDown, c.VertReverse);
     }
+}
+
+TEST_F(PrintJobTest, APrinterReportingNoPaperPrintsTheDesignsPageInBands)
+{
+    TFakePrinter& laser = *backend->Find(QStringLiteral("Laser"));
+    laser.Papers.clear();
+    laser.Defaults.PaperSize = 0;
+    laser.Defaults.PaperWidth = 0;
+    laser.Defaults.PaperLength = 0;
+    ASSERT_NE(CurrentPrinter(), nullptr);
+    ASSERT_EQ(CurrentPrinter()->GetPaperSize(), (TPoint{0, 0}));
+    PrintAtDpi(20);
+    TPrintingInfo settings;
+    settings.ViaBitmap = true;
+    TStrategyWatch commander;
+    EXPECT_EQ(commander.RunPrintJob(std::make_shared<TLoggingDocument>(settings, 1)), 1);
+    EXPECT_EQ(commander.PageHeight, 233) << "297 mm at 20 dpi";
 }
 
 TEST(PrintingBands, BandsCoverThePageAndNeverShrinkToNothing)

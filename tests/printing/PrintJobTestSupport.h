@@ -1,6 +1,6 @@
 #pragma once
 // What the print job tests share: a document that tells which pages and sides were asked
-// for, solid boxes to record, and a job's PDF rendered for its pixels.
+// for, and the fake printer's last job as a PDF file.
 
 #include "PrintingTestSupport.h"
 #include "platform/Canvas.h"
@@ -14,24 +14,8 @@
 #include <functional>
 #include <string>
 
-// A box filled in one colour.
-class TSolidBoxElement : public TRectGraphicsElement {
-public:
-    TSolidBoxElement(const TFloatRect& box, TColor color) : TRectGraphicsElement(box), m_color(color) {}
-    void drawOn(I_GraphicsContext& context) override
-    {
-        TCanvas& canvas = context.getCanvas();
-        canvas.Brush.Color = m_color;
-        canvas.Brush.Style = bsSolid;
-        canvas.FillRect(context.toDeviceRect(Box));
-    }
-
-private:
-    TColor m_color;
-};
-
-// Pages of A4; logs "F<n>" or "B<n>" for every page graphic asked for, which holds the
-// page's Draw (a box by default: none).
+// Pages of A4; logs "F<n>" or "B<n>" for every page graphic asked for, which holds what
+// Draw records (nothing without one).
 class TLoggingDocument : public TSimplePrintDocument {
 public:
     TLoggingDocument(TPrintingInfo& settings, int32_t pages) : TSimplePrintDocument(settings, {210, 297}, pages) {}
