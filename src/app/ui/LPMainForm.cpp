@@ -3,11 +3,13 @@
 #include "app/ui/MainActions.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/PlainDesignFileDialogs.h"
-#include "app/ui/SheetEditorPlaceholder.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/character/CharProperties.h"
 #include "document/character/DrawCharacter.h"
+#include "document/ui/SheetPaperDialogs.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/CardViewer.h"
+#include "editor/ui/SheetEditor.h"
 #include "foundation/EnvironPreviewer.h"
 #include "foundation/FileHistory.h"
 #include "foundation/LBLEnviron.h"
@@ -106,6 +108,7 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     for (const char* hidden : {"ActionFrameLine", "ActionEffectChar", "ActionOLE"})
         Action(QString::fromLatin1(hidden))->setVisible(false);
+    DocumentDialogs().NewSheet = [] { return ShowNewSheetDialog(); };
     InstallPlainDesignFileDialogs(this);
     BindDocumentActions();
     BindEditorActions();
@@ -125,6 +128,8 @@ TLPMainForm::~TLPMainForm()
     EditingUnit().SetSheetEditor(nullptr);
     if (m_cardEditor)
         m_cardEditor->SetEditingUnit(nullptr);
+    m_cardViewer.reset();
+    DocumentDialogs().NewSheet = nullptr;
     DocumentDialogs().OpenDesignFile = nullptr;
     DocumentDialogs().SaveDesignFile = nullptr;
 }
@@ -193,13 +198,14 @@ void TLPMainForm::BuildPanels()
 }
 
 // The sheet view and the face editor share the editor panel, one of them shown; both are
-// bound to the editing unit both ways.
+// bound to the editing unit both ways. The face viewer beside them follows the unit's face.
 void TLPMainForm::BuildEditors()
 {
     auto* stack = new QVBoxLayout(m_editorPanel);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_sheetEditor = new TSheetEditorPlaceholder(m_editorPanel);
-    stack->addWidget(m_sheetEditor);
+    m_sheetEditor = new TInterfacedSheetEditor(m_editorPanel);
+    stack->addWidget(m_sheetEditor->OuterPanel());
+    m_sheetEditor->TSheetEditor::SetVisible(false);
     m_sheetEditor->SetEditingUnit(&EditingUnit());
     EditingUnit().SetSheetEditor(m_sheetEditor);
 
@@ -222,6 +228,13 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetEditingUnit(&EditingUnit());
     EditingUnit().SetCardEditor(m_cardEditor);
     m_cardEditor->InstallDropTarget(this);
+
+    m_cardViewer = std::make_unique<TInterfacedCardEditor>(this, GetDrawingContext());
+    auto* viewer = new QVBoxLayout(m_sheetViewerPanel);
+    viewer->setContentsMargins(0, 0, 0, 0);
+    viewer->addWidget(m_cardViewer->Panel());
+    m_cardViewer->Panel()->show();
+    m_cardViewer->SetEditingUnit(&EditingUnit());
 }
 
 void TLPMainForm::BuildStatusBar()

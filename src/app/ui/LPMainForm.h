@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class TCardEditor;
 class TExPageControl;
 class TMainActions;
-class TSheetEditorPlaceholder;
+class TInterfacedCardEditor;
+class TInterfacedSheetEditor;
 class TSheetWindowMenu;
 
 class TLPMainForm : public QMainWindow, public TMainControl {
@@ -29,6 +30,8 @@ public:
     // The named action (see TMainActions).
     QAction* Action(const QString& name) const;
     TCardEditor* CardEditor() const { return m_cardEditor; }
+    TInterfacedSheetEditor* SheetEditor() const { return m_sheetEditor; }
+    TInterfacedCardEditor* CardViewer() const { return m_cardViewer.get(); }
     QComboBox* OpenSheetCombo() const { return m_openSheetCombo; }
     const TSheetWindowMenu& WindowMenuList() const { return *m_windowMenu; }
     TExPageControl* ObjPageControl() const { return m_objPageControl; }
@@ -89,6 +92,7 @@ private:
     QComboBox* m_openSheetCombo = nullptr;
     QPlainTextEdit* m_richEdit = nullptr;
     TCardEditor* m_cardEditor = nullptr;
-    TSheetEditorPlaceholder* m_sheetEditor = nullptr;
+    TInterfacedSheetEditor* m_sheetEditor = nullptr;
+    std::unique_ptr<TInterfacedCardEditor> m_cardViewer;
     std::unique_ptr<TSheetWindowMenu> m_windowMenu;
 };

@@ -10,6 +10,8 @@
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/CardViewer.h"
+#include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ExPageControl.h"
@@ -136,6 +138,11 @@ TEST_F(MainWindowTest, ANewDesignOpensOnItsFirstFaceInTheFaceEditor)
     EXPECT_TRUE(window->WindowMenuList().Entries()[0]->isChecked());
     EXPECT_TRUE(window->Action(QStringLiteral("ActionSaveFile"))->isEnabled());
     EXPECT_TRUE(window->Action(QStringLiteral("ActionRectangle"))->isEnabled());
+    EXPECT_EQ(window->CardViewer()->Card(), Face()) << "the face viewer shows the edited face";
+    EXPECT_EQ(window->SheetEditor()->GetEditingUnit(), &window->EditingUnit());
+    window->EditWholeSheet();
+    EXPECT_TRUE(window->SheetEditor()->GetVisible());
+    EXPECT_FALSE(Editor().GetVisible());
 }
 
 TEST_F(MainWindowTest, ACancelledPaperChoiceMakesNoDesign)
