@@ -9,6 +9,7 @@
 #include "document/shape/DrawRectangle.h"
 #include "paper/PaperType.h"
 #include "platform/TempConfigHome.h"
+#include "support/XvfbSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -39,54 +40,15 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-// An X server of its own, found by the display number it reports, stopped by its process id.
+// The shared test X server, with a look at its screen for the pictures of each step.
 class TXvfb {
 public:
-    TXvfb()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const QByteArray path = QFile::encodeName(program);
-        const std::string fd = std::to_string(fds[1]);
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            execl(path.constData(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                  "1024x768x24", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t n = 0;
-        for (ssize_t got; n < ssize_t(sizeof buffer - 1) && (got = read(fds[0], buffer + n, sizeof buffer - 1 - n)) > 0;) {
-            n += got;
-            if (buffer[n - 1] == '\n')
-                break;
-        }
-        close(fds[0]);
-        if (n > 0)
-            m_display = QStringLiteral(":") + QString::fromLatin1(buffer, n).trimmed();
-    }
-    ~TXvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    TXvfb(const TXvfb&) = delete;
-    TXvfb& operator=(const TXvfb&) = delete;
-
-    QString Display() const { return m_display; }
+    QString Display() const { return m_server.Display(); }
 
     // The whole screen as it is now; a null image when the server cannot be reached.
     QImage Grab() const
     {
-        const QByteArray name = m_display.toLatin1();
+        const QByteArray name = Display().toLatin1();
         xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
         QImage image;
         if (!xcb_connection_has_error(connection)) {
@@ -107,8 +69,7 @@ public:
     }
 
 private:
-    pid_t m_pid = -1;
-    QString m_display;
+    TXvfbServer m_server;
 };
 
 class ProgramTest : public ::testing::Test {
