@@ -12,6 +12,7 @@
 #include "foundation/Environ.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergefields/MergeFieldsLibrary.h"
 #include "paper/PaperLibrary.h"
 #include "platform/MessageService.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
@@ -33,6 +34,7 @@ void InstallLibraries()
     InstallPaperLibrary();
     InstallAppLibrary();
     InstallMergeDataLibrary();
+    InstallMergeFieldsLibrary();
     InstallBarcodeLibrary();
     InstallImagesLibrary();
 }

@@ -1,0 +1,17 @@
+#include "mergefields/MergeFieldsLibrary.h"
+
+#include "editor/EditorLibrary.h"
+#include "mergedata/MergeDataLibrary.h"
+#include "printing/PrintingLibrary.h"
+
+#include <mutex>
+
+void InstallMergeFieldsLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InstallMergeDataLibrary();
+        InstallPrintingLibrary();
+        InstallEditorLibrary();
+    });
+}
