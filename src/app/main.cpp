@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupSetup.h"
 #include "app/ui/LPMainForm.h"
+#include "app/ui/MainPanels.h"
 #include "app/ui/SetupProgressForm.h"
 #include "barcode/BarcodeLibrary.h"
 #include "foundation/Environ.h"
@@ -37,6 +38,12 @@ void InstallLibraries()
     InstallMergeFieldsLibrary();
     InstallBarcodeLibrary();
     InstallImagesLibrary();
+}
+
+// The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
+// RegisterMainPanel line per place; a place left out stays an empty page.
+void RegisterMainPanels()
+{
 }
 
 // The parameters as the file system spells them, names made absolute against this start's
@@ -100,6 +107,7 @@ int main(int argc, char** argv)
     QElapsedTimer started;
     started.start();
     InstallLibraries();
+    RegisterMainPanels();
     const QString runtime = UserRuntimeFolder();
     std::unique_ptr<TInstanceLock> lock;
     if (runtime.isEmpty()) {

@@ -32,6 +32,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -51,7 +53,10 @@ const TObjectTab ObjectTabs[] = {
     {"TabSheetBarcode", "バーコード"}, {"TabSheetTWB", "テンプレート"}, {"TabSheetPrint", "印刷"},
 };
 constexpr int TextTab = 1;
+constexpr int PutinTab = 4;
+constexpr int BarcodeTab = 6;
 constexpr int TemplateTab = 7;
+constexpr int PrintTab = 8;
 
 // What a command raised, shown to the user as the application would show it.
 void RunShowingErrors(const std::function<void()>& command)
@@ -112,6 +117,7 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     InstallPlainDesignFileDialogs(this);
     BindDocumentActions();
     BindEditorActions();
+    BuildHostedPanels();
     // The drop hook comes last, once everything it reaches is there.
     SetAppMessage(std::make_unique<TV3AppMessage>());
     m_filling = false;
@@ -120,6 +126,8 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
 
 TLPMainForm::~TLPMainForm()
 {
+    // The hosted panels go first: they may hold the design and the editor.
+    m_hosted.Clear();
     MousePosition()->SetPanel(nullptr);
     // The designs go before the editors that show them.
     if (OpenSheetList())
@@ -176,11 +184,33 @@ void TLPMainForm::BuildPanels()
     textColumn->addWidget(m_richEdit);
     connect(m_richEdit, &QPlainTextEdit::textChanged, this, [this] { ApplyTypedText(); });
 
+    // The merge tab's notebook: merge text, merge barcode, merge image.
+    auto* putinPage = m_objPageControl->GetPage(PutinTab);
+    auto* putinColumn = new QVBoxLayout(putinPage);
+    putinColumn->setContentsMargins(m_objPageControl->PageClientRect().left(), 0, 0, 0);
+    m_putinNotebook = new QStackedWidget(putinPage);
+    m_putinNotebook->setObjectName(QStringLiteral("PI_Notebook"));
+    for (const char* name : {"PI_CharPanel", "PI_BarcodePanel", "PI_IllustPanel"})
+        m_putinNotebook->addWidget(NamedPanel(name, m_putinNotebook));
+    putinColumn->addWidget(m_putinNotebook);
+    Place(TMainPanelPlace::MergeText) = m_putinNotebook->widget(0);
+    Place(TMainPanelPlace::MergeBarcode) = m_putinNotebook->widget(1);
+    Place(TMainPanelPlace::Barcode) = m_objPageControl->GetPage(BarcodeTab);
+    Place(TMainPanelPlace::PrintTab) = m_objPageControl->GetPage(PrintTab);
+
     m_editorFullPanel = NamedPanel("EditorFullPanel", central);
     auto* editorRow = new QHBoxLayout(m_editorFullPanel);
     editorRow->setContentsMargins(0, 0, 0, 0);
-    m_editorPanel = NamedPanel("EditorPanel", m_editorFullPanel);
-    editorRow->addWidget(m_editorPanel, 1);
+    // The face editor above, the merge data below.
+    auto* splitter = new QSplitter(Qt::Vertical, m_editorFullPanel);
+    splitter->setObjectName(QStringLiteral("EditorPanelSplitter"));
+    m_editorPanel = NamedPanel("EditorPanel", splitter);
+    splitter->addWidget(m_editorPanel);
+    Place(TMainPanelPlace::DataGrid) = NamedPanel("PutinPanel", splitter);
+    splitter->addWidget(Place(TMainPanelPlace::DataGrid));
+    splitter->setStretchFactor(0, 1);
+    editorRow->addWidget(splitter, 1);
+    Place(TMainPanelPlace::MergePopup) = this;
     m_sidePanel = NamedPanel("SidePanel", m_editorFullPanel);
     auto* side = new QVBoxLayout(m_sidePanel);
     m_sheetViewerPanel = NamedPanel("SheetViewerPanel", m_sidePanel);
@@ -235,6 +265,13 @@ void TLPMainForm::BuildEditors()
     viewer->addWidget(m_cardViewer->Panel());
     m_cardViewer->Panel()->show();
     m_cardViewer->SetEditingUnit(&EditingUnit());
+}
+
+void TLPMainForm::BuildHostedPanels()
+{
+    m_panelHost = std::make_unique<TMainPanelHost>(TMainPanelHost{
+        *this, *m_cardEditor, [this](const QString& name) { return Action(name); }});
+    m_hosted.Build(*m_panelHost, m_placePages);
 }
 
 void TLPMainForm::BuildStatusBar()
@@ -371,6 +408,7 @@ void TLPMainForm::UpdateMainWindow(int)
     m_windowMenu->Fill(*OpenSheetList(), state);
     EnableActions();
     ShowSelectedText();
+    m_hosted.Refresh(GetCurrentSheet(), state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
 }
 
 void TLPMainForm::EnableActions()

@@ -6,10 +6,12 @@
 // position). Panels of parts not yet in the program are empty pages in their places.
 
 #include "app/MainControl.h"
+#include "app/ui/MainPanels.h"
 
 #include <QMainWindow>
 
 class QComboBox;
+class QStackedWidget;
 class QLabel;
 class QPlainTextEdit;
 class TCardEditor;
@@ -35,8 +37,12 @@ public:
     QComboBox* OpenSheetCombo() const { return m_openSheetCombo; }
     const TSheetWindowMenu& WindowMenuList() const { return *m_windowMenu; }
     TExPageControl* ObjPageControl() const { return m_objPageControl; }
+    // The merge tab's notebook: page 0 merge text, 1 merge barcode, 2 merge image.
+    QStackedWidget* PutinNotebook() const { return m_putinNotebook; }
     // The text box of the text tab: the text of the one selected text object.
     QPlainTextEdit* RichEdit() const { return m_richEdit; }
+    // The panel hosted at the place, none where the program registered no factory.
+    I_MainPanel* HostedPanel(TMainPanelPlace place) const { return m_hosted.Panel(place); }
 
     // --- TMainControl
     void EnterCardEditorState() override {}
@@ -68,6 +74,8 @@ private:
     void BuildPanels();
     void BuildEditors();
     void BuildStatusBar();
+    void BuildHostedPanels();
+    QWidget*& Place(TMainPanelPlace place) { return m_placePages[static_cast<size_t>(place)]; }
     void LoadSettings();
     void BindDocumentActions();
     void BindEditorActions();
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<TPanelText> m_mousePanel;
     QWidget* m_toolsPanel = nullptr;
     TExPageControl* m_objPageControl = nullptr;
+    QStackedWidget* m_putinNotebook = nullptr;
     QWidget* m_editorFullPanel = nullptr;
     QWidget* m_editorPanel = nullptr;
     QWidget* m_sheetViewerPanel = nullptr;
@@ -95,4 +104,8 @@ private:
     TInterfacedSheetEditor* m_sheetEditor = nullptr;
     std::unique_ptr<TInterfacedCardEditor> m_cardViewer;
     std::unique_ptr<TSheetWindowMenu> m_windowMenu;
+    // The pages of the hosted panels' places, by place.
+    std::array<QWidget*, MainPanelPlaceCount> m_placePages = {};
+    std::unique_ptr<TMainPanelHost> m_panelHost;
+    TMainPanelSet m_hosted;
 };

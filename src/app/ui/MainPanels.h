@@ -1,0 +1,86 @@
+#pragma once
+// The places of the main window where panels of higher libraries sit. The main window cannot
+// know those libraries; the program registers one factory per place before the window is
+// built, and the window asks each panel to follow the current design and selection. A place
+// without a factory stays an empty page.
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPoint;
+class QWidget;
+class TCardEditor;
+class TDrawObject;
+class TMainControl;
+class TSheetObject;
+
+enum class TMainPanelPlace {
+    PrintTab,      // the print tab's page
+    DataGrid,      // the merge data grid under the face editor
+    MergePopup,    // the binding pop-up of the merge commands; a window of its own
+    Barcode,       // the barcode tab: the barcode property controls (BC_)
+    MergeBarcode,  // the merge tab's barcode page: the merge barcode property controls (PI_BC_)
+    MergeText,     // the merge tab's text page
+};
+inline constexpr int MainPanelPlaceCount = 6;
+
+// What a hosted panel reaches of the main window.
+struct TMainPanelHost {
+    TMainControl& Control;
+    TCardEditor& CardEditor;
+    // The main window's named action ("ActionCopy"); raises Exception for an unknown name.
+    std::function<QAction*(const QString& name)> Action;
+};
+
+// A hosted panel. The main window calls these on every refresh, in this order.
+class I_MainPanel {
+public:
+    virtual ~I_MainPanel() = default;
+    // The panel's widget, made as a child of the parent the factory was given.
+    virtual QWidget* Widget() = 0;
+    // The current design; nullptr once no design is left, so the panel keeps none.
+    virtual void BindSheet(TSheetObject* sheet) = 0;
+    // The newest selected object of the place's kind (Barcode: numbering barcodes,
+    // MergeBarcode: merge barcodes, MergeText: merge texts), nullptr for none; other places
+    // are always given nullptr.
+    virtual void SetTarget(TDrawObject* target) = 0;
+    // Anything else changed: editor state, selection, data record.
+    virtual void Refresh() = 0;
+    // Only the MergePopup place is asked: shows the pop-up at the global point.
+    virtual void Popup(const QPoint& global) { (void)global; }
+};
+
+using TMainPanelFactory = std::function<std::unique_ptr<I_MainPanel>(const TMainPanelHost& host, QWidget* parent)>;
+
+// Puts the factory at its place, replacing an earlier one; an empty factory clears the place.
+void RegisterMainPanel(TMainPanelPlace place, TMainPanelFactory factory);
+// The place's factory, or an empty one.
+const TMainPanelFactory& MainPanelFactory(TMainPanelPlace place);
+
+class TDrawObjList;
+
+// The hosted panels of one main window, each filling the page of its place.
+class TMainPanelSet {
+public:
+    TMainPanelSet();
+    ~TMainPanelSet();
+    TMainPanelSet(const TMainPanelSet&) = delete;
+    TMainPanelSet& operator=(const TMainPanelSet&) = delete;
+
+    // Makes the panel of every place that has a factory inside that place's page; the
+    // pages of the other places stay empty.
+    void Build(const TMainPanelHost& host, const std::array<QWidget*, MainPanelPlaceCount>& pages);
+    // None where the place has no panel.
+    I_MainPanel* Panel(TMainPanelPlace place) const;
+    // Binds every panel to the design (nullptr: none left), hands the kind panels the newest
+    // selected object of their kind, then lets each refresh.
+    void Refresh(TSheetObject* sheet, const TDrawObjList* selection);
+    // Frees the panels (their widgets go with them when the panels own them).
+    void Clear();
+
+private:
+    std::array<std::unique_ptr<I_MainPanel>, MainPanelPlaceCount> m_panels;
+};
