@@ -1,0 +1,103 @@
+#include "mergefields/PutinProperty.h"
+
+#include "foundation/BinaryRecords.h"
+#include "mergedata/PutinInfo.h"
+
+namespace {
+
+enum TPutinFlags : int32_t {
+    MacroFlag = 1,
+    WizardParamsFlag = 2,
+    FormatItemsFlag = 4,
+};
+
+TPutinMacroEvaluator g_macroEvaluator = nullptr;
+
+} // namespace
+
+void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator)
+{
+    g_macroEvaluator = evaluator;
+}
+
+bool TPutinProperty::Accepts(TFieldCategory category) const
+{
+    return (AcceptedCategories & (1u << static_cast<unsigned>(category))) != 0;
+}
+
+void TPutinProperty::Assign(const TObjProperty& source)
+{
+    CheckAssignSource(source);
+    const auto& s = static_cast<const TPutinProperty&>(source);
+    Macro = s.Macro;
+    FieldName = s.FieldName;
+    MacroLines = s.MacroLines;
+    WizardParams = s.WizardParams;
+    FormatItems = s.FormatItems;
+}
+
+void TPutinProperty::LoadFromStream(TStream& stream, TRecordSharedList&)
+{
+    const int32_t flags = ReadLong(stream);
+    Macro = (flags & MacroFlag) != 0;
+    if (!Macro) {
+        FieldName = ReadString(stream);
+        return;
+    }
+    ReadStrings(stream, MacroLines);
+    if (flags & WizardParamsFlag)
+        ReadStrings(stream, WizardParams);
+    if (flags & FormatItemsFlag)
+        ReadStrings(stream, FormatItems);
+}
+
+void TPutinProperty::SaveToStream(TStream& stream, TRecordSharedList&) const
+{
+    if (!Macro) {
+        WriteLong(stream, 0);
+        WriteString(stream, FieldName);
+        return;
+    }
+    WriteLong(stream, MacroFlag | WizardParamsFlag | FormatItemsFlag);
+    WriteStrings(stream, MacroLines);
+    WriteStrings(stream, WizardParams);
+    WriteStrings(stream, FormatItems);
+}
+
+const TPublishedFieldList& TPutinProperty::PublishedFields() const
+{
+    static const TPublishedFieldList fields{
+        OrdinalField("Macro", &TPutinProperty::Macro),
+        TextField("FieldName", &TPutinProperty::FieldName),
+        OtherField("MacroLines"),
+        OtherField("WizardParams"),
+        OtherField("FormatItems"),
+    };
+    return fields;
+}
+
+bool TPutinProperty::GetText(TPutinInfo* binding, TStrings& lines) const
+{
+    try {
+        if (!Macro) {
+            if (binding)
+                return binding->GetFieldValue(FieldName, lines);
+        } else {
+            if (g_macroEvaluator) {
+                g_macroEvaluator(binding, MacroLines, lines);
+                return true;
+            }
+        }
+    } catch (...) {
+        // A value that cannot be had shows as no value; painting and printing go on.
+    }
+    lines.assign(1, AnsiString());
+    return false;
+}
+
+std::unique_ptr<TStream> TPutinProperty::GetStream(TPutinInfo* binding) const
+{
+    if (Macro || !binding)
+        return nullptr;
+    return binding->GetFieldStream(FieldName);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The merge-field binding of one merge object: one field of the current record, or a macro
+// computed from the record (with the wizard parameters and format items it was written from).
+// Record: long flags (bit 0 macro, bit 1 wizard parameters, bit 2 format items; written 0 or 7),
+// then the field name, or the macro lines and the lists the flags name.
+
+#include "document/ObjProperty.h"
+#include "mergedata/PutinDatabase.h"
+
+#include <cstdint>
+#include <memory>
+
+class TPutinInfo;
+
+// The macro language's evaluation (binding or none, macro lines, result lines), raising on a
+// faulty macro; the macro library installs it. Without one every macro is without value.
+using TPutinMacroEvaluator = void (*)(TPutinInfo* binding, const TStrings& macro, TStrings& result);
+void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator);
+
+class TPutinProperty : public TObjProperty {
+    RM_OBJ_PROPERTY_CLASS(TPutinProperty)
+public:
+    // Field categories as a bit set (bit n: category n).
+    static constexpr uint8_t TextCategories = 0x7E; // 1..6
+    static constexpr uint8_t ImageCategories = 0x80; // 7
+
+    bool Macro = false;
+    AnsiString FieldName;
+    TStrings MacroLines;
+    TStrings WizardParams;
+    TStrings FormatItems;
+    // Which fields may be bound; set by the owning object, neither stored nor copied.
+    uint8_t AcceptedCategories = 0;
+
+    bool Accepts(TFieldCategory category) const;
+
+    // Never taken over from a class's default object.
+    bool IsEditable() const override { return false; }
+    void Assign(const TObjProperty& source) override;
+    void LoadFromStream(TStream& stream, TRecordSharedList& shared) override;
+    void SaveToStream(TStream& stream, TRecordSharedList& shared) const override;
+    const TPublishedFieldList& PublishedFields() const override;
+
+    // The value lines of the binding's current label. Any failure, a macro's error included,
+    // leaves one empty line and answers false; nothing is raised.
+    bool GetText(TPutinInfo* binding, TStrings& lines) const;
+    // The bound field's picture or blob bytes of the current label (none for a macro binding);
+    // the caller owns the stream.
+    std::unique_ptr<TStream> GetStream(TPutinInfo* binding) const;
+};
