@@ -3,6 +3,7 @@
 #include "document/numbering/Numbering.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/JapaneseText.h"
+#include "mergedata/ValueConversion.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 #include "platform/Rounding.h"
@@ -61,16 +62,6 @@ TDateTime ReadStamp(TStream& stream)
     if (!ParseDateTimeFixed(SjisToQString(text), moment))
         throw EDataFileException();
     return moment;
-}
-
-// Full-width digits and signs become ASCII; then only "0123456789.-" are kept.
-AnsiString ExtractNumericChars(const AnsiString& text)
-{
-    AnsiString out;
-    for (const char c : NormalizeWidthAndCase(text))
-        if ((c >= '0' && c <= '9') || c == '.' || c == '-')
-            out += c;
-    return out;
 }
 
 // An integer field keeps the absolute value of its number, rounded halves to even.
@@ -214,6 +205,15 @@ void TDataSheetRecord::SetValue(int n, const AnsiString& text)
     PadValues(static_cast<size_t>(n) + 1);
     const bool integer = Recordset->FieldDefs().GetFieldDef(n).Kind == dfkInteger;
     m_values[static_cast<size_t>(n)].Text = integer ? IntegerFieldText(text) : text;
+}
+
+AnsiString TDataSheetRecord::GetFormatString(int n) const
+{
+    try {
+        return FormatFieldValue(Recordset->FieldDefs().GetFieldDef(n), GetValue(n), GetImageValue(n) != nullptr);
+    } catch (const Exception&) {
+        return Sjis("ｴﾗｰ");
+    }
 }
 
 const TDataSheetImage* TDataSheetRecord::GetImageValue(int n) const

@@ -85,6 +85,9 @@ public:
     TDateTime UpdatedAt = 0;
 
     const AnsiString& GetValue(int n) const;
+    // The value as shown and merged: formatted by the field's kind and display format,
+    // "ｴﾗｰ" when it does not convert.
+    AnsiString GetFormatString(int n) const;
     void SetValue(int n, const AnsiString& text);
     const TDataSheetImage* GetImageValue(int n) const;
     void SetImageValue(int n, std::shared_ptr<const TDataSheetImage> image);

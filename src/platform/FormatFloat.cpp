@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,13 +81,6 @@ Picture ParsePicture(const AnsiString& section)
     return p;
 }
 
-AnsiString Digits(long double whole)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0Lf", whole);
-    return buf;
-}
-
 AnsiString Group(const AnsiString& digits)
 {
     AnsiString out;
@@ -98,16 +93,42 @@ AnsiString Group(const AnsiString& digits)
     return out;
 }
 
-long double RoundAway(double value, int decimals)
+// |value| * 10^decimals as decimal digits, from the value's 15 significant digits and
+// rounded with halves away from zero, so that 1.005 counts as the 1.005 it was typed as.
+AnsiString ScaledDigits(double value, int decimals)
 {
-    return std::roundl(std::fabs(static_cast<long double>(value)) * std::pow(10.0L, decimals));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    AnsiString digits = AnsiString(1, buf[0]) + AnsiString(buf + 2, 14);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    const int kept = exponent + 1 + decimals; // digits before the cut
+    if (kept < 0)
+        return "0";
+    if (kept >= static_cast<int>(digits.size()))
+        return digits.append(kept - digits.size(), '0');
+    const bool up = digits[kept] >= '5';
+    digits.resize(kept);
+    if (up) {
+        int i = kept - 1;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i < 0)
+            digits.insert(0, 1, '1');
+        else
+            ++digits[i];
+    }
+    return digits.empty() ? AnsiString("0") : digits;
 }
 
-AnsiString Render(const Picture& p, long double scaled)
+bool IsZero(const AnsiString& digits)
+{
+    return digits.find_first_not_of('0') == AnsiString::npos;
+}
+
+AnsiString Render(const Picture& p, AnsiString all)
 {
     if (!p.hasDigits)
         return p.prefix;
-    AnsiString all = Digits(scaled);
     if (static_cast<int>(all.size()) <= p.maxDecimals)
         all.insert(0, p.maxDecimals + 1 - all.size(), '0');
     AnsiString intPart = all.substr(0, all.size() - p.maxDecimals);
@@ -139,13 +160,13 @@ AnsiString FormatFloat(const AnsiString& format, double value)
         return buf;
     }
     Picture positive = ParsePicture(sections[0]);
-    long double scaled = RoundAway(value, positive.maxDecimals);
-    if (scaled == 0 && sections.size() >= 3 && !sections[2].empty())
-        return Render(ParsePicture(sections[2]), 0);
-    if (value < 0 && scaled != 0) {
+    const AnsiString scaled = ScaledDigits(value, positive.maxDecimals);
+    if (IsZero(scaled) && sections.size() >= 3 && !sections[2].empty())
+        return Render(ParsePicture(sections[2]), "0");
+    if (value < 0 && !IsZero(scaled)) {
         if (sections.size() >= 2 && !sections[1].empty()) {
             Picture negative = ParsePicture(sections[1]);
-            return Render(negative, RoundAway(value, negative.maxDecimals));
+            return Render(negative, ScaledDigits(value, negative.maxDecimals));
         }
         return "-" + Render(positive, scaled);
     }
