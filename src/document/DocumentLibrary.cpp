@@ -2,6 +2,7 @@
 
 #include "document/DrawGroup.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
@@ -17,6 +18,7 @@ void RegisterDocumentObjectKinds(TDrawObjManager& registry)
     registry.RegisterClass(TDrawObjClassId::Character, TDrawCharacter::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::Illust, TDrawIllust::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Numbering, TDrawNumbering::StaticClass());
 }
 

@@ -22,10 +22,16 @@
 #include <vector>
 
 
+// An entry of the shared list; each kind tells its own entries apart by their type.
+class I_RecordShared {
+public:
+    virtual ~I_RecordShared() = default;
+};
+
 // What the property records of one file share: the face reader or writer hands one list to
 // every record, so that an image stored once is referred to afterwards. Only the kind that
 // puts entries there reads them back.
-using TRecordSharedList = TInterfaceList<void>;
+using TRecordSharedList = TInterfaceList<I_RecordShared>;
 
 RM_DECLARE_EXCEPTION(EObjPropertyException, Exception);
 

@@ -8,6 +8,7 @@
 //   long  N, the number of image bytes
 //   N     the image file as the image saves it
 
+#include "document/ObjProperty.h"
 #include "document/illust/HyperGraphic.h"
 #include "foundation/GraphicsElement.h"
 #include "platform/image/Bitmap.h"
@@ -19,7 +20,9 @@
 // enhanced-metafile flavours).
 enum class TImageFlavor { DIB, Bitmap, EnhMetafile };
 
-class I_Illust : public I_RefGraphic {
+// Shared by every object, face background and clipboard copy that shows the image; a design
+// file stores it once and refers to it by its place in the file's shared list.
+class I_Illust : public I_RefGraphic, public I_RecordShared {
 public:
     virtual uint8_t GetFormatCode() = 0;
     virtual int32_t QueryOne() = 0;
