@@ -1,6 +1,25 @@
 #include "mergedata/DataSheetDatabase.h"
 
+#include "mergedata/DSTable.h"
 #include "mergedata/SQLComposer.h"
+
+namespace {
+
+// The engine's table, handed out counted.
+class TDSPutinTable : public TDSTable, public TRefCountedComponent, public I_PutinTable {
+public:
+    explicit TDSPutinTable(TDSDatabase& database)
+    {
+        SetDatabase(&database);
+        CreateComponentUnknown(this, true);
+    }
+
+    TDataSet& GetDataSet() override { return *this; }
+    void SetTableName(const AnsiString& name) override { TDSTable::SetTableName(name); }
+    AnsiString GetTableName() const override { return TableName(); }
+};
+
+} // namespace
 
 TDataSheetDatabase::~TDataSheetDatabase()
 {
@@ -33,6 +52,11 @@ void TDataSheetDatabase::SetConnected(bool connected)
 AnsiString TDataSheetDatabase::GetEngineName() const
 {
     return Sjis("ﾃﾞｰﾀｼｰﾄ");
+}
+
+TPutinTableRef TDataSheetDatabase::CreateTable()
+{
+    return AdoptComponent<I_PutinTable>(std::make_unique<TDSPutinTable>(m_connection));
 }
 
 TPutinQueryRef TDataSheetDatabase::CreateQuery()

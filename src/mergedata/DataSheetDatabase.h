@@ -2,13 +2,8 @@
 // The data-sheet engine's connection: the design's own data sheet, found by the reserved
 // path and table name of a data-sheet binding. It lists no tables and runs no SQL.
 
+#include "mergedata/DSDatabase.h"
 #include "mergedata/PutinDatabase.h"
-
-// The connection object the data-sheet tables are made on.
-struct TDSDatabase {
-    bool Connected = false;
-    AnsiString DBPath;
-};
 
 class TDataSheetDatabase : public TPutinDatabase {
 public:
@@ -22,6 +17,8 @@ public:
     bool GetConnected() const override { return m_connection.Connected; }
     AnsiString GetEngineName() const override;
     void ReadTableNames() override { TableNames.clear(); }
+    // A table over the current design's data sheet once its name is the reserved one.
+    TPutinTableRef CreateTable() override;
     // Exception "CreateQuery Not Supported".
     TPutinQueryRef CreateQuery() override;
     // Exception "getSQLComposer Not Supported".
