@@ -1,0 +1,7 @@
+#include "document/illust/IllustPlugins.h"
+
+TDrawIllustPlugins& DrawIllustPlugins()
+{
+    static TDrawIllustPlugins plugins;
+    return plugins;
+}
