@@ -4,6 +4,7 @@
 #include "../FuzzSupport.h"
 #include "document/DrawGroup.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
@@ -38,6 +39,14 @@ std::vector<TFuzzInput> ClipObjectsSeeds()
     TDrawGroup group;
     group.AddChild(std::make_unique<TDrawRectangle>());
     group.AddChild(std::make_unique<TDrawLine>());
+    QImage pixels(4, 2, QImage::Format_RGB32);
+    pixels.fill(Qt::blue);
+    auto image = std::make_unique<TDrawIllust>();
+    image->Frame() = TCoordRect(0, 0, 2000, 1000);
+    image->Illust().SetIllust(IllustFromImage(pixels));
+    auto sameImage = std::make_unique<TDrawIllust>();
+    sameImage->Illust().Assign(image->Illust());
+    sameImage->Illust().Transparent = true;
 
     const auto block = [](std::initializer_list<TDrawObject*> objects) {
         TDrawObjList list;
@@ -47,7 +56,8 @@ std::vector<TFuzzInput> ClipObjectsSeeds()
         return TFuzzInput(bytes.begin(), bytes.end());
     };
     return {block({rectangle.get()}), block({text.get()}), block({line.get(), ellipse.get()}),
-            block({&group, text.get(), rectangle.get()})};
+            block({&group, text.get(), rectangle.get()}), block({image.get(), sameImage.get()}),
+            block({std::make_unique<TDrawIllust>().get()})};
 }
 
 } // namespace

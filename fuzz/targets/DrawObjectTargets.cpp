@@ -6,6 +6,7 @@
 #include "document/DrawGroup.h"
 #include "document/DrawingContext.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
@@ -92,6 +93,20 @@ std::unique_ptr<TDrawNumbering> SeedNumbering(const char* format)
     return n;
 }
 
+// An image object showing a small bitmap, or none.
+std::unique_ptr<TDrawIllust> SeedIllust(bool withImage)
+{
+    auto i = std::make_unique<TDrawIllust>();
+    i->Frame() = TCoordRect(0, 0, 2000, 1000);
+    if (withImage) {
+        QImage pixels(4, 2, QImage::Format_RGB32);
+        pixels.fill(Qt::red);
+        i->Illust().SetIllust(IllustFromImage(pixels));
+        i->Illust().Transparent = true;
+    }
+    return i;
+}
+
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
     TRecordSharedList shared;
@@ -102,6 +117,8 @@ std::vector<TFuzzInput> DrawObjectSeeds()
     kinds.push_back(SeedText());
     kinds.push_back(SeedNumbering("\"No.\"#,##0 +D:7 yyyy/mm/dd"));
     kinds.push_back(SeedNumbering("+Y:999999 yyyy"));
+    kinds.push_back(SeedIllust(true));
+    kinds.push_back(SeedIllust(false));
     TDrawGroup group;
     group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();

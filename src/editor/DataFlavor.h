@@ -4,6 +4,7 @@
 // objects between drawing objects and other programs.
 
 #include "document/DrawObject.h"
+#include "document/illust/ImageFlavorObject.h"
 #include "platform/AnsiString.h"
 
 #include <QByteArray>
@@ -50,12 +51,6 @@ public:
     bool Accepts(const QString& format) const override;
     std::unique_ptr<TFlavorObject> Read(const QMimeData& data) const override;
     QByteArray Render(const TFlavorObject& source) const override;
-};
-
-// A picture travelling as an image.
-class TImageFlavorObject : public TFlavorObject {
-public:
-    QImage Image;
 };
 
 // Pictures: offered as PNG; PNG, BMP and JPEG read through the image readers, which check

@@ -2,6 +2,7 @@
 
 #include "document/DrawRectShape.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "editor/SendMimeData.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/StartupConstants.h"
@@ -49,13 +50,17 @@ TObjectTransferManager::TObjectTransferManager()
       m_text(std::make_unique<TTextFlavor>()), m_picture(std::make_unique<TPictureFlavor>())
 {
     TDrawCharacter::TextFlavor = m_text.get();
+    TIllustProperty::PictureFlavor = m_picture.get();
     RegisterFlavor(*m_text, TDrawCharacter::StaticClass());
+    RegisterFlavor(*m_picture, TDrawIllust::StaticClass());
 }
 
 TObjectTransferManager::~TObjectTransferManager()
 {
     if (TDrawCharacter::TextFlavor == m_text.get())
         TDrawCharacter::TextFlavor = nullptr;
+    if (TIllustProperty::PictureFlavor == m_picture.get())
+        TIllustProperty::PictureFlavor = nullptr;
 }
 
 void TObjectTransferManager::RegisterFlavor(const TDataFlavor& flavor, const TDrawObjClass& objectClass)

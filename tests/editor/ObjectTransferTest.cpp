@@ -3,6 +3,7 @@
 // process, text from other programs, paste special's entries, and the question at exit.
 
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ObjectTransferManager.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageService.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -204,11 +206,13 @@ TEST_F(TransferTest, PasteSpecialListsNamedReadableFlavoursInTheClipboardsOrder)
 {
     Copy(Objects(Text({"A", "B"})));
     const auto entries = Manager().PasteSpecialEntries();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], &Manager().FormatFlavor());
     EXPECT_EQ(SjisToUtf8(entries[0]->FormatName()), "VARNEK ペルマロ３形式");
     EXPECT_EQ(SjisToUtf8(entries[0]->ResultText()), "VARNEK ペルマロ３のｵﾌﾞｼﾞｪｸﾄあるいはｵﾌﾞｼﾞｪｸﾄ群");
     EXPECT_EQ(entries[1], &Manager().TextFlavor());
+    EXPECT_EQ(entries[2], &Manager().PictureFlavor());
+    EXPECT_EQ(SjisToUtf8(entries[2]->ResultText()), "PNG形式の画像ｵﾌﾞｼﾞｪｸﾄ");
     Manager().SetPasteSpecialChooser([](const std::vector<const TDataFlavor*>&) { return 1; });
     TDroppedObjects asText = Manager().PasteSpecial();
     auto* text = dynamic_cast<TDrawCharacter*>(asText.Shape.get());
@@ -267,6 +271,102 @@ TEST_F(TransferTest, ExitWithNoTakesTheDataOffTheClipboard)
     EXPECT_TRUE(Manager().QueryFlushClipboard());
     const QMimeData* left = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(!left || !left->hasFormat("VRK-CF"));
+}
+
+// --- pictures
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage Stripes(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, (x / 2) % 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 0));
+    return image;
+}
+
+TEST_F(TransferTest, PicturesOfOtherProgramsBecomeImageObjects)
+{
+    const struct {
+        const char* type;
+        const char* format;
+    } cases[] = {{"image/png", "PNG"}, {"image/bmp", "BMP"}, {"image/jpeg", "JPEG"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto data = new QMimeData();
+        data->setData(c.type, Encoded(Stripes(30, 10), c.format));
+        QGuiApplication::clipboard()->setMimeData(data);
+        ASSERT_TRUE(Manager().CanPaste());
+        TDroppedObjects pasted = Manager().Paste();
+        auto* image = dynamic_cast<TDrawIllust*>(pasted.Shape.get());
+        ASSERT_NE(image, nullptr) << "a shape the editor sizes to the picture's aspect";
+        EXPECT_EQ(image->NaturalSize(), (TPoint{30, 10}));
+        EXPECT_TRUE(image->KeepAspectFlag());
+    }
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(TransferTest, ADamagedPicturePastesNothingAndSaysWhy)
+{
+    QByteArray png = Encoded(Stripes(30, 10), "PNG");
+    png.truncate(png.size() / 2);
+    auto data = new QMimeData();
+    data->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(data);
+    TDroppedObjects pasted = Manager().Paste();
+    EXPECT_EQ(pasted.Shape, nullptr);
+    EXPECT_TRUE(pasted.Objects.empty());
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"データが取得できません"}));
+}
+
+TEST_F(TransferTest, AnImageObjectOffersItsOwnPixels)
+{
+    auto image = std::make_unique<TDrawIllust>();
+    image->Frame() = TCoordRect(0, 0, 6000, 2000);
+    image->Illust().SetIllust(IllustFromImage(Stripes(30, 10)));
+    Copy(Objects(std::move(image)));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), (QStringList{"VRK-CF", "VRK-CD", "image/png"}));
+    const QImage picture = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG");
+    ASSERT_EQ(picture.size(), QSize(30, 10)) << "the image itself, not the drawing of the frame";
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(picture.pixel(2, 0), qRgb(0, 0, 255));
+
+    // An image object without an image offers the drawing of the copy.
+    Copy(Objects(std::make_unique<TDrawIllust>()));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), (QStringList{"VRK-CF", "VRK-CD", "image/png"}));
+    TDroppedObjects pasted = Manager().Paste();
+    ASSERT_EQ(pasted.Objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<TDrawIllust*>(pasted.Objects[0].get()), nullptr);
+}
+
+TEST_F(TransferTest, ImageObjectsTravelWithTheirImagesBetweenProcesses)
+{
+    auto shared = IllustFromImage(Stripes(8, 4));
+    auto a = std::make_unique<TDrawIllust>();
+    a->Illust().SetIllust(shared);
+    auto b = std::make_unique<TDrawIllust>();
+    b->Illust().SetIllust(shared);
+    b->Illust().Transparent = true;
+    TDrawObjList list;
+    list.Add(a.get());
+    list.Add(b.get());
+    const QByteArray objects = WriteClipObjects(list);
+    PutForeign(EncodeClipDescriptor({400, 0, 12345, 1.5}), &objects);
+    TDroppedObjects pasted = Manager().Paste();
+    ASSERT_EQ(pasted.Objects.size(), 2u) << ShownTexts().size();
+    auto& first = dynamic_cast<TDrawIllust&>(*pasted.Objects[0]);
+    auto& second = dynamic_cast<TDrawIllust&>(*pasted.Objects[1]);
+    EXPECT_EQ(first.NaturalSize(), (TPoint{8, 4}));
+    EXPECT_EQ(first.Illust().GetIllust(), second.Illust().GetIllust()) << "one image in the data, shared again";
+    EXPECT_TRUE(second.Illust().Transparent);
 }
 
 } // namespace

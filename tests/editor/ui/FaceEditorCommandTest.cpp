@@ -8,6 +8,7 @@
 
 #include "document/DrawGroup.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/SendMimeData.h"
@@ -17,6 +18,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QTest>
@@ -385,6 +387,48 @@ TEST_F(ManagerDropTest, ForeignTextBecomesATextObject)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Text().Lines, (TStrings{Sjis("宛先"), Sjis("様")}));
     EXPECT_EQ(Steps(), 1);
+}
+
+QByteArray PngOf(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 128, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(ManagerDropTest, APngBecomesOneImageObjectOfThePicturesAspect)
+{
+    QMimeData data;
+    data.setData("image/png", PngOf(300, 100));
+    EXPECT_EQ(DropAt(&data, Px(4000, 2000)), Qt::CopyAction);
+    ASSERT_EQ(Face->Objects.Count(), 6);
+    auto* image = dynamic_cast<TDrawIllust*>(Face->Objects[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->NaturalSize(), (TPoint{300, 100}));
+    const TRect box = image->Frame().AsRect();
+    EXPECT_NEAR(static_cast<double>(box.Right - box.Left) / (box.Bottom - box.Top), 3.0, 0.01);
+    EXPECT_TRUE(image->MatchesImageAspect(image->Frame()));
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+TEST_F(ManagerDropTest, ADamagedPngDropsNothingAndItsMessageFollowsTheDrop)
+{
+    QByteArray png = PngOf(300, 100);
+    png.truncate(png.size() - 20);
+    QMimeData data;
+    data.setData("image/png", png);
+    EXPECT_EQ(DropAt(&data, Px(4000, 2000)), Qt::IgnoreAction);
+    EXPECT_EQ(Face->Objects.Count(), 5);
+    EXPECT_TRUE(Messages->Shown.empty()) << "nothing shows while the drop runs";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "データが取得できません");
+    EXPECT_EQ(Steps(), 0);
 }
 
 TEST_F(ManagerDropTest, BadObjectDataDropNothingAndTheMessageFollowsTheDrop)
