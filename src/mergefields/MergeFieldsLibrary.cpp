@@ -2,6 +2,8 @@
 
 #include "editor/EditorLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergefields/PutinProperty.h"
+#include "mergefields/macro/StrFilter.h"
 #include "printing/PrintingLibrary.h"
 
 #include <mutex>
@@ -13,5 +15,6 @@ void InstallMergeFieldsLibrary()
         InstallMergeDataLibrary();
         InstallPrintingLibrary();
         InstallEditorLibrary();
+        SetPutinMacroEvaluator(&EvaluateMacro);
     });
 }
