@@ -1,8 +1,15 @@
 #include "barcode/BarcodeLibrary.h"
 
-#include "foundation/FoundationLibrary.h"
+#include "barcode/DrawBarcode.h"
+#include "mergefields/MergeFieldsLibrary.h"
+
+#include <mutex>
 
 void InstallBarcodeLibrary()
 {
-    InstallFoundationLibrary();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InstallMergeFieldsLibrary();
+        DrawObjManager().RegisterClass(TDrawObjClassId::NumberingBarcode, TDrawNumberingBarcode::StaticClass());
+    });
 }

@@ -1,0 +1,126 @@
+#include "barcode/DrawBarcode.h"
+
+#include "barcode/BarcodeGraphicsElement.h"
+#include "document/DrawingContext.h"
+#include "document/shape/ShapeElements.h"
+#include "foundation/CsvUtils.h"
+#include "foundation/GraphicsContext.h"
+#include <QtGlobal>
+
+namespace {
+
+constexpr int32_t kBarcodeTag = 1;
+
+} // namespace
+
+// --- TForV3Barcode_NumberingProperty
+
+void TForV3Barcode_NumberingProperty::LoadFromStream(TStream& stream, TRecordSharedList& shared)
+{
+    const int64_t position = stream.GetPosition();
+    try {
+        TNumberingProperty::LoadFromStream(stream, shared);
+    } catch (const std::exception& error) {
+        qDebug("older barcode numbering record absent: %s", error.what());
+        stream.SetPosition(position);
+        return;
+    }
+    if (!m_owner || Format.empty())
+        return;
+    try {
+        m_owner->Barcode().Text = UnquoteCsvField(Format);
+    } catch (const std::exception&) {
+        return; // the data text stays as it was
+    }
+    Format.clear();
+}
+
+// --- TDrawBarcode_Base
+
+TDrawBarcode_Base::TDrawBarcode_Base()
+    : LineProperty(std::make_unique<TLineProperty>()), BarCodeProperty(std::make_unique<TBarcodeProperty>())
+{
+    LineProperty->PenStyle = psClear;
+}
+
+TDrawBarcode_Base::~TDrawBarcode_Base() = default;
+
+void TDrawBarcode_Base::ListProperties(TPropertyList& list) const
+{
+    TDrawRectShape::ListProperties(list);
+    list.push_back(LineProperty.get());
+    list.push_back(BarCodeProperty.get());
+}
+
+std::unique_ptr<TColorUndoInfo> TDrawBarcode_Base::SetFillColor(TColor color, TGradientKind, TFillTarget target)
+{
+    switch (target) {
+    case TFillTarget::LineColor:
+        return LineProperty->SetColorUndoable(color);
+    case TFillTarget::FillColor:
+    case TFillTarget::FontColor:
+        return BarCodeProperty->SetBarColor(color);
+    default:
+        return nullptr;
+    }
+}
+
+void TDrawBarcode_Base::RestoreFillColor(TColorUndoInfo* info, TFillTarget target)
+{
+    switch (target) {
+    case TFillTarget::LineColor:
+        if (const auto* line = dynamic_cast<const TLineColorUndoInfo*>(info))
+            LineProperty->RestoreColor(*line);
+        break;
+    case TFillTarget::FillColor:
+    case TFillTarget::FontColor:
+        if (const auto* bars = dynamic_cast<const TBarColorUndoInfo*>(info))
+            BarCodeProperty->RestoreBarColor(*bars);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDrawBarcode_Base::AddBarcodeElements(I_GraphicsCanvas& canvas, const TFloatPoint& origin,
+                                           const AnsiString& text, const TBarcodeRecord& record) const
+{
+    const TFloatRect rect = FrameOnPage(origin);
+    canvas.setTag(kBarcodeTag);
+    canvas.drawElement(std::make_unique<TBarcodeGraphicsElement>(rect, text, record));
+    if (LineProperty->PenStyle != psClear)
+        canvas.drawElement(std::make_unique<TRectangleElement>(rect, *LineProperty, TFillProperty(),
+                                                               FloatPoint(0, 0), canvas.isRecording()));
+    canvas.setTag(0);
+}
+
+// --- TDrawBarCode
+
+TDrawBarCode::TDrawBarCode() : ForV3Barcode_NumberingProperty(std::make_unique<TForV3Barcode_NumberingProperty>(this))
+{
+}
+
+TDrawBarCode::~TDrawBarCode() = default;
+
+void TDrawBarCode::ListProperties(TPropertyList& list) const
+{
+    TDrawBarcode_Base::ListProperties(list);
+    list.push_back(ForV3Barcode_NumberingProperty.get());
+}
+
+// --- TDrawNumberingBarcode
+
+RM_DRAW_OBJECT_CLASS_IMPL(TDrawNumberingBarcode)
+
+void TDrawNumberingBarcode::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context)
+{
+    TDrawRectShape::PrintOn(canvas, origin, context);
+    AnsiString text;
+    try {
+        text = Barcode().LabelText(context.ItemNumber, context.NumberingStart, Now());
+    } catch (const EConvertError& error) {
+        PrintInvalid(canvas, origin, error.Message());
+        return;
+    }
+    AddBarcodeElements(canvas, origin, text, Barcode().BarcodeRecord);
+}
