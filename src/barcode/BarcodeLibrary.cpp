@@ -5,11 +5,16 @@
 
 #include <mutex>
 
+void RegisterBarcodeObjectKinds(TDrawObjManager& registry)
+{
+    registry.RegisterClass(TDrawObjClassId::NumberingBarcode, TDrawNumberingBarcode::StaticClass());
+}
+
 void InstallBarcodeLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         InstallMergeFieldsLibrary();
-        DrawObjManager().RegisterClass(TDrawObjClassId::NumberingBarcode, TDrawNumberingBarcode::StaticClass());
+        RegisterBarcodeObjectKinds(DrawObjManager());
     });
 }

@@ -1,0 +1,68 @@
+#include "barcode/ui/BarcodeCreators.h"
+
+#include "barcode/DrawBarcode.h"
+#include "barcode/ui/CreateNumberingBarCodeDlg.h"
+#include "document/CardObject.h"
+#include "editor/ui/CardEditor.h"
+#include "editor/ui/DrawScrollBox.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+TDrawNumberingBarcodeCreator::TDrawNumberingBarcodeCreator(I_ObjectGestureSite& site, TCreateBarcodeDialog dialog)
+    : TDrawRectShapeCreator(site), m_dialog(std::move(dialog))
+{
+    if (!m_dialog)
+        m_dialog = [](TBarcodeProperty& barcode, TRectProperty& rect) { return ExecuteCreateBarcodeDlg(barcode, rect); };
+}
+
+std::unique_ptr<TDrawRectShape> TDrawNumberingBarcodeCreator::MakeObject() const
+{
+    return CreateDrawObjectOf<TDrawNumberingBarcode>();
+}
+
+void TDrawNumberingBarcodeCreator::CreateObject()
+{
+    TCardObject* card = Site.GetCard();
+    if (!card || IsTooSmall())
+        return;
+    auto object = CreateDrawObjectOf<TDrawNumberingBarcode>();
+    object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
+    if (!m_dialog(object->Barcode(), object->RectProp()))
+        return;
+    card->AddObject(std::move(object));
+}
+
+namespace {
+
+// The document point in the middle of the part of the face editor the scroll box shows.
+TPoint VisibleCentre(TCardEditor& editor)
+{
+    const QWidget* viewport = editor.ScrollBox()->viewport();
+    const QRect visible = editor.rect() & QRect(editor.mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    TPoint centre;
+    editor.GetCoordSystem().FromDevice({visible.center().x(), visible.center().y()}, true, centre);
+    return centre;
+}
+
+} // namespace
+
+TDrawObject* InsertNumberingBarcode(TCardEditor& editor)
+{
+    TCardObject* card = editor.GetCard();
+    if (!card)
+        return nullptr;
+    auto object = CreateDrawObjectOf<TDrawNumberingBarcode>();
+    const TPoint page = editor.GetPageSize();
+    const int32_t side = std::min(page.X, page.Y);
+    const int32_t width = side / 3;
+    const int32_t height = side / 4;
+    const TPoint centre = VisibleCentre(editor);
+    const int32_t left = centre.X - width / 2;
+    const int32_t top = centre.Y - height / 2;
+    object->Frame() = TCoordRect(left, top, left + width, top + height);
+    TDrawObject* added = object.get();
+    card->AddObject(std::move(object));
+    added->NotifyChanged();
+    return added;
+}

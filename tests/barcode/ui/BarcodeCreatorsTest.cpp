@@ -1,0 +1,87 @@
+// Inserting numbering barcodes: the tool button's centred frame, and the drag tool with its
+// creation dialog.
+
+#include "BarcodeUiFixture.h"
+
+#include "barcode/DrawBarcode.h"
+#include "barcode/ui/BarcodeCreators.h"
+#include "document/CardObject.h"
+#include "editor/ui/DrawScrollBox.h"
+
+namespace {
+
+TEST_F(BarcodeUiTest, InsertedBarcodeIsAThirdByAQuarterOfTheFaceInTheMiddleOfTheView)
+{
+    TDrawObject* object = InsertNumberingBarcode(*Editor);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(Face->Objects.Count(), 1);
+    const TCoordRect& frame = static_cast<TDrawNumberingBarcode*>(object)->Frame();
+    EXPECT_EQ(frame.Right() - frame.Left(), 2000);  // 20.00 mm
+    EXPECT_EQ(frame.Bottom() - frame.Top(), 1500); // 15.00 mm
+    const QWidget* viewport = Editor->ScrollBox()->viewport();
+    const QPoint middle = Editor->mapFrom(viewport, viewport->rect().center());
+    TPoint centre;
+    Editor->GetCoordSystem().FromDevice({middle.x(), middle.y()}, true, centre);
+    EXPECT_NEAR(frame.Left() + 1000, centre.X, 20);
+    EXPECT_NEAR(frame.Top() + 750, centre.Y, 20);
+    Editor->Undo();
+    EXPECT_EQ(Face->Objects.Count(), 0);
+}
+
+struct TDragCase {
+    const char* Why;
+    QPoint From;
+    QPoint To;
+    bool Confirm;
+    int Objects;
+    int Dialogs;
+    int Messages;
+};
+
+const TDragCase kDragCases[] = {
+    {"confirmed: the object takes the dragged frame", {100, 100}, {200, 160}, true, 1, 1, 0},
+    {"cancelled: nothing is added", {100, 100}, {200, 160}, false, 0, 1, 0},
+    {"too small: the message, no dialog", {100, 100}, {105, 160}, true, 0, 0, 1},
+    {"dragged backwards: the frame is normalised", {200, 160}, {100, 100}, true, 1, 1, 0},
+};
+
+TEST_F(BarcodeUiTest, DragToolRunsTheDialogOnTheNewObject)
+{
+    for (const TDragCase& c : kDragCases) {
+        SCOPED_TRACE(c.Why);
+        while (Face->Objects.Count() > 0)
+            Editor->Undo();
+        Messages->Shown.clear();
+        int dialogs = 0;
+        TRectProperty seenRect;
+        TDrawNumberingBarcodeCreator creator(*Editor, [&](TBarcodeProperty& barcode, TRectProperty& rect) {
+            ++dialogs;
+            seenRect.Assign(rect);
+            barcode.Text = "ABC";
+            return c.Confirm;
+        });
+        const auto at = [&](const QPoint& p) {
+            TGesturePoint g{{p.x(), p.y()}, {}};
+            Editor->GetCoordSystem().FromDevice(g.Pixel, true, g.Document);
+            return g;
+        };
+        creator.MouseDown(at(c.From), false);
+        creator.MouseMove(at(c.To), false);
+        creator.MouseUp(at(c.To), false);
+        EXPECT_EQ(dialogs, c.Dialogs);
+        EXPECT_EQ(Face->Objects.Count(), c.Objects);
+        ASSERT_EQ(static_cast<int>(Messages->Shown.size()), c.Messages);
+        if (c.Messages)
+            EXPECT_EQ(Messages->Shown[0].Text, Sjis("オブジェクトの範囲が小さすぎます。"));
+        if (c.Objects) {
+            auto* made = dynamic_cast<TDrawNumberingBarcode*>(Face->Objects[0]);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(made->Barcode().Text, "ABC");
+            EXPECT_EQ(made->Frame(), seenRect.Rect);
+            EXPECT_LT(made->Frame().Left(), made->Frame().Right());
+            EXPECT_LT(made->Frame().Top(), made->Frame().Bottom());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The barcode settings panels over the face editor: what they show for each symbology, the
+// changes they make to every selected barcode as one undoable step, and that showing a
+// selection changes nothing.
+
+#include "BarcodeUiFixture.h"
+
+#include "barcode/BarcodeTables.h"
+#include "barcode/DrawBarcode.h"
+#include "barcode/ui/BarcodePropertyEditor.h"
+#include "document/CardObject.h"
+#include "foundation/ui/FracSpinEdit.h"
+#include "support/PixelSupport.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class BarcodePanelTest : public BarcodeUiTest {
+protected:
+    void SetUp() override
+    {
+        BarcodeUiTest::SetUp();
+        Panel = std::make_unique<TBarcodePanel>(TBarcodePanelKind::Numbering);
+        Controller = std::make_unique<TBarcodePropertyEditor>(Editor, *Panel, Environ);
+    }
+    void TearDown() override
+    {
+        Controller.reset();
+        Panel.reset();
+        BarcodeUiTest::TearDown();
+    }
+    void Show(TDrawObject* object)
+    {
+        Select({object});
+        Controller->SetTarget(object);
+    }
+    Bytes Record(const TDrawObject& object)
+    {
+        TRecordSharedList shared;
+        return Written([&](TStream& s) { object.SaveToStream(s, shared); });
+    }
+
+    std::unique_ptr<TBarcodePanel> Panel;
+    std::unique_ptr<TBarcodePropertyEditor> Controller;
+};
+
+// Enabled states: check combo, print box, start combo, stop combo, start/stop text, ratio
+// spins, gap spin, text check; the number of text positions; the code edit's length.
+struct TStateCase {
+    TBarcodeType Type;
+    int32_t CheckDigit;
+    const char* Enabled; // C P S E T R G O: '1' enabled
+    int TextPositions;
+    int MaxLength;
+    const char* CheckShown;
+};
+
+const TStateCase kStateCases[] = {
+    {TBarcodeType::Jan8, 1, "10000001", 3, 7, "ﾓｼﾞｭﾗｽ10ｳｪｲﾄ3"},
+    {TBarcodeType::Jan13, 1, "10000001", 3, 12, "ﾓｼﾞｭﾗｽ10ｳｪｲﾄ3"},
+    {TBarcodeType::Itf, 1, "11000101", 2, 255, "ﾓｼﾞｭﾗｽ10ｳｪｲﾄ3"},
+    {TBarcodeType::Nw7, 2, "10111111", 2, 255, "ﾓｼﾞｭﾗｽ16"},
+    {TBarcodeType::Code39, 4, "10001111", 2, 255, "なし"},
+    {TBarcodeType::Code128, 0, "10100001", 2, 255, "ﾓｼﾞｭﾗｽ103"},
+    {TBarcodeType::UpcA, 0, "10000001", 3, 12, "なし"},
+    {TBarcodeType::UpcE, 1, "10000001", 3, 11, "ﾓｼﾞｭﾗｽ10ｳｪｲﾄ3"},
+    {TBarcodeType::UccEan128, 4, "10000001", 2, 255, "ﾓｼﾞｭﾗｽ103"},
+    {TBarcodeType::CustomerBarcode, 1, "00000000", 0, 20, ""},
+};
+
+std::string EnabledStates(const TBarcodePanel& p)
+{
+    std::string s;
+    for (QWidget* w : {static_cast<QWidget*>(p.CheckDigitCombo), static_cast<QWidget*>(p.CheckDigitPrint),
+                       static_cast<QWidget*>(p.StCharCombo), static_cast<QWidget*>(p.EdCharCombo),
+                       static_cast<QWidget*>(p.DrawStEdCharCheck), static_cast<QWidget*>(p.NarrowRatioSpin),
+                       static_cast<QWidget*>(p.CharGapSpin), static_cast<QWidget*>(p.DrawOCRCheck)})
+        s += w->isEnabled() ? '1' : '0';
+    return s;
+}
+
+TEST_F(BarcodePanelTest, EachTypeShowsItsOfferWithoutChangingTheDesign)
+{
+    for (const TStateCase& c : kStateCases) {
+        const int type = static_cast<int>(c.Type);
+        SCOPED_TRACE(type);
+        TDrawNumberingBarcode* b = AddBarcode(type);
+        b->Barcode().BarcodeRecord.CheckDigit = c.CheckDigit;
+        b->Barcode().BarcodeRecord.CheckDigitPrint = true;
+        const Bytes before = Record(*b);
+        Show(b);
+        EXPECT_EQ(EnabledStates(*Panel), c.Enabled);
+        EXPECT_EQ(Panel->BarTypeCombo->currentIndex(), type);
+        EXPECT_EQ(Panel->CodeEdit->maxLength(), c.MaxLength);
+        EXPECT_EQ(Panel->CheckDigitCombo->currentText(), QString::fromUtf8(c.CheckShown));
+        EXPECT_EQ(Panel->CheckDigitPrint->isChecked(), c.Type == TBarcodeType::Itf);
+        int positions = 0;
+        for (QToolButton* button : Panel->VPointBtns)
+            positions += button->isEnabled();
+        EXPECT_EQ(positions, c.TextPositions);
+        EXPECT_EQ(Panel->WideBarSizeLabel->isVisibleTo(Panel.get()),
+                  c.Type == TBarcodeType::Itf || c.Type == TBarcodeType::Nw7 || c.Type == TBarcodeType::Code39);
+        EXPECT_EQ(ToHex(Record(*b)), ToHex(before)) << "showing changed the object";
+    }
+    EXPECT_FALSE(Editor->CanUndo());
+}
+
+TEST_F(BarcodePanelTest, LettersOfNw7AndCode128)
+{
+    TDrawNumberingBarcode* nw7 = AddBarcode(static_cast<int>(TBarcodeType::Nw7));
+    nw7->Barcode().BarcodeRecord.StChar = 'D';
+    Show(nw7);
+    EXPECT_EQ(Panel->StCharCombo->currentText(), QStringLiteral("D"));
+    EXPECT_EQ(Panel->StCharCombo->count(), 4);
+    EXPECT_EQ(Panel->EdCharCombo->currentText(), QStringLiteral("A"));
+    TDrawNumberingBarcode* code128 = AddBarcode(static_cast<int>(TBarcodeType::Code128));
+    code128->Barcode().BarcodeRecord.StChar = '*';
+    Show(code128);
+    EXPECT_EQ(Panel->StCharCombo->currentText(), QStringLiteral("Auto"));
+    EXPECT_FALSE(Panel->EdCharCombo->isEnabled());
+}
+
+TEST_F(BarcodePanelTest, WideBarLabelShowsTheWideBarWidth)
+{
+    TDrawNumberingBarcode* itf = AddBarcode(static_cast<int>(TBarcodeType::Itf));
+    TBarcodeRecord& r = itf->Barcode().BarcodeRecord;
+    r.NarrowSize.Value = 102;
+    r.WideRatio = 250;
+    r.NarrowRatio = 1;
+    Show(itf);
+    EXPECT_EQ(Panel->WideBarSizeLabel->text(), QLocale().toString(2.55, 'f', 2) + " mm");
+    r.NarrowRatio = 0; // a stored ratio below 1 counts as 1
+    Controller->FillPanel();
+    EXPECT_EQ(Panel->WideBarSizeLabel->text(), QLocale().toString(2.55, 'f', 2) + " mm");
+}
+
+TEST_F(BarcodePanelTest, OneChangeToSeveralBarcodesIsOneUndoStep)
+{
+    TDrawNumberingBarcode* a = AddBarcode(static_cast<int>(TBarcodeType::Jan13));
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Code128), TCoordRect(100, 100, 900, 900));
+    b->Barcode().BarcodeRecord.CheckDigit = 0; // shown as modulus 103, stored with the change
+    const Bytes beforeA = Record(*a);
+    const Bytes beforeB = Record(*b);
+    Select({a, b});
+    Controller->SetTarget(a);
+    Panel->RotateBtns[2]->click();
+    EXPECT_EQ(a->Barcode().BarcodeRecord.Rotate, 2);
+    EXPECT_EQ(b->Barcode().BarcodeRecord.Rotate, 2);
+    EXPECT_EQ(b->Barcode().BarcodeRecord.CheckDigit, 4);
+    Editor->Undo();
+    EXPECT_EQ(ToHex(Record(*a)), ToHex(beforeA));
+    EXPECT_EQ(ToHex(Record(*b)), ToHex(beforeB));
+    EXPECT_FALSE(Editor->CanUndo());
+}
+
+TEST_F(BarcodePanelTest, TypeChangeTakesTheTypeDefaultsAndTheOfferedMethod)
+{
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Code128));
+    b->Barcode().BarcodeRecord.CheckDigit = 4;
+    Show(b);
+    Panel->BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::Code39));
+    emit Panel->BarTypeCombo->activated(Panel->BarTypeCombo->currentIndex());
+    const TBarcodeRecord& r = b->Barcode().BarcodeRecord;
+    EXPECT_EQ(r.BarType, static_cast<uint8_t>(TBarcodeType::Code39));
+    EXPECT_EQ(r.CheckDigit, 0);
+    EXPECT_EQ(r.NarrowSize.Value, BarcodeDefaults[4].NarrowSize);
+    EXPECT_EQ(Panel->CheckDigitCombo->currentText(), QStringLiteral("なし"));
+}
+
+TEST_F(BarcodePanelTest, TextDefaultsTakeTheLongGuardsThatCode39Turns)
+{
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Code39));
+    b->Barcode().BarcodeRecord.DrawOCR = false;
+    b->Barcode().BarcodeRecord.FontSize = 30;
+    Show(b);
+    Panel->DefaultBtns[1]->click();
+    const TBarcodeRecord& r = b->Barcode().BarcodeRecord;
+    EXPECT_TRUE(r.DrawOCR);
+    EXPECT_EQ(r.FontSize, 10);
+    EXPECT_EQ(r.VPoint, 0);
+    EXPECT_EQ(r.FontHeight.Value, 353);
+}
+
+struct TControlCase {
+    const char* Why;
+    std::function<void(TBarcodePanel&)> Act;
+    std::function<bool(const TDrawNumberingBarcode&)> Check;
+};
+
+const TControlCase kControlCases[] = {
+    {"code edit", [](TBarcodePanel& p) { p.CodeEdit->setText("98"); emit p.CodeEdit->textEdited("98"); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().Text == "98"; }},
+    {"numbering check", [](TBarcodePanel& p) { p.NumberingCheck->click(); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().Numbering; }},
+    {"bar length", [](TBarcodePanel& p) { p.BarLengthSpin->setValue(12.34); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().BarcodeRecord.BarLength.Value == 1234; }},
+    {"font width drops the size", [](TBarcodePanel& p) { p.FontWidthSpin->setValue(2.5); },
+     [](const TDrawNumberingBarcode& b) {
+         return b.Barcode().BarcodeRecord.FontWidth.Value == 250 && b.Barcode().BarcodeRecord.FontSize == 0;
+     }},
+    {"text off", [](TBarcodePanel& p) { p.DrawOCRCheck->click(); },
+     [](const TDrawNumberingBarcode& b) { return !b.Barcode().BarcodeRecord.DrawOCR; }},
+    {"alignment", [](TBarcodePanel& p) { p.ShiftBtns[3]->click(); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().BarcodeRecord.CharShift == TCharShift::csInterval; }},
+    {"magnification", [](TBarcodePanel& p) { p.WideRatioFracSpin->SetValue(2000); p.WideRatioBtn->click(); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().BarcodeRecord.BarLength.Value == 4572; }},
+    {"standard size", [](TBarcodePanel& p) { p.DefaultBtns[0]->click(); },
+     [](const TDrawNumberingBarcode& b) { return b.Barcode().BarcodeRecord.BarLength.Value == 2286; }},
+    {"frame line", [](TBarcodePanel& p) { p.LineKindCombo->setCurrentIndex(0); emit p.LineKindCombo->activated(0); },
+     [](const TDrawNumberingBarcode& b) { return b.Line().PenStyle == psSolid; }},
+};
+
+TEST_F(BarcodePanelTest, EachControlChangesItsField)
+{
+    for (const TControlCase& c : kControlCases) {
+        SCOPED_TRACE(c.Why);
+        TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Jan13));
+        b->Barcode().BarcodeRecord.CheckDigit = 1;
+        b->Barcode().BarcodeRecord.SetMagnification(1000);
+        b->Barcode().BarcodeRecord.BarLength.Value = 100;
+        // Earlier changes became the class defaults: start each case from the same record.
+        b->Barcode().BarcodeRecord.DrawOCR = true;
+        b->Barcode().BarcodeRecord.VPoint = 1; // below without long guards: alignment offered
+        Show(b);
+        c.Act(*Panel);
+        EXPECT_TRUE(c.Check(*b));
+        EXPECT_TRUE(Editor->CanUndo());
+    }
+    EXPECT_EQ(Panel->WideRatioFracSpin->Value(), 1000) << "the standard size button shows 1000";
+}
+
+TEST_F(BarcodePanelTest, NoTargetDisablesThePanel)
+{
+    Controller->SetTarget(nullptr);
+    for (QWidget* w : Panel->Controls())
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(BarcodePanelTest, ControlNamesOfBothPanels)
+{
+    EXPECT_EQ(Panel->BarTypeCombo->objectName(), "BC_BarTypeCombo");
+    EXPECT_EQ(Panel->DefaultBtns[3]->objectName(), "BC_OBJ_BarcodeDefaultBtn3");
+    TBarcodePanel merge(TBarcodePanelKind::Merge);
+    EXPECT_EQ(merge.BarTypeCombo->objectName(), "PI_BC_BarTypeCombo");
+    EXPECT_EQ(merge.ShiftBtns[3]->objectName(), "PI_BC_IntervalBtn");
+    EXPECT_EQ(merge.CodeEdit, nullptr);
+    EXPECT_EQ(merge.Controls().size() + 3, Panel->Controls().size());
+}
+
+TEST_F(BarcodePanelTest, ScreenshotsOfBothPanels)
+{
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Nw7));
+    Show(b);
+    Panel->show();
+    SaveTestPicture(Panel->grab().toImage(), "barcode-panel-numbering");
+    TBarcodePanel merge(TBarcodePanelKind::Merge);
+    TBarcodePropertyEditor mergeController(Editor, merge, Environ);
+    mergeController.SetTarget(b);
+    merge.show();
+    SaveTestPicture(merge.grab().toImage(), "barcode-panel-merge");
+    EXPECT_TRUE(merge.BarTypeCombo->isEnabled());
+}
+
+} // namespace

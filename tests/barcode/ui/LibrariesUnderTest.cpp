@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "barcode/BarcodeLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallBarcodeLibrary();
+}
