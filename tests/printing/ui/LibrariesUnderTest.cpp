@@ -1,8 +1,8 @@
 #include "support/LibrariesUnderTest.h"
 
-#include "printing/PrintingLibrary.h"
+#include "printing/ui/PrintingUiLibrary.h"
 
 void InstallLibrariesUnderTest()
 {
-    InstallPrintingLibrary();
+    InstallPrintingUiLibrary();
 }

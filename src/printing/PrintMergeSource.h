@@ -1,0 +1,22 @@
+#pragma once
+// What printing needs of a design's merge binding: whether it fills labels from merge data,
+// how many, and the record selection made for printing. The merge subsystem installs the
+// source; without one every design counts as one without merge data.
+
+#include <cstdint>
+#include <memory>
+
+class TSheetObject;
+
+class I_PrintMergeSource {
+public:
+    virtual ~I_PrintMergeSource() = default;
+    virtual bool HasMergeData(TSheetObject& sheet) = 0;
+    // Labels to fill: of the whole binding, or of the record selection made for printing.
+    virtual int32_t DataCount(TSheetObject& sheet, bool printSelection) = 0;
+    virtual void ClearPrintSelection(TSheetObject& sheet) = 0;
+};
+
+// None until the merge subsystem installs one.
+I_PrintMergeSource* PrintMergeSource();
+void SetPrintMergeSource(std::unique_ptr<I_PrintMergeSource> source);

@@ -1,0 +1,90 @@
+#pragma once
+// The controller behind the print tab: binds its controls to the current design's print
+// settings, writes every change straight into them, keeps the dependent controls and the two
+// totals current, and starts the preview, the printer set-up and printing.
+
+#include "foundation/Coordinate.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TCoordEditor;
+class TPrintingInfo;
+class TPrintSettingsPanel;
+class TSheetObject;
+
+class TPrintSettingsManager {
+public:
+    // Routes the panel's control events here and builds the two length entries.
+    explicit TPrintSettingsManager(TPrintSettingsPanel& panel);
+    ~TPrintSettingsManager();
+    TPrintSettingsManager(const TPrintSettingsManager&) = delete;
+    TPrintSettingsManager& operator=(const TPrintSettingsManager&) = delete;
+
+    // Binds the design's settings, fitted to the design; false (and the panel unbound) without
+    // a design or without an installed printer, which is told.
+    bool BindSheet(TSheetObject* sheet);
+    void ControlChanged(QObject* control);
+    void UpdateControls();
+    // Asks to start with the printer's paper, then runs the job; true once it ran, whatever
+    // its result.
+    bool Print();
+    // Drops the print-time record selection; save marks the settings used, keeps the current
+    // printer in them and writes the side file, otherwise the stored printer becomes current.
+    void Commit(bool save);
+    void ShowPrinterName();
+    // Moves the focus off the entry fields so that what was typed there is delivered.
+    void CommitPendingEntry();
+
+    TSheetObject* Sheet() const { return m_sheet; }
+    TPrintingInfo* Settings() const { return m_settings; }
+    // -1 without merge data.
+    int32_t RecordCount() const { return m_recordCount; }
+    int32_t SheetTotal() const { return m_sheetTotal; }
+    int32_t LabelTotal() const { return m_labelTotal; }
+
+    // After the printer set-up: the main window repaints its sheet view.
+    std::function<void()> OnPrinterSetupDone;
+
+private:
+    struct TTotals {
+        int64_t Labels = 0;
+        int64_t Sheets = 0;
+    };
+    void Hook();
+    void Unbind();
+    void FitPrinterPaper();
+    void PrepareCounts(int32_t labelsPerSheet);
+    void UpdateStartLabel(int32_t labelsPerSheet);
+    void UpdateNumberingRange();
+    void UpdateMergeControls();
+    void UpdateCopies();
+    void UpdateOptions();
+    TTotals ComputeTotals(int32_t labelsPerSheet) const;
+    void ShowTotals(const TTotals& totals);
+    bool ChangeCountControl(QObject* control);
+    bool ChangeMergeControl(QObject* control);
+    bool ChangeOutputControl(QObject* control);
+    bool RunButton(QObject* control);
+    void TakePageList(const QString& text);
+    void CouplePrintPaths();
+    void Preview();
+    void PrinterSetup();
+    bool StartLabelOptionOn() const;
+    bool PerLabelDesigns() const;
+    int32_t LabelsPerSheet() const;
+    int32_t DefaultCount() const;
+    int32_t MergeDataCount(bool printSelection) const;
+
+    TPrintSettingsPanel& m_panel;
+    bool m_updating = false;
+    std::unique_ptr<TCoordEditor> m_vertEditor;
+    std::unique_ptr<TCoordEditor> m_horzEditor;
+    TSheetObject* m_sheet = nullptr;
+    TPrintingInfo* m_settings = nullptr;
+    int32_t m_recordCount = -1;
+    TCoordValue m_objectOffset{200};
+    int32_t m_sheetTotal = 0;
+    int32_t m_labelTotal = 0;
+};

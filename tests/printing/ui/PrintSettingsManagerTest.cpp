@@ -1,0 +1,292 @@
+// The print tab over fake printers, offscreen: the two totals for designs with and without
+// merge data, the couplings of the controls, the start-label option, the page list typed in
+// full width, binding without a design or a printer, and printing with its side file.
+
+#include "../PrintJobTestSupport.h"
+#include "document/SheetTestSupport.h"
+#include "foundation/ui/MySpinEdit.h"
+#include "printing/PrintMergeSource.h"
+#include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PrintSettingsPanel.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+// A binding of so many labels for every design, with a smaller print-time selection.
+class TTestMergeSource : public I_PrintMergeSource {
+public:
+    explicit TTestMergeSource(int32_t count) : Count(count) {}
+    bool HasMergeData(TSheetObject&) override { return true; }
+    int32_t DataCount(TSheetObject&, bool printSelection) override { return printSelection ? SelectionCount : Count; }
+    void ClearPrintSelection(TSheetObject&) override { ++Cleared; }
+
+    int32_t Count;
+    int32_t SelectionCount = 3;
+    int Cleared = 0;
+};
+
+std::unique_ptr<TSheetObject> GridSheet(int32_t columns, int32_t rows, bool perLabel = false)
+{
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    TSheetLayout layout;
+    layout.PerLabelDesigns = perLabel ? 1 : 0;
+    sheet->NewType(MakeGridPaper(columns, rows), layout);
+    return sheet;
+}
+
+class PrintSettingsManagerTest : public PrintJobTest {
+protected:
+    void TearDown() override
+    {
+        SetPrintMergeSource(nullptr);
+        PrintJobTest::TearDown();
+    }
+    TTestMergeSource& UseMergeData(int32_t records)
+    {
+        auto source = std::make_unique<TTestMergeSource>(records);
+        TTestMergeSource& kept = *source;
+        SetPrintMergeSource(std::move(source));
+        return kept;
+    }
+    TPrintingInfo& Settings() { return *panel.Manager().Settings(); }
+    TPrintSettingsManager& Manager() { return panel.Manager(); }
+    std::string Totals() const
+    {
+        return panel.PrintLabelNumPanel->text().toStdString() + " labels, " +
+               panel.PrintSheetNumPanel->text().toStdString() + " sheets";
+    }
+
+    TPrintSettingsPanel panel;
+};
+
+TEST_F(PrintSettingsManagerTest, TotalsFollowTheSettings)
+{
+    struct Case {
+        const char* name;
+        int32_t rows;  // two columns
+        bool perLabel;
+        int32_t records;  // -1: no merge data
+        int32_t count, iterations, startLabel;
+        const char* pageList;
+        const char* totals;
+        bool printable;
+    };
+    const Case cases[] = {
+        {"repeated design from label 4", 5, false, -1, 25, 1, 3, "", "25 labels, 3 sheets", true},
+        {"repeated design twice each", 5, false, -1, 25, 2, 0, "", "50 labels, 5 sheets", true},
+        {"one face per label, 2 sheets", 5, true, -1, 2, 1, 0, "", "20 labels, 2 sheets", true},
+        {"no count is one label", 5, false, -1, 0, 1, 0, "", "1 labels, 1 sheets", true},
+        {"merge, all pages", 5, false, 20, 0, 1, 0, "", "20 labels, 2 sheets", true},
+        {"merge, page 2 of 2", 5, false, 20, 0, 1, 0, "2", "10 labels, 1 sheets", true},
+        {"merge from label 6, first page", 5, false, 20, 0, 1, 5, "1", "5 labels, 1 sheets", true},
+        {"merge from label 6, last page", 5, false, 20, 0, 1, 5, "3", "5 labels, 1 sheets", true},
+        {"merge from label 6, all listed", 5, false, 20, 0, 1, 5, "1-3", "20 labels, 3 sheets", true},
+        {"merge, page beyond the last", 5, false, 20, 0, 1, 0, "4", "0 labels, 0 sheets", false},
+        {"merge without records", 5, false, 0, 0, 1, 0, "", "0 labels, 0 sheets", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPrintMergeSource(nullptr);
+        if (c.records >= 0)
+            UseMergeData(c.records);
+        auto sheet = GridSheet(2, c.rows, c.perLabel);
+        ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+        EXPECT_EQ(panel.PrnPutinPanel->isHidden(), c.records < 0);
+        Settings().Count = c.count;
+        Settings().Iterations = c.iterations;
+        Settings().StartLabel = c.startLabel;
+        Settings().PageList = c.pageList;
+        Manager().UpdateControls();
+        EXPECT_EQ(Totals(), c.totals);
+        EXPECT_EQ(panel.PrintBtn->isEnabled(), c.printable);
+        EXPECT_EQ(panel.PreviewBtn->isEnabled(), c.printable);
+        EXPECT_EQ(Manager().SheetTotal(), panel.PrintSheetNumPanel->text().toInt());
+    }
+}
+
+TEST_F(PrintSettingsManagerTest, MergeDataShowsItsCountAndPages)
+{
+    TTestMergeSource& source = UseMergeData(20);
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    EXPECT_EQ(source.Cleared, 1) << "a print-time selection does not outlive the binding";
+    EXPECT_EQ(panel.RecordAllCountLabel->text(), QStringLiteral("20件"));
+    EXPECT_EQ(panel.AllPageRatio->text(), QStringLiteral("全ページを印刷（2ページ）"));
+    EXPECT_TRUE(panel.AllPageRatio->isChecked());
+    EXPECT_FALSE(panel.SelectPageEdit->isEnabled());
+    panel.SelectPageRatio->click();
+    EXPECT_EQ(Settings().PageList, "1");
+    EXPECT_TRUE(panel.SelectPageEdit->isEnabled());
+    EXPECT_EQ(Totals(), "10 labels, 1 sheets");
+    panel.SelectRecordRatio->click();
+    EXPECT_EQ(Manager().RecordCount(), 3) << "the selection made for printing";
+    panel.AllRecordRatio->click();
+    EXPECT_EQ(Manager().RecordCount(), 20);
+}
+
+TEST_F(PrintSettingsManagerTest, FullWidthPageListsNormaliseOnLeavingTheField)
+{
+    UseMergeData(50);
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    panel.SelectPageRatio->click();
+    panel.SelectPageEdit->setText(QStringLiteral("２－３，５"));
+    emit panel.SelectPageEdit->editingFinished();
+    EXPECT_EQ(panel.SelectPageEdit->text(), QStringLiteral("2-3,5"));
+    EXPECT_EQ(Settings().PageList, "2-3,5");
+    EXPECT_EQ(Totals(), "30 labels, 3 sheets");
+
+    // Typed but not yet delivered: a button delivers it first.
+    panel.SelectPageEdit->setText(QStringLiteral("４"));
+    panel.SelectPageEdit->setModified(true);
+    Manager().CommitPendingEntry();
+    EXPECT_EQ(Settings().PageList, "4");
+    EXPECT_EQ(Totals(), "10 labels, 1 sheets");
+}
+
+TEST_F(PrintSettingsManagerTest, MirrorAndUpsideDownNeedTheBitmapPath)
+{
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    panel.MirrorCheck->click();
+    EXPECT_TRUE(panel.BitmapCheck->isChecked());
+    EXPECT_TRUE(Settings().ViaBitmap && Settings().Mirror);
+    panel.VertReverseCheck->click();
+    EXPECT_TRUE(Settings().VertReverse);
+    panel.BitmapCheck->click();
+    EXPECT_FALSE(panel.MirrorCheck->isChecked());
+    EXPECT_FALSE(panel.VertReverseCheck->isChecked());
+    EXPECT_FALSE(Settings().ViaBitmap || Settings().Mirror || Settings().VertReverse);
+    panel.VertReverseCheck->click();
+    EXPECT_TRUE(panel.BitmapCheck->isChecked() && Settings().ViaBitmap && !Settings().Mirror);
+    panel.FrameCheck->click();
+    EXPECT_TRUE(Settings().PrintFrame);
+}
+
+TEST_F(PrintSettingsManagerTest, TheStartLabelOptionPrintsOneCopy)
+{
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    Settings().Copies = 3;
+    Settings().Collate = true;
+    Manager().UpdateControls();
+    EXPECT_TRUE(panel.NumberCopiesSpin->isEnabled());
+    EXPECT_TRUE(panel.ContinuousCopyCheck->isEnabled());
+    EXPECT_FALSE(panel.RemoveLabelNumSpin->isEnabled());
+
+    panel.UseRemoveLabelCheck->click();
+    EXPECT_EQ(Settings().StartLabel, 1);
+    EXPECT_EQ(Settings().Copies, 1);
+    EXPECT_FALSE(Settings().Collate);
+    EXPECT_FALSE(panel.NumberCopiesSpin->isEnabled());
+    EXPECT_FALSE(panel.ContinuousCopyCheck->isEnabled());
+    EXPECT_TRUE(panel.RemoveLabelNumSpin->isEnabled());
+    EXPECT_EQ(panel.RemoveLabelNumSpin->MinValue(), 2);
+    EXPECT_EQ(panel.RemoveLabelNumSpin->MaxValue(), 10);
+    EXPECT_EQ(panel.RemoveLabelNumSpin->Value(), 2);
+
+    panel.RemoveLabelNumSpin->SetValue(7);
+    panel.RemoveLabelNumSpin->OnChange(panel.RemoveLabelNumSpin);
+    EXPECT_EQ(Settings().StartLabel, 6);
+    panel.UseRemoveLabelCheck->click();
+    EXPECT_EQ(Settings().StartLabel, 0);
+    EXPECT_TRUE(panel.NumberCopiesSpin->isEnabled());
+}
+
+TEST_F(PrintSettingsManagerTest, OneLabelPapersHaveNoStartLabel)
+{
+    auto sheet = GridSheet(1, 1);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    EXPECT_FALSE(panel.UseRemoveLabelCheck->isEnabled());
+    EXPECT_FALSE(panel.UseRemoveLabelCheck->isChecked());
+}
+
+TEST_F(PrintSettingsManagerTest, WithoutPrinterOrDesignNothingIsBound)
+{
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    EXPECT_EQ(panel.PrinterNamePanel->text(), QStringLiteral("Laser"));
+    EXPECT_FALSE(Manager().BindSheet(nullptr));
+    EXPECT_EQ(Manager().Sheet(), nullptr) << "a closed design is never kept";
+    EXPECT_FALSE(panel.PrintBtn->isEnabled());
+    panel.FrameCheck->click();  // unbound: nothing to write into
+
+    Install({});
+    EXPECT_FALSE(Manager().BindSheet(sheet.get()));
+    EXPECT_EQ(ShownTexts(), "このコンピュータにはプリンタがインストールされていません。\r"
+                            "プリンタで印刷を行うには、プリンタをインストールしてから、VARNEK ペルマロ３を再起動してください。|");
+    EXPECT_EQ(Manager().Sheet(), nullptr);
+    EXPECT_EQ(panel.PrinterNamePanel->text(), QStringLiteral("プリンタがありません"));
+}
+
+TEST_F(PrintSettingsManagerTest, PrintingSavesTheSettingsWithTheirPrinterWhateverTheJobDid)
+{
+    for (const bool jobStarts : {true, false}) {
+        SCOPED_TRACE(jobStarts ? "job printed" : "job failed");
+        Install(backend->Devices);
+        backend->TakesJobs = jobStarts;
+        PrintAtDpi(30);
+        auto sheet = GridSheet(2, 5);
+        sheet->FileName = ModelPath(files.filePath(jobStarts ? "printed.lbx" : "failed.lbx"));
+        ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+        messages->Answers = {TMsgResult::Yes};
+        panel.PrintBtn->click();
+        EXPECT_EQ(backend->Jobs.size(), jobStarts ? 1u : 0u);
+        if (jobStarts)
+            EXPECT_EQ(backend->Jobs.back().Pages, 1);
+        EXPECT_TRUE(Settings().Used);
+        const AnsiString sideFile = TPrintingInfo::GetInfoFileName(sheet->FileName);
+        ASSERT_TRUE(QFile::exists(SjisToQString(sideFile)));
+        TPrintingInfo read;
+        read.LoadFromFile(sheet->FileName);
+        ASSERT_NE(read.GetPrinter(), nullptr);
+        EXPECT_EQ(read.GetPrinter()->DeviceName, "Laser");
+        EXPECT_TRUE(read.Used);
+    }
+}
+
+TEST_F(PrintSettingsManagerTest, ADeclinedPaperCheckPrintsAndSavesNothing)
+{
+    auto sheet = GridSheet(2, 5);
+    sheet->FileName = ModelPath(files.filePath("declined.lbx"));
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    messages->Answers = {TMsgResult::Cancel};
+    panel.PrintBtn->click();
+    EXPECT_TRUE(backend->Jobs.empty());
+    EXPECT_FALSE(Settings().Used);
+    EXPECT_FALSE(QFile::exists(SjisToQString(TPrintingInfo::GetInfoFileName(sheet->FileName))));
+}
+
+TEST_F(PrintSettingsManagerTest, TheTabHasItsPagesAndTexts)
+{
+    EXPECT_EQ(panel.HeaderLabel->text(), QStringLiteral("印刷設定と印刷を行います。"));
+    ASSERT_EQ(panel.PageControl->count(), 2);
+    EXPECT_EQ(panel.PageControl->tabText(0), QStringLiteral("印刷設定"));
+    EXPECT_EQ(panel.PageControl->tabText(1), QStringLiteral("印刷オプション"));
+    EXPECT_EQ(panel.PrintBtn->text(), QStringLiteral("印    刷"));
+    EXPECT_TRUE(panel.TomboCheck->isHidden() || !panel.TomboCheck->isVisibleTo(&panel));
+    auto sheet = GridSheet(2, 5);
+    Manager().BindSheet(sheet.get());
+    for (const bool merge : {false, true}) {
+        SetPrintMergeSource(nullptr);
+        if (merge)
+            UseMergeData(20);
+        Manager().BindSheet(sheet.get());
+        panel.resize(420, 460);
+        for (int page = 0; page < 2; ++page) {
+            panel.PageControl->setCurrentIndex(page);
+            SaveTestPicture(panel.grab().toImage(),
+                           QStringLiteral("print-tab-%1-%2").arg(page + 1).arg(merge ? "merge" : "plain"));
+        }
+    }
+}
+
+} // namespace
