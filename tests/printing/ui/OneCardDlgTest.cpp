@@ -1,0 +1,176 @@
+// "画像出力" offscreen: the pixel arithmetic through its fields, the groups and preview page
+// per kind and tab, the save dialog's filter and default extension, the overwrite question,
+// a size too large to hold, and one face printed with its copies.
+
+#include "../PrintJobTestSupport.h"
+#include "../BoxedSheet.h"
+#include "document/SheetTestSupport.h"
+#include "foundation/ui/MySpinEdit.h"
+#include "platform/image/BmpCodec.h"
+#include "printing/ui/OneCardDlg.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+std::unique_ptr<TSheetObject> CardSheet()
+{
+    auto paper = MakeGridPaper(2, 2);
+    paper->LabelSize = TCoordPoint(9100, 5500);
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    sheet->NewType(std::move(paper), TSheetLayout());
+    sheet->FrontCards().GetItem(0)->AddObject(BlackBox(TCoordRect(1000, 1000, 2000, 2000)));
+    return sheet;
+}
+
+// Types a number into a field and leaves it.
+void Enter(TMySpinEdit* edit, int32_t value)
+{
+    edit->SetValue(value);
+    edit->OnChange(edit);
+}
+
+class OneCardDlgTest : public PrintJobTest {
+protected:
+    void SetUp() override
+    {
+        PrintJobTest::SetUp();
+        dialog = std::make_unique<TOneCardDlg>();
+        dialog->TakeFace(*sheet->FrontCards().GetItem(0), context);
+        dialog->AskFileName = [this](const QString&, const QString& filter) {
+            asked.push_back(filter);
+            return answer;
+        };
+    }
+    QString Path(const char* name) const { return files.filePath(QString::fromUtf8(name)); }
+
+    std::unique_ptr<TSheetObject> sheet = CardSheet();
+    TDrawingContext context;
+    std::unique_ptr<TOneCardDlg> dialog;
+    QString answer;
+    std::vector<QString> asked;
+};
+
+TEST_F(OneCardDlgTest, TheFieldsKeepPixelsAndResolutionTogether)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("画像出力"));
+    EXPECT_EQ(dialog->CardSizeLabel->text(), QStringLiteral("ｶｰﾄﾞｻｲｽﾞ:  91.00 * 55.00 mm"));
+    Enter(dialog->DPIEdit, 300);
+    EXPECT_EQ(dialog->PixelWidthEdit->Value(), 1075);
+    EXPECT_EQ(dialog->PixelHeightEdit->Value(), 650);
+    Enter(dialog->PixelWidthEdit, 2150);
+    EXPECT_EQ(dialog->PixelHeightEdit->Value(), 1299);
+    EXPECT_EQ(dialog->DPIEdit->Value(), 600);
+    EXPECT_EQ(dialog->RealPaintBox->size(), QSize(2150, 1299)) << "the real-size preview";
+}
+
+TEST_F(OneCardDlgTest, TheKindChoosesGroupsAndPreview)
+{
+    struct Case {
+        int kind;
+        bool sizeShown, qualityShown;
+        int previewPage;
+    };
+    for (const Case& c : {Case{0, true, false, 0}, Case{1, true, true, 0}, Case{2, false, false, 1}}) {
+        SCOPED_TRACE(c.kind);
+        dialog->KindButtons[c.kind]->click();
+        EXPECT_EQ(!dialog->SizeGroup->isHidden(), c.sizeShown);
+        EXPECT_EQ(!dialog->QualityGroup->isHidden(), c.qualityShown);
+        EXPECT_EQ(dialog->PreviewNote->currentIndex(), c.previewPage);
+    }
+    EXPECT_EQ(dialog->JpegQualityLabel->text(), QStringLiteral("圧縮品質: 100"));
+    EXPECT_FALSE(dialog->JpegQualityBtn->isEnabled()) << "no quality dialog yet";
+    dialog->KindButtons[0]->click();
+    dialog->OutputNotebook->setCurrentIndex(1);
+    EXPECT_EQ(dialog->PreviewNote->currentIndex(), 1) << "the printer tab shows the fitted page";
+}
+
+TEST_F(OneCardDlgTest, ExportAddsTheExtensionAndAsksBeforeOverwriting)
+{
+    answer = Path("face");
+    dialog->OutputClicked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], QStringLiteral("BMPﾌｧｲﾙ (*.BMP *.bmp);;すべてのﾌｧｲﾙ (*)"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QString written = Path("face.BMP");
+    ASSERT_TRUE(QFile::exists(written));
+    const qint64 size = QFileInfo(written).size();
+
+    dialog->setResult(QDialog::Rejected);
+    Enter(dialog->DPIEdit, 30);
+    answer = written;
+    messages->Answers = {TMsgResult::Cancel};
+    dialog->OutputClicked();
+    EXPECT_EQ(ShownTexts(), "既存のﾌｧｲﾙに上書きしてよろしいですか?|");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << "the dialog stays open";
+    EXPECT_EQ(QFileInfo(written).size(), size) << "nothing written";
+
+    answer.clear();
+    dialog->OutputClicked();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << "the save dialog was cancelled";
+
+    answer = written;
+    messages->Answers = {TMsgResult::Yes};
+    dialog->OutputClicked();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_LT(QFileInfo(written).size(), size) << "the smaller picture replaced it";
+    EXPECT_EQ(TOneCardDlg::WithDefaultExtension(QStringLiteral("/a.b/face"), "JPG"), QStringLiteral("/a.b/face.JPG"));
+    EXPECT_EQ(TOneCardDlg::WithDefaultExtension(QStringLiteral("/a/face.png"), "JPG"), QStringLiteral("/a/face.png"));
+}
+
+TEST_F(OneCardDlgTest, APictureTooLargeIsToldAndTheDialogStays)
+{
+    Enter(dialog->PixelWidthEdit, 99999999);
+    answer = Path("huge.BMP");
+    dialog->OutputClicked();
+    EXPECT_EQ(ShownTexts(), "画像のメモリを確保できません|");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(answer));
+}
+
+TEST_F(OneCardDlgTest, ThePrinterTabPrintsTheFaceWithItsCopies)
+{
+    PrintAtDpi(30);
+    EXPECT_EQ(dialog->SelectedPrinter->text(), QStringLiteral("Laser []"));
+    EXPECT_EQ(dialog->SelectedPaper->text(), QStringLiteral("A4"));
+    EXPECT_TRUE(dialog->TomboCheck->isChecked());
+    dialog->OutputNotebook->setCurrentIndex(1);
+    Enter(dialog->CopiesEdit, 2);
+    dialog->FrameCheck->click();
+    EXPECT_TRUE(dialog->PrinterModel().PrintFrame());
+    dialog->OutputClicked();
+    ASSERT_EQ(backend->Jobs.size(), 1u);
+    EXPECT_EQ(backend->Jobs.back().Request.Copies, 2);
+    EXPECT_EQ(backend->Jobs.back().Pages, 1);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(OneCardDlgTest, WithoutPrinterTheTabSaysSo)
+{
+    Install({});
+    TOneCardDlg bare;
+    bare.TakeFace(*sheet->FrontCards().GetItem(0), context);
+    EXPECT_EQ(bare.SelectedPrinter->text(), QStringLiteral("プリンタがありません"));
+    EXPECT_EQ(bare.SelectedPaper->text(), QStringLiteral("プリンタがありません"));
+    EXPECT_FLOAT_EQ(bare.PrinterModel().PageSize().X, 210) << "A4 stands in";
+}
+
+TEST_F(OneCardDlgTest, PicturesOfBothTabs)
+{
+    Enter(dialog->DPIEdit, 96);
+    dialog->resize(760, 420);
+    for (int tab = 0; tab < 2; ++tab) {
+        dialog->OutputNotebook->setCurrentIndex(tab);
+        const QImage picture = dialog->grab().toImage();
+        EXPECT_GT(InkCount(picture), 0);
+        SaveTestPicture(picture, QStringLiteral("one-face-output-%1").arg(tab + 1));
+    }
+}
+
+} // namespace
