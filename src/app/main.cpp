@@ -18,6 +18,8 @@
 #include "platform/MessageService.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
 #include "platform/ui/WidgetMessageService.h"
+#include "printing/ui/PrintTabMainPanel.h"
+#include "printing/ui/PrintingUiLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +38,7 @@ void InstallLibraries()
     InstallAppLibrary();
     InstallMergeDataLibrary();
     InstallMergeFieldsLibrary();
+    InstallPrintingUiLibrary();
     InstallBarcodeLibrary();
     InstallImagesLibrary();
 }
@@ -44,6 +47,7 @@ void InstallLibraries()
 // RegisterMainPanel line per place; a place left out stays an empty page.
 void RegisterMainPanels()
 {
+    RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
 }
 
 // The parameters as the file system spells them, names made absolute against this start's

@@ -94,21 +94,22 @@ void TFileOutputModel::SetResolution(float resolution)
 
 void TFileOutputModel::SetPixelWidth(int32_t width)
 {
-    if (width == m_pixelWidth || m_geometry.Width <= 0)
-        return;
-    m_pixelWidth = width;
-    m_pixelHeight = RoundToInt(double(width) * m_geometry.Height / m_geometry.Width);
-    m_resolution = static_cast<float>(RoundToInt(double(width) * 100 * MillimetresPerInch / m_geometry.Width));
-    Notify();
+    SetPixelSide(width, m_pixelWidth, m_pixelHeight, m_geometry.Width, m_geometry.Height);
 }
 
 void TFileOutputModel::SetPixelHeight(int32_t height)
 {
-    if (height == m_pixelHeight || m_geometry.Height <= 0)
+    SetPixelSide(height, m_pixelHeight, m_pixelWidth, m_geometry.Height, m_geometry.Width);
+}
+
+void TFileOutputModel::SetPixelSide(int32_t pixels, int32_t& side, int32_t& other, int32_t sideLength,
+                                    int32_t otherLength)
+{
+    if (pixels == side || sideLength <= 0)
         return;
-    m_pixelHeight = height;
-    m_pixelWidth = RoundToInt(double(height) * m_geometry.Width / m_geometry.Height);
-    m_resolution = static_cast<float>(RoundToInt(double(height) * 100 * MillimetresPerInch / m_geometry.Height));
+    side = pixels;
+    other = RoundToInt(double(pixels) * otherLength / sideLength);
+    m_resolution = static_cast<float>(RoundToInt(double(pixels) * 100 * MillimetresPerInch / sideLength));
     Notify();
 }
 

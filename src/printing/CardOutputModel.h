@@ -79,6 +79,9 @@ public:
 
 private:
     void UpdatePixelSize();
+    // One side's pixels given: the other side after the face's aspect, the resolution after
+    // the side's length (1/100 mm).
+    void SetPixelSide(int32_t pixels, int32_t& side, int32_t& other, int32_t sideLength, int32_t otherLength);
     // Dots per inch that give the pixel width.
     double ExportScale() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A double-sided 12-label design whose front face holds a black 10 mm box 5 mm in and whose
-// back face one 20 mm in, and where those boxes land on a rendered page.
+// back face one 20 mm in, and where those boxes land on a rendered page; and a card design.
 
 #include "document/SheetTestSupport.h"
 #include "document/shape/DrawRectangle.h"
@@ -26,6 +26,17 @@ inline std::unique_ptr<TSheetObject> BoxedSheet()
     sheet->NewType(Grid12(), layout);
     sheet->FrontCards().GetItem(0)->AddObject(BlackBox(TCoordRect(500, 500, 1500, 1500)));
     sheet->BackCards().GetItem(0)->AddObject(BlackBox(TCoordRect(2000, 2000, 3000, 3000)));
+    return sheet;
+}
+
+// A 91 x 55 mm card, four to a sheet, whose first face holds a black box 10 mm in.
+inline std::unique_ptr<TSheetObject> CardSheet()
+{
+    auto paper = MakeGridPaper(2, 2);
+    paper->LabelSize = TCoordPoint(9100, 5500);
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    sheet->NewType(std::move(paper), TSheetLayout());
+    sheet->FrontCards().GetItem(0)->AddObject(BlackBox(TCoordRect(1000, 1000, 2000, 2000)));
     return sheet;
 }
 

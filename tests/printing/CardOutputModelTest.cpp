@@ -15,17 +15,6 @@
 
 namespace {
 
-// A 91 x 55 mm card, four to a sheet, whose first face holds a black box 10 mm in.
-std::unique_ptr<TSheetObject> CardSheet()
-{
-    auto paper = MakeGridPaper(2, 2);
-    paper->LabelSize = TCoordPoint(9100, 5500);
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    sheet->NewType(std::move(paper), TSheetLayout());
-    sheet->FrontCards().GetItem(0)->AddObject(BlackBox(TCoordRect(1000, 1000, 2000, 2000)));
-    return sheet;
-}
-
 std::vector<uint8_t> ReadAll(const QString& path)
 {
     QFile file(path);

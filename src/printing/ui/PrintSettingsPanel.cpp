@@ -68,6 +68,22 @@ TPrintSettingsPanel::TPrintSettingsPanel(QWidget* parent) : QWidget(parent)
 
 TPrintSettingsPanel::~TPrintSettingsPanel() = default;
 
+void TPrintSettingsPanel::SetSheet(TSheetObject* sheet)
+{
+    m_sheet = sheet;
+    if (!sheet)
+        m_manager->BindSheet(nullptr);
+    else if (isVisible() && m_manager->Sheet() != sheet)
+        m_manager->BindSheet(sheet);
+}
+
+void TPrintSettingsPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_sheet)
+        m_manager->BindSheet(m_sheet);
+}
+
 QWidget* TPrintSettingsPanel::MakeSettingsPage()
 {
     auto* page = new QWidget(this);

@@ -15,6 +15,7 @@ class QRadioButton;
 class QTabWidget;
 class TMySpinEdit;
 class TPrintSettingsManager;
+class TSheetObject;
 
 class TPrintSettingsPanel : public QWidget {
 public:
@@ -22,6 +23,9 @@ public:
     ~TPrintSettingsPanel() override;
 
     TPrintSettingsManager& Manager() const { return *m_manager; }
+    // The design the tab follows: bound at once while the tab shows, else when it is shown
+    // next, as selecting the print tab binds it; none unbinds at once.
+    void SetSheet(TSheetObject* sheet);
 
     QLabel* HeaderLabel;
     QTabWidget* PageControl;
@@ -62,6 +66,9 @@ public:
     QPushButton* PreviewBtn;
     QPushButton* PrintBtn;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* MakeSettingsPage();
     QWidget* MakeOptionsPage();
@@ -69,4 +76,5 @@ private:
     QWidget* MakeBottomStrip();
 
     std::unique_ptr<TPrintSettingsManager> m_manager;
+    TSheetObject* m_sheet = nullptr;
 };

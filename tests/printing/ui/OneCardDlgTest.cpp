@@ -19,16 +19,6 @@
 
 namespace {
 
-std::unique_ptr<TSheetObject> CardSheet()
-{
-    auto paper = MakeGridPaper(2, 2);
-    paper->LabelSize = TCoordPoint(9100, 5500);
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    sheet->NewType(std::move(paper), TSheetLayout());
-    sheet->FrontCards().GetItem(0)->AddObject(BlackBox(TCoordRect(1000, 1000, 2000, 2000)));
-    return sheet;
-}
-
 // Types a number into a field and leaves it.
 void Enter(TMySpinEdit* edit, int32_t value)
 {

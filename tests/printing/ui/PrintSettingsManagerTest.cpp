@@ -227,6 +227,21 @@ TEST_F(PrintSettingsManagerTest, WithoutPrinterOrDesignNothingIsBound)
     EXPECT_EQ(panel.PrinterNamePanel->text(), QStringLiteral("プリンタがありません"));
 }
 
+TEST_F(PrintSettingsManagerTest, TheTabBindsTheDesignItFollowsWhenItShows)
+{
+    auto sheet = GridSheet(2, 5);
+    panel.SetSheet(sheet.get());
+    EXPECT_EQ(Manager().Sheet(), nullptr) << "a hidden tab binds nothing yet";
+    panel.show();
+    EXPECT_EQ(Manager().Sheet(), sheet.get());
+    auto other = GridSheet(2, 6);
+    panel.SetSheet(other.get());
+    EXPECT_EQ(Manager().Sheet(), other.get());
+    panel.SetSheet(nullptr);
+    EXPECT_EQ(Manager().Sheet(), nullptr);
+    panel.hide();
+}
+
 TEST_F(PrintSettingsManagerTest, PrintingSavesTheSettingsWithTheirPrinterWhateverTheJobDid)
 {
     for (const bool jobStarts : {true, false}) {
