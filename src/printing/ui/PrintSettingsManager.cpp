@@ -191,7 +191,15 @@ void TPrintSettingsManager::PrepareCounts(int32_t labelsPerSheet)
 
 void TPrintSettingsManager::ControlChanged(QObject* control)
 {
-    if (m_updating || !m_settings)
+    if (m_updating)
+        return;
+    if (control == m_panel.PrnSetBtn && !m_settings) {
+        // The printer can be set up before any design is open.
+        PrinterSetup();
+        ShowPrinterName();
+        return;
+    }
+    if (!m_settings)
         return;
     if (RunButton(control))
         return;

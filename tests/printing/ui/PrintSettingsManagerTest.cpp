@@ -9,7 +9,9 @@
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -240,6 +243,26 @@ TEST_F(PrintSettingsManagerTest, TheTabBindsTheDesignItFollowsWhenItShows)
     panel.SetSheet(nullptr);
     EXPECT_EQ(Manager().Sheet(), nullptr);
     panel.hide();
+}
+
+TEST_F(PrintSettingsManagerTest, ThePrinterSetUpOpensWithOrWithoutADesign)
+{
+    int repainted = 0;
+    Manager().OnPrinterSetupDone = [&] { ++repainted; };
+    auto sheet = GridSheet(2, 5);
+    for (TSheetObject* bound : {static_cast<TSheetObject*>(nullptr), sheet.get()}) {
+        Manager().BindSheet(bound);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        panel.PrnSetBtn->click();
+        EXPECT_EQ(opened, QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+    }
+    EXPECT_EQ(repainted, 2) << "the sheet view shows the new printer's area";
 }
 
 TEST_F(PrintSettingsManagerTest, PrintingSavesTheSettingsWithTheirPrinterWhateverTheJobDid)
