@@ -159,6 +159,20 @@ protected:
                 return window;
         return {};
     }
+    // A click at the point of the window; negative coordinates count from its right or bottom edge.
+    void ClickInWindow(const QString& window, int x, int y)
+    {
+        int values[4] = {};  // X, Y, WIDTH, HEIGHT
+        const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")};
+        for (const QString& line : XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(QLatin1Char('\n')))
+            for (int i = 0; i < 4; ++i)
+                if (line.startsWith(names[i] + QLatin1Char('=')))
+                    values[i] = line.section(QLatin1Char('='), 1).toInt();
+        // No --sync: it would wait for ever when the pointer is there already.
+        XDo({QStringLiteral("mousemove"), QString::number(values[0] + (x < 0 ? values[2] + x : x)),
+             QString::number(values[1] + (y < 0 ? values[3] + y : y))});
+        XDo({QStringLiteral("click"), QStringLiteral("1")});
+    }
     QString TitleOf(const QString& window) { return XDo({QStringLiteral("getwindowname"), window}); }
     void Keys(const QString& window, const QStringList& keys)
     {
@@ -209,28 +223,44 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
     EXPECT_EQ(first.state(), QProcess::Running) << "the first one runs on";
 }
 
-// A person's session through the real window: the keys and the mouse go to the X server, as
-// a user's would; what the session made is then read from its file.
+// A person's session through the real window, started as the README says: the keys and the
+// mouse go to the X server, as a user's would; what the session made is then read from its file.
 TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
     ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
-    const QString design = folder + QStringLiteral("/見本.PMD");
-    {
-        // The paper choice of a new design: the catalogue's first paper.
-        std::unique_ptr<TSheetObject> fresh = NewSheetOnCataloguePaper();
-        ASSERT_NE(fresh, nullptr);
-        ASSERT_TRUE(fresh->SaveAs(QStringToSjis(design)));
-    }
-    Start(first, {design});
+    const QString design = folder + QStringLiteral("/sample.PMD");
+
+    // The README's command: set-up and build find everything in place, then the program runs.
+    environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
+    environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral("bash"), {QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")});
+    ASSERT_TRUE(first.waitForStarted(10000));
     QString window;
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window = WindowNamed(QStringLiteral("見本 - "))).startsWith(QStringLiteral("見本")); }, 20000))
-        << "the design opened in the window";
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^VARNEK"))).isEmpty(); }, 180000))
+        << "the window opened";
     XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
     XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
-    Screenshot(QStringLiteral("1-opened"));
+    Screenshot(QStringLiteral("1-started"));
+
+    // A new design on the catalogue's first paper, chosen in the paper dialog.
+    Keys(window, {QStringLiteral("ctrl+n")});
+    QString paperDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+    Screenshot(QStringLiteral("2-paper-dialog"));
+    // From the search page to the catalogue's list, whose first paper is chosen.
+    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    Screenshot(QStringLiteral("2-paper-list"));
+    ClickInWindow(paperDialog, 160, 76);
+    // The list takes its paper from a click on its row; OK leads to the layout page, whose OK
+    // keeps one design per label.
+    ClickInWindow(paperDialog, -65, -37);
+    ClickInWindow(paperDialog, -65, -37);
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
 
     Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
     XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
@@ -241,8 +271,16 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     for (const char* x : {"600", "640", "680"})
         XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::fromLatin1(x), QStringLiteral("440")});
     XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
-    Screenshot(QStringLiteral("2-text-and-rectangle"));
+    Screenshot(QStringLiteral("3-text-and-rectangle"));
+
+    // The first save of a new design asks for its name.
     Keys(window, {QStringLiteral("ctrl+s")});
+    QString saveDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^名前を付けて保存$"))).isEmpty(); }, 20000));
+    Keys(saveDialog, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), design});
+    Screenshot(QStringLiteral("4-save-dialog"));
+    Keys(saveDialog, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] {
         try {
             const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
@@ -251,17 +289,21 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
             return false;  // not written completely yet
         }
     }, 20000)) << "saved with both objects";
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("sample")); }, 20000));
     const QByteArray saved = [&] { QFile f(design); f.open(QIODevice::ReadOnly); return f.readAll(); }();
 
     Keys(window, {QStringLiteral("ctrl+w")});
     ASSERT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000)) << "closed";
-    Screenshot(QStringLiteral("3-closed"));
+    Screenshot(QStringLiteral("5-closed"));
     Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("見本 - ")); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("sample - ")); }, 20000))
         << "opened again from the recent files";
-    Screenshot(QStringLiteral("4-reopened"));
-    Keys(window, {QStringLiteral("ctrl+s")});
-    ASSERT_TRUE(WaitFor([&] { QFile f(design); return f.open(QIODevice::ReadOnly) && f.readAll() == saved; }, 5000));
+    Screenshot(QStringLiteral("6-reopened"));
+    // Save all writes it again, also unmodified; the file is gone first so the check sees the new one.
+    ASSERT_TRUE(QFile::remove(design));
+    Keys(window, {QStringLiteral("alt+f"), QStringLiteral("v")});
+    ASSERT_TRUE(WaitFor([&] { QFile f(design); return f.open(QIODevice::ReadOnly) && f.readAll() == saved; }, 20000))
+        << "the second save writes the same bytes";
 
     const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
     ASSERT_NE(sheet, nullptr);
@@ -280,7 +322,7 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
         QString box;
         ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000))
             << "the already-open message for " << again.toStdString();
-        Screenshot(again == design ? QStringLiteral("5-already-open") : QStringLiteral("6-already-open-by-link"));
+        Screenshot(again == design ? QStringLiteral("7-already-open") : QStringLiteral("8-already-open-by-link"));
         Keys(box, {QStringLiteral("Return")});
         ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
     }
@@ -295,14 +337,14 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     EXPECT_EQ(Run({damaged}), 0);
     QString box;
     ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000));
-    Screenshot(QStringLiteral("7-damaged"));
+    Screenshot(QStringLiteral("9-damaged"));
     Keys(box, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
     Keys(window, {QStringLiteral("ctrl+w")});
     EXPECT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000))
         << "still usable: the open design closes";
     EXPECT_EQ(first.state(), QProcess::Running);
-    Screenshot(QStringLiteral("8-usable"));
+    Screenshot(QStringLiteral("10-usable"));
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+#include "app/MainWindowRules.h"
+
+#include "document/DrawObject.h"
+#include "document/SheetObject.h"
+#include "foundation/StartupConstants.h"
+#include "paper/PaperSizeNames.h"
+#include "paper/PaperType.h"
+#include "platform/Exceptions.h"
+
+#include <QString>
+#include <array>
+
+namespace {
+
+struct TKindRow {
+    TDrawObjClassId Class;
+    int Kind;
+};
+constexpr TKindRow KindRows[] = {
+    {TDrawObjClassId::Character, 0},        {TDrawObjClassId::Line, 1},         {TDrawObjClassId::Rectangle, 2},
+    {TDrawObjClassId::Ellipse, 3},          {TDrawObjClassId::AutoShape, 4},    {TDrawObjClassId::Illust, 5},
+    {TDrawObjClassId::Numbering, 7},        {TDrawObjClassId::Putin, 8},        {TDrawObjClassId::PutinBarcode, 9},
+    {TDrawObjClassId::NumberingBarcode, 10}, {TDrawObjClassId::PutinIllust, 11},
+};
+
+TTabChoice TabOfKind(int kind)
+{
+    switch (kind) {
+    case 0:
+        return {TObjectTab::Char};
+    case 5:
+        return {TObjectTab::Image};
+    case 7:
+        return {TObjectTab::Numbering};
+    case 8:
+        return {TObjectTab::Putin, 0};
+    case 9:
+        return {TObjectTab::Putin, 1};
+    case 11:
+        return {TObjectTab::Putin, 2};
+    case 10:
+        return {TObjectTab::Barcode};
+    default:
+        return {TObjectTab::Shape};  // kinds 1 to 4
+    }
+}
+
+constexpr std::array<int32_t, 21> ZoomSteps = {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 120,
+                                               150, 180, 200, 250, 300, 350, 400, 450, 500, 600};
+
+} // namespace
+
+std::optional<int> ObjectKindOf(const TDrawObject& object)
+{
+    int id = -1;
+    try {
+        id = DrawObjManager().IndexOfClass(object.ClassType());
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    for (const TKindRow& row : KindRows)
+        if (static_cast<int>(row.Class) == id)
+            return row.Kind;
+    return std::nullopt;
+}
+
+std::optional<TTabChoice> ChooseObjectTab(const TDrawObjList& selection)
+{
+    if (selection.Empty())
+        return std::nullopt;
+    const std::optional<int> first = ObjectKindOf(*selection[0]);
+    if (!first)
+        return std::nullopt;
+    for (int i = 1; i < selection.Count(); ++i)
+        if (ObjectKindOf(*selection[i]) != first)
+            return std::nullopt;
+    return TabOfKind(*first);
+}
+
+int32_t NextZoomStep(int32_t zoom, int direction)
+{
+    if (zoom <= 0)
+        zoom = 100;
+    for (size_t i = 0; i < ZoomSteps.size(); ++i) {
+        if (ZoomSteps[i] != zoom)
+            continue;
+        const ptrdiff_t next = static_cast<ptrdiff_t>(i) + (direction > 0 ? 1 : -1);
+        return next >= 0 && next < static_cast<ptrdiff_t>(ZoomSteps.size()) ? ZoomSteps[next] : -1;
+    }
+    return -1;
+}
+
+AnsiString PaperSizeText(const TPaperType& paper)
+{
+    const double width = static_cast<double>(paper.Size.X.AsMillimeters());
+    const double height = static_cast<double>(paper.Size.Y.AsMillimeters());
+    const AnsiString standard = GetStandardPaperName(width, height);
+    if (!standard.empty())
+        return standard;
+    return QStringToSjis(QString::asprintf("横%.2f×縦%.2fmm", width, height));
+}
+
+AnsiString LabelCountText(const TPaperType& paper)
+{
+    if (const auto* fixed = dynamic_cast<const TFixedPaperType*>(&paper))
+        return Sjis("繰り返し") + LabelNoun + "\n" +
+               QStringToSjis(QString::asprintf("横 %d × 縦 %d 枚", fixed->Columns, fixed->Rows));
+    if (dynamic_cast<const TFreePaperType*>(&paper))
+        return Sjis("自由") + LabelNoun + "\n" + LabelNoun +
+               QStringToSjis(QString::asprintf("%d 枚", paper.GetLabelCount()));
+    return Sjis("一枚形式") + LabelNoun + "\n";
+}
+
+AnsiString DesignKindText(const TSheetObject& sheet)
+{
+    return sheet.Layout.PerLabelDesigns ? LabelNoun + Sjis("別ﾃﾞｻﾞｲﾝ") : Sjis("全") + LabelNoun + Sjis("同一");
+}
+
+bool CanWorkOnFaces(const TSheetObject* sheet, TEditorState state)
+{
+    if (!sheet || state != TEditorState::WholeSheet || !sheet->Layout.PerLabelDesigns)
+        return false;
+    const TPaperType* paper = sheet->GetPaperType();
+    if (!paper || dynamic_cast<const TOnePaperType*>(paper))
+        return false;
+    if (const auto* fixed = dynamic_cast<const TFixedPaperType*>(paper))
+        return !(fixed->Rows == 1 && fixed->Columns == 1);
+    return true;
+}
