@@ -8,7 +8,6 @@
 #include "platform/Exceptions.h"
 
 #include <QString>
-#include <array>
 
 namespace {
 
@@ -45,9 +44,6 @@ TTabChoice TabOfKind(int kind)
     }
 }
 
-constexpr std::array<int32_t, 21> ZoomSteps = {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 120,
-                                               150, 180, 200, 250, 300, 350, 400, 450, 500, 600};
-
 } // namespace
 
 std::optional<int> ObjectKindOf(const TDrawObject& object)
@@ -75,19 +71,6 @@ std::optional<TTabChoice> ChooseObjectTab(const TDrawObjList& selection)
         if (ObjectKindOf(*selection[i]) != first)
             return std::nullopt;
     return TabOfKind(*first);
-}
-
-int32_t NextZoomStep(int32_t zoom, int direction)
-{
-    if (zoom <= 0)
-        zoom = 100;
-    for (size_t i = 0; i < ZoomSteps.size(); ++i) {
-        if (ZoomSteps[i] != zoom)
-            continue;
-        const ptrdiff_t next = static_cast<ptrdiff_t>(i) + (direction > 0 ? 1 : -1);
-        return next >= 0 && next < static_cast<ptrdiff_t>(ZoomSteps.size()) ? ZoomSteps[next] : -1;
-    }
-    return -1;
 }
 
 AnsiString PaperSizeText(const TPaperType& paper)

@@ -32,10 +32,6 @@ struct TTabChoice {
 // one of mixed kinds (an object of no kind makes it mixed).
 std::optional<TTabChoice> ChooseObjectTab(const TDrawObjList& selection);
 
-// The zoom step next to the zoom in the direction (+1 in, -1 out), or -1 when there is none.
-// A zoom of 0 or below (fitting the view) counts as 100.
-int32_t NextZoomStep(int32_t zoom, int direction);
-
 // "A4ｻｲｽﾞ", or "横%.2f×縦%.2fmm" for a size without a standard name.
 AnsiString PaperSizeText(const TPaperType& paper);
 // How the labels lie on the paper: "繰り返しラベル\n横 2 × 縦 6 枚", ...

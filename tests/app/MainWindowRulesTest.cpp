@@ -1,5 +1,5 @@
-// The main window's refresh rules that need no window: the tab a selection chooses, the zoom
-// steps, the paper texts and when whole faces can be worked on.
+// The main window's refresh rules that need no window: the tab a selection chooses, the paper
+// texts and when whole faces can be worked on.
 
 #include "app/MainWindowRules.h"
 #include "document/SheetTestSupport.h"
@@ -60,20 +60,6 @@ TEST(MainWindowRules, KindsFollowTheExactClass)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ObjectKindOf(*c.Object), c.Kind) << c.Kind;
-}
-
-TEST(MainWindowRules, ZoomStepsRunFromTenToSixHundredAndFittingCountsAsAHundred)
-{
-    const struct {
-        int32_t Zoom;
-        int Direction;
-        int32_t Next;
-    } cases[] = {
-        {100, +1, 120}, {100, -1, 90}, {10, -1, -1}, {10, +1, 20},  {600, +1, -1}, {600, -1, 500},
-        {-1, +1, 120},  {0, -1, 90},   {-2, +1, 120}, {110, +1, -1}, {250, +1, 300}, {120, -1, 100},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NextZoomStep(c.Zoom, c.Direction), c.Next) << c.Zoom << " " << c.Direction;
 }
 
 TEST(MainWindowRules, PaperTextsNameTheSizeAndTheLabels)

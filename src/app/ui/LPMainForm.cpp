@@ -7,6 +7,8 @@
 #include "document/character/CharProperties.h"
 #include "document/character/DrawCharacter.h"
 #include "document/ui/SheetPaperDialogs.h"
+#include "editor/ObjectTransferManager.h"
+#include "editor/ui/CardEdCommands.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/SheetEditor.h"
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -117,7 +120,9 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     InstallPlainDesignFileDialogs(this);
     BindDocumentActions();
     BindEditorActions();
+    BindFaceActions();
     BuildHostedPanels();
+    QueryFlushClipboard = [] { return ObjectTransferManager().QueryFlushClipboard(); };
     // The drop hook comes last, once everything it reaches is there.
     SetAppMessage(std::make_unique<TV3AppMessage>());
     m_filling = false;
@@ -242,6 +247,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor = new TCardEditor(m_editorPanel);
     stack->addWidget(m_cardEditor->OuterPanel());
     m_cardEditor->SetVisible(false);
+    InstallEditingModules(*m_cardEditor);
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };
@@ -259,12 +265,80 @@ void TLPMainForm::BuildEditors()
     EditingUnit().SetCardEditor(m_cardEditor);
     m_cardEditor->InstallDropTarget(this);
 
+    BuildEditPage();
     m_cardViewer = std::make_unique<TInterfacedCardEditor>(this, GetDrawingContext());
     auto* viewer = new QVBoxLayout(m_sheetViewerPanel);
     viewer->setContentsMargins(0, 0, 0, 0);
     viewer->addWidget(m_cardViewer->Panel());
     m_cardViewer->Panel()->show();
     m_cardViewer->SetEditingUnit(&EditingUnit());
+}
+
+// Tab 0: the paper's texts, the copied face with the face copy, paste and clear buttons, and
+// the face navigation.
+void TLPMainForm::BuildEditPage()
+{
+    auto* page = m_objPageControl->GetPage(0);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(m_objPageControl->PageClientRect().left(), 4, 4, 4);
+    const char* names[] = {"CardViewerPaperName", "CardViewerPaperSize", "CardViewerPaperRotate", "CardViewerCardNum",
+                           "CardViewerDesign"};
+    for (int i = 0; i < 5; ++i) {
+        m_paperLabels[i] = new QLabel(page);
+        m_paperLabels[i]->setObjectName(QString::fromLatin1(names[i]));
+        column->addWidget(m_paperLabels[i]);
+    }
+    m_copiedFacePanel = NamedPanel("CardViewerPanel", page);
+    m_copiedFacePanel->setFixedHeight(120);
+    auto* viewer = new QVBoxLayout(m_copiedFacePanel);
+    viewer->setContentsMargins(0, 0, 0, 0);
+    m_copiedFaceViewer = std::make_unique<TCopiedFaceViewer>(m_copiedFacePanel, GetDrawingContext());
+    viewer->addWidget(m_copiedFaceViewer->Panel());
+    m_copiedFaceViewer->Panel()->show();
+    column->addWidget(m_copiedFacePanel);
+
+    auto* buttons = new QHBoxLayout;
+    const auto toolButton = [page](const char* name, const QString& caption) {
+        auto* button = new QToolButton(page);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        return button;
+    };
+    m_copyFaceButton = toolButton("CardViewerCopyBtn", QStringLiteral("面コピー"));
+    buttons->addWidget(m_copyFaceButton);
+    // The drop-down buttons: their own action does nothing, their menu holds the commands.
+    const struct {
+        const char* Name;
+        const char* Parent;
+        const char* Items[4];
+    } menus[] = {
+        {"CardViewerPasteBtn", "ActionCardViewerPaste",
+         {"ActionCardViewerPasteOne", "ActionCardViewerPasteAll", "ActionCardViewerPasteVert", "ActionCardViewerPasteHorz"}},
+        {"CardViewerClearBtn", "ActionCardViewerClear",
+         {"ActionCardViewerClearOne", "ActionCardViewerClearAll", "ActionCardViewerClearVert", "ActionCardViewerClearHorz"}},
+    };
+    for (const auto& entry : menus) {
+        auto* button = toolButton(entry.Name, {});
+        auto* menu = new QMenu(button);
+        for (const char* action : entry.Items)
+            menu->addAction(Action(QString::fromLatin1(action)));
+        button->setDefaultAction(Action(QString::fromLatin1(entry.Parent)));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        buttons->addWidget(button);
+    }
+    column->addLayout(buttons);
+
+    auto* navigation = new QHBoxLayout;
+    m_prevCardButton = toolButton("CardPrevBtn", QStringLiteral("戻る"));
+    m_nextCardButton = toolButton("CardNextBtn", QStringLiteral("進む"));
+    m_cardIndexCombo = new QComboBox(page);
+    m_cardIndexCombo->setObjectName(QStringLiteral("CardIndexCombo"));
+    navigation->addWidget(m_prevCardButton);
+    navigation->addWidget(m_cardIndexCombo, 1);
+    navigation->addWidget(m_nextCardButton);
+    column->addLayout(navigation);
+    column->addStretch();
 }
 
 void TLPMainForm::BuildHostedPanels()
@@ -335,10 +409,10 @@ void TLPMainForm::BindEditorActions()
     BindEditor("ActionUndo", &TCardEditor::Undo);
     BindEditor("ActionRedo", &TCardEditor::Redo);
     BindEditor("ActionCut", &TCardEditor::Cut);
-    BindEditor("ActionCopy", &TCardEditor::Copy);
-    BindEditor("ActionPaste", &TCardEditor::Paste);
+    Bind("ActionCopy", [this] { EditCopy(); });
+    Bind("ActionPaste", [this] { EditPaste(); });
     BindEditor("ActionPasteSpecial", &TCardEditor::PasteSpecial);
-    BindEditor("ActionClear", &TCardEditor::Clear);
+    Bind("ActionClear", [this] { EditClear(); });
     BindEditor("ActionSelectAll", &TCardEditor::SelectAll);
     BindEditor("ActionUp", &TCardEditor::UpObject);
     BindEditor("ActionDown", &TCardEditor::DownObject);
@@ -394,59 +468,6 @@ void TLPMainForm::FillRecentFiles()
     }
     if (files.empty())
         menu->addAction(QStringLiteral("（なし）"))->setEnabled(false);
-}
-
-void TLPMainForm::UpdateMainWindow(int)
-{
-    if (m_filling)
-        return;
-    const TSheetObject* sheet = GetCurrentSheet();
-    const QString app = SjisToQString(AppName);
-    setWindowTitle(sheet ? SjisToQString(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
-    const TEditorState state = GetEditorState();
-    FillSheetCombo(*OpenSheetList(), state, *m_openSheetCombo);
-    m_windowMenu->Fill(*OpenSheetList(), state);
-    EnableActions();
-    ShowSelectedText();
-    m_hosted.Refresh(GetCurrentSheet(), state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
-}
-
-void TLPMainForm::EnableActions()
-{
-    const bool sheet = GetCurrentSheet() != nullptr;
-    const bool oneFace = GetEditorState() == TEditorState::OneFace;
-    for (const char* name : {"ActionCloseFile", "ActionCloseAllFile", "ActionSaveFile", "ActionSaveAsFile",
-                             "ActionSaveAllFile", "ActionDuplicateFile", "ActionDesignMode", "ActionSheetMode"})
-        Action(QString::fromLatin1(name))->setEnabled(sheet);
-    Action(QStringLiteral("ActionOpenTemplateFile"))->setEnabled(false);  // no template dialog yet
-    for (const char* name : {"ActionSelectAll", "ActionGridVisible", "ActionGridSnap", "ActionGuideSnap",
-                             "ActionGridSet", "ActionGuideSet", "ActionVisibleCharFrame", "ActionIntersectSelect",
-                             "ActionIncludedSelect"})
-        Action(QString::fromLatin1(name))->setEnabled(oneFace);
-    const TCardEditor& e = *m_cardEditor;
-    const std::pair<const char*, bool> editing[] = {
-        {"ActionUndo", e.CanUndo()},         {"ActionRedo", e.CanRedo()},
-        {"ActionCut", e.CanCut()},           {"ActionCopy", e.CanCopy()},
-        {"ActionPaste", e.CanPaste()},       {"ActionPasteSpecial", e.CanPaste()},
-        {"ActionClear", e.GetSelection().Count() > 0},
-        {"ActionUp", e.CanUpObject()},       {"ActionDown", e.CanDownObject()},
-        {"ActionMustUp", e.CanMustUpObject()}, {"ActionMustDown", e.CanMustDownObject()},
-        {"ActionGroup", e.CanGrouping()},    {"ActionUngroup", e.CanUnGrouping()},
-        {"ActionLock", e.CanLock()},         {"ActionUnLock", e.CanUnlock()},
-    };
-    for (const auto& [name, can] : editing)
-        Action(QString::fromLatin1(name))->setEnabled(oneFace && can);
-    for (const char* name : {"ActionShiftLeft", "ActionShiftRight", "ActionShiftTop", "ActionShiftBottom",
-                             "ActionHorizontal", "ActionVertical", "ActionVerArrange", "ActionHorArrange"})
-        Action(QString::fromLatin1(name))->setEnabled(oneFace && e.CanArrange());
-    for (const char* name : {"ActionVerCenter", "ActionHorCenter", "ActionVerHorCenter"})
-        Action(QString::fromLatin1(name))->setEnabled(oneFace && e.CanCentering());
-    // Only the kinds the program can make have tools.
-    for (const char* name : {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse"})
-        Action(QString::fromLatin1(name))->setEnabled(oneFace);
-    for (const char* name : {"ActionAutoShape", "ActionImage", "ActionNumbering", "ActionPutinChar",
-                             "ActionPutinBarcode", "ActionBarcode", "ActionPutinIllust", "ActionHelp"})
-        Action(QString::fromLatin1(name))->setEnabled(false);
 }
 
 // The text box shows the selected text object's text; typing into it changes that text.

@@ -8,10 +8,13 @@
 #include "app/MainControl.h"
 #include "app/ui/MainPanels.h"
 
+#include "editor/ui/CardViewer.h"
+
 #include <QMainWindow>
 
 class QComboBox;
 class QStackedWidget;
+class QToolButton;
 class QLabel;
 class QPlainTextEdit;
 class TCardEditor;
@@ -20,6 +23,19 @@ class TMainActions;
 class TInterfacedCardEditor;
 class TInterfacedSheetEditor;
 class TSheetWindowMenu;
+
+// The face tab's view of the copied face; empty without one.
+class TCopiedFaceViewer : public TCardViewer {
+public:
+    using TCardViewer::TCardViewer;
+    void Show(TCardObject* face)
+    {
+        if (face)
+            SetCard(face);
+        else if (Card())
+            ForgetCard();
+    }
+};
 
 class TLPMainForm : public QMainWindow, public TMainControl {
     Q_OBJECT
@@ -41,6 +57,9 @@ public:
     QStackedWidget* PutinNotebook() const { return m_putinNotebook; }
     // The text box of the text tab: the text of the one selected text object.
     QPlainTextEdit* RichEdit() const { return m_richEdit; }
+    // The face tab's paper texts: name, size, orientation, label count, design kind.
+    QLabel* PaperLabel(int index) const { return m_paperLabels[index]; }
+    QComboBox* CardIndexCombo() const { return m_cardIndexCombo; }
     // The panel hosted at the place, none where the program registered no factory.
     I_MainPanel* HostedPanel(TMainPanelPlace place) const { return m_hosted.Panel(place); }
 
@@ -75,6 +94,29 @@ private:
     void BuildEditors();
     void BuildStatusBar();
     void BuildHostedPanels();
+    void BuildEditPage();
+    void BindFaceActions();
+    // --- the refresh (LPMainFormRefresh.cpp)
+    void UpdateStatusBar();
+    void UpdateFaceCopyActions();
+    void UpdateArrangeActions(bool allowed);
+    void ChooseObjectTabForSelection();
+    void UpdateOneFace();
+    void UpdateWholeSheet();
+    void UpdateNoDocument();
+    void UpdateZoomActions();
+    void UpdateCardNavigation();
+    void EnableNamed(std::initializer_list<const char*> names, bool enabled);
+    // --- the face commands (LPMainFormRefresh.cpp)
+    TCardObject* CurrentFace() const;
+    void CopyCurrentFace();
+    // Runs a face command with the filling flag set (reset on every path), then refreshes.
+    void RunFaceCommand(const std::function<bool()>& command, bool keepTab, bool forgetCopiedFace);
+    void EditCopy();
+    void EditPaste();
+    void EditClear();
+    void ChangeCardOperation(int direction, int index);
+    void Zoom(int direction);
     QWidget*& Place(TMainPanelPlace place) { return m_placePages[static_cast<size_t>(place)]; }
     void LoadSettings();
     void BindDocumentActions();
@@ -82,12 +124,12 @@ private:
     // Runs the command, showing what it raises instead of letting it reach the event loop.
     void Bind(const char* action, std::function<void()> command);
     void BindEditor(const char* action, void (TCardEditor::*command)());
-    void EnableActions();
     void FillRecentFiles();
     void ShowSelectedText();
     void ApplyTypedText();
 
     bool m_filling = false;
+    bool m_keepTab = false;
     std::unique_ptr<TMainActions> m_actions;
     QLabel* m_panels[3] = {};
     std::unique_ptr<TPanelText> m_mousePanel;
@@ -100,6 +142,13 @@ private:
     QWidget* m_sidePanel = nullptr;
     QComboBox* m_openSheetCombo = nullptr;
     QPlainTextEdit* m_richEdit = nullptr;
+    QLabel* m_paperLabels[5] = {};
+    QToolButton* m_copyFaceButton = nullptr;
+    QWidget* m_copiedFacePanel = nullptr;
+    std::unique_ptr<TCopiedFaceViewer> m_copiedFaceViewer;
+    QToolButton* m_prevCardButton = nullptr;
+    QToolButton* m_nextCardButton = nullptr;
+    QComboBox* m_cardIndexCombo = nullptr;
     TCardEditor* m_cardEditor = nullptr;
     TInterfacedSheetEditor* m_sheetEditor = nullptr;
     std::unique_ptr<TInterfacedCardEditor> m_cardViewer;

@@ -82,6 +82,22 @@ const TActionRow ActionRows[] = {
     {"ActionBackSet", "背景設定(&B)..."},
     {"ActionIntersectSelect", "触れたオブジェクトを選択"},
     {"ActionIncludedSelect", "囲んだオブジェクトを選択"},
+    {"ActionCardViewerPaste", "貼り付け"},
+    {"ActionCardViewerPasteOne", "ここに貼り付け"},
+    {"ActionCardViewerPasteAll", "全てのラベル面に貼り付け"},
+    {"ActionCardViewerPasteVert", "縦１列に貼り付け"},
+    {"ActionCardViewerPasteHorz", "横１列に貼り付け"},
+    {"ActionCardViewerClear", "クリア"},
+    {"ActionCardViewerClearOne", "このラベル面をクリア"},
+    {"ActionCardViewerClearAll", "全てのラベル面をクリア"},
+    {"ActionCardViewerClearVert", "縦１列をクリア"},
+    {"ActionCardViewerClearHorz", "横１列をクリア"},
+    {"ActionZoomIn", "拡大(&I)", QKeySequence::ZoomIn},
+    {"ActionZoomOut", "縮小(&O)", QKeySequence::ZoomOut},
+    {"ActionMag100", "100%"},
+    {"ActionMagNarrow", "全体表示"},
+    {"ActionMagWidth", "幅に合わせる"},
+    {"ActionMagHeight", "高さに合わせる"},
     {"ActionHelp", "ヘルプ(&H)", QKeySequence::HelpContents},
     {"ActionAbout", "バージョン情報(&A)..."},
 };
@@ -116,7 +132,9 @@ void TMainActions::MakeActions(QMainWindow& window)
         m_actions[name] = action;
     }
     for (const char* name : {"ActionGridVisible", "ActionGridSnap", "ActionGuideSnap", "ActionVisibleCharFrame",
-                             "ActionIntersectSelect", "ActionIncludedSelect"})
+                             "ActionIntersectSelect", "ActionIncludedSelect", "ActionLock", "ActionUnLock",
+                             "ActionDesignMode", "ActionSheetMode", "ActionMag100", "ActionMagNarrow", "ActionMagWidth",
+                             "ActionMagHeight"})
         Action(QString::fromLatin1(name))->setCheckable(true);
 }
 
@@ -157,7 +175,8 @@ void TMainActions::MakeMenus(QMainWindow& window)
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     AddActions(view, *this, {"ActionDesignMode", "ActionSheetMode", "-", "ActionGridVisible", "ActionGridSnap",
                              "ActionGridSet", "ActionGuideSnap", "ActionGuideSet", "ActionVisibleCharFrame", "ActionBackSet",
-                             "-", "ActionIntersectSelect", "ActionIncludedSelect"});
+                             "-", "ActionIntersectSelect", "ActionIncludedSelect", "-", "ActionZoomIn", "ActionZoomOut",
+                             "ActionMag100", "ActionMagNarrow", "ActionMagWidth", "ActionMagHeight"});
 
     m_windowMenu = bar->addMenu(QStringLiteral("ウィンドウ(&W)"));
     m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));

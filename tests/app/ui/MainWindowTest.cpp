@@ -106,7 +106,7 @@ protected:
 TEST_F(MainWindowTest, TheWindowIsBuiltWithItsNamedPartsAndNoDesign)
 {
     EXPECT_EQ(window->ObjPageControl()->PageCount(), 9);
-    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 7) << "the template tab first";
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 0) << "without a design the refresh shows the face tab";
     EXPECT_EQ(window->ObjPageControl()->GetPage(7)->objectName(), QStringLiteral("TabSheetTWB"));
     for (const char* hidden : {"ActionFrameLine", "ActionEffectChar", "ActionOLE"})
         EXPECT_FALSE(window->Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
@@ -136,7 +136,8 @@ TEST_F(MainWindowTest, ANewDesignOpensOnItsFirstFaceInTheFaceEditor)
     ASSERT_EQ(window->WindowMenuList().Entries().size(), 1u);
     EXPECT_EQ(window->WindowMenuList().Entries()[0]->text(), QStringLiteral("&1:無題1"));
     EXPECT_TRUE(window->WindowMenuList().Entries()[0]->isChecked());
-    EXPECT_TRUE(window->Action(QStringLiteral("ActionSaveFile"))->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("ActionSaveFile"))->isEnabled()) << "nothing changed to save";
+    EXPECT_TRUE(window->Action(QStringLiteral("ActionSaveAsFile"))->isEnabled());
     EXPECT_TRUE(window->Action(QStringLiteral("ActionRectangle"))->isEnabled());
     EXPECT_EQ(window->CardViewer()->Card(), Face()) << "the face viewer shows the edited face";
     EXPECT_EQ(window->SheetEditor()->GetEditingUnit(), &window->EditingUnit());

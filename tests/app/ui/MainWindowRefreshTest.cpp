@@ -1,0 +1,247 @@
+// The main window's refresh offscreen: which actions each editor state allows on a per-label
+// 2 x 5 design, a shared design and a 1 x 1 grid, the tab a selection chooses, the paper
+// texts, and the face copy, paste and clear commands through their actions.
+
+#include "app/ui/LPMainForm.h"
+#include "document/SheetTestSupport.h"
+#include "document/character/DrawCharacter.h"
+#include "document/line/DrawLine.h"
+#include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEditor.h"
+#include "editor/ui/SheetEditor.h"
+#include "foundation/Environ.h"
+#include "foundation/StartupConstants.h"
+#include "foundation/ui/ExPageControl.h"
+#include "platform/MessageService.h"
+#include "platform/TempConfigHome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class TDesignKind { PerLabel2x5, Shared2x5, PerLabel1x1 };
+
+class MainWindowRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto service = std::make_unique<TRecordingMessageService>();
+        messages = service.get();
+        SetMessageService(std::move(service));
+        window = std::make_unique<TLPMainForm>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DocumentDialogs() = {};
+        SetMessageService(nullptr);
+        AppEnviron.reset();
+    }
+    TSheetObject* NewDesign(TDesignKind kind)
+    {
+        DocumentDialogs().NewSheet = [kind] {
+            TSheetLayout layout;
+            layout.PerLabelDesigns = kind != TDesignKind::Shared2x5;
+            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+            sheet->NewType(kind == TDesignKind::PerLabel1x1 ? MakeGridPaper(1, 1) : MakeGridPaper(2, 5), layout);
+            return sheet;
+        };
+        Trigger("ActionNew");
+        return window->GetCurrentSheet();
+    }
+    QAction* Act(const char* name) const { return window->Action(QString::fromLatin1(name)); }
+    void Trigger(const char* name) { Act(name)->trigger(); }
+    bool Enabled(const char* name) const { return Act(name)->isEnabled(); }
+    TCardEditor& Editor() const { return *window->CardEditor(); }
+    TDrawObject* AddToFace(std::unique_ptr<TDrawObject> object)
+    {
+        TDrawObject* added = object.get();
+        Editor().GetCard()->AddObject(std::move(object));
+        return added;
+    }
+    void Answer(TMsgResult result) { messages->Answers.push_back(result); }
+
+    TempConfigHome config;
+    TRecordingMessageService* messages = nullptr;
+    std::unique_ptr<TLPMainForm> window;
+};
+
+const char* const FaceActions[] = {"ActionCardViewerPasteAll", "ActionCardViewerPasteVert", "ActionCardViewerPasteHorz",
+                                   "ActionCardViewerClearAll", "ActionCardViewerClearVert", "ActionCardViewerClearHorz"};
+
+TEST_F(MainWindowRefreshTest, WithoutADesignOnlyNewAndOpenAreOffered)
+{
+    for (const char* name : {"ActionNew", "ActionNewFile", "ActionOpenFile"})
+        EXPECT_TRUE(Enabled(name)) << name;
+    for (const char* name : {"ActionSaveFile", "ActionSaveAsFile", "ActionCloseFile", "ActionUndo", "ActionCopy",
+                             "ActionPaste", "ActionChar", "ActionRectangle", "ActionZoomIn", "ActionMag100",
+                             "ActionGroup", "ActionIncludedSelect", "ActionCardViewerPasteOne", "ActionCardViewerClearOne"})
+        EXPECT_FALSE(Enabled(name)) << name;
+    for (const char* name : FaceActions)
+        EXPECT_FALSE(Enabled(name)) << name;
+    EXPECT_EQ(window->windowTitle(), SjisToQString(AppName));
+    EXPECT_TRUE(window->StatusPanel(0)->text().isEmpty());
+    EXPECT_TRUE(window->StatusPanel(2)->text().isEmpty());
+    EXPECT_FALSE(window->CardIndexCombo()->isEnabled());
+}
+
+TEST_F(MainWindowRefreshTest, EachStateOffersItsActionsForEachKindOfDesign)
+{
+    const struct {
+        TDesignKind Kind;
+        TEditorState State;
+        bool FaceWork;
+        bool Insert;
+        bool Navigation;
+    } cases[] = {
+        {TDesignKind::PerLabel2x5, TEditorState::OneFace, false, true, true},
+        {TDesignKind::PerLabel2x5, TEditorState::WholeSheet, true, false, false},
+        {TDesignKind::Shared2x5, TEditorState::OneFace, false, true, false},
+        {TDesignKind::Shared2x5, TEditorState::WholeSheet, false, false, false},
+        {TDesignKind::PerLabel1x1, TEditorState::WholeSheet, false, false, false},
+        {TDesignKind::PerLabel1x1, TEditorState::OneFace, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind) * 10 + static_cast<int>(c.State));
+        NewDesign(c.Kind);
+        if (c.State == TEditorState::WholeSheet)
+            Trigger("ActionSheetMode");
+        ASSERT_EQ(window->GetEditorState(), c.State);
+        for (const char* name : {"ActionCardViewerClearAll", "ActionCardViewerClearVert", "ActionCardViewerClearHorz"})
+            EXPECT_EQ(Enabled(name), c.FaceWork) << name;
+        for (const char* name : {"ActionCardViewerPasteAll", "ActionCardViewerPasteVert", "ActionCardViewerPasteHorz"})
+            EXPECT_FALSE(Enabled(name)) << name << " without a copied face";
+        for (const char* name : {"ActionChar", "ActionRectangle", "ActionGridVisible", "ActionSelectAll"})
+            EXPECT_EQ(Enabled(name), c.Insert && QByteArray(name) != "ActionSelectAll") << name;
+        EXPECT_EQ(Enabled("ActionIncludedSelect"), c.State == TEditorState::OneFace);
+        EXPECT_TRUE(Enabled("ActionSaveAsFile"));
+        EXPECT_TRUE(Enabled("ActionMag100"));
+        EXPECT_EQ(window->CardIndexCombo()->isEnabled(), c.Navigation);
+        EXPECT_EQ(Act("ActionSheetMode")->isChecked(), c.State == TEditorState::WholeSheet) << "the face tab shows";
+        EXPECT_EQ(Act("ActionDesignMode")->isChecked(), c.State == TEditorState::OneFace);
+        Trigger("ActionCloseAllFile");
+    }
+}
+
+TEST_F(MainWindowRefreshTest, TheOneFaceRulesFollowTheSelection)
+{
+    NewDesign(TDesignKind::PerLabel2x5);
+    TDrawObject* a = AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    TDrawObject* b = AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    Editor().ClearSelection();
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(Enabled("ActionSelectAll"));
+    EXPECT_FALSE(Enabled("ActionCopy")) << "nothing selected";
+    EXPECT_FALSE(Act("ActionLock")->isChecked());
+    EXPECT_FALSE(Act("ActionUnLock")->isChecked());
+    Editor().AddSelection(a);
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(Enabled("ActionCopy"));
+    EXPECT_FALSE(Enabled("ActionGroup")) << "one object";
+    EXPECT_TRUE(Act("ActionUnLock")->isChecked()) << "none locked";
+    Editor().AddSelection(b);
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(Enabled("ActionGroup"));
+    EXPECT_TRUE(Enabled("ActionShiftLeft"));
+    EXPECT_TRUE(Enabled("ActionSaveFile")) << "the added objects changed the design";
+}
+
+TEST_F(MainWindowRefreshTest, AUniformSelectionTurnsToItsTabAndAMixedOneStays)
+{
+    NewDesign(TDesignKind::Shared2x5);
+    TDrawObject* text = AddToFace(CreateDrawObjectOf<TDrawCharacter>());
+    TDrawObject* line = AddToFace(CreateDrawObjectOf<TDrawLine>());
+    TDrawObject* box = AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    window->ObjPageControl()->SetTabIndex(7);
+    Editor().AddSelection(box);
+    window->UpdateMainWindow(0);
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 2) << "shapes";
+    Editor().ClearSelection();
+    Editor().AddSelection(text);
+    window->UpdateMainWindow(0);
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 1) << "text";
+    Editor().AddSelection(line);
+    window->ObjPageControl()->SetTabIndex(7);
+    window->UpdateMainWindow(0);
+    EXPECT_EQ(window->ObjPageControl()->TabIndex(), 7) << "a text and a line keep the tab";
+}
+
+TEST_F(MainWindowRefreshTest, TheStatusBarAndTheFaceTabNameThePaper)
+{
+    NewDesign(TDesignKind::PerLabel2x5);
+    EXPECT_EQ(window->StatusPanel(0)->text(), QStringLiteral("品番：A"));
+    EXPECT_EQ(window->StatusPanel(2)->text(), QStringLiteral("面サイズ：A4ｻｲｽﾞ"));
+    EXPECT_EQ(window->PaperLabel(2)->text(), QStringLiteral("縦"));
+    EXPECT_EQ(window->PaperLabel(3)->text(), QStringLiteral("繰り返しラベル\n横 2 × 縦 5 枚"));
+    EXPECT_EQ(window->PaperLabel(4)->text(), QStringLiteral("ラベル別ﾃﾞｻﾞｲﾝ"));
+    EXPECT_EQ(window->CardIndexCombo()->count(), 10);
+    Trigger("ActionCloseFile");
+    EXPECT_TRUE(window->StatusPanel(0)->text().isEmpty());
+    EXPECT_TRUE(window->PaperLabel(0)->text().isEmpty());
+}
+
+TEST_F(MainWindowRefreshTest, AFaceCopiedInTheWholeSheetPastesToTheNineOthersAndIsForgottenWithItsDesign)
+{
+    TSheetObject* sheet = NewDesign(TDesignKind::PerLabel2x5);
+    AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    TCardObject* copied = Editor().GetCard();
+    Trigger("ActionSheetMode");
+    Trigger("ActionCopy");
+    ASSERT_EQ(window->CopiedFace(), copied);
+    EXPECT_TRUE(Enabled("ActionCardViewerPasteAll"));
+    Answer(TMsgResult::Ok);
+    Trigger("ActionCardViewerPasteAll");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(sheet->FrontCards().GetItem(i)->Objects.Count(), 1) << i;
+    EXPECT_EQ(SjisToQString(messages->Shown.back().Text),
+              QStringLiteral("コピーされたラベル面を全ラベル面に貼り付けます。\r既存のデザインはすべて破棄されます。よろしいですか？"));
+
+    // The design goes; its face must not be pasted into the next one.
+    Answer(TMsgResult::No);  // not saved
+    Trigger("ActionCloseFile");
+    EXPECT_EQ(window->CopiedFace(), nullptr);
+    TSheetObject* next = NewDesign(TDesignKind::PerLabel2x5);
+    Trigger("ActionSheetMode");
+    EXPECT_FALSE(Enabled("ActionCardViewerPasteAll"));
+    const size_t shown = messages->Shown.size();
+    Trigger("ActionCardViewerPasteAll");
+    Trigger("ActionPaste");
+    EXPECT_EQ(messages->Shown.size(), shown) << "nothing to paste, nothing asked";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(next->FrontCards().GetItem(i)->Objects.Count(), 0) << i;
+}
+
+TEST_F(MainWindowRefreshTest, ClearingAllFacesForgetsTheCopiedFaceAndACancelChangesNothing)
+{
+    TSheetObject* sheet = NewDesign(TDesignKind::PerLabel2x5);
+    AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    Trigger("ActionSheetMode");
+    Trigger("ActionCopy");
+    Answer(TMsgResult::Cancel);
+    Trigger("ActionCardViewerClearAll");
+    EXPECT_EQ(sheet->FrontCards().GetItem(0)->Objects.Count(), 1);
+    EXPECT_NE(window->CopiedFace(), nullptr);
+    Answer(TMsgResult::Ok);
+    Trigger("ActionCardViewerClearAll");
+    EXPECT_EQ(sheet->FrontCards().GetItem(0)->Objects.Count(), 0);
+    EXPECT_EQ(window->CopiedFace(), nullptr);
+    EXPECT_FALSE(Enabled("ActionCardViewerPasteAll"));
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(Enabled("ActionSaveFile")) << "the refresh runs again after the command";
+}
+
+TEST_F(MainWindowRefreshTest, FaceNavigationStepsThroughPerLabelFaces)
+{
+    TSheetObject* sheet = NewDesign(TDesignKind::PerLabel2x5);
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("CardPrevBtn"))->isEnabled());
+    window->CardIndexCombo()->activated(9);
+    EXPECT_EQ(Editor().GetCard(), sheet->FrontCards().GetItem(9));
+    EXPECT_EQ(window->CardIndexCombo()->currentIndex(), 9);
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("CardNextBtn"))->isEnabled());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("CardPrevBtn"))->isEnabled());
+}
+
+} // namespace
