@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -210,6 +211,10 @@ void TOneCardDlg::HookControls()
     connect(OutputNotebook, &QTabWidget::currentChanged, this, [this] { TabSwitched(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OutputClicked(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget* field : {static_cast<QWidget*>(DPIEdit->Edit()), static_cast<QWidget*>(PixelWidthEdit->Edit()),
+                           static_cast<QWidget*>(PixelHeightEdit->Edit()), static_cast<QWidget*>(CopiesEdit->Edit()),
+                           static_cast<QWidget*>(m_marginEditor->Edit())})
+        field->installEventFilter(this);
     connect(JpegQualityBtn, &QPushButton::clicked, this, [this] {
         try {
             if (QualityDialog() && QualityDialog()(m_fileModel->RenderImage(), this))
@@ -218,6 +223,18 @@ void TOneCardDlg::HookControls()
             ShowError(e.Message());
         }
     });
+}
+
+bool TOneCardDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TOneCardDlg::TakeFace(TCardObject& face, TDrawingContext& context)

@@ -80,6 +80,10 @@ public:
     TOutputPaintBox* RealPaintBox;
     TOutputPaintBox* ImagePaintBox;
 
+protected:
+    // Enter in a number field moves on to the next control instead of pressing "出力".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* MakeFilePage();
     QWidget* MakePrinterPage();

@@ -9,7 +9,9 @@
 #include "platform/image/BmpCodec.h"
 #include "printing/ui/OneCardDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -149,6 +151,16 @@ TEST_F(OneCardDlgTest, WithoutPrinterTheTabSaysSo)
     EXPECT_EQ(bare.SelectedPrinter->text(), QStringLiteral("プリンタがありません"));
     EXPECT_EQ(bare.SelectedPaper->text(), QStringLiteral("プリンタがありません"));
     EXPECT_FLOAT_EQ(bare.PrinterModel().PageSize().X, 210) << "A4 stands in";
+}
+
+TEST_F(OneCardDlgTest, EnterInANumberFieldDoesNotPutTheFaceOut)
+{
+    answer = Path("enter.BMP");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog->DPIEdit->Edit(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(asked.empty()) << "no export started";
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
 }
 
 TEST_F(OneCardDlgTest, PicturesOfBothTabs)
