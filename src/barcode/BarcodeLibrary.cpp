@@ -1,6 +1,7 @@
 #include "barcode/BarcodeLibrary.h"
 
 #include "barcode/DrawBarcode.h"
+#include "barcode/DrawPutinBarcode.h"
 #include "mergefields/MergeFieldsLibrary.h"
 
 #include <mutex>
@@ -8,6 +9,7 @@
 void RegisterBarcodeObjectKinds(TDrawObjManager& registry)
 {
     registry.RegisterClass(TDrawObjClassId::NumberingBarcode, TDrawNumberingBarcode::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::PutinBarcode, TDrawPutinBarcode::StaticClass());
 }
 
 void InstallBarcodeLibrary()

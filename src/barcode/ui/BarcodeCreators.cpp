@@ -1,6 +1,7 @@
 #include "barcode/ui/BarcodeCreators.h"
 
 #include "barcode/DrawBarcode.h"
+#include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/CreateNumberingBarCodeDlg.h"
 #include "document/CardObject.h"
 #include "editor/ui/CardEditor.h"
@@ -33,6 +34,30 @@ void TDrawNumberingBarcodeCreator::CreateObject()
     card->AddObject(std::move(object));
 }
 
+TDrawPutinBarcodeCreator::TDrawPutinBarcodeCreator(I_ObjectGestureSite& site, TPropertyDialog dialog)
+    : TDrawRectShapeCreator(site), m_dialog(std::move(dialog))
+{
+    if (!m_dialog)
+        m_dialog = [](TDrawObject& object) { return object.EditProperties(); };
+}
+
+std::unique_ptr<TDrawRectShape> TDrawPutinBarcodeCreator::MakeObject() const
+{
+    return CreateDrawObjectOf<TDrawPutinBarcode>();
+}
+
+void TDrawPutinBarcodeCreator::CreateObject()
+{
+    TCardObject* card = Site.GetCard();
+    if (!card || IsTooSmall())
+        return;
+    std::unique_ptr<TDrawRectShape> object = MakeObject();
+    object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
+    if (!m_dialog(*object))
+        return;
+    card->AddObject(std::move(object));
+}
+
 namespace {
 
 // The document point in the middle of the part of the face editor the scroll box shows.
@@ -45,14 +70,12 @@ TPoint VisibleCentre(TCardEditor& editor)
     return centre;
 }
 
-} // namespace
-
-TDrawObject* InsertNumberingBarcode(TCardEditor& editor)
+// Adds the object a third by a quarter of the face's smaller side, centred on the view.
+TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawRectShape> object)
 {
     TCardObject* card = editor.GetCard();
     if (!card)
         return nullptr;
-    auto object = CreateDrawObjectOf<TDrawNumberingBarcode>();
     const TPoint page = editor.GetPageSize();
     const int32_t side = std::min(page.X, page.Y);
     const int32_t width = side / 3;
@@ -65,4 +88,18 @@ TDrawObject* InsertNumberingBarcode(TCardEditor& editor)
     card->AddObject(std::move(object));
     added->NotifyChanged();
     return added;
+}
+
+} // namespace
+
+TDrawObject* InsertNumberingBarcode(TCardEditor& editor)
+{
+    return InsertCentred(editor, CreateDrawObjectOf<TDrawNumberingBarcode>());
+}
+
+TDrawObject* InsertPutinBarcode(TCardEditor& editor, const AnsiString& fieldName)
+{
+    auto object = CreateDrawObjectOf<TDrawPutinBarcode>();
+    object->Putin().FieldName = fieldName;
+    return InsertCentred(editor, std::move(object));
 }

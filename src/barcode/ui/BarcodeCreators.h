@@ -4,6 +4,8 @@
 
 #include "document/DrawObjCreator.h"
 
+#include "platform/AnsiString.h"
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,25 @@ private:
     TCreateBarcodeDialog m_dialog;
 };
 
+// A new merge barcode from the dragged frame, added to the face only when its property dialog
+// is confirmed.
+class TDrawPutinBarcodeCreator : public TDrawRectShapeCreator {
+public:
+    using TPropertyDialog = std::function<bool(TDrawObject& object)>;
+    // No dialog given: the object's property dialog.
+    explicit TDrawPutinBarcodeCreator(I_ObjectGestureSite& site, TPropertyDialog dialog = {});
+
+    void CreateObject() override;
+
+protected:
+    std::unique_ptr<TDrawRectShape> MakeObject() const override;
+
+private:
+    TPropertyDialog m_dialog;
+};
+
 // A numbering barcode of the class defaults, s / 3 wide and s / 4 high for the smaller side s
 // of the face, centred on the view; undoable. The object, or none without a face.
 TDrawObject* InsertNumberingBarcode(TCardEditor& editor);
+// The same with a merge barcode bound to the field.
+TDrawObject* InsertPutinBarcode(TCardEditor& editor, const AnsiString& fieldName);

@@ -4,6 +4,7 @@
 #include "BarcodeUiFixture.h"
 
 #include "barcode/DrawBarcode.h"
+#include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodeCreators.h"
 #include "document/CardObject.h"
 #include "editor/ui/DrawScrollBox.h"
@@ -26,6 +27,37 @@ TEST_F(BarcodeUiTest, InsertedBarcodeIsAThirdByAQuarterOfTheFaceInTheMiddleOfThe
     EXPECT_NEAR(frame.Top() + 750, centre.Y, 20);
     Editor->Undo();
     EXPECT_EQ(Face->Objects.Count(), 0);
+}
+
+TEST_F(BarcodeUiTest, InsertedMergeBarcodeIsBoundToTheField)
+{
+    auto* object = dynamic_cast<TDrawPutinBarcode*>(InsertPutinBarcode(*Editor, Sjis("郵便番号")));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Putin().FieldName, Sjis("郵便番号"));
+    EXPECT_FALSE(object->Putin().Macro);
+    EXPECT_EQ(object->Frame().Right() - object->Frame().Left(), 2000);
+}
+
+TEST_F(BarcodeUiTest, MergeDragToolRunsThePropertyDialog)
+{
+    for (bool confirm : {false, true}) {
+        int dialogs = 0;
+        TDrawPutinBarcodeCreator creator(*Editor, [&](TDrawObject& object) {
+            ++dialogs;
+            EXPECT_TRUE(dynamic_cast<TDrawPutinBarcode*>(&object));
+            return confirm;
+        });
+        const auto at = [&](int x, int y) {
+            TGesturePoint g{{x, y}, {}};
+            Editor->GetCoordSystem().FromDevice(g.Pixel, true, g.Document);
+            return g;
+        };
+        creator.MouseDown(at(100, 100), false);
+        creator.MouseMove(at(220, 160), false);
+        creator.MouseUp(at(220, 160), false);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(Face->Objects.Count(), confirm ? 1 : 0);
+    }
 }
 
 struct TDragCase {

@@ -6,6 +6,7 @@
 
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawBarcode.h"
+#include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodePropertyEditor.h"
 #include "document/CardObject.h"
 #include "foundation/ui/FracSpinEdit.h"
@@ -145,7 +146,13 @@ TEST_F(BarcodePanelTest, WideBarLabelShowsTheWideBarWidth)
 TEST_F(BarcodePanelTest, OneChangeToSeveralBarcodesIsOneUndoStep)
 {
     TDrawNumberingBarcode* a = AddBarcode(static_cast<int>(TBarcodeType::Jan13));
-    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Code128), TCoordRect(100, 100, 900, 900));
+    auto merge = CreateDrawObjectOf<TDrawPutinBarcode>();
+    merge->Frame() = TCoordRect(100, 100, 900, 900);
+    merge->Barcode().BarcodeRecord.BarType = static_cast<uint8_t>(TBarcodeType::Code128);
+    merge->Barcode().BarcodeRecord.SetTypeDefaults();
+    TDrawPutinBarcode* b = merge.get();
+    merge->SetCard(Face);
+    Face->Objects.Add(merge.release());
     b->Barcode().BarcodeRecord.CheckDigit = 0; // shown as modulus 103, stored with the change
     const Bytes beforeA = Record(*a);
     const Bytes beforeB = Record(*b);
