@@ -10,6 +10,7 @@
 #include "app/ui/MainPanels.h"
 #include "app/ui/SetupProgressForm.h"
 #include "barcode/BarcodeLibrary.h"
+#include "barcode/ui/BarcodeMainPanel.h"
 #include "foundation/Environ.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
@@ -48,6 +49,8 @@ void InstallLibraries()
 void RegisterMainPanels()
 {
     RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
+    RegisterMainPanel(TMainPanelPlace::Barcode, BarcodeMainPanelFactory(TBarcodePanelKind::Numbering));
+    RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
 }
 
 // The parameters as the file system spells them, names made absolute against this start's
