@@ -10,11 +10,31 @@
 #include <QScrollBar>
 #include <algorithm>
 
-TDrawNumberingBarcodeCreator::TDrawNumberingBarcodeCreator(I_ObjectGestureSite& site, TCreateBarcodeDialog dialog)
-    : TDrawRectShapeCreator(site), m_dialog(std::move(dialog))
+TBarcodeCreator::TBarcodeCreator(I_ObjectGestureSite& site, TConfirm confirm)
+    : TDrawRectShapeCreator(site), m_confirm(std::move(confirm))
 {
-    if (!m_dialog)
-        m_dialog = [](TBarcodeProperty& barcode, TRectProperty& rect) { return ExecuteCreateBarcodeDlg(barcode, rect); };
+}
+
+void TBarcodeCreator::CreateObject()
+{
+    TCardObject* card = Site.GetCard();
+    if (!card || IsTooSmall())
+        return;
+    std::unique_ptr<TDrawRectShape> object = MakeObject();
+    object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
+    if (!m_confirm(*object))
+        return;
+    card->AddObject(std::move(object));
+}
+
+TDrawNumberingBarcodeCreator::TDrawNumberingBarcodeCreator(I_ObjectGestureSite& site, TCreateBarcodeDialog dialog)
+    : TBarcodeCreator(site, [dialog = std::move(dialog)](TDrawRectShape& object) {
+          auto& barcode = static_cast<TDrawNumberingBarcode&>(object);
+          if (dialog)
+              return dialog(barcode.Barcode(), barcode.RectProp());
+          return ExecuteCreateBarcodeDlg(barcode.Barcode(), barcode.RectProp());
+      })
+{
 }
 
 std::unique_ptr<TDrawRectShape> TDrawNumberingBarcodeCreator::MakeObject() const
@@ -22,40 +42,16 @@ std::unique_ptr<TDrawRectShape> TDrawNumberingBarcodeCreator::MakeObject() const
     return CreateDrawObjectOf<TDrawNumberingBarcode>();
 }
 
-void TDrawNumberingBarcodeCreator::CreateObject()
-{
-    TCardObject* card = Site.GetCard();
-    if (!card || IsTooSmall())
-        return;
-    auto object = CreateDrawObjectOf<TDrawNumberingBarcode>();
-    object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
-    if (!m_dialog(object->Barcode(), object->RectProp()))
-        return;
-    card->AddObject(std::move(object));
-}
-
 TDrawPutinBarcodeCreator::TDrawPutinBarcodeCreator(I_ObjectGestureSite& site, TPropertyDialog dialog)
-    : TDrawRectShapeCreator(site), m_dialog(std::move(dialog))
+    : TBarcodeCreator(site, [dialog = std::move(dialog)](TDrawRectShape& object) {
+          return dialog ? dialog(object) : object.EditProperties();
+      })
 {
-    if (!m_dialog)
-        m_dialog = [](TDrawObject& object) { return object.EditProperties(); };
 }
 
 std::unique_ptr<TDrawRectShape> TDrawPutinBarcodeCreator::MakeObject() const
 {
     return CreateDrawObjectOf<TDrawPutinBarcode>();
-}
-
-void TDrawPutinBarcodeCreator::CreateObject()
-{
-    TCardObject* card = Site.GetCard();
-    if (!card || IsTooSmall())
-        return;
-    std::unique_ptr<TDrawRectShape> object = MakeObject();
-    object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
-    if (!m_dialog(*object))
-        return;
-    card->AddObject(std::move(object));
 }
 
 namespace {

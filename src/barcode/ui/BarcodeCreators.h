@@ -17,37 +17,38 @@ class TRectProperty;
 // The creation dialog as the creator runs it: true when the user confirmed.
 using TCreateBarcodeDialog = std::function<bool(TBarcodeProperty& barcode, TRectProperty& rect)>;
 
-// A new numbering barcode from the dragged frame, added to the face only when the creation
-// dialog is confirmed.
-class TDrawNumberingBarcodeCreator : public TDrawRectShapeCreator {
+// Unless the drag is too small, a new barcode gets the dragged frame (normalised) and is
+// added to the face only when its dialog is confirmed.
+class TBarcodeCreator : public TDrawRectShapeCreator {
 public:
-    // No dialog given: "バーコード新規作成".
-    explicit TDrawNumberingBarcodeCreator(I_ObjectGestureSite& site, TCreateBarcodeDialog dialog = {});
+    using TConfirm = std::function<bool(TDrawRectShape& object)>;
 
     void CreateObject() override;
 
 protected:
-    std::unique_ptr<TDrawRectShape> MakeObject() const override;
+    TBarcodeCreator(I_ObjectGestureSite& site, TConfirm confirm);
 
 private:
-    TCreateBarcodeDialog m_dialog;
+    TConfirm m_confirm;
 };
 
-// A new merge barcode from the dragged frame, added to the face only when its property dialog
-// is confirmed.
-class TDrawPutinBarcodeCreator : public TDrawRectShapeCreator {
+// Numbering barcodes, confirmed in "バーコード新規作成" unless another dialog is given.
+class TDrawNumberingBarcodeCreator : public TBarcodeCreator {
 public:
-    using TPropertyDialog = std::function<bool(TDrawObject& object)>;
-    // No dialog given: the object's property dialog.
-    explicit TDrawPutinBarcodeCreator(I_ObjectGestureSite& site, TPropertyDialog dialog = {});
-
-    void CreateObject() override;
+    explicit TDrawNumberingBarcodeCreator(I_ObjectGestureSite& site, TCreateBarcodeDialog dialog = {});
 
 protected:
     std::unique_ptr<TDrawRectShape> MakeObject() const override;
+};
 
-private:
-    TPropertyDialog m_dialog;
+// Merge barcodes, confirmed in the object's property dialog unless another one is given.
+class TDrawPutinBarcodeCreator : public TBarcodeCreator {
+public:
+    using TPropertyDialog = std::function<bool(TDrawObject& object)>;
+    explicit TDrawPutinBarcodeCreator(I_ObjectGestureSite& site, TPropertyDialog dialog = {});
+
+protected:
+    std::unique_ptr<TDrawRectShape> MakeObject() const override;
 };
 
 // A numbering barcode of the class defaults, s / 3 wide and s / 4 high for the smaller side s

@@ -6,6 +6,7 @@
 #include "barcode/ui/BarcodeNumberingEdit.h"
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,7 +131,7 @@ void TCreateNumberingBarCodeDlg::SetProperties(const TBarcodeProperty& barcode, 
 bool TCreateNumberingBarCodeDlg::Execute(TBarcodeProperty& barcode, TRectProperty& rect)
 {
     SetProperties(barcode, rect);
-    if (exec() != QDialog::Accepted)
+    if (ExecuteModal(*this) != QDialog::Accepted)
         return false;
     barcode.Assign(m_barcode);
     rect.Assign(m_rect);

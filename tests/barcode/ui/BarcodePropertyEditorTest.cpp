@@ -10,10 +10,15 @@
 #include "barcode/ui/BarcodePropertyEditor.h"
 #include "document/CardObject.h"
 #include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/HintDlg.h"
+#include "foundation/ui/ModalDialog.h"
 #include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
+#include <QTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -274,6 +279,63 @@ TEST_F(BarcodePanelTest, ScreenshotsOfBothPanels)
     merge.show();
     SaveTestPicture(merge.grab().toImage(), "barcode-panel-merge");
     EXPECT_TRUE(merge.BarTypeCombo->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarcodePanelTest, MergePanelExplainsTheMergeDataOfTwoTypesOnce)
+{
+    TBarcodePanel merge(TBarcodePanelKind::Merge);
+    TBarcodePropertyEditor controller(Editor, merge, Environ);
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Jan13));
+    Select({b});
+    controller.SetTarget(b);
+    QStringList shown;
+    SetModalHandler([&](QDialog& dialog) {
+        auto* hint = qobject_cast<THintDlg*>(&dialog);
+        ASSERT_TRUE(hint);
+        shown << hint->CurrentPageName();
+        hint->DontShowAgain()->setChecked(true);
+        hint->accept();
+    });
+    const auto choose = [&](TBarcodeType type) {
+        merge.BarTypeCombo->setCurrentIndex(static_cast<int>(type));
+        emit merge.BarTypeCombo->activated(static_cast<int>(type));
+    };
+    choose(TBarcodeType::UccEan128);
+    choose(TBarcodeType::CustomerBarcode);
+    choose(TBarcodeType::UccEan128); // switched off now
+    SetModalHandler({});
+    EXPECT_EQ(shown, (QStringList{"HINT_BARCODE_EAN_SELECT", "HINT_BARCODE_JPC_SELECT"}));
+    EXPECT_EQ(b->Barcode().BarcodeRecord.BarType, static_cast<uint8_t>(TBarcodeType::UccEan128));
+}
+
+TEST(BarcodeLineKindItem, NoneIsTextOtherStylesALineThroughTheMiddle)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    for (int index : {0, 2, 5}) {
+        QImage image(60, 16, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        DrawLineKindItem(painter, image.rect(), index, false, palette);
+        painter.end();
+        int middle = 0, elsewhere = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    (y == image.rect().center().y() ? middle : elsewhere) += 1;
+        SCOPED_TRACE(index);
+        if (index == 5) {
+            EXPECT_GT(elsewhere, 10) << "the text of none";
+        } else {
+            EXPECT_GT(middle, 15);
+            EXPECT_EQ(elsewhere, 0);
+        }
+    }
 }
 
 } // namespace

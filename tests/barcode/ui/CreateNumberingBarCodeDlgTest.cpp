@@ -5,6 +5,7 @@
 #include "barcode/ui/BarcodeGuidePictures.h"
 #include "barcode/ui/CreateNumberingBarCodeDlg.h"
 #include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/ModalDialog.h"
 #include "support/PixelSupport.h"
 
 #include <QApplication>
@@ -109,15 +110,17 @@ TEST(CreateNumberingBarCodeDlg, TypedCodeIsTheDataText)
 // Runs the dialog on the properties and presses button once it is shown.
 bool RunAndPress(TBarcodeProperty& barcode, TRectProperty& rect, bool ok)
 {
-    QTimer::singleShot(0, [ok] {
-        auto* dialog = qobject_cast<TCreateNumberingBarCodeDlg*>(QApplication::activeModalWidget());
+    SetModalHandler([ok](QDialog& shown) {
+        auto* dialog = qobject_cast<TCreateNumberingBarCodeDlg*>(&shown);
         ASSERT_TRUE(dialog);
         dialog->CodeEdit->setText(QStringLiteral("9999"));
         dialog->WideRatioFracSpin->SetValue(1500);
         dialog->WideRatioFracSpin->OnChange(dialog->WideRatioFracSpin);
         (ok ? dialog->OKBtn : dialog->CancelBtn)->click();
     });
-    return ExecuteCreateBarcodeDlg(barcode, rect);
+    const bool answer = ExecuteCreateBarcodeDlg(barcode, rect);
+    SetModalHandler({});
+    return answer;
 }
 
 TEST(CreateNumberingBarCodeDlg, OkCopiesBackCancelLeavesAlone)
