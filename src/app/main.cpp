@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <clocale>
 #include <filesystem>
 
 namespace {
@@ -78,6 +79,9 @@ int HandOver(int argc, char** argv, const QString& socketPath, const QElapsedTim
 int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedTimer& started)
 {
     QApplication application(argc, argv);
+    // Qt sets the C locale from the environment; numbers in files and settings are read and
+    // written with a point, whatever the user's locale.
+    setlocale(LC_NUMERIC, "C");
     SetMessageService(std::make_unique<TWidgetMessageService>());
     {
         TSetupProgressForm progress;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #ifdef RM_TEST_WIDGETS
 #include <QApplication>
 using TTestApplication = QApplication;
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TTestApplication app(argc, argv);
+    setlocale(LC_NUMERIC, "C");  // as the program does: numbers never follow the locale
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);
     return RUN_ALL_TESTS();
