@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "mergedata/MergeDataLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallMergeDataLibrary();
+}
