@@ -15,6 +15,7 @@
 #include "foundation/EnvironPreviewer.h"
 #include "foundation/FileHistory.h"
 #include "foundation/LBLEnviron.h"
+#include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/EnvironWindowPlacement.h"
 #include "foundation/ui/ExPageControl.h"
@@ -28,7 +29,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QDesktopServices>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -188,6 +191,7 @@ void TLPMainForm::BuildPanels()
     m_richEdit->setObjectName(QStringLiteral("RichEdit"));
     textColumn->addWidget(m_richEdit);
     connect(m_richEdit, &QPlainTextEdit::textChanged, this, [this] { ApplyTypedText(); });
+    m_richEdit->installEventFilter(this);
 
     // The merge tab's notebook: merge text, merge barcode, merge image.
     auto* putinPage = m_objPageControl->GetPage(PutinTab);
@@ -264,6 +268,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetEditingUnit(&EditingUnit());
     EditingUnit().SetCardEditor(m_cardEditor);
     m_cardEditor->InstallDropTarget(this);
+    m_cardEditor->installEventFilter(this);
 
     BuildEditPage();
     m_cardViewer = std::make_unique<TInterfacedCardEditor>(this, GetDrawingContext());
@@ -392,6 +397,7 @@ void TLPMainForm::BindDocumentActions()
     Bind("ActionDuplicateFile", [this] { DuplicateCurrentSheet(); });
     Bind("ActionEnvironSet", [this] { ShowEnvironmentSettings(); });
     Bind("ActionAbout", [this] { ShowAbout(); });
+    Bind("ActionHelp", [this] { OpenManual(); });
     Bind("ActionExit", [this] { CloseMainWindow(); });
     Bind("ActionDesignMode", [this] { EditOneFace(); });
     Bind("ActionSheetMode", [this] { EditWholeSheet(); });
@@ -507,6 +513,37 @@ void TLPMainForm::ApplyTypedText()
     m_filling = true;
     RunShowingErrors([&] { m_cardEditor->ChangeProperties(text, {&changed}); });
     m_filling = false;
+}
+
+// The shortcuts that move with the keyboard focus: Del deletes objects only while the face
+// editor has the focus, and the text box gets the plain cut, copy and paste keys.
+void TLPMainForm::SwapShortcuts(QObject* watched, bool focusIn)
+{
+    if (watched == m_cardEditor) {
+        Action(QStringLiteral("ActionClear"))
+            ->setShortcut(focusIn ? QKeySequence(Qt::Key_Delete) : QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        return;
+    }
+    if (watched != m_richEdit)
+        return;
+    const Qt::KeyboardModifiers modifiers = focusIn ? Qt::ControlModifier | Qt::AltModifier : Qt::ControlModifier;
+    for (const auto& [name, key] : {std::pair{"ActionCut", Qt::Key_X}, std::pair{"ActionCopy", Qt::Key_C},
+                                    std::pair{"ActionPaste", Qt::Key_V}})
+        Action(QString::fromLatin1(name))->setShortcut(QKeySequence(modifiers | key));
+}
+
+bool TLPMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        SwapShortcuts(watched, event->type() == QEvent::FocusIn);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TLPMainForm::OpenManual()
+{
+    const QString manual = SjisToQString(PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html"));
+    if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        ShowError(QStringToSjis(manual) + Sjis("がオープンできません"));
 }
 
 void TLPMainForm::CloseMainWindow()

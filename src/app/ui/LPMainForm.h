@@ -81,6 +81,7 @@ public:
     void StoreWindowPlacement() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -116,6 +117,8 @@ private:
     void EditPaste();
     void EditClear();
     void ChangeCardOperation(int direction, int index);
+    void SwapShortcuts(QObject* watched, bool focusIn);
+    void OpenManual();
     void Zoom(int direction);
     QWidget*& Place(TMainPanelPlace place) { return m_placePages[static_cast<size_t>(place)]; }
     void LoadSettings();

@@ -16,7 +16,9 @@
 #include "platform/TempConfigHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -242,6 +244,40 @@ TEST_F(MainWindowRefreshTest, FaceNavigationStepsThroughPerLabelFaces)
     EXPECT_EQ(window->CardIndexCombo()->currentIndex(), 9);
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("CardNextBtn"))->isEnabled());
     EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("CardPrevBtn"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowRefreshTest, DeleteAndTheClipboardKeysFollowTheFocus)
+{
+    NewDesign(TDesignKind::Shared2x5);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    const auto focus = [](QWidget* widget) {
+        widget->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    };
+    focus(&Editor());
+    EXPECT_EQ(Act("ActionClear")->shortcut(), QKeySequence(Qt::Key_Delete));
+    Trigger("ActionChar");  // a text, and the focus goes to its text box
+    QApplication::processEvents();
+    ASSERT_TRUE(window->RichEdit()->hasFocus());
+    EXPECT_EQ(Act("ActionClear")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete)) << "the text box deletes text";
+    EXPECT_EQ(Act("ActionCopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(Act("ActionPaste")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    focus(&Editor());
+    EXPECT_EQ(Act("ActionCut")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(Act("ActionClear")->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+TEST_F(MainWindowRefreshTest, HelpWithoutTheManualSaysWhichFileIsMissing)
+{
+    EXPECT_TRUE(Enabled("ActionHelp"));
+    Trigger("ActionHelp");
+    ASSERT_FALSE(messages->Shown.empty());
+    EXPECT_TRUE(SjisToQString(messages->Shown.back().Text).endsWith(QStringLiteral("/manual/manual.htmlがオープンできません")));
 }
 
 } // namespace
