@@ -64,18 +64,6 @@ constexpr int BarcodeTab = 6;
 constexpr int TemplateTab = 7;
 constexpr int PrintTab = 8;
 
-// What a command raised, shown to the user as the application would show it.
-void RunShowingErrors(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const Exception& e) {
-        ShowError(e.Message());
-    } catch (const std::exception& e) {
-        ShowError(AnsiString(e.what()));
-    }
-}
-
 QWidget* NamedPanel(const char* name, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -609,6 +597,17 @@ void TLPMainForm::StoreWindowPlacement()
 {
     if (AppEnviron)
         StoreFromForm(AppEnviron->MainSetting(), *this);
+}
+
+void TLPMainForm::RunShowingErrors(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    } catch (const std::exception& e) {
+        ShowError(AnsiString(e.what()));
+    }
 }
 
 QLabel* TLPMainForm::StatusPanel(int index) const

@@ -91,6 +91,9 @@ protected:
 private:
     class TPanelText;
 
+    // What a command raised, shown to the user as the application would show it.
+    static void RunShowingErrors(const std::function<void()>& command);
+
     void BuildPanels();
     void BuildEditors();
     void BuildStatusBar();

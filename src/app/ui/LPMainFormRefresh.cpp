@@ -37,17 +37,6 @@ private:
     bool& m_flag;
 };
 
-void ShowCaught(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const Exception& e) {
-        ShowError(e.Message());
-    } catch (const std::exception& e) {
-        ShowError(AnsiString(e.what()));
-    }
-}
-
 } // namespace
 
 void TLPMainForm::EnableNamed(std::initializer_list<const char*> names, bool enabled)
@@ -62,7 +51,7 @@ void TLPMainForm::UpdateMainWindow(int)
         return;
     const TEditorState state = GetEditorState();
     TSheetObject* sheet = GetCurrentSheet();
-    ShowCaught([&] {
+    RunShowingErrors([&] {
         UpdateStatusBar();
         FillSheetCombo(*OpenSheetList(), state, *m_openSheetCombo);
         m_windowMenu->Fill(*OpenSheetList(), state);
@@ -303,7 +292,7 @@ void TLPMainForm::RunFaceCommand(const std::function<bool()>& command, bool keep
     {
         TFlagScope filling(m_filling);
         m_cardEditor->ClearSelection();
-        ShowCaught([&] { done = command(); });
+        RunShowingErrors([&] { done = command(); });
     }
     if (done && forgetCopiedFace)
         SetCopiedFace(nullptr);
