@@ -2,6 +2,7 @@
 
 #include "foundation/JapaneseText.h"
 #include "mergefields/macro/MacroTextFunctions.h"
+#include "mergefields/macro/MacroValueFunctions.h"
 
 #include <iterator>
 
@@ -17,6 +18,9 @@ const TMacroFunctionInfo kFunctions[] = {
     {"ZEN", F::ZEN, A::None, 0},        {"REP", F::REP, A::Texts, 2},
     {"CAT", F::CAT, A::None, 0},        {"EXT", F::EXT, A::OneInteger, 0},
     {"AAT", F::AAT, A::None, 0},        {"ZNUM", F::ZNUM, A::Texts, 1},
+    {"DTFMT", F::DTFMT, A::Texts, 1},   {"TMFMT", F::TMFMT, A::Texts, 1},
+    {"DTCALC", F::DTCALC, A::Texts, 3}, {"NUMFMT", F::NUMFMT, A::Texts, 6},
+    {"NUMCALC", F::NUMCALC, A::Texts, 1},
 };
 
 bool SameNameIgnoringAsciiCase(std::string_view written, const char* name)
@@ -134,6 +138,7 @@ const AnsiString& TMacroCall::FirstInputLine() const
 
 TStrings RunMacroFunction(TMacroFunction function, const TMacroCall& call)
 {
+    const TStrings& input = *call.Input;
     switch (function) {
     case F::FLD:
         return FieldLines(call);
@@ -141,6 +146,16 @@ TStrings RunMacroFunction(TMacroFunction function, const TMacroCall& call)
         return PostalLine(call, &IMacroBinding::ConvertZip7);
     case F::JPC:
         return PostalLine(call, &IMacroBinding::MakeCustomerBarcodeData);
+    case F::DTFMT:
+        return FormatMacroDate(input, call.Texts[0]);
+    case F::TMFMT:
+        return FormatMacroTime(input, call.Texts[0]);
+    case F::DTCALC:
+        return MoveMacroDate(input, call.Texts[0], call.Texts[1], call.Texts[2]);
+    case F::NUMFMT:
+        return FormatMacroNumber(input, call.Texts);
+    case F::NUMCALC:
+        return AddMacroNumber(input, call.Texts[0]);
     default:
         return RunTextFunction(function, call);
     }
