@@ -2,6 +2,7 @@
 
 #include "editor/EditorLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergefields/DrawPutin.h"
 #include "mergefields/PutinProperty.h"
 #include "mergefields/macro/StrFilter.h"
 #include "printing/PrintingLibrary.h"
@@ -16,5 +17,6 @@ void InstallMergeFieldsLibrary()
         InstallPrintingLibrary();
         InstallEditorLibrary();
         SetPutinMacroEvaluator(&EvaluateMacro);
+        DrawObjManager().RegisterClass(TDrawObjClassId::Putin, TDrawPutin::StaticClass());
     });
 }

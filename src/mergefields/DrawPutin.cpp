@@ -1,0 +1,50 @@
+#include "mergefields/DrawPutin.h"
+
+#include "document/text/CharDrawElement.h"
+#include "foundation/GraphicsContext.h"
+#include "mergefields/PutinFormatItems.h"
+#include "mergefields/PutinInvalidElement.h"
+#include "mergefields/PutinLabel.h"
+
+RM_DRAW_OBJECT_CLASS_IMPL(TDrawPutin)
+
+TDrawPutin::TDrawPutin() : PutinProperty(std::make_unique<TPutinProperty>())
+{
+    PutinProperty->AcceptedCategories = TPutinProperty::TextCategories;
+}
+
+TDrawPutin::~TDrawPutin() = default;
+
+void TDrawPutin::ListProperties(TPropertyList& list) const
+{
+    TDrawCharacter_Template::ListProperties(list);
+    list.push_back(PutinProperty.get());
+}
+
+AnsiString TDrawPutin::PlaceholderCaption() const
+{
+    if (!PutinProperty->Macro)
+        return Sjis("【") + PutinProperty->FieldName + Sjis("】");
+    AnsiString caption;
+    for (const AnsiString& item : PutinProperty->FormatItems)
+        caption += (caption.empty() ? "" : "+") + PutinFormatItemCaption(item);
+    return caption;
+}
+
+void TDrawPutin::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context)
+{
+    TDrawCharacter_Template::PrintOn(canvas, origin, context);
+    TStrings lines;
+    TPutinInfo* binding = SelectPutinLabel(context);
+    if (binding && PutinProperty->GetText(binding, lines)) {
+        canvas.drawElement(std::make_unique<TDrawCharElement>(FrameOnPage(origin), LayoutBoxOnPage(origin),
+                                                              CreateCharDrawing(lines)));
+        return;
+    }
+    if (canvas.isRecording())
+        return;
+    const AnsiString caption = PlaceholderCaption();
+    auto layout = CreateCharDrawing(caption.empty() ? TStrings{} : TStrings{caption});
+    layout->AutoReduction = true;
+    canvas.drawElement(std::make_unique<TPutinInvalidElement>(FrameOnPage(origin), std::move(layout)));
+}
