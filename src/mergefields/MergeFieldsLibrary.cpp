@@ -5,6 +5,7 @@
 #include "mergefields/DrawPutin.h"
 #include "mergefields/PutinProperty.h"
 #include "mergefields/macro/StrFilter.h"
+#include "mergefields/MergePrinting.h"
 #include "printing/PrintingLibrary.h"
 
 #include <mutex>
@@ -18,5 +19,6 @@ void InstallMergeFieldsLibrary()
         InstallEditorLibrary();
         SetPutinMacroEvaluator(&EvaluateMacro);
         DrawObjManager().RegisterClass(TDrawObjClassId::Putin, TDrawPutin::StaticClass());
+        InstallMergePrinting();
     });
 }
