@@ -20,6 +20,13 @@ void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator)
     g_macroEvaluator = evaluator;
 }
 
+void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& result)
+{
+    if (!g_macroEvaluator)
+        throw Exception("The macro language is not installed");
+    g_macroEvaluator(binding, macro, result);
+}
+
 bool TPutinProperty::Accepts(TFieldCategory category) const
 {
     return (AcceptedCategories & (1u << static_cast<unsigned>(category))) != 0;
@@ -83,10 +90,8 @@ bool TPutinProperty::GetText(TPutinInfo* binding, TStrings& lines) const
             if (binding)
                 return binding->GetFieldValue(FieldName, lines);
         } else {
-            if (g_macroEvaluator) {
-                g_macroEvaluator(binding, MacroLines, lines);
-                return true;
-            }
+            EvaluatePutinMacro(binding, MacroLines, lines);
+            return true;
         }
     } catch (...) {
         // A value that cannot be had shows as no value; painting and printing go on.

@@ -16,6 +16,8 @@ class TPutinInfo;
 // faulty macro; the macro library installs it. Without one every macro is without value.
 using TPutinMacroEvaluator = void (*)(TPutinInfo* binding, const TStrings& macro, TStrings& result);
 void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator);
+// Evaluates through the installed evaluator; without one raises Exception.
+void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& result);
 
 class TPutinProperty : public TObjProperty {
     RM_OBJ_PROPERTY_CLASS(TPutinProperty)

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "mergefields/MergeFieldsLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallMergeFieldsLibrary();
+}
