@@ -5,6 +5,7 @@
 #include "mergefields/DrawPutin.h"
 #include "mergefields/PutinProperty.h"
 #include "mergefields/macro/StrFilter.h"
+#include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
 #include "printing/PrintingLibrary.h"
 
@@ -19,6 +20,7 @@ void InstallMergeFieldsLibrary()
         InstallEditorLibrary();
         SetPutinMacroEvaluator(&EvaluateMacro);
         DrawObjManager().RegisterClass(TDrawObjClassId::Putin, TDrawPutin::StaticClass());
+        DrawObjManager().RegisterClass(TDrawObjClassId::PutinIllust, TDrawPutinIllust::StaticClass());
         InstallMergePrinting();
     });
 }

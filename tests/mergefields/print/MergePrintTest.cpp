@@ -1,78 +1,20 @@
 // A design whose labels hold merge fields, bound to a CSV file and printed whole through the
 // built-in PDF printer: each label shows its own record, in label order, page after page.
 
-#include "document/SheetTestSupport.h"
-#include "mergedata/PutinInfo.h"
-#include "mergedata/SheetPutinExt.h"
-#include "mergefields/DrawPutin.h"
+#include "MergePrintFixture.h"
+#include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
-#include "platform/printers/BuiltInPdfPrinter.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
-#include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
+#include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
-#include "support/TestSupport.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kRecords = 30;
-constexpr int kCopiedRecord = 5; // one-based; printed twice
-
-std::unique_ptr<TDrawPutin> MergeText(const char* field, const TCoordRect& frame)
-{
-    auto text = std::make_unique<TDrawPutin>();
-    text->Frame() = frame;
-    text->Putin().FieldName = Sjis(field);
-    text->Char().FontSize = 10;
-    return text;
-}
-
-class MergePrintTest : public SheetFileTest {
-protected:
-    void SetUp() override
-    {
-        SheetFileTest::SetUp();
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        TPrinterControl& control = PrinterControl();
-        control.SelectPrinter(control.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
-    }
-    void TearDown() override
-    {
-        sheet.reset();
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        SheetFileTest::TearDown();
-    }
-
-    // Records R01..R30 with a name each; record 5 has two copies.
-    void BindToCsv()
-    {
-        std::string csv = Sjis("番号,氏名,枚数\n");
-        for (int i = 1; i <= kRecords; ++i) {
-            char line[64];
-            std::snprintf(line, sizeof line, "R%02d,%s%02d,%d\n", i, Sjis("様").c_str(), i, i == kCopiedRecord ? 2 : 1);
-            csv += line;
-        }
-        QFile file(csvFolder.filePath("list.csv"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(csv.data(), static_cast<qint64>(csv.size()));
-        file.close();
-        auto binding = CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)",
-                                                     QStringToSjis(csvFolder.path()), "list.csv");
-        binding->QuantityField = Sjis("枚数");
-        sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(std::move(binding));
-    }
-
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    QTemporaryDir csvFolder;
-};
+constexpr int kLinkedRecord = 8;
 
 // "R01" and the like, in the order the text shows them.
 QStringList RecordNumbers(const QString& text)
@@ -90,7 +32,12 @@ TEST_F(MergePrintTest, ThirtyRecordsPrintInLabelOrderOverThreePages)
     TCardObject& face = *sheet->FrontCards().GetItem(0);
     face.AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
     face.AddObject(MergeText("氏名", TCoordRect(500, 1500, 4000, 2200)));
-    BindToCsv();
+    auto image = std::make_unique<TDrawPutinIllust>();
+    image->Frame() = TCoordRect(4500, 500, 8000, 4000);
+    image->Putin().FieldName = Sjis("画像");
+    face.AddObject(std::move(image));
+    WritePicture("red.bmp", 64, 64);
+    BindToCsv({{kLinkedRecord, "red.bmp"}});
     sheet->SetActive(true);
     ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
     ASSERT_EQ(MergePrintLabelCount(*sheet), kRecords + 1);
@@ -122,6 +69,20 @@ TEST_F(MergePrintTest, ThirtyRecordsPrintInLabelOrderOverThreePages)
     EXPECT_TRUE(all.contains(QStringLiteral("様30"))) << all.toStdString();
     EXPECT_EQ(all.count(QStringLiteral("様05")), 2);
     EXPECT_FALSE(all.contains(QStringLiteral("【"))) << "no placeholder in print";
+
+    // The linked picture lands on its record's label only (label 8: record 5 took two).
+    constexpr int dpi = 50;
+    const QImage first = RenderPdfPage(pdf, 1, dpi);
+    ASSERT_FALSE(first.isNull());
+    SaveTestPicture(first, "merge-print-page1");
+    const auto redAt = [&](int label) {
+        const float x = 18.6f + 86.4f * static_cast<float>(label % 2) + 62.5f;
+        const float y = 21.6f + 42.3f * static_cast<float>(label / 2) + 22.5f;
+        const QRgb c = first.pixel(qRound(x * dpi / 25.4f), qRound(y * dpi / 25.4f));
+        return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+    };
+    for (int label = 0; label < 12; ++label)
+        EXPECT_EQ(redAt(label), label == 8) << label;
 }
 
 TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)

@@ -1,0 +1,94 @@
+// Merge images bound to an image-link field of a CSV file: the picture of each label, fitted
+// to its proportions, read anew for every output, and nothing where a label has none.
+
+#include "MergePrintFixture.h"
+#include "document/ObjectElements.h"
+#include "mergefields/DrawPutinIllust.h"
+#include "mergefields/PutinIllustCreator.h"
+#include "support/CollectingCanvas.h"
+
+namespace {
+
+class MergeImageTest : public MergePrintTest {
+protected:
+    std::unique_ptr<TCollectingCanvas> Printed(TDrawPutinIllust& object, int32_t label, bool recording)
+    {
+        auto canvas = std::make_unique<TCollectingCanvas>(recording);
+        TDrawingContext context;
+        UsePutinContext(context, Binding());
+        context.ItemNumber = label;
+        object.PrintOn(*canvas, FloatPoint(0, 0), context);
+        return canvas;
+    }
+};
+
+TEST_F(MergeImageTest, RegisteredUnderItsClassIdAndReadBackFromItsRecord)
+{
+    EXPECT_EQ(DrawObjManager().IndexOfClass(TDrawPutinIllust::StaticClass()), 11);
+    EXPECT_EQ(SjisToUtf8(DrawObjManager().GetDisplayName(TDrawPutinIllust::StaticClass())), "差込画像");
+    EXPECT_EQ(DrawPutinIllustPlugins().IllustClass, &TDrawPutinIllust::StaticClass());
+    TDrawPutinIllust object;
+    object.Frame() = TCoordRect(100, 200, 5100, 5200);
+    object.Putin().FieldName = Sjis("画像");
+    object.Illust().KeepAspect = false;
+    TMemoryStream stream;
+    TRecordSharedList shared;
+    object.SaveToStream(stream, shared);
+    stream.SetPosition(0);
+    auto read = ReadDrawObject(stream, shared);
+    auto* image = dynamic_cast<TDrawPutinIllust*>(read.get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Putin().FieldName, Sjis("画像"));
+    EXPECT_FALSE(image->Illust().KeepAspect);
+    EXPECT_EQ(image->Putin().AcceptedCategories, TPutinProperty::ImageCategories);
+}
+
+TEST_F(MergeImageTest, TheLabelsPictureFittedToItsProportions)
+{
+    WritePicture("wide.bmp", 200, 100);
+    sheet->NewType(Grid12(), {});
+    BindToCsv({{8, "wide.bmp"}, {9, "missing.bmp"}, {10, "broken.bmp"}});
+    WriteFile("broken.bmp", "BM not really a bitmap");
+    sheet->SetActive(true);
+    TDrawPutinIllust object;
+    object.Frame() = TCoordRect(0, 0, 5000, 5000);
+    object.Putin().FieldName = Sjis("画像");
+
+    const auto kept = Printed(object, 8, true);
+    auto* picture = kept->Find<TRefGraphicElement>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->Box.Left, 0);
+    EXPECT_FLOAT_EQ(picture->Box.Right, 50);
+    EXPECT_FLOAT_EQ(picture->Box.Top, 12.5f);
+    EXPECT_FLOAT_EQ(picture->Box.Bottom, 37.5f);
+    object.Illust().KeepAspect = false;
+    const auto filled = Printed(object, 8, true);
+    auto* fill = filled->Find<TRefGraphicElement>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->Box.Top, 0);
+    EXPECT_FLOAT_EQ(fill->Box.Bottom, 50);
+    EXPECT_NE(fill->Graphic, picture->Graphic) << "read anew for every output";
+
+    for (int32_t label : {0, 9, 10, kRecords + 1, -1}) {
+        const auto print = Printed(object, label, true);
+        EXPECT_EQ(print->Find<TRefGraphicElement>(), nullptr) << label;
+        EXPECT_EQ(print->Find<TInvalidElement>(), nullptr) << label;
+        const auto screen = Printed(object, label, false);
+        ASSERT_NE(screen->Find<TInvalidElement>(), nullptr) << label;
+        EXPECT_EQ(SjisToUtf8(screen->Find<TInvalidElement>()->Message), "差込画像");
+    }
+}
+
+TEST_F(MergeImageTest, InsertedWithoutDraggingBoundToTheField)
+{
+    sheet->NewType(Grid12(), {});
+    TCardObject& face = *sheet->FrontCards().GetItem(0);
+    TDrawPutinIllust* added = InsertPutinIllustObject(face, {8640, 4230}, {10000, 8000}, {12000, 9000}, Sjis("画像"));
+    ASSERT_EQ(face.Objects.Count(), 1);
+    EXPECT_EQ(face.Objects.GetItem(0), added);
+    EXPECT_EQ(added->Frame(), TCoordRect(4000 - 705, 3500 - 705, 4000 - 705 + 1410, 3500 - 705 + 1410));
+    EXPECT_EQ(added->Putin().FieldName, Sjis("画像"));
+    EXPECT_FALSE(added->Putin().Macro);
+}
+
+} // namespace
