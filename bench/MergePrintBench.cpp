@@ -83,6 +83,12 @@ std::unique_ptr<TSheetObject> BoundDesign(const QString& folder)
     return sheet;
 }
 
+void SelectBuiltInPrinter()
+{
+    TPrinterControl& control = PrinterControl();
+    control.SelectPrinter(control.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+}
+
 // The text of one page of a PDF file.
 QString PageText(const QString& pdf, int page)
 {
@@ -111,7 +117,10 @@ void MergePrintToPdf(benchmark::State& state)
         TPrintCommander commander;
         commander.Printer().OutputFile = pdf;
         commander.OnPageProgress = [&](TPrintCommander&, int32_t, int32_t) { highest = std::max(highest, ResidentMB()); };
-        pages = commander.RunPrintJob(CreateMergePrintDocument(*sheet, settings));
+        auto document = CreateMergePrintDocument(*sheet, settings);
+        // Fitting the settings makes their stored printer current.
+        SelectBuiltInPrinter();
+        pages = commander.RunPrintJob(document);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     const int32_t expectedPages = (records + 11) / 12;
@@ -137,8 +146,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     InstallPlatformPrintersLibrary();
     InstallMergeFieldsLibrary();
-    TPrinterControl& control = PrinterControl();
-    control.SelectPrinter(control.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

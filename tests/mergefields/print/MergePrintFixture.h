@@ -8,6 +8,7 @@
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutin.h"
 #include "platform/printers/BuiltInPdfPrinter.h"
+#include "printing/CurrentPrinter.h"
 #include "printing/PrinterControl.h"
 #include "support/TestSupport.h"
 
@@ -37,8 +38,13 @@ protected:
         SheetFileTest::SetUp();
         FreePrinterControl();
         PlatformPrinter().Reset();
+    }
+    // After the settings were fitted to the sheet, which makes their stored printer current.
+    void SelectBuiltInPrinter()
+    {
         TPrinterControl& control = PrinterControl();
         control.SelectPrinter(control.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+        ASSERT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
     }
     void TearDown() override
     {

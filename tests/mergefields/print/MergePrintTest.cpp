@@ -45,6 +45,7 @@ TEST_F(MergePrintTest, ThirtyRecordsPrintInLabelOrderOverThreePages)
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     auto document = CreateMergePrintDocument(*sheet, settings);
     ASSERT_EQ(document->GetPageCount(), 3);
+    SelectBuiltInPrinter();
     TPrintCommander commander;
     commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("merge.pdf"));
     ASSERT_EQ(commander.RunPrintJob(document), 3) << ShownTexts();
@@ -100,9 +101,11 @@ TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)
     ASSERT_EQ(MergePrintLabelCount(*sheet), 4);
 
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    auto document = CreateMergePrintDocument(*sheet, settings);
+    SelectBuiltInPrinter();
     TPrintCommander commander;
     commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("chosen.pdf"));
-    ASSERT_EQ(commander.RunPrintJob(CreateMergePrintDocument(*sheet, settings)), 1) << ShownTexts();
+    ASSERT_EQ(commander.RunPrintJob(document), 1) << ShownTexts();
     EXPECT_EQ(RecordNumbers(PdfText(commander.Printer().OutputFile)),
               (QStringList{"R21", "R03", "R03", "R03"}));
 }
