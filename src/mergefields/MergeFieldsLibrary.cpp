@@ -3,10 +3,10 @@
 #include "editor/EditorLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergefields/DrawPutin.h"
-#include "mergefields/PutinProperty.h"
-#include "mergefields/macro/StrFilter.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
+#include "mergefields/PutinProperty.h"
+#include "mergefields/macro/StrFilter.h"
 #include "printing/PrintingLibrary.h"
 
 #include <mutex>

@@ -3,6 +3,8 @@
 #include "foundation/BinaryRecords.h"
 #include "mergedata/PutinInfo.h"
 
+#include <utility>
+
 namespace {
 
 enum TPutinFlags : int32_t {
@@ -15,9 +17,9 @@ TPutinMacroEvaluator g_macroEvaluator = nullptr;
 
 } // namespace
 
-void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator)
+TPutinMacroEvaluator SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator)
 {
-    g_macroEvaluator = evaluator;
+    return std::exchange(g_macroEvaluator, evaluator);
 }
 
 void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& result)

@@ -15,7 +15,8 @@ class TPutinInfo;
 // The macro language's evaluation (binding or none, macro lines, result lines), raising on a
 // faulty macro; the macro library installs it. Without one every macro is without value.
 using TPutinMacroEvaluator = void (*)(TPutinInfo* binding, const TStrings& macro, TStrings& result);
-void SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator);
+// Answers the evaluator installed before.
+TPutinMacroEvaluator SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator);
 // Evaluates through the installed evaluator; without one raises Exception.
 void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& result);
 

@@ -37,8 +37,9 @@ TEST(PutinMacroCheck, FieldNamesGivenAsLiterals)
 }
 
 struct TEvaluatorScope {
-    explicit TEvaluatorScope(TPutinMacroEvaluator evaluator) { SetPutinMacroEvaluator(evaluator); }
-    ~TEvaluatorScope() { SetPutinMacroEvaluator(nullptr); }
+    explicit TEvaluatorScope(TPutinMacroEvaluator evaluator) : Saved(SetPutinMacroEvaluator(evaluator)) {}
+    ~TEvaluatorScope() { SetPutinMacroEvaluator(Saved); }
+    TPutinMacroEvaluator Saved;
 };
 
 std::vector<TPutinInfo*>& EvaluatedOn()

@@ -192,8 +192,9 @@ TEST(PutinProperty, APlainBindingHasNoStreamWithoutAField)
 TEST(PutinProperty, AMacroBindingGivesTheEvaluatedLinesAndAFailureOneEmptyLine)
 {
     struct TEvaluatorScope {
-        explicit TEvaluatorScope(TPutinMacroEvaluator evaluator) { SetPutinMacroEvaluator(evaluator); }
-        ~TEvaluatorScope() { SetPutinMacroEvaluator(nullptr); }
+        explicit TEvaluatorScope(TPutinMacroEvaluator evaluator) : Saved(SetPutinMacroEvaluator(evaluator)) {}
+        ~TEvaluatorScope() { SetPutinMacroEvaluator(Saved); }
+        TPutinMacroEvaluator Saved;
     };
     TRecordsBinding binding(std::vector<TRecordsBinding::TRecord>{{{"A", "one"}}});
     TPutinProperty property = MacroBinding();
@@ -214,8 +215,11 @@ TEST(PutinProperty, AMacroBindingGivesTheEvaluatedLinesAndAFailureOneEmptyLine)
         EXPECT_FALSE(property.GetText(&binding, lines));
         EXPECT_EQ(lines, TStrings{""});
     }
-    EXPECT_FALSE(property.GetText(&binding, lines)) << "no evaluator installed";
-    EXPECT_EQ(lines, TStrings{""});
+    {
+        TEvaluatorScope none(nullptr);
+        EXPECT_FALSE(property.GetText(&binding, lines)) << "no evaluator installed";
+        EXPECT_EQ(lines, TStrings{""});
+    }
 }
 
 } // namespace

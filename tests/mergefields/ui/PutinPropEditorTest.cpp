@@ -120,7 +120,7 @@ TEST_F(PutinPropEditorTest, ControlsWriteTheBinding)
 
 TEST_F(PutinPropEditorTest, ValidateBeforeClosing)
 {
-    SetPutinMacroEvaluator([](TPutinInfo* binding, const TStrings&, TStrings& result) {
+    const TPutinMacroEvaluator saved = SetPutinMacroEvaluator([](TPutinInfo* binding, const TStrings&, TStrings& result) {
         if (binding)
             throw Exception(Sjis("「氏名」というフィールドがないかデータがありません"));
         result.clear();
@@ -139,7 +139,7 @@ TEST_F(PutinPropEditorTest, ValidateBeforeClosing)
     text.Putin().MacroLines = {Sjis("FLD(\"住所\")")};
     EXPECT_FALSE(editor->Validate());
     EXPECT_EQ(SjisToUtf8(messages->Shown.back().Text), "「住所」というフィールドがないかデータがありません");
-    SetPutinMacroEvaluator(nullptr);
+    SetPutinMacroEvaluator(saved);
 }
 
 } // namespace
