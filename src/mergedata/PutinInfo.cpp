@@ -322,6 +322,12 @@ int32_t TPutinInfo::DataCount() const
     return selection ? selection->Count() : 0;
 }
 
+int32_t TPutinInfo::FirstLabelOfRecord(int32_t n) const
+{
+    const TPutinRecordSelection* selection = ActiveSelection();
+    return selection ? selection->FirstLabelOf(n) : -1;
+}
+
 void TPutinInfo::SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection)
 {
     m_printSelection = std::move(selection);

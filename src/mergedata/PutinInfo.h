@@ -56,6 +56,9 @@ public:
     // EPutinInfoException "SetDataIndex".
     void SetDataIndex(int32_t n);
     int32_t DataIndex() const { return m_dataIndex; }
+    // The label that shows record n first (of the print selection while it is in use); -1
+    // when the record takes no label or the binding is not open.
+    virtual int32_t FirstLabelOfRecord(int32_t n) const;
     // The first line of the link field's value; without a link field raises
     // EPutinInfoException "GetLinkValue".
     AnsiString GetLinkValue();

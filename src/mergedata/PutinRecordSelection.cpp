@@ -33,3 +33,13 @@ int32_t TPutinRecordSelection::GetRecordIndex(int32_t n) const
     const auto end = std::upper_bound(m_ends.begin(), m_ends.end(), int64_t{n});
     return m_records[static_cast<size_t>(end - m_ends.begin())];
 }
+
+int32_t TPutinRecordSelection::FirstLabelOf(int32_t record) const
+{
+    const auto found = std::find(m_records.begin(), m_records.end(), record);
+    if (found == m_records.end())
+        return -1;
+    const size_t entry = static_cast<size_t>(found - m_records.begin());
+    const int64_t first = entry == 0 ? 0 : m_ends[entry - 1];
+    return first > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(first);
+}

@@ -18,6 +18,9 @@ public:
     int32_t Count() const;
     // The record of label n (0 <= n < Count).
     int32_t GetRecordIndex(int32_t n) const;
+    // The first label of the record; -1 when the record takes none (left out, or no copies)
+    // or its first label lies beyond the 32-bit range.
+    int32_t FirstLabelOf(int32_t record) const;
     int EntryCount() const { return static_cast<int>(m_records.size()); }
 
 private:
