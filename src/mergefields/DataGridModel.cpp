@@ -1,0 +1,165 @@
+#include "mergefields/DataGridModel.h"
+
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// Input modes a measured data-sheet field starts with: Japanese input for double-byte
+// texts, none otherwise.
+constexpr uint8_t kInputHiragana = 1;
+constexpr uint8_t kInputOff = 4;
+
+std::unordered_set<const TDataSheetFieldDef*>& MeasuredFields()
+{
+    static std::unordered_set<const TDataSheetFieldDef*> fields;
+    return fields;
+}
+
+bool HasDoubleByte(const AnsiString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsSjisLeadByte(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
+TDataGridModel::TDataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TDataGridModel::~TDataGridModel() = default;
+
+void TDataGridModel::ForgetMeasuredFields()
+{
+    MeasuredFields().clear();
+}
+
+void TDataGridModel::SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font,
+                               int clientWidth)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_sheetMode = m_source && sheetMode;
+    m_font = font;
+    m_clientWidth = std::max(clientWidth, kMinColumnWidth);
+    Copies.assign(static_cast<size_t>(RecordCount()), 1);
+    MeasureHeaders();
+    if (m_sheetMode)
+        MeasureSheet();
+    endResetModel();
+}
+
+int TDataGridModel::TextWidth(const QString& text) const
+{
+    return QFontMetrics(m_font).horizontalAdvance(text) + kTextMargin;
+}
+
+void TDataGridModel::MeasureHeaders()
+{
+    m_widths.assign(static_cast<size_t>(columnCount()), kNewFieldWidth);
+    for (int f = 0; f < FieldCount(); ++f)
+        m_widths[static_cast<size_t>(f)] =
+            std::min(m_clientWidth, std::max(kMinColumnWidth, TextWidth(SjisToDisplayText(m_source->FieldName(f)))));
+}
+
+void TDataGridModel::MeasureSheet()
+{
+    auto& sheetSource = static_cast<TDataSheetGridSource&>(*m_source);
+    TDataSheet& sheet = sheetSource.Sheet();
+    for (int f = 0; f < FieldCount(); ++f) {
+        TDataSheetFieldDef& def = sheet.FieldDefs().GetFieldDef(f);
+        int& width = m_widths[static_cast<size_t>(f)];
+        if (MeasuredFields().count(&def)) {
+            width = def.Width;
+            continue;
+        }
+        def.InputMode = kInputOff;
+        for (int r = 0; r < sheet.RecordCount(); ++r) {
+            const AnsiString text = DataSheetCellText(sheet, r, f);
+            if (HasDoubleByte(text))
+                def.InputMode = kInputHiragana;
+            width = std::max(width, std::min(m_clientWidth, TextWidth(SjisToDisplayText(text))));
+        }
+        def.Width = width;
+        MeasuredFields().insert(&def);
+    }
+}
+
+void TDataGridModel::MeasureRecordsRead() const
+{
+    if (!m_source || m_sheetMode)
+        return;
+    bool grown = false;
+    for (int record : m_source->TakeRecordsRead()) {
+        for (int f = 0; f < FieldCount(); ++f) {
+            const int width = std::min(m_clientWidth, TextWidth(SjisToDisplayText(m_source->CellText(record, f))));
+            int& column = m_widths[static_cast<size_t>(f)];
+            if (width > column) {
+                column = width;
+                grown = true;
+            }
+        }
+    }
+    if (grown)
+        QMetaObject::invokeMethod(const_cast<TDataGridModel*>(this), &TDataGridModel::ColumnWidthsGrown,
+                                  Qt::QueuedConnection);
+}
+
+int TDataGridModel::ColumnWidth(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_widths.size()))
+        return kNewFieldWidth;
+    return m_widths[static_cast<size_t>(column)];
+}
+
+int TDataGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_source)
+        return 0;
+    return RecordCount() + (m_sheetMode ? 1 : 0);
+}
+
+int TDataGridModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_source)
+        return 0;
+    return FieldCount() + (m_sheetMode ? 1 : 0);
+}
+
+QString TDataGridModel::CellText(int row, int column) const
+{
+    if (!m_source || row < 0 || row >= RecordCount() || column < 0 || column >= FieldCount())
+        return {};
+    const QString text = SjisToDisplayText(m_source->CellText(row, column));
+    MeasureRecordsRead();
+    return text;
+}
+
+TDataGridCellStyle TDataGridModel::CellStyle(int column) const
+{
+    if (!m_source || column < 0 || column >= FieldCount())
+        return {};
+    return m_source->CellStyle(column);
+}
+
+void TDataGridModel::ResetTexts()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+QVariant TDataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return CellText(index.row(), index.column());
+}
+
+QVariant TDataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_source)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section < RecordCount() ? QVariant(section + 1) : QVariant();
+    return section < FieldCount() ? QVariant(SjisToDisplayText(m_source->FieldName(section))) : QVariant();
+}

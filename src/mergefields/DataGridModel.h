@@ -1,0 +1,74 @@
+#pragma once
+// The table the data grid shows: one row per record and one column per field of its source
+// (in data-sheet mode also the new-record row and the new-field column), the copies of
+// every record, and column widths that grow over the records read so far, up to the grid's
+// client width. The row and column headers are the grid's; this model answers their texts.
+
+#include "mergefields/DataGridSource.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <memory>
+#include <vector>
+
+class TDataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The margin a column adds to its widest text, its least width and the new-field
+    // column's width.
+    static constexpr int kTextMargin = 16;
+    static constexpr int kMinColumnWidth = 30;
+    static constexpr int kNewFieldWidth = 50;
+
+    explicit TDataGridModel(QObject* parent = nullptr);
+    ~TDataGridModel() override;
+
+    // Takes the source (none: an empty grid) and measures its header texts in the font,
+    // limited to the client width; in data-sheet mode every record is measured and fields of
+    // known width keep it.
+    void SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font, int clientWidth);
+    TDataGridSource* Source() const { return m_source.get(); }
+    bool SheetMode() const { return m_sheetMode; }
+    int RecordCount() const { return m_source ? m_source->RecordCount() : 0; }
+    // The model row of the data sheet's new-record row (-1 outside data-sheet mode), and
+    // its new-field column.
+    int NewRecordRow() const { return m_sheetMode ? RecordCount() : -1; }
+    int NewFieldColumn() const { return m_sheetMode ? FieldCount() : -1; }
+    int FieldCount() const { return m_source ? m_source->FieldCount() : 0; }
+
+    std::vector<int32_t> Copies;
+
+    // Width of model column c, pixels.
+    int ColumnWidth(int column) const;
+    // The data sheet's fields measured once keep their widths for the rest of the session.
+    static void ForgetMeasuredFields();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The text of a cell; empty on the new-record row and the new-field column.
+    QString CellText(int row, int column) const;
+    TDataGridCellStyle CellStyle(int column) const;
+    // Forgets what the source answered (its records were changed).
+    void ResetTexts();
+
+signals:
+    // Column widths grew over records read since; the view takes them later, never while
+    // it paints.
+    void ColumnWidthsGrown();
+
+private:
+    void MeasureHeaders();
+    void MeasureSheet();
+    // Grows the widths over the records the source read since the last call.
+    void MeasureRecordsRead() const;
+    int TextWidth(const QString& text) const;
+
+    std::unique_ptr<TDataGridSource> m_source;
+    bool m_sheetMode = false;
+    QFont m_font;
+    int m_clientWidth = 0;
+    mutable std::vector<int> m_widths;
+};

@@ -1,0 +1,555 @@
+#include "mergefields/ui/DataGridManager.h"
+
+#include "app/MainControl.h"
+#include "document/DrawObject.h"
+#include "editor/CardEditorSite.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StartupConstants.h"
+#include "mergedata/PutinInfo.h"
+#include "mergedata/RMSheetObject.h"
+#include "mergefields/DataGridModel.h"
+#include "mergefields/ui/DataGridPictures.h"
+#include "mergefields/ui/DataGridView.h"
+#include "platform/MessageService.h"
+#include "platform/Stream.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The file extensions a kind's data file may have (lower case).
+QStringList DataFileExtensions(int kind)
+{
+    switch (kind) {
+    case dkExcel:
+        return {QStringLiteral("xls"), QStringLiteral("xlsx")};
+    case dkAccess:
+        return {QStringLiteral("mdb"), QStringLiteral("accdb")};
+    case dkText:
+        return {QStringLiteral("csv"), QStringLiteral("txt")};
+    default:
+        return {};
+    }
+}
+
+const TEasySQL* EasySQL(const TPutinInfo& binding)
+{
+    return dynamic_cast<const TEasySQL*>(binding.SQLSetting.get());
+}
+
+AnsiString TableOf(const TPutinInfo& binding)
+{
+    const TEasySQL* easy = EasySQL(binding);
+    return easy ? easy->TableName : AnsiString();
+}
+
+AnsiString BaseNameOf(const AnsiString& path)
+{
+    return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
+}
+
+} // namespace
+
+TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* editor, QWidget* parent)
+    : m_control(control), m_editor(editor), m_model(std::make_unique<TDataGridModel>())
+{
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    BuildPanel(parent);
+    BuildRecordSelectMenu();
+    m_grid->SetGridModel(m_model.get());
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    CurrentChanged(index.column() + 1, index.row() + 1);
+            });
+    connect(&m_grid->RowHeader(), &TDataGridHeader::SectionPressed, this, &TDataGridManager::PressRecordHeader);
+    connect(m_grid, &TDataGridView::FocusEntered, this, [this] { FocusChanged(true); });
+    connect(m_grid, &TDataGridView::FocusLeft, this, [this] { FocusChanged(false); });
+    m_panel->hide();
+}
+
+TDataGridManager::~TDataGridManager()
+{
+    m_grid->SetGridModel(nullptr);
+}
+
+void TDataGridManager::BuildPanel(QWidget* parent)
+{
+    m_panel = new QWidget(parent);
+    m_panel->setObjectName(QStringLiteral("EditorBottomPutinPanel"));
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    column->addWidget(BuildButtonRow());
+    auto* gridRow = new QHBoxLayout;
+    m_grid = new TDataGridView(m_panel);
+    gridRow->addWidget(m_grid, 1);
+    // The thumbnail selector of linked images has no place yet: the panel stays hidden.
+    m_imagePanel = new QWidget(m_panel);
+    m_imagePanel->setObjectName(QStringLiteral("ImageSelectorPanel"));
+    m_imagePanel->hide();
+    gridRow->addWidget(m_imagePanel);
+    column->addLayout(gridRow, 1);
+}
+
+QWidget* TDataGridManager::BuildButtonRow()
+{
+    auto* row = new QWidget(m_panel);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_newObject = Button("NewObjectButton", "差込項目の作成", row);
+    m_setField = Button("SetFieldButton", "項目の変更", row);
+    m_insertAfter = Button("InsertAfterButton", "後に項目や文字を挿入", row);
+    m_insertBefore = Button("InsertBeforeButton", "前に項目や文字を挿入", row);
+    m_fieldSettings = Button("FieldSettingsButton", "項目の詳細設定", row);
+    m_recordSelect = Button("RecordSelectButton", "レコードの選択", row);
+    m_columnButton = Button("ColumnButton", "列の操作", row);
+    m_recordButton = Button("RecordButton", "レコードの操作", row);
+    m_moveUp = Button("MoveUpButton", "上移動", row);
+    m_moveDown = Button("MoveDownButton", "下移動", row);
+    m_link = new QCheckBox(QStringLiteral("データ連動"), row);
+    m_link->setObjectName(QStringLiteral("LinkCheck"));
+    m_sourceButton = new QToolButton(row);
+    m_sourceButton->setObjectName(QStringLiteral("SourcePicture"));
+    m_sourceButton->setToolTip(QStringLiteral("クリックすると、データの編集ができます。"));
+    m_sourceButton->setAutoRaise(true);
+    m_sourceCaption = new QLabel(row);
+    m_sourceCaption->setObjectName(QStringLiteral("SourceCaption"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_newObject, m_setField, m_insertAfter, m_insertBefore,
+                                                      m_fieldSettings, m_recordSelect, m_columnButton,
+                                                      m_recordButton, m_moveUp, m_moveDown, m_link})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    buttons->addWidget(m_sourceButton);
+    buttons->addWidget(m_sourceCaption);
+    connect(m_moveUp, &QPushButton::clicked, this, [this] { MoveRecord(-1); });
+    connect(m_moveDown, &QPushButton::clicked, this, [this] { MoveRecord(1); });
+    connect(m_link, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+    connect(m_sourceButton, &QToolButton::clicked, this, &TDataGridManager::OpenDataFile);
+    connect(m_recordSelect, &QPushButton::clicked, this,
+            [this] { m_recordSelectMenu->popup(m_recordSelect->mapToGlobal(QPoint(0, m_recordSelect->height()))); });
+    return row;
+}
+
+void TDataGridManager::BuildRecordSelectMenu()
+{
+    m_recordSelectMenu = new QMenu(m_panel);
+    m_recordSelectMenu->setObjectName(QStringLiteral("RecordSelectMenu"));
+    const char* captions[] = {"全レコードのチェックをOFFにする", "全レコードのチェックをONにする", "ON/OFFを反転する"};
+    for (int tag = kAllOff; tag <= kSwap; ++tag) {
+        QAction* action = m_recordSelectMenu->addAction(QString::fromUtf8(captions[tag]));
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, [this, tag] { SelectRecords(tag); });
+    }
+}
+
+// --- state
+
+TPutinInfo* TDataGridManager::Binding() const
+{
+    const auto* ext = m_sheet ? m_sheet->FindExtension<TSheetPutinExt>() : nullptr;
+    return ext ? ext->PutinInfo() : nullptr;
+}
+
+TDataSheet* TDataGridManager::DataSheet() const
+{
+    return SheetMode() ? &static_cast<TDataSheetGridSource*>(m_model->Source())->Sheet() : nullptr;
+}
+
+bool TDataGridManager::SheetMode() const
+{
+    return m_model->SheetMode();
+}
+
+const std::vector<int32_t>& TDataGridManager::Copies() const
+{
+    return m_model->Copies;
+}
+
+bool TDataGridManager::GridVisible() const
+{
+    return !m_panel->isHidden();
+}
+
+void TDataGridManager::SetSheet(TSheetObject* sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    m_sheet = sheet;
+    Refresh(false);
+}
+
+void TDataGridManager::SetGridVisible(bool visible)
+{
+    if (visible == GridVisible())
+        return;
+    if (m_editor)
+        m_editor->CancelOperation();
+    m_panel->setVisible(visible);
+}
+
+// --- refresh
+
+void TDataGridManager::ClearGrid()
+{
+    m_grid->CloseCopiesEditor();
+    m_model->SetSource(nullptr, false, m_grid->font(), m_grid->viewport()->width());
+    m_grid->hide();
+}
+
+void TDataGridManager::Refresh(bool reset)
+{
+    if (!m_sheet) {
+        ClearGrid();
+        return;
+    }
+    TPutinInfo* binding = Binding();
+    if (!binding) {
+        ClearGrid();
+        SetGridVisible(false);
+        m_imagePanel->hide();
+        return;
+    }
+    if (!binding->SQLSetting || binding->SQLSetting->GetFieldList().Count() == 0 || !binding->Database) {
+        ClearGrid();
+        return;
+    }
+    if (binding->Database->Kind == dkDataSheet)
+        FillFromDataSheet(*binding);
+    else
+        FillFromDatabase(*binding);
+    if (m_model->Source())
+        RestorePosition(reset);
+    ShowSource(*binding);
+    ApplySelection();
+    m_grid->viewport()->update();
+    UpdateMainWindow();
+}
+
+void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
+{
+    ClearGrid();
+    std::unique_ptr<TDatabaseGridSource> source;
+    std::vector<int32_t> copies;
+    try {
+        source = std::make_unique<TDatabaseGridSource>(*binding.SQLSetting, *binding.Database);
+        copies = source->ReadCopies(binding.QuantityField);
+    } catch (const Exception&) {
+        return; // the binding tells its own errors
+    }
+    m_model->SetSource(std::move(source), false, m_grid->font(), m_grid->viewport()->width());
+    m_model->Copies = std::move(copies);
+    m_grid->ApplyColumnWidths(true);
+    m_grid->show();
+}
+
+void TDataGridManager::FillFromDataSheet(TPutinInfo& binding)
+{
+    m_grid->CloseCopiesEditor();
+    auto source = std::make_unique<TDataSheetGridSource>(GetSheetDataSheet(*m_sheet));
+    std::vector<int32_t> copies = source->ReadCopies(binding.QuantityField);
+    m_model->SetSource(std::move(source), true, m_grid->font(), m_grid->viewport()->width());
+    m_model->Copies = std::move(copies);
+    m_grid->ApplyColumnWidths(true);
+    m_grid->show();
+}
+
+void TDataGridManager::RestorePosition(bool reset)
+{
+    TDataSheet* sheet = DataSheet();
+    int column = reset ? 1 : m_currentColumn;
+    int row = reset ? 1 : m_currentRow;
+    if (sheet && !reset) {
+        column = sheet->GridCol;
+        row = sheet->GridRow;
+    }
+    m_currentColumn = 0; // the position is taken anew
+    m_currentRow = 0;
+    SelectCell(std::clamp(column, 1, std::max(1, m_model->columnCount())),
+               std::clamp(row, 1, std::max(1, m_model->rowCount())));
+    if (reset) {
+        m_grid->horizontalScrollBar()->setValue(0);
+        m_grid->verticalScrollBar()->setValue(0);
+    } else if (sheet) {
+        m_grid->scrollTo(m_model->index(std::max(0, sheet->GridTopRow - 1), std::max(0, sheet->GridLeftCol - 1)),
+                         QAbstractItemView::PositionAtTop);
+    }
+}
+
+void TDataGridManager::ShowSource(const TPutinInfo& binding)
+{
+    const int kind = binding.Database->Kind;
+    const AnsiString table = TableOf(binding);
+    AnsiString caption;
+    switch (kind) {
+    case dkExcel:
+        m_sourceButton->setIcon(SourcePicture(TDataSourcePicture::Spreadsheet));
+        caption = BaseNameOf(binding.Database->Path) + Sjis(" ｼｰﾄ:") + table;
+        break;
+    case dkAccess:
+        m_sourceButton->setIcon(SourcePicture(TDataSourcePicture::Database));
+        caption = BaseNameOf(binding.Database->Path) + Sjis(" ﾃｰﾌﾞﾙ:") + table;
+        break;
+    case dkText:
+        m_sourceButton->setIcon(SourcePicture(TDataSourcePicture::Text));
+        caption = table;
+        break;
+    default:
+        break;
+    }
+    m_sourceButton->setVisible(kind == dkExcel || kind == dkAccess || kind == dkText);
+    m_sourceCaption->setText(SjisToDisplayText(caption));
+}
+
+// --- records and copies
+
+void TDataGridManager::ApplySelection()
+{
+    TPutinInfo* binding = Binding();
+    if (binding && binding->IsOpen()) {
+        try {
+            binding->CopiesPerRecord = m_model->Copies;
+            binding->Reset();
+            if (SelectionApplied)
+                SelectionApplied(*m_sheet);
+        } catch (const Exception&) {
+            // the labels stay as they were
+        }
+    }
+    UpdateControls();
+}
+
+void TDataGridManager::ShowRecord(int record)
+{
+    const std::vector<int32_t>& copies = m_model->Copies;
+    if (record >= 0 && record < static_cast<int>(copies.size())) {
+        TPutinInfo* binding = Binding();
+        int32_t label = -1;
+        if (binding && binding->IsOpen()) {
+            label = binding->FirstLabelOfRecord(record);
+        } else if (copies[static_cast<size_t>(record)] > 0) {
+            const int64_t before = std::accumulate(copies.begin(), copies.begin() + record, int64_t{0});
+            label = static_cast<int32_t>(std::min<int64_t>(before, INT32_MAX));
+        }
+        m_control.SetDataIndex(label);
+    }
+    UpdateControls();
+    UpdateMainWindow();
+}
+
+void TDataGridManager::SelectCell(int column, int row)
+{
+    if (!m_model->Source())
+        return;
+    {
+        const bool selecting = std::exchange(m_selecting, true);
+        m_grid->setCurrentIndex(m_model->index(row - 1, column - 1));
+        m_selecting = selecting;
+    }
+    CurrentChanged(column, row);
+}
+
+void TDataGridManager::CurrentChanged(int column, int row)
+{
+    if (m_selecting || (column == m_currentColumn && row == m_currentRow && !m_cellChanged))
+        return;
+    const bool rowChanged = row != m_currentRow;
+    m_currentColumn = column;
+    m_currentRow = row;
+    m_grid->SetCurrent(row - 1, column - 1);
+    if (TDataSheet* sheet = DataSheet()) {
+        sheet->GridCol = column;
+        sheet->GridRow = row;
+    }
+    if (rowChanged || m_cellChanged) {
+        m_cellChanged = false;
+        ShowRecord(row - 1);
+    } else {
+        UpdateControls();
+    }
+}
+
+void TDataGridManager::PressRecordHeader(int row, int x, Qt::MouseButton button)
+{
+    SelectCell(std::max(1, m_currentColumn), row + 1);
+    if (button != Qt::LeftButton || row == m_model->NewRecordRow() || row >= static_cast<int>(Copies().size()))
+        return;
+    int32_t& copies = m_model->Copies[static_cast<size_t>(row)];
+    switch (Column0ZoneAt(x)) {
+    case TColumn0Zone::Number:
+        break;
+    case TColumn0Zone::Toggle:
+        copies = copies == 0 ? 1 : 0;
+        CopiesChanged(row);
+        break;
+    case TColumn0Zone::Copies:
+        m_grid->EditCopies(row, copies, [this](int edited, int value) {
+            if (edited < static_cast<int>(m_model->Copies.size())) {
+                m_model->Copies[static_cast<size_t>(edited)] = value;
+                CopiesChanged(edited);
+            }
+        });
+        break;
+    }
+}
+
+int TDataGridManager::QuantityFieldInSheet() const
+{
+    const TPutinInfo* binding = Binding();
+    const TDataSheet* sheet = DataSheet();
+    if (!binding || !sheet || binding->QuantityField.empty())
+        return -1;
+    return sheet->IndexOfFieldName(binding->QuantityField);
+}
+
+void TDataGridManager::CopiesChanged(int row)
+{
+    const int field = QuantityFieldInSheet();
+    if (field >= 0) {
+        DataSheet()->GetRecord(row).SetValue(field, std::to_string(m_model->Copies[static_cast<size_t>(row)]));
+        MarkModified();
+    }
+    m_grid->RowHeader().viewport()->update();
+    m_grid->viewport()->update();
+    ApplySelection();
+    ShowRecord(row);
+}
+
+void TDataGridManager::SelectRecords(int command)
+{
+    for (int32_t& copies : m_model->Copies)
+        copies = command == kAllOff ? 0 : command == kAllOn ? 1 : (copies == 0 ? 1 : 0);
+    const int field = QuantityFieldInSheet();
+    for (int row = 0; field >= 0 && row < static_cast<int>(Copies().size()); ++row)
+        DataSheet()->GetRecord(row).SetValue(field, std::to_string(Copies()[static_cast<size_t>(row)]));
+    ApplySelection();
+    MarkModified();
+    m_grid->RowHeader().viewport()->update();
+    ShowRecord(m_currentRow - 1);
+}
+
+void TDataGridManager::MarkModified()
+{
+    if (m_sheet)
+        m_sheet->SetModified();
+    if (TDataSheet* sheet = DataSheet())
+        sheet->Modified = 1;
+}
+
+void TDataGridManager::MoveRecord(int step)
+{
+    SelectCell(std::max(1, m_currentColumn), std::clamp(m_currentRow + step, 1, std::max(1, m_model->rowCount())));
+    UpdateControls();
+}
+
+// --- controls
+
+void TDataGridManager::UpdateControls()
+{
+    const bool active = m_control.GetEditorState() == TEditorState::OneFace && GridVisible();
+    bool one = false;
+    if (m_editor && m_editor->GetSelection().Count() == 1)
+        one = GetPropertyByClassName(*m_editor->GetSelection()[0], AnsiString("TPutinProperty")) != nullptr;
+    for (QPushButton* button : {m_setField, m_insertAfter, m_insertBefore, m_fieldSettings})
+        button->setEnabled(active && one);
+    m_newObject->setEnabled(active);
+    m_recordSelect->setEnabled(active);
+    m_columnButton->setEnabled(SheetMode() && m_currentColumn - 1 != m_model->NewFieldColumn());
+    m_recordButton->setEnabled(SheetMode() && m_currentRow - 1 != m_model->NewRecordRow());
+    m_moveUp->setEnabled(active && m_currentRow > 1);
+    m_moveDown->setEnabled(active && m_currentRow < m_model->rowCount());
+    m_link->setEnabled(active);
+    // Linked images show once the thumbnail selector exists.
+    m_imagePanel->setVisible(false);
+}
+
+void TDataGridManager::FocusChanged(bool entered)
+{
+    for (QAction* action : m_clipboardActions)
+        action->setEnabled(!entered);
+    m_grid->RowHeader().viewport()->update();
+    m_grid->ColumnHeader().viewport()->update();
+    UpdateControls();
+}
+
+void TDataGridManager::UpdateMainWindow()
+{
+    m_control.UpdateMainWindow(0);
+}
+
+// --- the data file in its application
+
+AnsiString TDataGridManager::OpenableDataFile(const TPutinInfo& binding) const
+{
+    const int kind = binding.Database->Kind;
+    const AnsiString path =
+        kind == dkText ? PathCombine(binding.Database->Path, TableOf(binding)) : binding.Database->Path;
+    if (path.empty() || DataFileExtensions(kind).isEmpty())
+        return AnsiString();
+    const QFileInfo file(SjisPathToQString(path));
+    const QString canonical = file.canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isFile() ||
+        !DataFileExtensions(kind).contains(QFileInfo(canonical).suffix().toLower()))
+        return AnsiString();
+    return QStringToSjis(canonical);
+}
+
+void TDataGridManager::OpenDataFile()
+{
+    TPutinInfo* binding = Binding();
+    if (!binding || !binding->Database)
+        return;
+    try {
+        binding->Close();
+    } catch (const Exception&) {
+    }
+    ClearGrid(); // the grid's own dataset goes too
+    const int kind = binding->Database->Kind;
+    if (kind == dkExcel || kind == dkAccess || kind == dkText) {
+        const AnsiString path = OpenableDataFile(*binding);
+        ShowInformation(Sjis("差込ファイルを開きます。差し込みファイルを開いたEXCELなどのアプリケーションが終了するまで、") +
+                        AppTitle + Sjis("は操作することができません。"));
+        if (path.empty() || !OpenUrl(QUrl::fromLocalFile(SjisPathToQString(path))))
+            ShowError(Sjis("編集できません"));
+        else
+            ShowInformation(Sjis("編集が終わったら OK を押してください。"));
+    }
+    ReopenBinding();
+}
+
+void TDataGridManager::ReopenBinding()
+{
+    TPutinInfo* binding = Binding();
+    try {
+        if (binding->Open().empty())
+            binding->Reset();
+    } catch (const Exception&) {
+    }
+    Refresh(false);
+    ApplySelection();
+    SelectCell(std::max(1, m_currentColumn), 1);
+    ShowRecord(0);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The merge panel under the face editor and its controller: the records of the current
+// design's merge binding in a grid, which of them print and in how many copies, the record
+// under the cursor shown in the editor, the source's picture and caption (a click opens the
+// data file in its application), record moves and the object buttons. The program has one,
+// made by the main window over its face editor.
+
+#include "platform/AnsiString.h"
+
+#include <QObject>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class I_CardEditorSite;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TDataGridModel;
+class TDataGridView;
+class TDataSheet;
+class TMainControl;
+class TPutinInfo;
+class TSheetObject;
+
+class TDataGridManager : public QObject {
+    Q_OBJECT
+public:
+    // Builds the panel ("EditorBottomPutinPanel") as a child of parent, hidden. The editor
+    // may be none (no selection to look at).
+    TDataGridManager(TMainControl& control, I_CardEditorSite* editor, QWidget* parent);
+    ~TDataGridManager() override;
+
+    QWidget* Panel() const { return m_panel; }
+    TDataGridView* Grid() const { return m_grid; }
+    TDataGridModel* Model() const { return m_model.get(); }
+    TSheetObject* Sheet() const { return m_sheet; }
+    bool SheetMode() const;
+
+    // A different design is taken and shown without reset.
+    void SetSheet(TSheetObject* sheet);
+    // Stops the editor's mouse operation, then shows or hides the panel.
+    void SetGridVisible(bool visible);
+    bool GridVisible() const;
+    // Rebuilds the grid from the design's binding; with reset the first record is current.
+    void Refresh(bool reset);
+    void UpdateControls();
+    // Hands the copies to the binding and rebuilds its labels.
+    void ApplySelection();
+    // Shows the record's first label in the editor (placeholders when it takes none).
+    void ShowRecord(int record);
+    // Grid position as the grid counts it: column 1 and row 1 are the first field and record.
+    void SelectCell(int column, int row);
+    int CurrentColumn() const { return m_currentColumn; }
+    int CurrentRow() const { return m_currentRow; }
+    const std::vector<int32_t>& Copies() const;
+    // A press on column 0 of a model row at x from its left edge.
+    void PressRecordHeader(int row, int x, Qt::MouseButton button);
+    // "レコードの選択": 0 every record off, 1 every record on, 2 swap on and off.
+    void SelectRecords(int command);
+    // The click on the source picture.
+    void OpenDataFile();
+
+    // The main window's copy, paste, clear and select-all actions, off while the grid has
+    // the focus.
+    void SetClipboardActions(std::vector<QAction*> actions) { m_clipboardActions = std::move(actions); }
+    // Opens a file in the user's application for it (QDesktopServices::openUrl).
+    std::function<bool(const QUrl&)> OpenUrl;
+    // Runs after the copies went to the binding (the print settings re-bind the design).
+    std::function<void(TSheetObject&)> SelectionApplied;
+
+    // The panel's buttons by caption, for the commands that fill their menus.
+    QPushButton* SetFieldButton() const { return m_setField; }
+    QPushButton* NewObjectButton() const { return m_newObject; }
+    QPushButton* InsertAfterButton() const { return m_insertAfter; }
+    QPushButton* InsertBeforeButton() const { return m_insertBefore; }
+    QPushButton* FieldSettingsButton() const { return m_fieldSettings; }
+    QPushButton* RecordSelectButton() const { return m_recordSelect; }
+    QPushButton* ColumnButton() const { return m_columnButton; }
+    QPushButton* RecordButton() const { return m_recordButton; }
+    QPushButton* MoveUpButton() const { return m_moveUp; }
+    QPushButton* MoveDownButton() const { return m_moveDown; }
+    QCheckBox* LinkCheck() const { return m_link; }
+    QToolButton* SourceButton() const { return m_sourceButton; }
+    QLabel* SourceCaption() const { return m_sourceCaption; }
+    QWidget* ImageSelectorPanel() const { return m_imagePanel; }
+    QMenu* RecordSelectMenu() const { return m_recordSelectMenu; }
+
+private:
+    void BuildPanel(QWidget* parent);
+    QWidget* BuildButtonRow();
+    void BuildRecordSelectMenu();
+    TPutinInfo* Binding() const;
+    TDataSheet* DataSheet() const;
+    void ClearGrid();
+    void FillFromDatabase(TPutinInfo& binding);
+    void FillFromDataSheet(TPutinInfo& binding);
+    void ShowSource(const TPutinInfo& binding);
+    void RestorePosition(bool reset);
+    void CurrentChanged(int column, int row);
+    void CopiesChanged(int row);
+    int QuantityFieldInSheet() const;
+    void MarkModified();
+    void FocusChanged(bool entered);
+    void MoveRecord(int step);
+    // The data file of the binding when it may be opened: an existing regular file of an
+    // extension the kind reads; empty otherwise.
+    AnsiString OpenableDataFile(const TPutinInfo& binding) const;
+    void ReopenBinding();
+    void UpdateMainWindow();
+
+    TMainControl& m_control;
+    I_CardEditorSite* m_editor;
+    TSheetObject* m_sheet = nullptr;
+    std::unique_ptr<TDataGridModel> m_model;
+    std::vector<int32_t> m_noCopies;
+    int m_currentColumn = 1;
+    int m_currentRow = 1;
+    bool m_cellChanged = false;
+    bool m_selecting = false;
+    std::vector<QAction*> m_clipboardActions;
+
+    QWidget* m_panel = nullptr;
+    TDataGridView* m_grid = nullptr;
+    QPushButton* m_setField = nullptr;
+    QPushButton* m_newObject = nullptr;
+    QPushButton* m_insertAfter = nullptr;
+    QPushButton* m_insertBefore = nullptr;
+    QPushButton* m_fieldSettings = nullptr;
+    QPushButton* m_recordSelect = nullptr;
+    QPushButton* m_columnButton = nullptr;
+    QPushButton* m_recordButton = nullptr;
+    QPushButton* m_moveUp = nullptr;
+    QPushButton* m_moveDown = nullptr;
+    QCheckBox* m_link = nullptr;
+    QToolButton* m_sourceButton = nullptr;
+    QLabel* m_sourceCaption = nullptr;
+    QWidget* m_imagePanel = nullptr;
+    QMenu* m_recordSelectMenu = nullptr;
+};

@@ -1,0 +1,281 @@
+// The merge binding pop-up: its controls per kind, binding the data sheet and a CSV file
+// through the file dialog, a file that does not open keeping the old binding, import into
+// the data sheet and the release of the binding with its merge objects.
+
+#include "DataGridTestSupport.h"
+
+#include "foundation/ui/ModalDialog.h"
+#include "mergefields/ui/PopupSetPutinForm.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Answers the next file dialog with the file, or cancels it.
+class TScriptedFileDialog {
+public:
+    explicit TScriptedFileDialog(QString file) : m_file(std::move(file))
+    {
+        SetModalHandler([this](QDialog& dialog) {
+            auto* files = dynamic_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            Filters = files->nameFilters();
+            ++Shown;
+            if (m_file.isEmpty())
+                return;
+            // Typed as a user would: the folder, then the name into the name field.
+            const QFileInfo file(m_file);
+            files->setDirectory(file.absolutePath());
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(file.fileName());
+            dialog.done(QDialog::Accepted);
+        });
+    }
+    ~TScriptedFileDialog() { SetModalHandler({}); }
+
+    QStringList Filters;
+    int Shown = 0;
+
+private:
+    QString m_file;
+};
+
+} // namespace
+
+class PopupSetPutinFormTest : public DataGridTest {
+protected:
+    void SetUp() override
+    {
+        DataGridTest::SetUp();
+        form = std::make_unique<TPopupSetPutinForm>(control, grid.get(), &editor, window.get());
+        form->TakeWorkingCopy();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DataGridTest::TearDown();
+    }
+    std::string ShownText(size_t i) const
+    {
+        return i < messages->Shown.size() ? SjisToUtf8(messages->Shown[i].Text) : std::string("(none)");
+    }
+
+    std::unique_ptr<TPopupSetPutinForm> form;
+};
+
+TEST_F(PopupSetPutinFormTest, WithoutABindingExcelIsChosenAndOnlyTheFileAndImageFolderAreOpen)
+{
+    EXPECT_TRUE(form->KindButton(dkExcel)->isChecked());
+    EXPECT_TRUE(form->PathEdit()->isEnabled());
+    EXPECT_TRUE(form->PathRefButton()->isEnabled());
+    EXPECT_FALSE(form->CountFieldCombo()->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(form->ImagePathCombo(i)->isEnabled());
+    EXPECT_TRUE(form->ImageBasePathEdit()->isEnabled());
+    EXPECT_FALSE(form->ImportButton()->isEnabled());
+    EXPECT_EQ(form->SheetLabel()->text(), QStringLiteral("シート名"));
+    EXPECT_EQ(form->FolderOrFileLabel()->text(), QStringLiteral("ファイル"));
+}
+
+TEST_F(PopupSetPutinFormTest, EachKindShowsItsPathAndTableControls)
+{
+    const struct {
+        int kind;
+        bool path, table;
+    } cases[] = {{dkExcel, true, true}, {dkAccess, true, true}, {dkText, true, false}};
+    for (const auto& c : cases) {
+        form->KindChosen(c.kind);
+        EXPECT_TRUE(form->KindButton(c.kind)->isChecked()) << c.kind;
+        EXPECT_EQ(form->PathEdit()->isEnabled(), c.path) << c.kind;
+        EXPECT_EQ(form->SheetCombo()->isVisibleTo(form.get()), c.table) << c.kind;
+        EXPECT_EQ(form->SheetLabel()->isVisibleTo(form.get()), c.table) << c.kind;
+        EXPECT_TRUE(form->WorkingCopy().Path.empty()) << c.kind;
+    }
+    EXPECT_TRUE(sheet->IsModified());
+    EXPECT_EQ(Binding(), nullptr); // no path chosen yet
+}
+
+TEST_F(PopupSetPutinFormTest, NewDataBindsTheNewDesignsDefaultDataSheetAndShowsTheGrid)
+{
+    form->KindButton(dkDataSheet)->click();
+    ASSERT_NE(Binding(), nullptr) << ShownTexts();
+    EXPECT_EQ(Binding()->Database->Kind, dkDataSheet);
+    EXPECT_EQ(Binding()->Database->Path, "$$INNER_PATH");
+    EXPECT_EQ(dynamic_cast<TEasySQL&>(*Binding()->SQLSetting).TableName, "$$INNER_TABLE");
+    const TFieldList& fields = Binding()->SQLSetting->GetFieldList();
+    ASSERT_EQ(fields.Count(), 9);
+    EXPECT_EQ(fields.GetFieldName(0), Sjis("項目1"));
+    EXPECT_EQ(fields.GetFieldName(8), Sjis("項目9"));
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+    EXPECT_TRUE(grid->GridVisible());
+    EXPECT_TRUE(grid->SheetMode());
+    EXPECT_EQ(Model().RecordCount(), 1);
+    EXPECT_FALSE(form->PathEdit()->isEnabled());
+    EXPECT_FALSE(form->PathRefButton()->isEnabled());
+    EXPECT_FALSE(form->ImportButton()->isEnabled());
+    EXPECT_TRUE(form->CountFieldCombo()->isEnabled());
+    EXPECT_EQ(form->CountFieldCombo()->itemText(0), QStringLiteral("なし"));
+    EXPECT_EQ(form->CountFieldCombo()->count(), 10);
+}
+
+TEST_F(PopupSetPutinFormTest, ATextFileChosenInTheFileDialogBindsItsFolderAndName)
+{
+    WriteCsv("list.csv", Sjis("氏名,枚数\r\n山田,2\r\n"));
+    form->KindChosen(dkText);
+    TScriptedFileDialog dialog(csvFolder.filePath(QStringLiteral("list.csv")));
+    form->PathRefButton()->click();
+    ASSERT_EQ(dialog.Shown, 1);
+    ASSERT_FALSE(dialog.Filters.isEmpty());
+    EXPECT_TRUE(dialog.Filters.first().contains(QStringLiteral("*.csv"))) << dialog.Filters.first().toStdString();
+    EXPECT_EQ(dialog.Filters.last(), QStringLiteral("すべてのﾌｧｲﾙ (*)"));
+    ASSERT_NE(Binding(), nullptr) << ShownTexts() << form->WorkingCopy().Path << "|" << form->WorkingCopy().Table;
+    EXPECT_EQ(Binding()->Database->Path, QStringToSjis(QFileInfo(csvFolder.path()).absoluteFilePath()));
+    EXPECT_EQ(dynamic_cast<TEasySQL&>(*Binding()->SQLSetting).TableName, "list.csv");
+    EXPECT_TRUE(Binding()->IsOpen());
+    EXPECT_EQ(form->PathEdit()->text(), csvFolder.filePath(QStringLiteral("list.csv")));
+    EXPECT_TRUE(form->ImportButton()->isEnabled());
+    EXPECT_TRUE(grid->GridVisible());
+    EXPECT_EQ(Model().RecordCount(), 1);
+    // The quantity field chosen, then "なし" again: every record prints once.
+    form->CountFieldChosen(form->CountFieldCombo()->findText(QStringLiteral("枚数")));
+    EXPECT_EQ(Binding()->QuantityField, Sjis("枚数"));
+    EXPECT_EQ(Binding()->DataCount(), 2);
+    form->CountFieldChosen(0);
+    EXPECT_EQ(Binding()->QuantityField, "");
+    EXPECT_EQ(Binding()->DataCount(), 1);
+}
+
+TEST_F(PopupSetPutinFormTest, AFileThatDoesNotOpenKeepsTheOldBindingOpenAndSaysWhy)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    TPutinInfo* old = Binding();
+    form->TakeWorkingCopy();
+    messages->Shown.clear();
+    form->PathEdit()->setText(csvFolder.filePath(QStringLiteral("gone/none.csv")));
+    form->PathEdited();
+    EXPECT_EQ(Binding(), old);
+    EXPECT_TRUE(old->IsOpen());
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_FALSE(messages->Shown[0].Text.empty());
+    EXPECT_EQ(form->WorkingCopy().Path, Folder());
+    EXPECT_EQ(form->WorkingCopy().Table, "list.csv");
+    EXPECT_EQ(form->PathEdit()->text(), csvFolder.filePath(QStringLiteral("list.csv")));
+}
+
+TEST_F(PopupSetPutinFormTest, ImportIntoASheetHoldingDataAsksFirstAndNoKeepsIt)
+{
+    WriteCsv("list.csv", Sjis("氏名,金額\r\n山田,12\r\n佐藤,7\r\n"));
+    BindCsv("list.csv");
+    GetSheetDataSheet(*sheet).GetRecord(0).SetValue(0, Sjis("残す"));
+    form->TakeWorkingCopy();
+    messages->Answers = {TMsgResult::No};
+    form->ImportButton()->click();
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "データシートの内容を置き換えます。よろしいですか？");
+    EXPECT_EQ(GetSheetDataSheet(*sheet).GetRecord(0).GetValue(0), Sjis("残す"));
+    EXPECT_EQ(Binding()->Database->Kind, dkText);
+
+    messages->Answers = {TMsgResult::Yes};
+    form->ImportButton()->click();
+    const TDataSheet& data = GetSheetDataSheet(*sheet);
+    ASSERT_EQ(data.FieldDefs().Count(), 2);
+    EXPECT_EQ(data.FieldDefs().GetFieldDef(0).Name, Sjis("氏名"));
+    EXPECT_EQ(data.FieldDefs().GetFieldDef(0).Kind, dfkText);
+    ASSERT_EQ(data.RecordCount(), 2);
+    EXPECT_EQ(data.GetRecord(1).GetValue(0), Sjis("佐藤"));
+    EXPECT_EQ(data.GetRecord(1).GetValue(1), "7");
+    EXPECT_NE(data.GetRecord(0).Id, data.GetRecord(1).Id);
+    EXPECT_EQ(Binding()->Database->Kind, dkDataSheet);
+    EXPECT_TRUE(form->KindButton(dkDataSheet)->isChecked());
+    EXPECT_TRUE(grid->SheetMode());
+    EXPECT_EQ(Model().RecordCount(), 2);
+}
+
+TEST_F(PopupSetPutinFormTest, ImportIntoTheEmptyDefaultSheetAsksNothing)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    form->TakeWorkingCopy();
+    messages->Shown.clear();
+    form->Import();
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+    EXPECT_EQ(GetSheetDataSheet(*sheet).RecordCount(), 1);
+    EXPECT_EQ(GetSheetDataSheet(*sheet).GetRecord(0).GetValue(0), Sjis("山田"));
+}
+
+TEST_F(PopupSetPutinFormTest, ReleaseAnsweredYesThenNoKeepsTheMergeObjects)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    TCardObject& face = *sheet->FrontCards().GetItem(0);
+    AddMergeBox(face);
+    form->TakeWorkingCopy();
+    messages->Answers = {TMsgResult::Yes, TMsgResult::No};
+    form->ReleaseButton()->click();
+    ASSERT_EQ(messages->Shown.size(), 2u);
+    EXPECT_EQ(ShownText(0), "データ差込を解除します。\rよろしいですか？");
+    EXPECT_EQ(messages->Shown[0].Buttons, TMsgButtons::YesCancel);
+    EXPECT_EQ(ShownText(1), "すべての差込オブジェクトを消去しますか？");
+    EXPECT_EQ(messages->Shown[1].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(Binding(), nullptr);
+    EXPECT_EQ(face.Objects.Count(), 1);
+    EXPECT_FALSE(grid->GridVisible());
+    EXPECT_TRUE(form->KindButton(dkExcel)->isChecked());
+}
+
+TEST_F(PopupSetPutinFormTest, ReleaseDeletingTheMergeObjectsIsOneUndoableStepPerFace)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    TCardObject& face = *sheet->FrontCards().GetItem(0);
+    face.AddObject(std::make_unique<TDrawRectShape>());
+    AddMergeBox(face);
+    face.Performer().Undo(); // an earlier step that stays in the history
+    AddMergeBox(face);
+    AddMergeBox(face);
+    const int steps = face.Performer().GetPosition();
+    form->TakeWorkingCopy();
+    messages->Answers = {TMsgResult::Yes, TMsgResult::Yes};
+    form->Release();
+    ASSERT_EQ(face.Objects.Count(), 1);
+    EXPECT_EQ(GetPropertyByClassName(*face.Objects[0], AnsiString("TPutinProperty")), nullptr);
+    EXPECT_EQ(face.Performer().GetPosition(), steps + 1);
+    EXPECT_GT(editor.Cleared, 0);
+    face.Performer().Undo();
+    EXPECT_EQ(face.Objects.Count(), 3);
+}
+
+TEST_F(PopupSetPutinFormTest, ReleaseCancelledKeepsTheBinding)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    messages->Answers = {TMsgResult::Cancel};
+    form->Release();
+    EXPECT_NE(Binding(), nullptr);
+}
+
+TEST_F(PopupSetPutinFormTest, TheFormDocksAtTheRightOfThePageControl)
+{
+    QWidget pageControl(window.get());
+    pageControl.setGeometry(10, 40, 228, 300);
+    window->show();
+    form->ShowBeside(pageControl);
+    EXPECT_EQ(form->geometry().left(), 10 + 228 - 3);
+    EXPECT_EQ(form->geometry().top(), 40 - 3);
+    EXPECT_EQ(form->width(), 340);
+    form->CloseButton()->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(PutinKindFileFilterTest, FiltersTakeQtsFormWithLowerCasePatterns)
+{
+    EXPECT_EQ(PutinKindFileFilter(dkText), QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.TXT,*.CSV) (*.TXT *.txt *.CSV *.csv);;すべてのﾌｧｲﾙ (*)"));
+    EXPECT_EQ(PutinKindFileFilter(dkExcel), QStringLiteral("XLSﾌｧｲﾙ (*.XLS) (*.XLS *.xls);;すべてのﾌｧｲﾙ (*)"));
+}
