@@ -15,6 +15,7 @@
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergefields/MergeFieldsLibrary.h"
+#include "mergefields/ui/DataGridPanels.h"
 #include "paper/PaperLibrary.h"
 #include "platform/MessageService.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
@@ -52,6 +53,8 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
     RegisterMainPanel(TMainPanelPlace::Barcode, BarcodeMainPanelFactory(TBarcodePanelKind::Numbering));
     RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
+    RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
+    RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
 }
 
 // The parameters as the file system spells them, names made absolute against this start's

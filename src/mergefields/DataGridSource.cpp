@@ -219,12 +219,12 @@ AnsiString DataSheetCellText(const TDataSheet& sheet, int record, int field)
         const TDataSheetFieldDef& def = sheet.FieldDefs().GetFieldDef(field);
         if (def.Kind == dfkImage)
             return row.GetImageValue(field) ? Sjis("<画像>") : AnsiString();
-        const AnsiString& value = row.GetValue(field);
         if (def.Kind == dfkMemo) {
+            const AnsiString& value = row.GetValue(field);
             const size_t end = value.find_first_of("\r\n");
             return end == AnsiString::npos ? value : value.substr(0, end) + Sjis("…");
         }
-        return FirstLine(value);
+        return FirstLine(row.GetFormatString(field));
     } catch (const Exception&) {
         return AnsiString();
     }

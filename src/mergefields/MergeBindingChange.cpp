@@ -23,38 +23,14 @@ bool KeepsTable(int kind)
     return kind == dkText || kind == dkDataSheet;
 }
 
-// The data sheet's fields as its dataset types them.
-TFieldType DataSheetFieldType(uint8_t kind)
-{
-    switch (kind % 128) {
-    case dfkMemo:
-        return ftMemo;
-    case dfkImage:
-        return ftBlob;
-    case dfkInteger:
-        return ftInteger;
-    default:
-        return kind % 128 >= 10 ? ftUnknown : ftString;
-    }
-}
-
-// A query setting over the table, its fields taken from the source. The design's own data
-// sheet gives its field definitions when its table does not open as a dataset.
-std::unique_ptr<TEasySQL> BoundSetting(TSheetObject& sheet, TPutinDatabase& database, AnsiString& table)
+// A query setting over the table, its fields taken from the source.
+std::unique_ptr<TEasySQL> BoundSetting(TPutinDatabase& database, AnsiString& table)
 {
     auto setting = std::make_unique<TEasySQL>();
     if (table.empty() && !database.TableNames.empty())
         table = database.TableNames.front();
-    if (setting->BindTable(database, table))
-        return setting;
-    if (database.Kind != dkDataSheet)
+    if (!setting->BindTable(database, table))
         throw Exception(Sjis("テーブル「") + table + Sjis("」を開けません"));
-    const TDataSheet& data = GetSheetDataSheet(sheet);
-    setting->TableName = table;
-    for (int i = 0; i < data.FieldDefs().Count(); ++i) {
-        const TDataSheetFieldDef& def = data.FieldDefs().GetFieldDef(i);
-        setting->FieldList.Add(def.Name, DataSheetFieldType(def.Kind), nullptr);
-    }
     return setting;
 }
 
@@ -64,7 +40,7 @@ struct TMadeBinding {
 };
 
 // The connection and query setting of the copy, reusing what of the old binding still holds.
-TMadeBinding MakeBinding(TSheetObject& sheet, const TPutinInfo* old, TMergeBindingCopy& copy)
+TMadeBinding MakeBinding(const TPutinInfo* old, TMergeBindingCopy& copy)
 {
     TMadeBinding made;
     const bool newSource = !old || !old->Database || old->Database->Kind != copy.Kind || old->Database->Path != copy.Path;
@@ -78,7 +54,7 @@ TMadeBinding MakeBinding(TSheetObject& sheet, const TPutinInfo* old, TMergeBindi
     }
     const TEasySQL* oldSetting = old ? EasySQL(*old) : nullptr;
     if (newSource || !oldSetting || oldSetting->TableName != copy.Table || copy.Table.empty()) {
-        made.Setting = BoundSetting(sheet, *made.Database, copy.Table);
+        made.Setting = BoundSetting(*made.Database, copy.Table);
     } else {
         auto setting = oldSetting->Clone();
         static_cast<TEasySQL&>(*setting).TableName = copy.Table;
@@ -198,7 +174,7 @@ TApplyResult ApplyMergeBinding(TSheetObject& sheet, TMergeBindingCopy& copy)
         return TApplyResult::Unchanged;
     TMadeBinding made;
     try {
-        made = MakeBinding(sheet, old, copy);
+        made = MakeBinding(old, copy);
     } catch (const Exception& e) {
         ShowError(e.Message());
         copy = TMergeBindingCopy::Of(old);
@@ -217,13 +193,10 @@ TApplyResult ApplyMergeBinding(TSheetObject& sheet, TMergeBindingCopy& copy)
     ext->SetPutinInfo(std::move(binding));
     try {
         const AnsiString error = added.Open();
-        // The grid reads the design's own data sheet itself; its binding opening later is
-        // no error of this change.
-        if (!error.empty() && copy.Kind != dkDataSheet)
+        if (!error.empty())
             ShowError(error);
     } catch (const Exception& e) {
-        if (copy.Kind != dkDataSheet)
-            ShowError(e.Message());
+        ShowError(e.Message());
     }
     return TApplyResult::Applied;
 }

@@ -49,6 +49,8 @@ public:
     // Stops the editor's mouse operation, then shows or hides the panel.
     void SetGridVisible(bool visible);
     bool GridVisible() const;
+    // The design has a merge binding.
+    bool HasBinding() const { return Binding() != nullptr; }
     // Rebuilds the grid from the design's binding; with reset the first record is current.
     void Refresh(bool reset);
     void UpdateControls();

@@ -227,7 +227,12 @@ void TPopupSetPutinForm::ShowBeside(const QWidget& pageControl)
 {
     QWidget* host = parentWidget();
     const QPoint topRight = host ? pageControl.mapTo(host, QPoint(pageControl.width(), 0)) : QPoint();
-    setGeometry(topRight.x() - kDockOffset, topRight.y() - kDockOffset, kFormWidth, sizeHint().height());
+    ShowAt(topRight - QPoint(kDockOffset, kDockOffset));
+}
+
+void TPopupSetPutinForm::ShowAt(const QPoint& topLeft)
+{
+    setGeometry(topLeft.x(), topLeft.y(), kFormWidth, sizeHint().height());
     TakeWorkingCopy();
     show();
     raise();

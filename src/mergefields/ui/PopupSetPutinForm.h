@@ -30,6 +30,10 @@ public:
     // Shows the form docked to the page control (a widget of the main window): its right edge
     // - 3 and its top - 3, 340 pixels wide; the working copy is taken from the design.
     void ShowBeside(const QWidget& pageControl);
+    // Shows the form with its top-left corner at the point of the parent.
+    void ShowAt(const QPoint& topLeft);
+    // The grid that follows the binding (none: no grid).
+    void SetGrid(TDataGridManager* grid) { m_grid = grid; }
     // Takes the working copy from the current design and shows it.
     void TakeWorkingCopy();
     void RefreshFieldCombos();
