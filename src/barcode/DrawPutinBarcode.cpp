@@ -1,6 +1,6 @@
 #include "barcode/DrawPutinBarcode.h"
 
-#include "barcode/PutinInvalidElement.h"
+#include "barcode/PutinBarcodeInvalidElement.h"
 #include "mergedata/PutinContext.h"
 #include "mergedata/PutinInfo.h"
 #include "mergefields/PutinFormatItems.h"
@@ -73,5 +73,5 @@ AnsiString TDrawPutinBarcode::PlaceholderCaption() const
 void TDrawPutinBarcode::AddMergeBarcodePlaceholder(I_GraphicsCanvas& canvas, const TFloatPoint& origin) const
 {
     canvas.drawElement(
-        std::make_unique<TPutinInvalidElement>(FrameOnPage(origin), PlaceholderCaption(), Barcode().BarcodeRecord.Rotate));
+        std::make_unique<TPutinBarcodeInvalidElement>(FrameOnPage(origin), PlaceholderCaption(), Barcode().BarcodeRecord.Rotate));
 }

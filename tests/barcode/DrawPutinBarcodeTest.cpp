@@ -5,7 +5,7 @@
 
 #include "barcode/BarcodeGraphicsElement.h"
 #include "barcode/DrawPutinBarcode.h"
-#include "barcode/PutinInvalidElement.h"
+#include "barcode/PutinBarcodeInvalidElement.h"
 #include "document/CardObject.h"
 #include "document/shape/ShapeElements.h"
 #include "foundation/GraphicsContext.h"
@@ -162,7 +162,7 @@ TEST(DrawPutinBarcode, WithoutValueTheScreenShowsTheSampleAndPrintingNothing)
         EXPECT_TRUE(sample->Text.empty());
         EXPECT_EQ(sample->Record.BarColor, 0xC0C0C0);
         EXPECT_TRUE(dynamic_cast<const TRectangleElement*>(element(1)));
-        const auto* placeholder = dynamic_cast<const TPutinInvalidElement*>(element(2));
+        const auto* placeholder = dynamic_cast<const TPutinBarcodeInvalidElement*>(element(2));
         ASSERT_TRUE(placeholder);
         EXPECT_EQ(placeholder->Caption, Sjis("【code】"));
         EXPECT_EQ(static_cast<const TGraphicsRecord&>(*screen.Records[2]).Tag, 0);

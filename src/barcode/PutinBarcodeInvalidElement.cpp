@@ -1,13 +1,13 @@
-#include "barcode/PutinInvalidElement.h"
+#include "barcode/PutinBarcodeInvalidElement.h"
 
 #include "document/text/CharDrawing.h"
 
-TPutinInvalidElement::TPutinInvalidElement(const TFloatRect& rect, const AnsiString& caption, int32_t rotate)
+TPutinBarcodeInvalidElement::TPutinBarcodeInvalidElement(const TFloatRect& rect, const AnsiString& caption, int32_t rotate)
     : TRectGraphicsElement(rect), Caption(caption), Rotate(rotate)
 {
 }
 
-void TPutinInvalidElement::drawOn(I_GraphicsContext& context)
+void TPutinBarcodeInvalidElement::drawOn(I_GraphicsContext& context)
 {
     const TRect r = context.toDeviceRect(Box);
     TCanvas& canvas = context.getCanvas();

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-class TPutinInvalidElement : public TRectGraphicsElement {
+class TPutinBarcodeInvalidElement : public TRectGraphicsElement {
 public:
     static constexpr TColor FrameColor = 0x2672FD; // orange
 
     // rotate: the barcode's quarter turns.
-    TPutinInvalidElement(const TFloatRect& rect, const AnsiString& caption, int32_t rotate);
+    TPutinBarcodeInvalidElement(const TFloatRect& rect, const AnsiString& caption, int32_t rotate);
 
     void drawOn(I_GraphicsContext& context) override;
 
