@@ -2,6 +2,7 @@
 
 #include "mergedata/SheetPutinExt.h"
 #include "printing/PrintDocument.h"
+#include "printing/PrintMergeSource.h"
 #include "printing/PrintingInfo.h"
 
 namespace {
@@ -12,10 +13,40 @@ TPutinInfo* BindingOf(TSheetObject& sheet)
     return ext ? ext->PutinInfo() : nullptr;
 }
 
+int32_t LabelCount(TPutinInfo& binding, bool printSelection)
+{
+    const bool used = binding.UsePrintSelection;
+    binding.UsePrintSelection = printSelection;
+    const int32_t labels = binding.DataCount();
+    binding.UsePrintSelection = used;
+    return labels;
+}
+
+// What the print tab asks of a design's binding.
+class TMergePrintSource : public I_PrintMergeSource {
+public:
+    bool HasMergeData(TSheetObject& sheet) override
+    {
+        const TPutinInfo* binding = BindingOf(sheet);
+        return binding && binding->IsOpen();
+    }
+    int32_t DataCount(TSheetObject& sheet, bool printSelection) override
+    {
+        TPutinInfo* binding = BindingOf(sheet);
+        return binding ? LabelCount(*binding, printSelection) : 0;
+    }
+    void ClearPrintSelection(TSheetObject& sheet) override
+    {
+        if (TPutinInfo* binding = BindingOf(sheet))
+            binding->SetPrintSelection(nullptr);
+    }
+};
+
 } // namespace
 
 void InstallMergePrinting()
 {
+    SetPrintMergeSource(std::make_unique<TMergePrintSource>());
     PrintSelectionSwitch() = [](TSheetObject& sheet, bool printing) {
         if (TPutinInfo* binding = BindingOf(sheet))
             binding->UsePrintSelection = printing;
@@ -25,13 +56,7 @@ void InstallMergePrinting()
 int32_t MergePrintLabelCount(TSheetObject& sheet)
 {
     TPutinInfo* binding = BindingOf(sheet);
-    if (!binding)
-        return -1;
-    const bool used = binding->UsePrintSelection;
-    binding->UsePrintSelection = true;
-    const int32_t labels = binding->DataCount();
-    binding->UsePrintSelection = used;
-    return labels;
+    return binding ? LabelCount(*binding, true) : -1;
 }
 
 std::shared_ptr<TPrintDocument> CreateMergePrintDocument(TSheetObject& sheet, TPrintingInfo& settings)

@@ -9,7 +9,7 @@ class TPrintingInfo;
 class TSheetObject;
 
 // Makes print documents switch the sheet's binding to its print selection while a page is
-// recorded.
+// recorded, and answers the print tab's questions about a design's merge data.
 void InstallMergePrinting();
 
 // The labels the sheet's binding fills in a print run; -1 without a binding.

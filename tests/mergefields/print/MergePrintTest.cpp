@@ -6,6 +6,7 @@
 #include "mergefields/MergePrinting.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
+#include "printing/PrintMergeSource.h"
 #include "printing/PrintingInfo.h"
 #include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
@@ -99,6 +100,11 @@ TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)
     binding.SetPrintSelection(std::move(selection));
     EXPECT_EQ(binding.DataCount(), kRecords + 1) << "the editor still shows every record";
     ASSERT_EQ(MergePrintLabelCount(*sheet), 4);
+    // The print tab counts the same labels through the merge source the library installs.
+    ASSERT_NE(PrintMergeSource(), nullptr);
+    EXPECT_TRUE(PrintMergeSource()->HasMergeData(*sheet));
+    EXPECT_EQ(PrintMergeSource()->DataCount(*sheet, true), 4);
+    EXPECT_EQ(PrintMergeSource()->DataCount(*sheet, false), kRecords + 1);
 
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     auto document = CreateMergePrintDocument(*sheet, settings);
@@ -108,6 +114,9 @@ TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)
     ASSERT_EQ(commander.RunPrintJob(document), 1) << ShownTexts();
     EXPECT_EQ(RecordNumbers(PdfText(commander.Printer().OutputFile)),
               (QStringList{"R21", "R03", "R03", "R03"}));
+
+    PrintMergeSource()->ClearPrintSelection(*sheet);
+    EXPECT_EQ(MergePrintLabelCount(*sheet), kRecords + 1);
 }
 
 } // namespace
