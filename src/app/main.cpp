@@ -20,6 +20,7 @@
 #include "platform/MessageService.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
 #include "platform/ui/WidgetMessageService.h"
+#include "printing/ui/OneCardDlg.h"
 #include "printing/ui/PrintTabMainPanel.h"
 #include "printing/ui/PrintingUiLibrary.h"
 
@@ -47,7 +48,8 @@ void InstallLibraries()
 }
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
-// RegisterMainPanel line per place; a place left out stays an empty page.
+// RegisterMainPanel line per place (a place left out stays an empty page), and the one-face
+// output.
 void RegisterMainPanels()
 {
     RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
@@ -55,6 +57,7 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
     RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
     RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
+    SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
 }
 
 // The parameters as the file system spells them, names made absolute against this start's

@@ -435,6 +435,10 @@ void TLPMainForm::BindEditorActions()
     BindEditor("ActionBackSet", &TCardEditor::BackSet);
     BindEditor("ActionIntersectSelect", &TCardEditor::SetIntersectSelect);
     BindEditor("ActionIncludedSelect", &TCardEditor::SetIncludedSelect);
+    Bind("ActionOneCard", [this] {
+        if (OneCardOutput() && GetEditorState() == TEditorState::OneFace)
+            OneCardOutput()(EditingUnit(), this);
+    });
     Bind("ActionVisibleCharFrame", [this] {
         if (GetEditorState() == TEditorState::OneFace)
             m_cardEditor->ToggleObjectFrame(true);

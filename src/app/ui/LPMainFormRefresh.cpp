@@ -163,6 +163,7 @@ void TLPMainForm::UpdateOneFace()
                  "ActionGridSnap", "ActionGuideSnap", "ActionGridSet", "ActionGuideSet", "ActionVisibleCharFrame",
                  "ActionDesignMode", "ActionSheetMode"},
                 true);
+    Action(QStringLiteral("ActionOneCard"))->setEnabled(static_cast<bool>(OneCardOutput()));
     Action(QStringLiteral("ActionSaveFile"))->setEnabled(sheet && sheet->IsModified());
     EnableNamed({"ActionPaste", "ActionPasteSpecial"}, e.CanPaste());
     Action(QStringLiteral("ActionUndo"))->setEnabled(e.CanUndo());
@@ -180,7 +181,7 @@ void TLPMainForm::UpdateWholeSheet()
     for (int tab = 1; tab <= 6; ++tab)
         m_objPageControl->GetPage(tab)->setEnabled(false);
     EnableNamed({"ActionCut", "ActionPasteSpecial", "ActionUp", "ActionDown", "ActionMustUp", "ActionMustDown",
-                 "ActionSelectAll", "ActionLock", "ActionUnLock", "ActionGridVisible", "ActionGridSnap",
+                 "ActionSelectAll", "ActionOneCard", "ActionLock", "ActionUnLock", "ActionGridVisible", "ActionGridSnap",
                  "ActionGuideSnap", "ActionGridSet", "ActionGuideSet", "ActionChar", "ActionLine", "ActionRectangle",
                  "ActionEllipse"},
                 false);
@@ -210,7 +211,8 @@ void TLPMainForm::UpdateNoDocument()
     EnableNamed({"ActionNewFile", "ActionNew", "ActionOpenFile"}, true);
     EnableNamed({"ActionCloseFile", "ActionCloseAllFile", "ActionSaveFile", "ActionSaveAsFile", "ActionSaveAllFile",
                  "ActionDuplicateFile", "ActionDesignMode", "ActionSheetMode", "ActionUndo", "ActionRedo", "ActionCut",
-                 "ActionCopy", "ActionPaste", "ActionPasteSpecial", "ActionClear", "ActionSelectAll", "ActionGridVisible",
+                 "ActionCopy", "ActionPaste", "ActionPasteSpecial", "ActionClear", "ActionSelectAll", "ActionOneCard",
+                 "ActionGridVisible",
                  "ActionGridSnap", "ActionGuideSnap", "ActionGridSet", "ActionGuideSet", "ActionVisibleCharFrame",
                  "ActionBackSet", "ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse", "ActionZoomIn",
                  "ActionZoomOut", "ActionMag100", "ActionMagNarrow", "ActionMagWidth", "ActionMagHeight"},

@@ -28,6 +28,7 @@ const TActionRow ActionRows[] = {
     {"ActionSaveAsFile", "名前を付けて保存(&A)...", QKeySequence::SaveAs},
     {"ActionSaveAllFile", "すべて保存(&V)"},
     {"ActionDuplicateFile", "複製(&D)"},
+    {"ActionOneCard", "画像出力(&G)..."},
     {"ActionEnvironSet", "環境設定(&E)..."},
     {"ActionExit", "終了(&X)", QKeySequence::Quit},
     {"ActionUndo", "元に戻す(&U)", QKeySequence::Undo},
@@ -152,7 +153,7 @@ void TMainActions::MakeMenus(QMainWindow& window)
     m_fileMenu = bar->addMenu(QStringLiteral("ファイル(&F)"));
     AddActions(m_fileMenu, *this, {"ActionNew", "ActionOpenFile", "ActionOpenTemplateFile", "-", "ActionCloseFile",
                                    "ActionCloseAllFile", "-", "ActionSaveFile", "ActionSaveAsFile",
-                                   "ActionSaveAllFile", "ActionDuplicateFile", "-"});
+                                   "ActionSaveAllFile", "ActionDuplicateFile", "-", "ActionOneCard", "-"});
     m_recentMenu = m_fileMenu->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
     AddActions(m_fileMenu, *this, {"-", "ActionEnvironSet", "-", "ActionExit"});

@@ -60,6 +60,26 @@ const TMainPanelFactory& MainPanelFactory(TMainPanelPlace place)
     return Factories()[static_cast<size_t>(place)];
 }
 
+namespace {
+
+TOneCardOutput& OneCardOutputSlot()
+{
+    static TOneCardOutput output;
+    return output;
+}
+
+} // namespace
+
+void SetOneCardOutput(TOneCardOutput output)
+{
+    OneCardOutputSlot() = std::move(output);
+}
+
+const TOneCardOutput& OneCardOutput()
+{
+    return OneCardOutputSlot();
+}
+
 TMainPanelSet::TMainPanelSet() = default;
 
 TMainPanelSet::~TMainPanelSet() = default;

@@ -14,6 +14,7 @@ class QPoint;
 class QWidget;
 class TCardEditor;
 class TDrawObject;
+class TEditingUnit;
 class TMainControl;
 class TSheetObject;
 
@@ -59,6 +60,12 @@ using TMainPanelFactory = std::function<std::unique_ptr<I_MainPanel>(const TMain
 void RegisterMainPanel(TMainPanelPlace place, TMainPanelFactory factory);
 // The place's factory, or an empty one.
 const TMainPanelFactory& MainPanelFactory(TMainPanelPlace place);
+
+// The one-face output ("画像出力") of the face the editing unit shows, over the parent
+// window. The program sets it; without it the main window's action stays disabled.
+using TOneCardOutput = std::function<void(TEditingUnit& unit, QWidget* parent)>;
+void SetOneCardOutput(TOneCardOutput output);
+const TOneCardOutput& OneCardOutput();
 
 class TDrawObjList;
 

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,7 @@ protected:
         window.reset();
         for (int i = 0; i < MainPanelPlaceCount; ++i)
             RegisterMainPanel(static_cast<TMainPanelPlace>(i), nullptr);
+        SetOneCardOutput(nullptr);
         DocumentDialogs() = {};
         SetMessageService(nullptr);
         AppEnviron.reset();
@@ -148,6 +151,42 @@ TEST_F(MainPanelsTest, KindPanelsGetTheNewestSelectedObjectOfTheirKind)
     editor.ClearSelection();
     window->UpdateMainWindow(0);
     EXPECT_EQ(Calls(TMainPanelPlace::MergeBarcode).Targets.back(), nullptr);
+}
+
+TEST_F(MainPanelsTest, TheOneFaceOutputRunsOverTheEditingUnitOnlyWhileOneFaceIsEdited)
+{
+    std::vector<std::pair<TEditingUnit*, QWidget*>> runs;
+    QAction* output = window->Action(QStringLiteral("ActionOneCard"));
+    QMenu* fileMenu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_TRUE(fileMenu->actions().contains(output));
+    const struct {
+        bool Installed;
+        const char* Step;  // the action that brings the state, nullptr for none
+        bool Enabled;
+    } cases[] = {
+        {true, nullptr, false},           {false, "ActionNew", false},         {true, "ActionDesignMode", true},
+        {true, "ActionSheetMode", false}, {true, "ActionDesignMode", true},    {false, "ActionDesignMode", false},
+        {true, "ActionCloseAllFile", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Step ? c.Step : "start");
+        if (c.Installed)
+            SetOneCardOutput([&runs](TEditingUnit& unit, QWidget* parent) { runs.emplace_back(&unit, parent); });
+        else
+            SetOneCardOutput(nullptr);
+        if (c.Step)
+            window->Action(QString::fromLatin1(c.Step))->trigger();
+        window->UpdateMainWindow(0);
+        EXPECT_EQ(output->isEnabled(), c.Enabled);
+        const size_t before = runs.size();
+        output->trigger();
+        ASSERT_EQ(runs.size(), before + (c.Enabled ? 1 : 0));
+        if (c.Enabled) {
+            EXPECT_EQ(runs.back().first, static_cast<TEditingUnit*>(&window->EditingUnit()));
+            EXPECT_EQ(runs.back().second, static_cast<QWidget*>(window.get()));
+        }
+    }
 }
 
 TEST(MainPanelPlaces, APlaceWithoutFactoryStaysAnEmptyPage)
