@@ -1,8 +1,10 @@
 #include "support/LibrariesUnderTest.h"
 
+#include "barcode/BarcodeLibrary.h"
 #include "printing/ui/PrintingUiLibrary.h"
 
 void InstallLibrariesUnderTest()
 {
     InstallPrintingUiLibrary();
+    InstallBarcodeLibrary();
 }

@@ -1,9 +1,12 @@
 // "画像出力" offscreen: the pixel arithmetic through its fields, the groups and preview page
 // per kind and tab, the save dialog's filter and default extension, the overwrite question,
-// a size too large to hold, and one face printed with its copies.
+// a size too large to hold, a JAN-13 read back from its 600 dpi export, and one face printed
+// with its copies.
 
 #include "../PrintJobTestSupport.h"
 #include "../BoxedSheet.h"
+#include "barcode/BarcodeTables.h"
+#include "barcode/DrawBarcode.h"
 #include "document/SheetTestSupport.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/image/BmpCodec.h"
@@ -14,8 +17,11 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -114,6 +120,32 @@ TEST_F(OneCardDlgTest, ExportAddsTheExtensionAndAsksBeforeOverwriting)
     EXPECT_LT(QFileInfo(written).size(), size) << "the smaller picture replaced it";
     EXPECT_EQ(TOneCardDlg::WithDefaultExtension(QStringLiteral("/a.b/face"), "JPG"), QStringLiteral("/a.b/face.JPG"));
     EXPECT_EQ(TOneCardDlg::WithDefaultExtension(QStringLiteral("/a/face.png"), "JPG"), QStringLiteral("/a/face.png"));
+}
+
+TEST_F(OneCardDlgTest, AJan13ExportedAt600DpiDecodes)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    auto barcode = CreateDrawObjectOf<TDrawNumberingBarcode>();
+    barcode->Frame() = TCoordRect(2500, 1500, 8000, 4500);
+    barcode->Barcode().BarcodeRecord.BarType = static_cast<uint8_t>(TBarcodeType::Jan13);
+    barcode->Barcode().BarcodeRecord.SetTypeDefaults();
+    barcode->Barcode().Text = "4901234567894";
+    TCardObject& face = *sheet->FrontCards().GetItem(0);
+    face.AddObject(std::move(barcode));
+    dialog->TakeFace(face, context);
+    Enter(dialog->DPIEdit, 600);
+    answer = Path("jan13.BMP");
+    dialog->OutputClicked();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_EQ(QImage(answer).size(), QSize(2150, 1299));
+
+    QProcess decoder;
+    decoder.start(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), answer});
+    ASSERT_TRUE(decoder.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), QStringLiteral("4901234567894"));
+    EXPECT_EQ(decoder.exitCode(), 0) << decoder.readAllStandardError().toStdString();
 }
 
 TEST_F(OneCardDlgTest, APictureTooLargeIsToldAndTheDialogStays)
