@@ -150,9 +150,62 @@ void TDataGridModel::ResetTexts()
 
 QVariant TDataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
+        return {};
+    if (role == Qt::EditRole) {
+        if (!m_sheetMode || index.row() >= RecordCount() || index.column() >= FieldCount())
+            return QString();
+        const TDataSheet& sheet = static_cast<TDataSheetGridSource&>(*m_source).Sheet();
+        return SjisToDisplayText(sheet.GetRecord(index.row()).GetValue(index.column()));
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return CellText(index.row(), index.column());
+}
+
+Qt::ItemFlags TDataGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_sheetMode && index.isValid() &&
+        (index.row() == NewRecordRow() || index.column() == NewFieldColumn() || TakesTypedText(index.column())))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TDataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !StoreCell)
+        return false;
+    const bool stored = StoreCell(index.row(), index.column(), value.toString());
+    emit dataChanged(index, index);
+    return stored;
+}
+
+bool TDataGridModel::TakesTypedText(int column) const
+{
+    if (!m_sheetMode || column < 0 || column >= FieldCount())
+        return m_sheetMode;
+    const TDataSheetFieldDef& def =
+        static_cast<TDataSheetGridSource&>(*m_source).Sheet().FieldDefs().GetFieldDef(column);
+    return def.Kind != dfkImage && def.Kind != dfkMemo && def.Option != dfoSerialNumber && def.Option != dfoStamp;
+}
+
+void TDataGridModel::AppendRecordRow(const std::function<void()>& append)
+{
+    const int row = NewRecordRow() + 1;
+    beginInsertRows({}, row, row);
+    append();
+    Copies.push_back(1);
+    endInsertRows();
+}
+
+void TDataGridModel::AppendFieldColumn(const std::function<void()>& append)
+{
+    const int column = NewFieldColumn() + 1;
+    beginInsertColumns({}, column, column);
+    append();
+    m_widths.push_back(kNewFieldWidth);
+    endInsertColumns();
 }
 
 QVariant TDataGridModel::headerData(int section, Qt::Orientation orientation, int role) const

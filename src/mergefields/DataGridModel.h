@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,19 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Data-sheet cells open an editor, which starts from the stored value (not the shown
+    // text) and hands its text to StoreCell.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Where a finished edit goes; false when it could not be stored.
+    std::function<bool(int row, int column, const QString& text)> StoreCell;
+    // Keys typed into the field reach its value: not on image, memo, serial-number and
+    // stamp fields.
+    bool TakesTypedText(int column) const;
+    // The source gains a record (one copy) or a field at its end through append; the
+    // new-record row or new-field column moves on and an open editor stays.
+    void AppendRecordRow(const std::function<void()>& append);
+    void AppendFieldColumn(const std::function<void()>& append);
 
     // The text of a cell; empty on the new-record row and the new-field column.
     QString CellText(int row, int column) const;

@@ -11,6 +11,8 @@
 #include "mergefields/ui/DataGridPictures.h"
 #include "mergefields/ui/DataGridView.h"
 #include "platform/MessageService.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
 #include <QAction>
@@ -86,6 +88,8 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
                     CurrentChanged(index.column() + 1, index.row() + 1);
             });
     connect(&m_grid->RowHeader(), &TDataGridHeader::SectionPressed, this, &TDataGridManager::PressRecordHeader);
+    m_model->StoreCell = [this](int row, int column, const QString& text) { return StoreCell(row, column, text); };
+    m_grid->TextTyped = [this](int row, int column, const QString& text) { CellTyped(row, column, text); };
     connect(m_grid, &TDataGridView::FocusEntered, this, [this] { FocusChanged(true); });
     connect(m_grid, &TDataGridView::FocusLeft, this, [this] { FocusChanged(false); });
     m_panel->hide();
@@ -262,6 +266,7 @@ void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
     }
     m_model->SetSource(std::move(source), false, m_grid->font(), m_grid->viewport()->width());
     m_model->Copies = std::move(copies);
+    m_grid->SetCellEditing(false);
     m_grid->ApplyColumnWidths(true);
     m_grid->show();
 }
@@ -273,6 +278,7 @@ void TDataGridManager::FillFromDataSheet(TPutinInfo& binding)
     std::vector<int32_t> copies = source->ReadCopies(binding.QuantityField);
     m_model->SetSource(std::move(source), true, m_grid->font(), m_grid->viewport()->width());
     m_model->Copies = std::move(copies);
+    m_grid->SetCellEditing(true);
     m_grid->ApplyColumnWidths(true);
     m_grid->show();
 }
@@ -463,6 +469,89 @@ void TDataGridManager::MoveRecord(int step)
 {
     SelectCell(std::max(1, m_currentColumn), std::clamp(m_currentRow + step, 1, std::max(1, m_model->rowCount())));
     UpdateControls();
+}
+
+// --- data-sheet editing
+
+void TDataGridManager::CellTyped(int row, int /*column*/, const QString& text)
+{
+    if (!SheetMode() || text.trimmed().isEmpty())
+        return;
+    if (row == m_model->NewRecordRow())
+        AppendRecord();
+}
+
+void TDataGridManager::AppendRecord()
+{
+    TDataSheet* sheet = DataSheet();
+    m_model->AppendRecordRow([sheet] { sheet->AppendNewRecord(); });
+    MarkModified();
+    SaveAndReopen();
+}
+
+bool TDataGridManager::StoreCell(int row, int column, const QString& text)
+{
+    TDataSheet* sheet = DataSheet();
+    if (!sheet || row >= sheet->RecordCount() || column >= sheet->FieldDefs().Count())
+        return true;
+    try {
+        StoreValue(*sheet, row, column, TypedTextToSjis(text));
+        return true;
+    } catch (const Exception& e) {
+        ShowError(e.Message()); // the cell shows the stored value again
+        return false;
+    }
+}
+
+void TDataGridManager::StoreValue(TDataSheet& sheet, int row, int column, const AnsiString& value)
+{
+    TDataSheetRecord& record = sheet.GetRecord(row);
+    if (value == record.GetValue(column))
+        return;
+    record.SetValue(column, value);
+    record.UpdatedAt = Now();
+    sheet.UpdateAutoFields(record);
+    if (column == QuantityFieldInSheet()) {
+        bool integer = false;
+        const int copies = QString::fromLatin1(value.c_str()).trimmed().toInt(&integer);
+        if (integer)
+            m_model->Copies[static_cast<size_t>(row)] = std::max(0, copies);
+        ApplySelection();
+        m_grid->RowHeader().viewport()->update();
+    }
+    if (std::any_of(value.begin(), value.end(), [](char c) { return IsSjisLeadByte(static_cast<unsigned char>(c)); }))
+        sheet.FieldDefs().GetFieldDef(column).InputMode = 1;
+    MarkModified();
+    m_cellChanged = true;
+    m_grid->viewport()->update();
+}
+
+void TDataGridManager::SaveAndReopen()
+{
+    TPutinInfo* binding = Binding();
+    if (TDataSheet* sheet = DataSheet()) {
+        sheet->GridCol = m_currentColumn;
+        sheet->GridRow = m_currentRow;
+        sheet->GridLeftCol = m_grid->columnAt(0) + 1;
+        sheet->GridTopRow = m_grid->rowAt(0) + 1;
+    }
+    if (!binding)
+        return;
+    try {
+        binding->Close();
+        const AnsiString error = binding->Open();
+        if (!error.empty())
+            ShowError(error);
+        else if (binding->SQLSetting && binding->DataSet())
+            binding->SQLSetting->RebuildFieldList(*binding->DataSet());
+    } catch (const Exception& e) {
+        try {
+            if (!binding->IsOpen())
+                binding->Open();
+        } catch (const Exception&) {
+        }
+        ShowError(e.Message());
+    }
 }
 
 // --- controls

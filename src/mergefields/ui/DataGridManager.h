@@ -116,6 +116,13 @@ private:
     // extension the kind reads; empty otherwise.
     AnsiString OpenableDataFile(const TPutinInfo& binding) const;
     void ReopenBinding();
+    // Data-sheet editing.
+    void CellTyped(int row, int column, const QString& text);
+    bool StoreCell(int row, int column, const QString& text);
+    void StoreValue(TDataSheet& sheet, int row, int column, const AnsiString& value);
+    void AppendRecord();
+    // Keeps the grid's position in the data sheet and reopens the binding over it.
+    void SaveAndReopen();
     void UpdateMainWindow();
 
     TMainControl& m_control;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
@@ -160,6 +162,37 @@ void TDataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
+QWidget* TDataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        return editor;
+    const TDataGridModel* model = m_grid.GridModel();
+    line->setReadOnly(!model || !model->TakesTypedText(index.column()));
+    const QPersistentModelIndex cell(index);
+    connect(line, &QLineEdit::textEdited, line, [this, cell](const QString& text) {
+        if (cell.isValid() && m_grid.TextTyped)
+            m_grid.TextTyped(cell.row(), cell.column(), text);
+    });
+    return editor;
+}
+
+bool TDataGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 // --- the view
 
 TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent)
@@ -187,6 +220,13 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent)
     m_columnHeader->setMinimumSectionSize(TDataGridModel::kMinColumnWidth);
     m_columnHeader->setFixedHeight(height);
     m_columnHeader->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+void TDataGridView::SetCellEditing(bool on)
+{
+    setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
 }
 
 int TDataGridView::RowHeight() const

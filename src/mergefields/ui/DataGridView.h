@@ -59,6 +59,13 @@ class TDataGridDelegate : public QStyledItemDelegate {
 public:
     explicit TDataGridDelegate(TDataGridView& grid);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The in-place editor of a data-sheet cell: read-only on fields that take no typed
+    // keys, every change reported to the grid's TextTyped.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Enter stores the text and moves to the next column; Escape leaves the stored value.
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     TDataGridView& m_grid;
@@ -94,6 +101,11 @@ public:
     QSpinBox* CopiesEditor() const { return m_copiesEditor; }
     // Stores and hides the copies editor when it is shown.
     void CloseCopiesEditor();
+
+    // Data-sheet cells open their in-place editor on a key, a double click or F2.
+    void SetCellEditing(bool on);
+    // Every change of a cell editor's text (model row and column).
+    std::function<void(int row, int column, const QString& text)> TextTyped;
 
 signals:
     void FocusEntered();

@@ -1,0 +1,143 @@
+// Editing the design's data sheet in the grid: the in-place editor by field kind, Enter and
+// Escape, records made by typing into the new-record row, errors shown, and edits kept in
+// the saved design.
+
+#include "DataGridTestSupport.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Key presses carrying the characters, as an input method hands them over.
+void KeyIn(QWidget* editor, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+        i += length - 1;
+        QApplication::sendEvent(editor, &press);
+    }
+}
+
+} // namespace
+
+class DataSheetEditingTest : public DataGridTest {
+protected:
+    TDataSheet& Data() const { return GetSheetDataSheet(*sheet); }
+    TDataGridView& View() const { return *grid->Grid(); }
+    // Opens the editor of the model cell and answers it.
+    QLineEdit* Edit(int row, int column)
+    {
+        const QModelIndex cell = Model().index(row, column);
+        View().setFocus();
+        View().setCurrentIndex(cell);
+        View().edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(View().indexWidget(cell));
+        EXPECT_NE(editor, nullptr) << row << "," << column;
+        return editor;
+    }
+    void Type(int row, int column, const QString& text, Qt::Key end)
+    {
+        QLineEdit* editor = Edit(row, column);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        KeyIn(editor, text);
+        QTest::keyClick(editor, end);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DataSheetEditingTest, EnterStoresTheTextAndMovesToTheNextColumnEscapeKeepsTheStoredValue)
+{
+    Data().GetRecord(0).SetValue(0, Sjis("山田"));
+    BindDataSheet();
+    ShowGrid();
+    sheet->ClearModified();
+    QLineEdit* editor = Edit(0, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("山田"));
+    Type(0, 0, QStringLiteral("鈴木"), Qt::Key_Escape);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(0), Sjis("山田"));
+    EXPECT_FALSE(sheet->IsModified());
+
+    Type(0, 0, QStringLiteral("鈴木"), Qt::Key_Return);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(0), Sjis("鈴木"));
+    EXPECT_GT(Data().GetRecord(0).UpdatedAt, 0.0);
+    EXPECT_EQ(Data().FieldDefs().GetFieldDef(0).InputMode, 1); // double-byte text
+    EXPECT_EQ(View().currentIndex().column(), 1);
+    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("鈴木"));
+    EXPECT_TRUE(sheet->IsModified());
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+}
+
+TEST_F(DataSheetEditingTest, TypingIntoTheNewRecordRowAppendsARecordAtTheFirstNonBlankCharacter)
+{
+    BindDataSheet();
+    ShowGrid();
+    ASSERT_EQ(Data().RecordCount(), 1);
+    QLineEdit* editor = Edit(1, 0);
+    ASSERT_NE(editor, nullptr);
+    KeyIn(editor, QStringLiteral("  "));
+    EXPECT_EQ(Data().RecordCount(), 1);
+    KeyIn(editor, QStringLiteral("a"));
+    EXPECT_EQ(Data().RecordCount(), 2);
+    EXPECT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(grid->Copies(), (std::vector<int32_t>{1, 1}));
+    KeyIn(editor, QStringLiteral("b"));
+    EXPECT_EQ(Data().RecordCount(), 2); // one record however long the text
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Data().GetRecord(1).GetValue(0), "  ab");
+    EXPECT_TRUE(Binding()->IsOpen());
+    EXPECT_EQ(Binding()->DataCount(), 2);
+    EXPECT_TRUE(sheet->IsModified());
+}
+
+TEST_F(DataSheetEditingTest, AnEditThatCannotBeStoredShowsItsMessageAndTheCellKeepsItsValue)
+{
+    Data().GetRecord(0).SetValue(0, "old");
+    BindDataSheet();
+    ShowGrid();
+    Type(0, 0, QString::fromUtf8("\xF0\x9F\x98\x80"), Qt::Key_Return); // no Shift-JIS form
+    EXPECT_EQ(Data().GetRecord(0).GetValue(0), "old");
+    EXPECT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("old"));
+}
+
+TEST_F(DataSheetEditingTest, ImageMemoSerialAndStampFieldsTakeNoTypedText)
+{
+    TDataSheetFieldDefs& defs = Data().FieldDefs();
+    defs.GetFieldDef(0).Kind = dfkMemo;
+    defs.GetFieldDef(1).Kind = dfkImage;
+    defs.GetFieldDef(2).Option = dfoSerialNumber;
+    defs.GetFieldDef(3).Option = dfoStamp;
+    BindDataSheet();
+    ShowGrid();
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_FALSE(Model().flags(Model().index(0, column)) & Qt::ItemIsEditable) << column;
+        QLineEdit* editor = Edit(1, column); // the new-record row always opens
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isReadOnly()) << column;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(Model().flags(Model().index(0, 4)) & Qt::ItemIsEditable);
+    EXPECT_EQ(Data().RecordCount(), 1);
+}
+
+TEST_F(DataSheetEditingTest, EditsSurviveSavingAndReopeningTheDesign)
+{
+    BindDataSheet();
+    ShowGrid();
+    Type(0, 1, QStringLiteral("東京都"), Qt::Key_Return);
+    QLineEdit* editor = Edit(1, 0);
+    ASSERT_NE(editor, nullptr);
+    KeyIn(editor, QStringLiteral("new"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    std::unique_ptr<TSheetObject> reopened = OpenBytes(SavedBytes(*sheet));
+    ASSERT_NE(reopened, nullptr);
+    const TDataSheet& data = GetSheetDataSheet(*reopened);
+    ASSERT_EQ(data.RecordCount(), 2);
+    EXPECT_EQ(data.GetRecord(0).GetValue(1), Sjis("東京都"));
+    EXPECT_EQ(data.GetRecord(1).GetValue(0), "new");
+}
