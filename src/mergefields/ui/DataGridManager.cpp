@@ -73,6 +73,21 @@ AnsiString BaseNameOf(const AnsiString& path)
     return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
 }
 
+// "項目" + number, or with "(k)" for the first k from 2 to 999 that no field has; empty when
+// every one is taken.
+AnsiString FreeFieldName(const TDataSheet& sheet, int number)
+{
+    const AnsiString name = Sjis("項目") + std::to_string(number);
+    if (sheet.IndexOfFieldName(name) < 0)
+        return name;
+    for (int k = 2; k <= 999; ++k) {
+        const AnsiString numbered = name + "(" + std::to_string(k) + ")";
+        if (sheet.IndexOfFieldName(numbered) < 0)
+            return numbered;
+    }
+    return AnsiString();
+}
+
 } // namespace
 
 TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* editor, QWidget* parent)
@@ -473,12 +488,26 @@ void TDataGridManager::MoveRecord(int step)
 
 // --- data-sheet editing
 
-void TDataGridManager::CellTyped(int row, int /*column*/, const QString& text)
+void TDataGridManager::CellTyped(int row, int column, const QString& text)
 {
     if (!SheetMode() || text.trimmed().isEmpty())
         return;
     if (row == m_model->NewRecordRow())
         AppendRecord();
+    if (column == m_model->NewFieldColumn())
+        AppendField(column + 1);
+}
+
+void TDataGridManager::AppendField(int gridColumn)
+{
+    TDataSheet* sheet = DataSheet();
+    auto def = std::make_unique<TDataSheetFieldDef>();
+    def->Name = FreeFieldName(*sheet, gridColumn);
+    if (def->Name.empty())
+        return;
+    m_model->AppendFieldColumn([sheet, &def] { sheet->AddField(std::move(def)); });
+    MarkModified();
+    SaveAndReopen();
 }
 
 void TDataGridManager::AppendRecord()

@@ -121,6 +121,8 @@ private:
     bool StoreCell(int row, int column, const QString& text);
     void StoreValue(TDataSheet& sheet, int row, int column, const AnsiString& value);
     void AppendRecord();
+    // A field named after the grid column, at the end.
+    void AppendField(int gridColumn);
     // Keeps the grid's position in the data sheet and reopens the binding over it.
     void SaveAndReopen();
     void UpdateMainWindow();

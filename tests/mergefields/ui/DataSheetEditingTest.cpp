@@ -141,3 +141,59 @@ TEST_F(DataSheetEditingTest, EditsSurviveSavingAndReopeningTheDesign)
     EXPECT_EQ(data.GetRecord(0).GetValue(1), Sjis("東京都"));
     EXPECT_EQ(data.GetRecord(1).GetValue(0), "new");
 }
+
+TEST_F(DataSheetEditingTest, TypingIntoTheNewFieldColumnAddsAFieldNamedAfterTheColumnWithTheFirstFreeNumber)
+{
+    struct TCase {
+        const char* third;
+        const char* extra; // a fourth name already taken, or none
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"A", nullptr, "項目4"},
+        {"項目4", nullptr, "項目4(2)"},
+        {"項目4", "項目4(2)", "項目4(3)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TDataSheet& data = Data();
+        while (data.FieldDefs().Count() > 3)
+            data.DeleteField(3);
+        data.FieldDefs().GetFieldDef(2).Name = Sjis(c.third);
+        if (c.extra) {
+            // taken by a field not numbered after its column
+            data.FieldDefs().GetFieldDef(1).Name = Sjis(c.extra);
+        }
+        if (&c == cases)
+            BindDataSheet();
+        ShowGrid();
+        ASSERT_EQ(Model().NewFieldColumn(), 3);
+        QLineEdit* editor = Edit(0, 3);
+        ASSERT_NE(editor, nullptr);
+        KeyIn(editor, QStringLiteral(" x"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(data.FieldDefs().Count(), 4);
+        EXPECT_EQ(data.FieldDefs().GetFieldDef(3).Name, Sjis(c.expected));
+        EXPECT_EQ(data.GetRecord(0).GetValue(3), " x");
+        EXPECT_EQ(Model().columnCount(), 5);
+        EXPECT_EQ(Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.expected));
+        EXPECT_TRUE(Binding()->IsOpen());
+        EXPECT_EQ(Binding()->SQLSetting->GetFieldList().Count(), 4);
+        data.DeleteField(3);
+    }
+}
+
+TEST_F(DataSheetEditingTest, TypingIntoTheCornerCellAddsARecordAndAField)
+{
+    BindDataSheet();
+    ShowGrid();
+    const int fields = Data().FieldDefs().Count();
+    QLineEdit* editor = Edit(Model().NewRecordRow(), Model().NewFieldColumn());
+    ASSERT_NE(editor, nullptr);
+    KeyIn(editor, QStringLiteral("v"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(Data().RecordCount(), 2);
+    ASSERT_EQ(Data().FieldDefs().Count(), fields + 1);
+    EXPECT_EQ(Data().GetRecord(1).GetValue(fields), "v");
+}
