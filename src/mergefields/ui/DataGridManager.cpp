@@ -7,6 +7,7 @@
 #include "foundation/StartupConstants.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
+#include "mergedata/ui/ChangeFieldNameDlg.h"
 #include "mergefields/DataGridModel.h"
 #include "mergefields/ui/DataGridPictures.h"
 #include "mergefields/ui/DataGridView.h"
@@ -33,6 +34,7 @@
 namespace {
 
 enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
+enum TColumnCommand { kInsertField = 5000, kDeleteField = 5001, kRenameField = 5002 };
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 {
@@ -96,6 +98,7 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     BuildPanel(parent);
     BuildRecordSelectMenu();
+    BuildColumnMenu();
     m_grid->SetGridModel(m_model.get());
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
@@ -183,6 +186,21 @@ void TDataGridManager::BuildRecordSelectMenu()
         action->setData(tag);
         connect(action, &QAction::triggered, this, [this, tag] { SelectRecords(tag); });
     }
+}
+
+void TDataGridManager::BuildColumnMenu()
+{
+    m_columnMenu = new QMenu(m_panel);
+    m_columnMenu->setObjectName(QStringLiteral("ColumnMenu"));
+    const std::pair<const char*, int> entries[] = {
+        {"新規項目の挿入", kInsertField}, {"項目の削除", kDeleteField}, {"項目名変更", kRenameField}};
+    for (const auto& [caption, tag] : entries) {
+        QAction* action = m_columnMenu->addAction(QString::fromUtf8(caption));
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, [this, tag = tag] { RunColumnCommand(tag); });
+    }
+    connect(m_columnButton, &QPushButton::clicked, this,
+            [this] { m_columnMenu->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height()))); });
 }
 
 // --- state
@@ -580,6 +598,49 @@ void TDataGridManager::SaveAndReopen()
         } catch (const Exception&) {
         }
         ShowError(e.Message());
+    }
+}
+
+void TDataGridManager::RunColumnCommand(int tag)
+{
+    TDataSheet* sheet = DataSheet();
+    const int field = m_currentColumn - 1;
+    if (!sheet || field < 0 || field >= sheet->FieldDefs().Count())
+        return;
+    m_grid->CloseCellEditor();
+    try {
+        if (!ChangeField(tag, *sheet, field))
+            return;
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return;
+    }
+    MarkModified();
+    SaveAndReopen();
+    Refresh(false);
+}
+
+bool TDataGridManager::ChangeField(int tag, TDataSheet& sheet, int field)
+{
+    switch (tag) {
+    case kInsertField: {
+        auto def = std::make_unique<TDataSheetFieldDef>();
+        def->Name = FreeFieldName(sheet, m_currentColumn - 1);
+        if (def->Name.empty())
+            return false;
+        sheet.InsertField(field, std::move(def), AnsiString());
+        return true;
+    }
+    case kDeleteField:
+        if (MessageService().Show(Sjis("この項目を削除します\rよろしいですか？"), TMsgIcon::Information,
+                                  TMsgButtons::OkCancel) != TMsgResult::Ok)
+            return false;
+        sheet.DeleteField(field);
+        return true;
+    case kRenameField:
+        return RenameDataSheetField(field, sheet, m_panel);
+    default:
+        return false;
     }
 }
 

@@ -94,11 +94,18 @@ public:
     QLabel* SourceCaption() const { return m_sourceCaption; }
     QWidget* ImageSelectorPanel() const { return m_imagePanel; }
     QMenu* RecordSelectMenu() const { return m_recordSelectMenu; }
+    QMenu* ColumnMenu() const { return m_columnMenu; }
+    // The column menu's commands on the current field: 5000 insert a field before it, 5001
+    // delete it after the question, 5002 rename it.
+    void RunColumnCommand(int tag);
 
 private:
     void BuildPanel(QWidget* parent);
     QWidget* BuildButtonRow();
     void BuildRecordSelectMenu();
+    void BuildColumnMenu();
+    // Runs a column command on the field; false when nothing changed.
+    bool ChangeField(int tag, TDataSheet& sheet, int field);
     TPutinInfo* Binding() const;
     TDataSheet* DataSheet() const;
     void ClearGrid();
@@ -155,4 +162,5 @@ private:
     QLabel* m_sourceCaption = nullptr;
     QWidget* m_imagePanel = nullptr;
     QMenu* m_recordSelectMenu = nullptr;
+    QMenu* m_columnMenu = nullptr;
 };

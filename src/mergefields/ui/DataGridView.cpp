@@ -229,6 +229,12 @@ void TDataGridView::SetCellEditing(bool on)
                        : QAbstractItemView::NoEditTriggers);
 }
 
+void TDataGridView::CloseCellEditor()
+{
+    if (QWidget* editor = indexWidget(currentIndex()); editor && state() == QAbstractItemView::EditingState)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 int TDataGridView::RowHeight() const
 {
     return QFontMetrics(font()).boundingRect(QStringLiteral("漢ag")).height() + 6;

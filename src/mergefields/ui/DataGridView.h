@@ -104,6 +104,8 @@ public:
 
     // Data-sheet cells open their in-place editor on a key, a double click or F2.
     void SetCellEditing(bool on);
+    // Closes the current cell's editor without storing its text.
+    void CloseCellEditor();
     // Every change of a cell editor's text (model row and column).
     std::function<void(int row, int column, const QString& text)> TextTyped;
 

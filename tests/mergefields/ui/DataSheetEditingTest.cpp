@@ -4,8 +4,13 @@
 
 #include "DataGridTestSupport.h"
 
+#include "foundation/ui/ModalDialog.h"
+#include "mergedata/ui/ChangeFieldNameDlg.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -196,4 +201,86 @@ TEST_F(DataSheetEditingTest, TypingIntoTheCornerCellAddsARecordAndAField)
     ASSERT_EQ(Data().RecordCount(), 2);
     ASSERT_EQ(Data().FieldDefs().Count(), fields + 1);
     EXPECT_EQ(Data().GetRecord(1).GetValue(fields), "v");
+}
+
+TEST_F(DataSheetEditingTest, TheColumnMenuHoldsInsertDeleteAndRenameWithTheirTags)
+{
+    std::vector<std::pair<std::string, int>> entries;
+    for (QAction* action : grid->ColumnMenu()->actions())
+        entries.emplace_back(action->text().toStdString(), action->data().toInt());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, int>>{
+                           {"新規項目の挿入", 5000}, {"項目の削除", 5001}, {"項目名変更", 5002}}));
+}
+
+TEST_F(DataSheetEditingTest, InsertingAFieldNamesItAfterThePreviousColumnWithAnEmptyValueInEveryRecord)
+{
+    struct TCase {
+        int column; // grid column
+        const char* expected;
+    };
+    // The default sheet's fields are 項目1, 項目2, ...
+    for (const TCase c : {TCase{1, "項目0"}, TCase{3, "項目2(2)"}}) {
+        SCOPED_TRACE(c.expected);
+        TDataSheet& data = Data();
+        data.GetRecord(0).SetValue(c.column - 1, "kept");
+        if (c.column == 1)
+            BindDataSheet();
+        ShowGrid();
+        const int fields = data.FieldDefs().Count();
+        grid->SelectCell(c.column, 1);
+        sheet->ClearModified();
+        grid->ColumnMenu()->actions()[0]->trigger();
+        ASSERT_EQ(data.FieldDefs().Count(), fields + 1);
+        EXPECT_EQ(data.FieldDefs().GetFieldDef(c.column - 1).Name, Sjis(c.expected));
+        EXPECT_EQ(data.GetRecord(0).GetValue(c.column - 1), "");
+        EXPECT_EQ(data.GetRecord(0).GetValue(c.column), "kept");
+        EXPECT_EQ(Model().columnCount(), fields + 2);
+        EXPECT_TRUE(sheet->IsModified());
+        EXPECT_TRUE(Binding()->IsOpen());
+        data.DeleteField(c.column - 1);
+    }
+}
+
+TEST_F(DataSheetEditingTest, DeletingAFieldAsksAndCancelKeepsIt)
+{
+    BindDataSheet();
+    ShowGrid();
+    TDataSheet& data = Data();
+    const int fields = data.FieldDefs().Count();
+    const AnsiString second = data.FieldDefs().GetFieldDef(1).Name;
+    grid->SelectCell(1, 1);
+    messages->Answers = {TMsgResult::Cancel};
+    grid->RunColumnCommand(5001);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(messages->Shown[0].Text, Sjis("この項目を削除します\rよろしいですか？"));
+    EXPECT_EQ(messages->Shown[0].Icon, TMsgIcon::Information);
+    EXPECT_EQ(messages->Shown[0].Buttons, TMsgButtons::OkCancel);
+    EXPECT_EQ(data.FieldDefs().Count(), fields);
+
+    messages->Answers = {TMsgResult::Ok};
+    grid->RunColumnCommand(5001);
+    ASSERT_EQ(data.FieldDefs().Count(), fields - 1);
+    EXPECT_EQ(data.FieldDefs().GetFieldDef(0).Name, second);
+    EXPECT_EQ(Model().columnCount(), fields);
+    EXPECT_TRUE(Binding()->IsOpen());
+}
+
+TEST_F(DataSheetEditingTest, RenamingAFieldTakesTheDialogsNameAndTheHeaderShowsIt)
+{
+    BindDataSheet();
+    ShowGrid();
+    grid->SelectCell(2, 1);
+    for (const bool accept : {false, true}) {
+        SetModalHandler([accept](QDialog& dialog) {
+            auto& form = dynamic_cast<TChangeFieldNameDlg&>(dialog);
+            form.NameEdit()->setText(QStringLiteral("住所"));
+            if (accept)
+                form.OkButton()->click();
+        });
+        grid->RunColumnCommand(5002);
+        SetModalHandler({});
+        EXPECT_EQ(Data().FieldDefs().GetFieldDef(1).Name, Sjis(accept ? "住所" : "項目2"));
+    }
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("住所"));
+    EXPECT_EQ(Binding()->SQLSetting->GetFieldList().IndexOfName(Sjis("住所")), 1);
 }
