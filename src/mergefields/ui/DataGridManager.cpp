@@ -35,6 +35,12 @@ namespace {
 
 enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
 enum TColumnCommand { kInsertField = 5000, kDeleteField = 5001, kRenameField = 5002 };
+enum TRecordCommand { kInsertRecord = 5200, kDeleteRecord = 5201 };
+
+bool Confirmed(const char* question)
+{
+    return MessageService().Show(Sjis(question), TMsgIcon::Information, TMsgButtons::OkCancel) == TMsgResult::Ok;
+}
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 {
@@ -99,6 +105,7 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
     BuildPanel(parent);
     BuildRecordSelectMenu();
     BuildColumnMenu();
+    BuildRecordMenu();
     m_grid->SetGridModel(m_model.get());
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
@@ -188,19 +195,33 @@ void TDataGridManager::BuildRecordSelectMenu()
     }
 }
 
+QMenu* TDataGridManager::BuildCommandMenu(const char* name,
+                                          std::initializer_list<std::pair<const char*, int>> entries,
+                                          QPushButton* button, void (TDataGridManager::*run)(int))
+{
+    auto* menu = new QMenu(m_panel);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const auto& [caption, tag] : entries) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, [this, run, tag = tag] { (this->*run)(tag); });
+    }
+    connect(button, &QPushButton::clicked, this,
+            [menu, button] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    return menu;
+}
+
 void TDataGridManager::BuildColumnMenu()
 {
-    m_columnMenu = new QMenu(m_panel);
-    m_columnMenu->setObjectName(QStringLiteral("ColumnMenu"));
-    const std::pair<const char*, int> entries[] = {
-        {"新規項目の挿入", kInsertField}, {"項目の削除", kDeleteField}, {"項目名変更", kRenameField}};
-    for (const auto& [caption, tag] : entries) {
-        QAction* action = m_columnMenu->addAction(QString::fromUtf8(caption));
-        action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, tag = tag] { RunColumnCommand(tag); });
-    }
-    connect(m_columnButton, &QPushButton::clicked, this,
-            [this] { m_columnMenu->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height()))); });
+    m_columnMenu = BuildCommandMenu(
+        "ColumnMenu", {{"新規項目の挿入", kInsertField}, {"項目の削除", kDeleteField}, {"項目名変更", kRenameField}},
+        m_columnButton, &TDataGridManager::RunColumnCommand);
+}
+
+void TDataGridManager::BuildRecordMenu()
+{
+    m_recordMenu = BuildCommandMenu("RecordMenu", {{"新規レコードの挿入", kInsertRecord}, {"レコードの削除", kDeleteRecord}},
+                                    m_recordButton, &TDataGridManager::RunRecordCommand);
 }
 
 // --- state
@@ -615,6 +636,32 @@ void TDataGridManager::RunColumnCommand(int tag)
         ShowError(e.Message());
         return;
     }
+    SheetChanged();
+}
+
+void TDataGridManager::RunRecordCommand(int tag)
+{
+    TDataSheet* sheet = DataSheet();
+    const int record = m_currentRow - 1;
+    if (!sheet || record < 0 || record >= sheet->RecordCount())
+        return;
+    m_grid->CloseCellEditor();
+    try {
+        if (tag == kInsertRecord)
+            sheet->InsertRecord(record, sheet->CreateRecord());
+        else if (tag == kDeleteRecord && Confirmed("このレコードを削除します\rよろしいですか？"))
+            sheet->DeleteRecord(record);
+        else
+            return;
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return;
+    }
+    SheetChanged();
+}
+
+void TDataGridManager::SheetChanged()
+{
     MarkModified();
     SaveAndReopen();
     Refresh(false);
@@ -632,8 +679,7 @@ bool TDataGridManager::ChangeField(int tag, TDataSheet& sheet, int field)
         return true;
     }
     case kDeleteField:
-        if (MessageService().Show(Sjis("この項目を削除します\rよろしいですか？"), TMsgIcon::Information,
-                                  TMsgButtons::OkCancel) != TMsgResult::Ok)
+        if (!Confirmed("この項目を削除します\rよろしいですか？"))
             return false;
         sheet.DeleteField(field);
         return true;

@@ -98,12 +98,21 @@ public:
     // The column menu's commands on the current field: 5000 insert a field before it, 5001
     // delete it after the question, 5002 rename it.
     void RunColumnCommand(int tag);
+    QMenu* RecordMenu() const { return m_recordMenu; }
+    // The record menu's commands: 5200 insert a record before the current one, 5201 delete
+    // it after the question.
+    void RunRecordCommand(int tag);
 
 private:
     void BuildPanel(QWidget* parent);
     QWidget* BuildButtonRow();
     void BuildRecordSelectMenu();
     void BuildColumnMenu();
+    void BuildRecordMenu();
+    QMenu* BuildCommandMenu(const char* name, std::initializer_list<std::pair<const char*, int>> entries,
+                            QPushButton* button, void (TDataGridManager::*run)(int));
+    // The sheet changed under the grid: saved, reopened and shown again.
+    void SheetChanged();
     // Runs a column command on the field; false when nothing changed.
     bool ChangeField(int tag, TDataSheet& sheet, int field);
     TPutinInfo* Binding() const;
@@ -163,4 +172,5 @@ private:
     QWidget* m_imagePanel = nullptr;
     QMenu* m_recordSelectMenu = nullptr;
     QMenu* m_columnMenu = nullptr;
+    QMenu* m_recordMenu = nullptr;
 };

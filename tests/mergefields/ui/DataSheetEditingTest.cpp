@@ -203,13 +203,17 @@ TEST_F(DataSheetEditingTest, TypingIntoTheCornerCellAddsARecordAndAField)
     EXPECT_EQ(Data().GetRecord(1).GetValue(fields), "v");
 }
 
-TEST_F(DataSheetEditingTest, TheColumnMenuHoldsInsertDeleteAndRenameWithTheirTags)
+TEST_F(DataSheetEditingTest, TheColumnAndRecordMenusHoldTheirCommandsWithTheirTags)
 {
-    std::vector<std::pair<std::string, int>> entries;
-    for (QAction* action : grid->ColumnMenu()->actions())
-        entries.emplace_back(action->text().toStdString(), action->data().toInt());
-    EXPECT_EQ(entries, (std::vector<std::pair<std::string, int>>{
-                           {"新規項目の挿入", 5000}, {"項目の削除", 5001}, {"項目名変更", 5002}}));
+    using TEntries = std::vector<std::pair<std::string, int>>;
+    const auto entries = [](QMenu* menu) {
+        TEntries all;
+        for (QAction* action : menu->actions())
+            all.emplace_back(action->text().toStdString(), action->data().toInt());
+        return all;
+    };
+    EXPECT_EQ(entries(grid->ColumnMenu()), (TEntries{{"新規項目の挿入", 5000}, {"項目の削除", 5001}, {"項目名変更", 5002}}));
+    EXPECT_EQ(entries(grid->RecordMenu()), (TEntries{{"新規レコードの挿入", 5200}, {"レコードの削除", 5201}}));
 }
 
 TEST_F(DataSheetEditingTest, InsertingAFieldNamesItAfterThePreviousColumnWithAnEmptyValueInEveryRecord)
@@ -283,4 +287,34 @@ TEST_F(DataSheetEditingTest, RenamingAFieldTakesTheDialogsNameAndTheHeaderShowsI
     }
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("住所"));
     EXPECT_EQ(Binding()->SQLSetting->GetFieldList().IndexOfName(Sjis("住所")), 1);
+}
+
+TEST_F(DataSheetEditingTest, TheRecordMenuInsertsBeforeTheCurrentRecordAndDeletesAfterTheQuestion)
+{
+    TDataSheet& data = Data();
+    data.GetRecord(0).SetValue(0, "first");
+    data.AppendNewRecord().SetValue(0, "second");
+    BindDataSheet();
+    ShowGrid();
+    grid->SelectCell(1, 2);
+    grid->RunRecordCommand(5200);
+    ASSERT_EQ(data.RecordCount(), 3);
+    EXPECT_EQ(data.GetRecord(1).GetValue(0), "");
+    EXPECT_EQ(data.GetRecord(2).GetValue(0), "second");
+    EXPECT_NE(data.GetRecord(1).Id, data.GetRecord(0).Id);
+    EXPECT_EQ(Model().rowCount(), 4);
+    EXPECT_EQ(grid->Copies().size(), 3u);
+
+    grid->SelectCell(1, 1);
+    messages->Answers = {TMsgResult::Cancel};
+    grid->RunRecordCommand(5201);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(messages->Shown[0].Text, Sjis("このレコードを削除します\rよろしいですか？"));
+    EXPECT_EQ(data.RecordCount(), 3);
+    messages->Answers = {TMsgResult::Ok};
+    grid->RunRecordCommand(5201);
+    ASSERT_EQ(data.RecordCount(), 2);
+    EXPECT_EQ(data.GetRecord(1).GetValue(0), "second");
+    EXPECT_EQ(Binding()->DataCount(), 2);
+    EXPECT_TRUE(sheet->IsModified());
 }
