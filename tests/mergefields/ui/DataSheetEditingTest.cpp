@@ -318,3 +318,18 @@ TEST_F(DataSheetEditingTest, TheRecordMenuInsertsBeforeTheCurrentRecordAndDelete
     EXPECT_EQ(Binding()->DataCount(), 2);
     EXPECT_TRUE(sheet->IsModified());
 }
+
+TEST_F(DataSheetEditingTest, AnEditOfTheQuantityFieldSetsTheRecordsCopiesWhenItIsAnInteger)
+{
+    BindDataSheet();
+    TMergeBindingCopy copy = TMergeBindingCopy::Of(Binding());
+    copy.QuantityField = Sjis("項目1");
+    ASSERT_EQ(ApplyMergeBinding(*sheet, copy), TApplyResult::Applied);
+    ShowGrid();
+    Type(0, 0, QStringLiteral("3"), Qt::Key_Return);
+    EXPECT_EQ(grid->Copies(), std::vector<int32_t>{3});
+    EXPECT_EQ(Binding()->DataCount(), 3);
+    Type(0, 0, QStringLiteral("many"), Qt::Key_Return);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(0), "many");
+    EXPECT_EQ(grid->Copies(), std::vector<int32_t>{3});
+}
