@@ -17,7 +17,7 @@ namespace {
 const char kLineBreak[] = "\r";
 const char kShowZero[] = "<SHOW>";
 const char kThousands[] = "<COMMA>";
-// A hand-written specification may ask for any number of decimals; the picture stays bounded.
+// A hand-written format may ask for any number of decimals; the picture stays bounded.
 constexpr int kMaxDecimals = 100;
 
 AnsiString SpecLine(const AnsiString& spec, int n)

@@ -1,6 +1,6 @@
 #pragma once
 // Data-sheet values from the texts the user typed to the texts shown and merged. A display
-// specification is one item per line, lines separated by "\r"; each line is taken trimmed.
+// format is one item per line, lines separated by "\r"; each line is taken trimmed.
 //
 // Text:   1 text before, 2 text after, 3 text for an empty value, 4 blank-separated texts to
 //         remove from the result.

@@ -54,7 +54,7 @@ TEST(ValueConversion, UnquoteRemoveAndExtract)
     }
 }
 
-// text = the raw value, argument = the specification.
+// text = the raw value, argument = the format.
 const TextCase kTextSpecCases[] = {
     {"123-4567", "\"〒\"\r\"様\"\r\r\"-\"", "〒1234567様", "quoted texts around, a quoted removal"},
     {"123-4567", "〒\r様\r\r-", "〒1234567様", "the same texts bare"},
@@ -63,11 +63,11 @@ const TextCase kTextSpecCases[] = {
     {"", "〒\r様", "〒様", "no empty-value line: the texts around stay"},
     {"(03)1234-5678", "\r\r\r( ) \"-\"", "0312345678", "several blank-separated items"},
     {"123", "TEL:\r\r\rTEL", ":123", "removal reaches the text before too"},
-    {"abc", "", "abc", "an empty specification"},
+    {"abc", "", "abc", "an empty format"},
     {"a-b", "\r\r\r", "a-b", "an empty removal line"},
 };
 
-TEST(ValueConversion, TextSpecifications)
+TEST(ValueConversion, TextFormats)
 {
     for (const auto& c : kTextSpecCases) {
         SCOPED_TRACE(c.why);
@@ -116,8 +116,8 @@ const NumberCase kNumberCases[] = {
     {"\r0\r0\rゼロ\r\r", -5, "-5", "zero text without a negative section"},
     {"\r0\r2\rなし\r\r", -3, "△3", "zero text after a negative section"},
     {"\r0\r2\rなし\r\r", 0, "なし", "zero text after a negative section, at zero"},
-    {"", 1234.5, "1235", "the empty specification: no decimals, halves away from zero"},
-    {"", -2.5, "-3", "the empty specification, negative"},
+    {"", 1234.5, "1235", "the empty format: no decimals, halves away from zero"},
+    {"", -2.5, "-3", "the empty format, negative"},
     {"\r0\r0\r<SHOW>", -5, "-5", "form 0"},
     {"\r0\r1\r<SHOW>", -5, "(5)", "form 1"},
     {"\r0\r2\r<SHOW>", -5, "△5", "form 2"},
@@ -129,7 +129,7 @@ const NumberCase kNumberCases[] = {
     {"\r2\r0\r<SHOW>", 1.005, "1.01", "decimals round the typed value"},
 };
 
-TEST(ValueConversion, NumberSpecifications)
+TEST(ValueConversion, NumberFormats)
 {
     for (const auto& c : kNumberCases) {
         SCOPED_TRACE(c.why);
@@ -222,7 +222,7 @@ const FieldCase kFieldCases[] = {
     {dfkNumber, "", "", "", "a blank number shows nothing"},
     {dfkNumber, "", "abc", "ｴﾗｰ", "no number"},
     {dfkNumber, "", "1-2", "ｴﾗｰ", "not a number once reduced"},
-    {dfkNumber, "\rx", "1", "ｴﾗｰ", "a broken specification"},
+    {dfkNumber, "\rx", "1", "ｴﾗｰ", "a broken format"},
     {dfkDateTime, "", "2010/7/30 10:20", "2010/07/30 10:20:00", "date and time"},
     {dfkDate, "", "2010年7月30日", "2010/07/30", "date"},
     {dfkDate, "yyyy\"年\"m\"月\"d\"日\"", "2010/7/30", "2010年7月30日", "date by its format"},

@@ -1,5 +1,5 @@
 #pragma once
-// The display specification of a data-sheet field split into what the field dialog shows,
+// The display format of a data-sheet field split into what the field dialog shows,
 // and put together again from it (line layout in mergedata/ValueConversion.h).
 
 #include "platform/AnsiString.h"
@@ -27,9 +27,9 @@ struct TNumberSpecParts {
     AnsiString After;
 };
 
-// What an empty number specification stands for.
+// What an empty number format stands for.
 AnsiString DefaultNumberSpec();
-// An empty specification reads as DefaultNumberSpec(); a line that is no number reads as 0.
+// An empty format reads as DefaultNumberSpec(); a line that is no number reads as 0.
 TNumberSpecParts ReadNumberSpec(const AnsiString& spec);
 AnsiString BuildNumberSpec(const TNumberSpecParts& parts);
 

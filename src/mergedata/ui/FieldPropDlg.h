@@ -1,6 +1,6 @@
 #pragma once
 // "項目の詳細設定": one field of the design's data sheet, edited on a copy (name, kind, option,
-// display specification, default value and input mode) that OK puts back.
+// display format, default value and input mode) that OK puts back.
 
 #include "mergedata/DataSheet.h"
 #include "platform/DateTime.h"
@@ -27,7 +27,7 @@ public:
     static constexpr int OptionCount = 6;
 
     // now: the moment the date and time formats show. Raises Exception "not quoted" for a
-    // text specification the text page cannot show.
+    // text format the text page cannot show.
     TFieldPropDlg(TDataSheet& sheet, int fieldIndex, TDateTime now, QWidget* parent = nullptr);
 
     // The edited copy.

@@ -107,7 +107,7 @@ TEST_F(FieldDialogsTest, ShowsTheFieldOnThePageOfItsKind)
     }
 }
 
-TEST_F(FieldDialogsTest, ChangingTheKindClearsTheSpecificationAndResetsOptionAndInputMode)
+TEST_F(FieldDialogsTest, ChangingTheKindClearsTheFormatAndResetsOptionAndInputMode)
 {
     struct TCase {
         int Item;
@@ -209,7 +209,7 @@ TEST_F(FieldDialogsTest, TheStoredDateFormatSelectsItsRowAndTheEditSetsIt)
     EXPECT_EQ(dialog.Field().DisplayFormat, "yy.m");
 }
 
-TEST_F(FieldDialogsTest, NumberPageShowsAndRebuildsTheSpecification)
+TEST_F(FieldDialogsTest, NumberPageShowsAndRebuildsTheFormat)
 {
     TFieldPropDlg dialog(*m_sheet, 1, Moment());
     EXPECT_TRUE(dialog.CommaCheck()->isChecked());
@@ -244,7 +244,7 @@ TEST_F(FieldDialogsTest, NumberPageShowsAndRebuildsTheSpecification)
     EXPECT_EQ(dialog.NegativeCombo()->itemText(3), Text("▲1235"));
 }
 
-TEST_F(FieldDialogsTest, TextPageShowsAndRebuildsTheSpecification)
+TEST_F(FieldDialogsTest, TextPageShowsAndRebuildsTheFormat)
 {
     TFieldPropDlg dialog(*m_sheet, 0, Moment());
     EXPECT_EQ(dialog.TextCombo(0)->currentIndex(), 0);
@@ -261,7 +261,7 @@ TEST_F(FieldDialogsTest, TextPageShowsAndRebuildsTheSpecification)
     EXPECT_EQ(SjisToQString(dialog.Field().DisplayFormat), Text("\"〒\"\r\r\"未記入\"\r\"様\" \"御中\" \"殿\""));
 }
 
-TEST(FieldDisplaySpecTest, TextSpecificationsReadOnlyWithQuotedTexts)
+TEST(FieldDisplaySpecTest, TextFormatsReadOnlyWithQuotedTexts)
 {
     const TTextSpecParts parts = ReadTextSpec(Sjis("\"No.\"\r\r \"　様\" \r\"-\""));
     EXPECT_EQ(parts.Before, "No.");
@@ -280,7 +280,7 @@ TEST(FieldDisplaySpecTest, TextSpecificationsReadOnlyWithQuotedTexts)
     }
 }
 
-TEST(FieldDisplaySpecTest, NumberSpecificationsRoundTrip)
+TEST(FieldDisplaySpecTest, NumberFormatsRoundTrip)
 {
     EXPECT_EQ(BuildNumberSpec(ReadNumberSpec("")), DefaultNumberSpec());
     const AnsiString spec = Sjis("<COMMA>\r3\r2\rゼロ\r$\rm");
@@ -291,7 +291,7 @@ TEST(FieldDisplaySpecTest, NumberSpecificationsRoundTrip)
     EXPECT_EQ(odd.NegativeForm, 0);
 }
 
-TEST_F(FieldDialogsTest, AnUnquotedTextSpecificationIsReportedAndChangesNothing)
+TEST_F(FieldDialogsTest, AnUnquotedTextFormatIsReportedAndChangesNothing)
 {
     m_sheet->FieldDefs().GetFieldDef(0).DisplayFormat = "abc\r\r\r";
     TModalAnswer answer([](QDialog&) {
