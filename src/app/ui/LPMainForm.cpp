@@ -6,6 +6,8 @@
 #include "app/ui/V3DrawModes.h"
 #include "document/character/CharProperties.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
+#include "document/illust/IllustCreator.h"
 #include "document/ui/SheetPaperDialogs.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/ui/CardEdCommands.h"
@@ -595,6 +597,16 @@ void TLPMainForm::FocusCardEditorKeepingScroll()
 void TLPMainForm::ScrollCardEditor(int32_t steps)
 {
     m_cardEditor->ScrollLines(steps);
+}
+
+bool TLPMainForm::InsertImageFile(const AnsiString& path, const TPoint& point)
+{
+    if (!m_cardEditor || !m_cardEditor->GetCard())
+        return false;
+    std::unique_ptr<TDrawIllust> object = NewIllustObjectFromFile(path);
+    object->Illust().KeepAspect = true;
+    m_cardEditor->DropRectShape(std::move(object), point);
+    return true;
 }
 
 void TLPMainForm::StoreWindowPlacement()

@@ -79,6 +79,9 @@ public:
     void FocusCardEditorKeepingScroll() override;
     void ScrollCardEditor(int32_t steps) override;
     void StoreWindowPlacement() override;
+    // An image object of the file, keeping its aspect, dropped at the face editor's point;
+    // the file's load errors pass to the caller.
+    bool InsertImageFile(const AnsiString& path, const TPoint& point) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

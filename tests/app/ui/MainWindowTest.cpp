@@ -7,6 +7,7 @@
 #include "app/ui/LPMainForm.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEditor.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +189,32 @@ TEST_F(MainWindowTest, TheRectangleToolTakesOneDragOnTheFace)
     EXPECT_NEAR(box.Left, 500, 30);
     EXPECT_NEAR(box.Right, 2500, 30);
     EXPECT_FALSE(window->Action(QStringLiteral("ActionRectangle"))->isChecked()) << "the tool served one drag";
+}
+
+TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)
+{
+    window->resize(1000, 700);
+    window->show();
+    Trigger("ActionNew");
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.bmp")), "BMP"));
+    ASSERT_TRUE(window->InsertImageFile(QStringToSjis(Path(QStringLiteral("picture.bmp"))), {200, 200}));
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    const auto* image = dynamic_cast<const TDrawIllust*>(Face()->Objects[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Illust().HasIllust());
+    EXPECT_TRUE(image->Illust().KeepAspect);
+    const TRect box = image->GetCoordBox();
+    EXPECT_NEAR(static_cast<double>(box.Right - box.Left) / (box.Bottom - box.Top), 2.0, 0.05);
+
+    // A file that is no image adds nothing; its error goes to the caller, which reports it.
+    QFile text(Path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_ANY_THROW(window->InsertImageFile(QStringToSjis(Path(QStringLiteral("notes.txt"))), {200, 200}));
+    EXPECT_EQ(Face()->Objects.Count(), 1);
 }
 
 TEST_F(MainWindowTest, ASavedDesignComesBackTheSameAndSavesToTheSameBytes)
