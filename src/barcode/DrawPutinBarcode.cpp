@@ -3,7 +3,6 @@
 #include "barcode/PutinBarcodeInvalidElement.h"
 #include "mergedata/PutinContext.h"
 #include "mergedata/PutinInfo.h"
-#include "mergefields/PutinFormatItems.h"
 #include "foundation/GraphicsContext.h"
 
 #include <QtGlobal>
@@ -59,15 +58,7 @@ void TDrawPutinBarcode::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& ori
 
 AnsiString TDrawPutinBarcode::PlaceholderCaption() const
 {
-    if (!PutinProperty->Macro)
-        return Sjis("【") + PutinProperty->FieldName + Sjis("】");
-    AnsiString caption;
-    for (const AnsiString& item : PutinProperty->FormatItems) {
-        if (!caption.empty())
-            caption += "+";
-        caption += PutinFormatItemCaption(item);
-    }
-    return caption;
+    return PutinProperty->PlaceholderCaption();
 }
 
 void TDrawPutinBarcode::AddMergeBarcodePlaceholder(I_GraphicsCanvas& canvas, const TFloatPoint& origin) const

@@ -2,7 +2,6 @@
 
 #include "document/text/CharDrawElement.h"
 #include "foundation/GraphicsContext.h"
-#include "mergefields/PutinFormatItems.h"
 #include "mergefields/PutinInvalidElement.h"
 #include "mergefields/PutinLabel.h"
 
@@ -23,12 +22,7 @@ void TDrawPutin::ListProperties(TPropertyList& list) const
 
 AnsiString TDrawPutin::PlaceholderCaption() const
 {
-    if (!PutinProperty->Macro)
-        return Sjis("【") + PutinProperty->FieldName + Sjis("】");
-    AnsiString caption;
-    for (const AnsiString& item : PutinProperty->FormatItems)
-        caption += (caption.empty() ? "" : "+") + PutinFormatItemCaption(item);
-    return caption;
+    return PutinProperty->PlaceholderCaption();
 }
 
 void TDrawPutin::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context)

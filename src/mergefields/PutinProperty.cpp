@@ -2,6 +2,7 @@
 
 #include "foundation/BinaryRecords.h"
 #include "mergedata/PutinInfo.h"
+#include "mergefields/PutinFormatItems.h"
 
 #include <utility>
 
@@ -107,4 +108,14 @@ std::unique_ptr<TStream> TPutinProperty::GetStream(TPutinInfo* binding) const
     if (Macro || !binding)
         return nullptr;
     return binding->GetFieldStream(FieldName);
+}
+
+AnsiString TPutinProperty::PlaceholderCaption() const
+{
+    if (!Macro)
+        return Sjis("【") + FieldName + Sjis("】");
+    AnsiString caption;
+    for (const AnsiString& item : FormatItems)
+        caption += (caption.empty() ? "" : "+") + PutinFormatItemCaption(item);
+    return caption;
 }

@@ -50,4 +50,7 @@ public:
     // The bound field's picture or blob bytes of the current label (none for a macro binding);
     // the caller owns the stream.
     std::unique_ptr<TStream> GetStream(TPutinInfo* binding) const;
+    // What a merge object without value shows: "【field】", or the captions of the macro's
+    // format items joined with "+".
+    AnsiString PlaceholderCaption() const;
 };
