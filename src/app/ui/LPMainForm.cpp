@@ -194,6 +194,7 @@ void TLPMainForm::BuildPanels()
     putinColumn->addWidget(m_putinNotebook);
     Place(TMainPanelPlace::MergeText) = m_putinNotebook->widget(0);
     Place(TMainPanelPlace::MergeBarcode) = m_putinNotebook->widget(1);
+    Place(TMainPanelPlace::MergeImage) = m_putinNotebook->widget(2);
     Place(TMainPanelPlace::Barcode) = m_objPageControl->GetPage(BarcodeTab);
     Place(TMainPanelPlace::PrintTab) = m_objPageControl->GetPage(PrintTab);
 

@@ -25,6 +25,8 @@ std::optional<TDrawObjClassId> TargetKind(TMainPanelPlace place)
         return TDrawObjClassId::PutinBarcode;
     case TMainPanelPlace::MergeText:
         return TDrawObjClassId::Putin;
+    case TMainPanelPlace::MergeImage:
+        return TDrawObjClassId::PutinIllust;
     default:
         return std::nullopt;
     }
@@ -78,6 +80,31 @@ void SetOneCardOutput(TOneCardOutput output)
 const TOneCardOutput& OneCardOutput()
 {
     return OneCardOutputSlot();
+}
+
+namespace {
+
+constexpr int InsertToolCount = 14;
+
+std::array<TMainInsertTool, InsertToolCount>& InsertTools()
+{
+    static std::array<TMainInsertTool, InsertToolCount> tools;
+    return tools;
+}
+
+} // namespace
+
+void RegisterInsertTool(int index, TMainInsertTool tool)
+{
+    if (index < 0 || index >= InsertToolCount)
+        throw Exception("insert tool index out of range");
+    InsertTools()[static_cast<size_t>(index)] = std::move(tool);
+}
+
+const TMainInsertTool& RegisteredInsertTool(int index)
+{
+    static const TMainInsertTool none;
+    return index >= 0 && index < InsertToolCount ? InsertTools()[static_cast<size_t>(index)] : none;
 }
 
 TMainPanelSet::TMainPanelSet() = default;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QPoint;
 class QWidget;
 class TCardEditor;
@@ -25,8 +26,9 @@ enum class TMainPanelPlace {
     Barcode,       // the barcode tab: the barcode property controls (BC_)
     MergeBarcode,  // the merge tab's barcode page: the merge barcode property controls (PI_BC_)
     MergeText,     // the merge tab's text page
+    MergeImage,    // the merge tab's image page
 };
-inline constexpr int MainPanelPlaceCount = 6;
+inline constexpr int MainPanelPlaceCount = 7;
 
 // What a hosted panel reaches of the main window.
 struct TMainPanelHost {
@@ -52,6 +54,16 @@ public:
     virtual void Refresh() = 0;
     // Only the MergePopup place is asked: shows the pop-up at the global point.
     virtual void Popup(const QPoint& global) { (void)global; }
+    // Only the DataGrid place is asked. Refills the menu with one item per field of the bound
+    // design for the action (data: the action's tag x 1000 + field index, caption the field
+    // name), image-link fields only when imagesOnly, then "項目の加工..." (tag x 1000 + 999).
+    virtual void FillFieldMenu(QMenu& menu, int actionTag, bool imagesOnly)
+    {
+        (void)menu, (void)actionTag, (void)imagesOnly;
+    }
+    // Only the DataGrid place is asked: the field processing command on the one selected merge
+    // object; false while it cannot run.
+    virtual bool EditFieldProcessing() { return false; }
 };
 
 using TMainPanelFactory = std::function<std::unique_ptr<I_MainPanel>(const TMainPanelHost& host, QWidget* parent)>;
@@ -66,6 +78,22 @@ const TMainPanelFactory& MainPanelFactory(TMainPanelPlace place);
 using TOneCardOutput = std::function<void(TEditingUnit& unit, QWidget* parent)>;
 void SetOneCardOutput(TOneCardOutput output);
 const TOneCardOutput& OneCardOutput();
+
+class I_ObjectGestureSite;
+class TDrawObjCreator;
+
+// An insert tool of a library above the main window, at its index of the insert-tool table.
+struct TMainInsertTool {
+    // The creator the tool's drag uses; empty when the tool has none.
+    std::function<std::unique_ptr<TDrawObjCreator>(I_ObjectGestureSite& site)> Creator;
+    // The tools that insert at once: one object in the middle of the view of the editor's
+    // face, bound to the field (the merge tools; empty: no field). Empty for drag-only tools.
+    std::function<void(TCardEditor& editor, const QString& field)> InsertAtCentre;
+};
+// Puts the tool at its index (0-13), replacing an earlier one.
+void RegisterInsertTool(int index, TMainInsertTool tool);
+// The tool registered at the index, or an empty one.
+const TMainInsertTool& RegisteredInsertTool(int index);
 
 class TDrawObjList;
 
