@@ -4,6 +4,6 @@
 
 TDrawPutinPlugins& DrawPutinPlugins()
 {
-    static TDrawPutinPlugins plugins{&TDrawPutin::StaticClass()};
+    static TDrawPutinPlugins plugins{&TDrawPutin::StaticClass(), {}};
     return plugins;
 }

@@ -11,6 +11,7 @@
 #include "mergefields/DataGridModel.h"
 #include "mergefields/ui/DataGridPictures.h"
 #include "mergefields/ui/DataGridView.h"
+#include "mergefields/ui/PutinObjectCommands.h"
 #include "platform/MessageService.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -187,12 +188,9 @@ void TDataGridManager::BuildRecordSelectMenu()
 {
     m_recordSelectMenu = new QMenu(m_panel);
     m_recordSelectMenu->setObjectName(QStringLiteral("RecordSelectMenu"));
-    const char* captions[] = {"全レコードのチェックをOFFにする", "全レコードのチェックをONにする", "ON/OFFを反転する"};
-    for (int tag = kAllOff; tag <= kSwap; ++tag) {
-        QAction* action = m_recordSelectMenu->addAction(QString::fromUtf8(captions[tag]));
-        action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, tag] { SelectRecords(tag); });
-    }
+    AddRecordSelectEntries(*m_recordSelectMenu);
+    for (QAction* action : m_recordSelectMenu->actions())
+        connect(action, &QAction::triggered, this, [this, tag = action->data().toInt()] { SelectRecords(tag); });
 }
 
 QMenu* TDataGridManager::BuildCommandMenu(const char* name,
@@ -279,6 +277,12 @@ void TDataGridManager::ClearGrid()
 }
 
 void TDataGridManager::Refresh(bool reset)
+{
+    RefreshGrid(reset);
+    emit FieldsChanged();
+}
+
+void TDataGridManager::RefreshGrid(bool reset)
 {
     if (!m_sheet) {
         ClearGrid();
@@ -547,6 +551,7 @@ void TDataGridManager::AppendField(int gridColumn)
     m_model->AppendFieldColumn([sheet, &def] { sheet->AddField(std::move(def)); });
     MarkModified();
     SaveAndReopen();
+    emit FieldsChanged();
 }
 
 void TDataGridManager::AppendRecord()
@@ -698,8 +703,9 @@ void TDataGridManager::UpdateControls()
     bool one = false;
     if (m_editor && m_editor->GetSelection().Count() == 1)
         one = GetPropertyByClassName(*m_editor->GetSelection()[0], AnsiString("TPutinProperty")) != nullptr;
-    for (QPushButton* button : {m_setField, m_insertAfter, m_insertBefore, m_fieldSettings})
+    for (QPushButton* button : {m_setField, m_insertAfter, m_insertBefore})
         button->setEnabled(active && one);
+    m_fieldSettings->setEnabled(active && one && PutinFieldSettingsAvailable());
     m_newObject->setEnabled(active);
     m_recordSelect->setEnabled(active);
     m_columnButton->setEnabled(SheetMode() && m_currentColumn - 1 != m_model->NewFieldColumn());

@@ -51,6 +51,7 @@ public:
     bool GridVisible() const;
     // The design has a merge binding.
     bool HasBinding() const { return Binding() != nullptr; }
+    TPutinInfo* CurrentBinding() const { return Binding(); }
     // Rebuilds the grid from the design's binding; with reset the first record is current.
     void Refresh(bool reset);
     void UpdateControls();
@@ -103,7 +104,12 @@ public:
     // it after the question.
     void RunRecordCommand(int tag);
 
+signals:
+    // After every refresh and every new field: the field menus follow the binding.
+    void FieldsChanged();
+
 private:
+    void RefreshGrid(bool reset);
     void BuildPanel(QWidget* parent);
     QWidget* BuildButtonRow();
     void BuildRecordSelectMenu();

@@ -3,6 +3,8 @@
 #include "editor/ui/CardEditor.h"
 #include "mergefields/ui/DataGridManager.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
+#include "mergefields/ui/PutinItemMenus.h"
+#include "mergefields/ui/PutinObjectCommands.h"
 #include "platform/Exceptions.h"
 
 #include <QAction>
@@ -20,8 +22,17 @@ TDataGridManager*& GridManager()
 
 class TDataGridPanel : public I_MainPanel {
 public:
-    TDataGridPanel(const TMainPanelHost& host, QWidget* parent) : m_grid(host.Control, &host.CardEditor, parent)
+    TDataGridPanel(const TMainPanelHost& host, QWidget* parent)
+        : m_grid(host.Control, &host.CardEditor, parent),
+          m_commands(host.CardEditor, [this] { return m_grid.CurrentBinding(); }), m_menus(m_grid, m_commands)
     {
+        m_menus.NewObjectAction = [action = host.Action] {
+            try {
+                action(QStringLiteral("ActionPutin"))->trigger();
+            } catch (const Exception&) {
+                // a window without the merge menu only binds
+            }
+        };
         std::vector<QAction*> actions;
         for (const char* name : {"ActionCopy", "ActionCut", "ActionPaste", "ActionClear", "ActionSelectAll"}) {
             try {
@@ -48,9 +59,16 @@ public:
     }
     void SetTarget(TDrawObject*) override {}
     void Refresh() override { m_grid.UpdateControls(); }
+    void FillFieldMenu(QMenu& menu, int actionTag, bool imagesOnly) override
+    {
+        FillMainFieldMenu(menu, m_grid.CurrentBinding(), actionTag, imagesOnly);
+    }
+    bool EditFieldProcessing() override { return m_commands.EditFieldProcessing(m_grid.Panel()); }
 
 private:
     TDataGridManager m_grid;
+    TPutinObjectCommands m_commands;
+    TPutinItemMenus m_menus;
 };
 
 class TMergePopupPanel : public I_MainPanel {

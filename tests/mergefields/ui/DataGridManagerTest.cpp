@@ -4,6 +4,7 @@
 
 #include "DataGridTestSupport.h"
 
+#include "mergefields/ui/PutinObjectCommands.h"
 #include "support/PixelSupport.h"
 
 #include <QCheckBox>
@@ -333,6 +334,7 @@ TEST_F(DataGridManagerTest, ControlsFollowTheEditorStateTheSelectionAndThePositi
     BindCsv("list.csv");
     ShowGrid();
     TTestMergeBox merge;
+    SetPutinFieldSettingsEditor([](TStrings&, const TStrings&, QWidget*) { return false; });
     const struct {
         const char* name;
         bool oneFace;
@@ -363,6 +365,11 @@ TEST_F(DataGridManagerTest, ControlsFollowTheEditorStateTheSelectionAndThePositi
         EXPECT_FALSE(grid->ColumnButton()->isEnabled()) << c.name;
         EXPECT_FALSE(grid->ImageSelectorPanel()->isVisible()) << c.name;
     }
+    SetPutinFieldSettingsEditor(nullptr);
+    control.CardEditor.Visible = true;
+    grid->UpdateControls();
+    EXPECT_TRUE(grid->SetFieldButton()->isEnabled());
+    EXPECT_FALSE(grid->FieldSettingsButton()->isEnabled()) << "field processing waits for its settings dialog";
     grid->SetGridVisible(false);
     control.CardEditor.Visible = true;
     grid->UpdateControls();

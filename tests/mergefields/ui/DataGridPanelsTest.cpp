@@ -8,6 +8,7 @@
 #include "mergefields/ui/PopupSetPutinForm.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QRadioButton>
 #include <map>
 
@@ -73,4 +74,25 @@ TEST_F(DataGridPanelsTest, ThePopupOpensAtThePointAndRefreshesTheGridPanel)
     auto* view = gridPanel->Widget()->findChild<TDataGridView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->rowCount(), 2); // the default record and the new-record row
+}
+
+TEST_F(DataGridPanelsTest, TheGridPanelFillsTheMainWindowsFieldMenusOfTheBoundDesign)
+{
+    std::unique_ptr<I_MainPanel> panel = MakeDataGridPanel(*host, window.get());
+    QMenu menu;
+    panel->BindSheet(sheet);
+    panel->FillFieldMenu(menu, 13, false);
+    EXPECT_TRUE(menu.actions().isEmpty()) << "no binding, no fields";
+
+    WriteCsv("list.csv", Sjis("氏名,住所\r\n山田,東京\r\n"));
+    BindCsv("list.csv");
+    panel->BindSheet(nullptr);
+    panel->BindSheet(sheet);
+    panel->FillFieldMenu(menu, 13, false);
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("住所"));
+    EXPECT_EQ(menu.actions()[1]->data().toInt(), 13001);
+    EXPECT_EQ(menu.actions()[3]->text(), QStringLiteral("項目の加工..."));
+    EXPECT_EQ(menu.actions()[3]->data().toInt(), 13999);
+    EXPECT_FALSE(panel->EditFieldProcessing()) << "nothing selected";
 }
