@@ -168,6 +168,7 @@ TPutinItemMenus::TPutinItemMenus(TDataGridManager& grid, TPutinObjectCommands& c
     connect(grid.FieldSettingsButton(), &QPushButton::clicked, this,
             [this] { m_commands.EditFieldProcessing(m_grid.Panel()); });
     connect(&grid, &TDataGridManager::FieldsChanged, this, &TPutinItemMenus::Refill);
+    grid.NewObjectButton()->setToolTip(QStringLiteral("新たに差込オブジェクトを作成します。"));
     Refill();
 }
 

@@ -248,6 +248,7 @@ TEST_F(PutinObjectCommandsTest, TheFieldMenuBindsTheObjectPlainlyForSetFieldAndN
     menus->FieldMenu()->close();
     menus->FieldMenu()->actions()[0]->trigger();
     EXPECT_EQ(newObjectRuns, 1) << "the main window's action runs first";
+    EXPECT_EQ(grid->NewObjectButton()->toolTip(), QStringLiteral("新たに差込オブジェクトを作成します。"));
     EXPECT_EQ(putin->Putin().FieldName, Sjis("氏名"));
 }
 
