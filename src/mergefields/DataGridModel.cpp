@@ -155,6 +155,8 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::EditRole) {
         if (!m_sheetMode || index.row() >= RecordCount() || index.column() >= FieldCount())
             return QString();
+        if (OffersDefault(index.row(), index.column()))
+            return SjisToDisplayText(SheetField(index.column())->DefaultValue);
         const TDataSheet& sheet = static_cast<TDataSheetGridSource&>(*m_source).Sheet();
         return SjisToDisplayText(sheet.GetRecord(index.row()).GetValue(index.column()));
     }
@@ -183,11 +185,42 @@ bool TDataGridModel::setData(const QModelIndex& index, const QVariant& value, in
 
 bool TDataGridModel::TakesTypedText(int column) const
 {
-    if (!m_sheetMode || column < 0 || column >= FieldCount())
+    const TDataSheetFieldDef* def = SheetField(column);
+    if (!def)
         return m_sheetMode;
-    const TDataSheetFieldDef& def =
-        static_cast<TDataSheetGridSource&>(*m_source).Sheet().FieldDefs().GetFieldDef(column);
-    return def.Kind != dfkImage && def.Kind != dfkMemo && def.Option != dfoSerialNumber && def.Option != dfoStamp;
+    return def->Kind != dfkImage && def->Kind != dfkMemo && def->Option != dfoSerialNumber &&
+           def->Option != dfoStamp;
+}
+
+TDataSheetFieldDef* TDataGridModel::SheetField(int column) const
+{
+    if (!m_sheetMode || column < 0 || column >= FieldCount())
+        return nullptr;
+    return &static_cast<TDataSheetGridSource&>(*m_source).Sheet().FieldDefs().GetFieldDef(column);
+}
+
+bool TDataGridModel::OffersDefault(int row, int column) const
+{
+    const TDataSheetFieldDef* def = SheetField(column);
+    if (!def || def->DefaultValue.empty() || row < 0 || row >= RecordCount())
+        return false;
+    return static_cast<TDataSheetGridSource&>(*m_source).Sheet().GetRecord(row).GetValue(column).empty();
+}
+
+bool TDataGridModel::StoreSheetWidths(const std::function<int(int)>& gridWidth)
+{
+    bool changed = false;
+    for (int f = 0; f < FieldCount() && m_sheetMode; ++f) {
+        TDataSheetFieldDef& def = *SheetField(f);
+        const int width = gridWidth(f);
+        if (width == def.Width)
+            continue;
+        def.Width = width;
+        m_widths[static_cast<size_t>(f)] = width;
+        MeasuredFields().insert(&def);
+        changed = true;
+    }
+    return changed;
 }
 
 void TDataGridModel::AppendRecordRow(const std::function<void()>& append)

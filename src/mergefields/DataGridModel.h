@@ -57,6 +57,14 @@ public:
     // Keys typed into the field reach its value: not on image, memo, serial-number and
     // stamp fields.
     bool TakesTypedText(int column) const;
+    // The data sheet's field of a model column; none outside data-sheet mode and on the
+    // new-field column.
+    TDataSheetFieldDef* SheetField(int column) const;
+    // The editor of a record cell without a value starts from the field's default value.
+    bool OffersDefault(int row, int column) const;
+    // Fields whose grid width differs from the stored one take it and keep it from now on;
+    // true when one changed.
+    bool StoreSheetWidths(const std::function<int(int column)>& gridWidth);
     // The source gains a record (one copy) or a field at its end through append; the
     // new-record row or new-field column moves on and an open editor stays.
     void AppendRecordRow(const std::function<void()>& append);

@@ -7,8 +7,8 @@
 #include "foundation/StartupConstants.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
-#include "mergedata/ui/ChangeFieldNameDlg.h"
 #include "mergefields/DataGridModel.h"
+#include "mergefields/ui/DataGridColumnMenu.h"
 #include "mergefields/ui/DataGridPictures.h"
 #include "mergefields/ui/DataGridView.h"
 #include "mergefields/ui/PutinObjectCommands.h"
@@ -35,7 +35,6 @@
 namespace {
 
 enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
-enum TColumnCommand { kInsertField = 5000, kDeleteField = 5001, kRenameField = 5002 };
 enum TRecordCommand { kInsertRecord = 5200, kDeleteRecord = 5201 };
 
 bool Confirmed(const char* question)
@@ -82,21 +81,6 @@ AnsiString BaseNameOf(const AnsiString& path)
     return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
 }
 
-// "項目" + number, or with "(k)" for the first k from 2 to 999 that no field has; empty when
-// every one is taken.
-AnsiString FreeFieldName(const TDataSheet& sheet, int number)
-{
-    const AnsiString name = Sjis("項目") + std::to_string(number);
-    if (sheet.IndexOfFieldName(name) < 0)
-        return name;
-    for (int k = 2; k <= 999; ++k) {
-        const AnsiString numbered = name + "(" + std::to_string(k) + ")";
-        if (sheet.IndexOfFieldName(numbered) < 0)
-            return numbered;
-    }
-    return AnsiString();
-}
-
 } // namespace
 
 TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* editor, QWidget* parent)
@@ -118,6 +102,7 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
     m_grid->TextTyped = [this](int row, int column, const QString& text) { CellTyped(row, column, text); };
     connect(m_grid, &TDataGridView::FocusEntered, this, [this] { FocusChanged(true); });
     connect(m_grid, &TDataGridView::FocusLeft, this, [this] { FocusChanged(false); });
+    connect(m_grid, &TDataGridView::MouseReleased, this, &TDataGridManager::StoreColumnWidths);
     m_panel->hide();
 }
 
@@ -211,9 +196,10 @@ QMenu* TDataGridManager::BuildCommandMenu(const char* name,
 
 void TDataGridManager::BuildColumnMenu()
 {
-    m_columnMenu = BuildCommandMenu(
-        "ColumnMenu", {{"新規項目の挿入", kInsertField}, {"項目の削除", kDeleteField}, {"項目名変更", kRenameField}},
-        m_columnButton, &TDataGridManager::RunColumnCommand);
+    m_columnMenu = new TDataGridColumnMenu(m_panel);
+    connect(m_columnMenu, &TDataGridColumnMenu::CommandChosen, this, &TDataGridManager::RunColumnCommand);
+    connect(m_columnButton, &QPushButton::clicked, this,
+            [this] { m_columnMenu->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height()))); });
 }
 
 void TDataGridManager::BuildRecordMenu()
@@ -535,17 +521,27 @@ void TDataGridManager::CellTyped(int row, int column, const QString& text)
 {
     if (!SheetMode() || text.trimmed().isEmpty())
         return;
-    if (row == m_model->NewRecordRow())
-        AppendRecord();
-    if (column == m_model->NewFieldColumn())
-        AppendField(column + 1);
+    try {
+        if (row == m_model->NewRecordRow())
+            AppendRecord();
+        if (column == m_model->NewFieldColumn())
+            AppendField(column + 1);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
+}
+
+void TDataGridManager::StoreColumnWidths()
+{
+    if (SheetMode() && m_model->StoreSheetWidths([this](int column) { return m_grid->columnWidth(column); }))
+        MarkModified();
 }
 
 void TDataGridManager::AppendField(int gridColumn)
 {
     TDataSheet* sheet = DataSheet();
     auto def = std::make_unique<TDataSheetFieldDef>();
-    def->Name = FreeFieldName(*sheet, gridColumn);
+    def->Name = FreeDataSheetFieldName(*sheet, gridColumn);
     if (def->Name.empty())
         return;
     m_model->AppendFieldColumn([sheet, &def] { sheet->AddField(std::move(def)); });
@@ -625,6 +621,7 @@ void TDataGridManager::SaveAndReopen()
         }
         ShowError(e.Message());
     }
+    emit BindingReopened();
 }
 
 void TDataGridManager::RunColumnCommand(int tag)
@@ -635,7 +632,7 @@ void TDataGridManager::RunColumnCommand(int tag)
         return;
     m_grid->CloseCellEditor();
     try {
-        if (!ChangeField(tag, *sheet, field))
+        if (!RunDataSheetColumnCommand(tag, *sheet, field, m_panel))
             return;
     } catch (const Exception& e) {
         ShowError(e.Message());
@@ -670,29 +667,6 @@ void TDataGridManager::SheetChanged()
     MarkModified();
     SaveAndReopen();
     Refresh(false);
-}
-
-bool TDataGridManager::ChangeField(int tag, TDataSheet& sheet, int field)
-{
-    switch (tag) {
-    case kInsertField: {
-        auto def = std::make_unique<TDataSheetFieldDef>();
-        def->Name = FreeFieldName(sheet, m_currentColumn - 1);
-        if (def->Name.empty())
-            return false;
-        sheet.InsertField(field, std::move(def), AnsiString());
-        return true;
-    }
-    case kDeleteField:
-        if (!Confirmed("この項目を削除します\rよろしいですか？"))
-            return false;
-        sheet.DeleteField(field);
-        return true;
-    case kRenameField:
-        return RenameDataSheetField(field, sheet, m_panel);
-    default:
-        return false;
-    }
 }
 
 // --- controls

@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class TDataGridColumnMenu;
 class TDataGridModel;
 class TDataGridView;
 class TDataSheet;
@@ -95,9 +96,8 @@ public:
     QLabel* SourceCaption() const { return m_sourceCaption; }
     QWidget* ImageSelectorPanel() const { return m_imagePanel; }
     QMenu* RecordSelectMenu() const { return m_recordSelectMenu; }
-    QMenu* ColumnMenu() const { return m_columnMenu; }
-    // The column menu's commands on the current field: 5000 insert a field before it, 5001
-    // delete it after the question, 5002 rename it.
+    TDataGridColumnMenu* ColumnMenu() const { return m_columnMenu; }
+    // The column menu's commands on the current field (TColumnMenuTag).
     void RunColumnCommand(int tag);
     QMenu* RecordMenu() const { return m_recordMenu; }
     // The record menu's commands: 5200 insert a record before the current one, 5201 delete
@@ -107,6 +107,8 @@ public:
 signals:
     // After every refresh and every new field: the field menus follow the binding.
     void FieldsChanged();
+    // The data sheet was saved and the binding reopened over it: its fields may have changed.
+    void BindingReopened();
 
 private:
     void RefreshGrid(bool reset);
@@ -119,8 +121,6 @@ private:
                             QPushButton* button, void (TDataGridManager::*run)(int));
     // The sheet changed under the grid: saved, reopened and shown again.
     void SheetChanged();
-    // Runs a column command on the field; false when nothing changed.
-    bool ChangeField(int tag, TDataSheet& sheet, int field);
     TPutinInfo* Binding() const;
     TDataSheet* DataSheet() const;
     void ClearGrid();
@@ -140,6 +140,8 @@ private:
     void ReopenBinding();
     // Data-sheet editing.
     void CellTyped(int row, int column, const QString& text);
+    // The field widths the user gave the grid's columns go to the data sheet.
+    void StoreColumnWidths();
     bool StoreCell(int row, int column, const QString& text);
     void StoreValue(TDataSheet& sheet, int row, int column, const AnsiString& value);
     void AppendRecord();
@@ -177,6 +179,6 @@ private:
     QLabel* m_sourceCaption = nullptr;
     QWidget* m_imagePanel = nullptr;
     QMenu* m_recordSelectMenu = nullptr;
-    QMenu* m_columnMenu = nullptr;
+    TDataGridColumnMenu* m_columnMenu = nullptr;
     QMenu* m_recordMenu = nullptr;
 };

@@ -29,6 +29,14 @@ void DrawRightAligned(QPainter& painter, const QRect& rect, int x, const QString
     painter.drawText(QRect(rect.left(), rect.top(), x, rect.height()), Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
+// Modes 1 to 3 ask for Japanese input, which Qt has no hint for; 0 leaves the input method
+// as it is and any other mode switches it off.
+bool LatinInputOnly(const TDataGridModel* model, int column)
+{
+    const TDataSheetFieldDef* field = model ? model->SheetField(column) : nullptr;
+    return field && field->InputMode > 3;
+}
+
 } // namespace
 
 TColumn0Zone Column0ZoneAt(int x)
@@ -130,6 +138,12 @@ void TDataGridHeader::mousePressEvent(QMouseEvent* event)
     emit SectionPressed(section, x, event->button());
 }
 
+void TDataGridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    emit Released();
+}
+
 // --- cells
 
 TDataGridDelegate::TDataGridDelegate(TDataGridView& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
@@ -171,6 +185,7 @@ QWidget* TDataGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
         return editor;
     const TDataGridModel* model = m_grid.GridModel();
     line->setReadOnly(!model || !model->TakesTypedText(index.column()));
+    line->setInputMethodHints(LatinInputOnly(model, index.column()) ? Qt::ImhLatinOnly : Qt::ImhNone);
     const QPersistentModelIndex cell(index);
     connect(line, &QLineEdit::textEdited, line, [this, cell](const QString& text) {
         if (cell.isValid() && m_grid.TextTyped)
@@ -220,6 +235,7 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent)
     m_columnHeader->setMinimumSectionSize(TDataGridModel::kMinColumnWidth);
     m_columnHeader->setFixedHeight(height);
     m_columnHeader->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_columnHeader, &TDataGridHeader::Released, this, &TDataGridView::MouseReleased);
 }
 
 void TDataGridView::SetCellEditing(bool on)
@@ -227,6 +243,27 @@ void TDataGridView::SetCellEditing(bool on)
     setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+}
+
+bool TDataGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!m_model || !m_model->OffersDefault(index.row(), index.column()) || indexWidget(index))
+        return QTableView::edit(index, trigger, event);
+    if (!QTableView::edit(index, trigger, nullptr))
+        return false;
+    auto* line = qobject_cast<QLineEdit*>(indexWidget(index));
+    if (line) {
+        line->end(false);
+        if (event && event->type() == QEvent::KeyPress && trigger == AnyKeyPressed)
+            QApplication::sendEvent(line, event);
+    }
+    return true;
+}
+
+void TDataGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    emit MouseReleased();
 }
 
 void TDataGridView::CloseCellEditor()

@@ -44,9 +44,13 @@ signals:
     // A press on section (model row or column) at x from the section's left edge.
     void SectionPressed(int section, int x, Qt::MouseButton button);
 
+    // A mouse button was released over the header (a column may have been resized).
+    void Released();
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void PaintRecordHeader(QPainter& painter, const QRect& rect, int row) const;
@@ -60,7 +64,8 @@ public:
     explicit TDataGridDelegate(TDataGridView& grid);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The in-place editor of a data-sheet cell: read-only on fields that take no typed
-    // keys, every change reported to the grid's TextTyped.
+    // keys, Latin input on fields whose input mode is off, every change reported to the
+    // grid's TextTyped.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
@@ -108,12 +113,19 @@ public:
     void CloseCellEditor();
     // Every change of a cell editor's text (model row and column).
     std::function<void(int row, int column, const QString& text)> TextTyped;
+    using QTableView::edit;
 
 signals:
     void FocusEntered();
     void FocusLeft();
+    // A mouse button was released over the cells or the field names.
+    void MouseReleased();
 
 protected:
+    // A cell that offers its field's default value opens with the caret after it, so that
+    // the key that opened the editor adds to the default instead of replacing it.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;

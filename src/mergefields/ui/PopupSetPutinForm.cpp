@@ -90,8 +90,9 @@ QString PutinKindFileFilter(int kind)
 
 TPopupSetPutinForm::TPopupSetPutinForm(TMainControl& control, TDataGridManager* grid, I_CardEditorSite* editor,
                                        QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), m_control(control), m_grid(grid), m_editor(editor)
+    : QWidget(parent, Qt::FramelessWindowHint), m_control(control), m_editor(editor)
 {
+    SetGrid(grid);
     setObjectName(QStringLiteral("PopupSetPutinForm"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
@@ -236,6 +237,19 @@ void TPopupSetPutinForm::ShowAt(const QPoint& topLeft)
     TakeWorkingCopy();
     show();
     raise();
+}
+
+void TPopupSetPutinForm::SetGrid(TDataGridManager* grid)
+{
+    if (m_grid)
+        disconnect(m_grid, nullptr, this, nullptr);
+    m_grid = grid;
+    // Fields added, renamed or deleted in the grid show in the field lists at once.
+    if (grid)
+        connect(grid, &TDataGridManager::BindingReopened, this, [this] {
+            if (isVisible())
+                TakeWorkingCopy();
+        });
 }
 
 void TPopupSetPutinForm::TakeWorkingCopy()

@@ -33,7 +33,7 @@ public:
     // Shows the form with its top-left corner at the point of the parent.
     void ShowAt(const QPoint& topLeft);
     // The grid that follows the binding (none: no grid).
-    void SetGrid(TDataGridManager* grid) { m_grid = grid; }
+    void SetGrid(TDataGridManager* grid);
     // Takes the working copy from the current design and shows it.
     void TakeWorkingCopy();
     void RefreshFieldCombos();
@@ -88,7 +88,7 @@ private:
     void SetChosenField(AnsiString& field, const QComboBox& combo, int index);
 
     TMainControl& m_control;
-    TDataGridManager* m_grid;
+    TDataGridManager* m_grid = nullptr;
     I_CardEditorSite* m_editor;
     TMergeBindingCopy m_copy;
     bool m_updating = false;

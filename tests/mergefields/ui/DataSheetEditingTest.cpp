@@ -6,6 +6,7 @@
 
 #include "foundation/ui/ModalDialog.h"
 #include "mergedata/ui/ChangeFieldNameDlg.h"
+#include "mergefields/ui/DataGridColumnMenu.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -212,7 +213,8 @@ TEST_F(DataSheetEditingTest, TheColumnAndRecordMenusHoldTheirCommandsWithTheirTa
             all.emplace_back(action->text().toStdString(), action->data().toInt());
         return all;
     };
-    EXPECT_EQ(entries(grid->ColumnMenu()), (TEntries{{"新規項目の挿入", 5000}, {"項目の削除", 5001}, {"項目名変更", 5002}}));
+    EXPECT_EQ(entries(grid->ColumnMenu()),
+              (TEntries{{"新規項目の挿入", 5000}, {"項目の削除", 5001}, {"項目名変更", 5002}, {"書式設定", 5003}}));
     EXPECT_EQ(entries(grid->RecordMenu()), (TEntries{{"新規レコードの挿入", 5200}, {"レコードの削除", 5201}}));
 }
 
@@ -332,4 +334,68 @@ TEST_F(DataSheetEditingTest, AnEditOfTheQuantityFieldSetsTheRecordsCopiesWhenItI
     Type(0, 0, QStringLiteral("many"), Qt::Key_Return);
     EXPECT_EQ(Data().GetRecord(0).GetValue(0), "many");
     EXPECT_EQ(grid->Copies(), std::vector<int32_t>{3});
+}
+
+TEST_F(DataSheetEditingTest, AnEmptyCellOffersItsFieldsDefaultValueWithTheCaretAfterIt)
+{
+    Data().FieldDefs().GetFieldDef(1).DefaultValue = Sjis("東京都");
+    BindDataSheet();
+    ShowGrid();
+    QLineEdit* editor = Edit(0, 1); // F2
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("東京都"));
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->cursorPosition(), 3);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(1), "");
+
+    // The key that opens the editor adds to the default.
+    View().setCurrentIndex(Model().index(0, 1));
+    KeyIn(&View(), QStringLiteral("港"));
+    editor = qobject_cast<QLineEdit*>(View().indexWidget(Model().index(0, 1)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("東京都港"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(1), Sjis("東京都港"));
+
+    // A stored value and the new-record row offer no default.
+    editor = Edit(0, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("東京都港"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    editor = Edit(1, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString());
+}
+
+TEST_F(DataSheetEditingTest, FieldsWhoseInputModeIsOffTakeLatinInput)
+{
+    BindDataSheet();
+    ShowGrid();
+    const std::pair<uint8_t, bool> cases[] = {{0, false}, {1, false}, {3, false}, {4, true}, {5, true}};
+    for (const auto& [mode, latin] : cases) {
+        SCOPED_TRACE(mode);
+        Data().FieldDefs().GetFieldDef(0).InputMode = mode;
+        QLineEdit* editor = Edit(0, 0);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->inputMethodHints().testFlag(Qt::ImhLatinOnly), latin);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+TEST_F(DataSheetEditingTest, AnEditStampsTheRecordsUpdateTimeIntoItsStampField)
+{
+    TDataSheetFieldDef& stamp = Data().FieldDefs().GetFieldDef(3);
+    stamp.Option = dfoStamp;
+    TDataSheetRecord& record = Data().GetRecord(0);
+    EncodeDateTime({2010, 7, 30, 10, 20, 30}, record.CreatedAt);
+    record.UpdatedAt = record.CreatedAt;
+    Data().UpdateAutoFields(record);
+    BindDataSheet();
+    ShowGrid();
+    ASSERT_EQ(record.GetValue(3), "");
+    Type(0, 0, QStringLiteral("x"), Qt::Key_Return);
+    ASSERT_NE(record.UpdatedAt, record.CreatedAt);
+    EXPECT_EQ(record.GetValue(3), QStringToSjis(FormatDateTimeFixed(record.UpdatedAt)));
+    EXPECT_EQ(Model().CellText(0, 3), FormatDateTimeFixed(record.UpdatedAt));
 }

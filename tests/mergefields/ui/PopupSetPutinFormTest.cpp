@@ -279,3 +279,16 @@ TEST(PutinKindFileFilterTest, FiltersTakeQtsFormWithLowerCasePatterns)
     EXPECT_EQ(PutinKindFileFilter(dkText), QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.TXT,*.CSV) (*.TXT *.txt *.CSV *.csv);;すべてのﾌｧｲﾙ (*)"));
     EXPECT_EQ(PutinKindFileFilter(dkExcel), QStringLiteral("XLSﾌｧｲﾙ (*.XLS) (*.XLS *.xls);;すべてのﾌｧｲﾙ (*)"));
 }
+
+TEST_F(PopupSetPutinFormTest, AFieldAddedInTheGridShowsInTheFieldListsAtOnce)
+{
+    window->show();
+    form->show();
+    form->KindButton(dkDataSheet)->click();
+    ASSERT_EQ(form->CountFieldCombo()->count(), 10);
+    grid->SelectCell(1, 1);
+    grid->RunColumnCommand(5000);
+    ASSERT_EQ(form->CountFieldCombo()->count(), 11);
+    EXPECT_EQ(form->CountFieldCombo()->itemText(1), QStringLiteral("項目0"));
+    EXPECT_EQ(form->ImagePathCombo(0)->itemText(1), QStringLiteral("項目0"));
+}
