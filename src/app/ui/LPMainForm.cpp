@@ -10,6 +10,7 @@
 #include "document/illust/IllustCreator.h"
 #include "document/ui/SheetPaperDialogs.h"
 #include "editor/ObjectTransferManager.h"
+#include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdCommands.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
@@ -243,6 +244,7 @@ void TLPMainForm::BuildEditors()
     stack->addWidget(m_cardEditor->OuterPanel());
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
+    m_cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };
