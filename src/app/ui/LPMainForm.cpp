@@ -12,6 +12,8 @@
 #include "editor/ObjectTransferManager.h"
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdCommands.h"
+#include "editor/ui/CardEdIllustExt.h"
+#include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/SheetEditor.h"
@@ -245,6 +247,9 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
     m_cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
+    m_cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
+    m_cardEditor->addExtension(std::make_unique<TCardEdShapeExt>());
+    m_cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };

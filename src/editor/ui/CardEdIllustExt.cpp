@@ -1,28 +1,16 @@
 #include "editor/ui/CardEdIllustExt.h"
 
 #include "document/illust/FitRectToImage.h"
+#include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEditor.h"
 
 namespace {
 
 // The kinds are told apart by their stored ids: the merge image and the registered shape
 // belong to libraries above this one.
-bool IsKind(const TDrawObject& object, std::initializer_list<TDrawObjClassId> kinds)
-{
-    for (TDrawObjClassId id : kinds) {
-        try {
-            if (&DrawObjManager().ClassByIndex(static_cast<int>(id)) == &object.ClassType())
-                return true;
-        } catch (const Exception&) {
-            // a kind this program does not have
-        }
-    }
-    return false;
-}
-
 bool ShowsImages(const TDrawObject& object)
 {
-    return IsKind(object, {TDrawObjClassId::Illust, TDrawObjClassId::PutinIllust, TDrawObjClassId::AutoShape});
+    return IsDrawObjKind(object, {TDrawObjClassId::Illust, TDrawObjClassId::PutinIllust, TDrawObjClassId::AutoShape});
 }
 
 // The object's rectangle refitted to the image of property.
@@ -31,39 +19,10 @@ std::unique_ptr<TRectProperty> RefittedRect(const TDrawObject& object, const TIl
     const auto* rect = GetProperty<TRectProperty>(object);
     if (!rect)
         return nullptr;
-    auto refitted = std::make_unique<TRectProperty>();
-    refitted->Assign(*rect);
+    auto refitted = CopyOfProperty(*rect);
     const TPoint size = property.ImageSize();
     refitted->Rect = FitRectToImage(rect->Rect, size.X, size.Y);
     return refitted;
-}
-
-// The changed copies of one command, applied as one step.
-struct TChanges {
-    TDrawObjList Objects;
-    std::vector<std::unique_ptr<TObjProperty>> Properties;
-
-    void Add(TDrawObject* object, std::unique_ptr<TObjProperty> property)
-    {
-        Objects.Add(object);
-        Properties.push_back(std::move(property));
-    }
-    void ApplyIn(TCardEditor& editor) const
-    {
-        if (Objects.Empty())
-            return;
-        std::vector<const TObjProperty*> list;
-        for (const auto& p : Properties)
-            list.push_back(p.get());
-        editor.SameChangeProperties(Objects, list);
-    }
-};
-
-std::unique_ptr<TIllustProperty> CopyOf(const TIllustProperty& property)
-{
-    auto copy = std::make_unique<TIllustProperty>();
-    copy->Assign(property);
-    return copy;
 }
 
 } // namespace
@@ -74,11 +33,11 @@ void TCardEdIllustExt::ChangeSelected(F change)
     TCardEditor* editor = Editor();
     if (!editor)
         return;
-    TChanges changes;
+    TPropertyChanges changes;
     for (TDrawObject* object : editor->GetSelection())
         if (const auto* own = GetProperty<TIllustProperty>(*object))
             change(*object, *own, changes);
-    changes.ApplyIn(*editor);
+    ApplyChanges(*editor, changes);
 }
 
 void TCardEdIllustExt::SetTransparentStep(TIllustProperty& property, bool checked)
@@ -100,7 +59,7 @@ void TCardEdIllustExt::ReplaceIllust()
     const auto* own = GetProperty<TIllustProperty>(*object);
     if (!own || !ShowsImages(*object))
         return;
-    std::unique_ptr<TIllustProperty> image = CopyOf(*own);
+    std::unique_ptr<TIllustProperty> image = CopyOfProperty(*own);
     image->SetIllust(PendingIllust);
     std::unique_ptr<TRectProperty> rect = image->KeepAspect ? RefittedRect(*object, *image) : nullptr;
     std::vector<const TObjProperty*> properties{image.get()};
@@ -111,12 +70,12 @@ void TCardEdIllustExt::ReplaceIllust()
 
 void TCardEdIllustExt::TransparentCheckClick(bool checked)
 {
-    ChangeSelected([&](TDrawObject& object, const TIllustProperty& own, TChanges& changes) {
+    ChangeSelected([&](TDrawObject& object, const TIllustProperty& own, TPropertyChanges& changes) {
         if (!ShowsImages(object) || own.Transparent == checked)
             return;
-        std::unique_ptr<TIllustProperty> copy = CopyOf(own);
+        std::unique_ptr<TIllustProperty> copy = CopyOfProperty(own);
         SetTransparentStep(*copy, checked);
-        changes.Add(&object, std::move(copy));
+        changes.Add(object, std::move(copy));
     });
 }
 
@@ -132,16 +91,16 @@ void TCardEdIllustExt::AspectReleaseCheckClick(bool checked)
 
 void TCardEdIllustExt::ChangeKeepAspect(bool keep, bool refitMergeImages)
 {
-    ChangeSelected([&](TDrawObject& object, const TIllustProperty& own, TChanges& changes) {
-        if (!IsKind(object, {TDrawObjClassId::Illust, TDrawObjClassId::PutinIllust}) || own.KeepAspect == keep)
+    ChangeSelected([&](TDrawObject& object, const TIllustProperty& own, TPropertyChanges& changes) {
+        if (!IsDrawObjKind(object, {TDrawObjClassId::Illust, TDrawObjClassId::PutinIllust}) || own.KeepAspect == keep)
             return;
-        std::unique_ptr<TIllustProperty> copy = CopyOf(own);
+        std::unique_ptr<TIllustProperty> copy = CopyOfProperty(own);
         SetKeepAspectStep(*copy, keep);
         const bool refit =
-            keep && copy->HasIllust() && (refitMergeImages || IsKind(object, {TDrawObjClassId::Illust}));
+            keep && copy->HasIllust() && (refitMergeImages || IsDrawObjKind(object, {TDrawObjClassId::Illust}));
         std::unique_ptr<TRectProperty> rect = refit ? RefittedRect(object, *copy) : nullptr;
-        changes.Add(&object, std::move(copy));
+        changes.Add(object, std::move(copy));
         if (rect)
-            changes.Add(&object, std::move(rect));
+            changes.Add(object, std::move(rect));
     });
 }
