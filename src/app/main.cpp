@@ -11,6 +11,7 @@
 #include "app/ui/SetupProgressForm.h"
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/ui/BarcodeMainPanel.h"
+#include "barcode/ui/PutinInsertTools.h"
 #include "foundation/Environ.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
@@ -48,8 +49,8 @@ void InstallLibraries()
 }
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
-// RegisterMainPanel line per place (a place left out stays an empty page), and the one-face
-// output.
+// RegisterMainPanel line per place (a place left out stays an empty page), their insert tools
+// by index of the insert-tool table, and the one-face output.
 void RegisterMainPanels()
 {
     RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
@@ -57,6 +58,10 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
     RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
     RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
+    RegisterInsertTool(8, MergeTextInsertTool());
+    RegisterInsertTool(9, MergeBarcodeInsertTool());
+    RegisterInsertTool(10, NumberingBarcodeInsertTool());
+    RegisterInsertTool(13, MergeImageInsertTool());
     SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
 }
 

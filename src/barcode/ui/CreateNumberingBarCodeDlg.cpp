@@ -4,6 +4,7 @@
 #include "barcode/BarcodeTypeOffer.h"
 #include "barcode/ui/BarcodeGuidePictures.h"
 #include "barcode/ui/BarcodeNumberingEdit.h"
+#include "barcode/ui/BarcodeSizeWidgets.h"
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ModalDialog.h"
@@ -15,9 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 TCreateNumberingBarCodeDlg::TCreateNumberingBarCodeDlg(QWidget* parent) : QDialog(parent)
@@ -81,43 +80,12 @@ QWidget* TCreateNumberingBarCodeDlg::NewTypeGroup()
 
 QWidget* TCreateNumberingBarCodeDlg::NewSizeGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("簡易設定"), this);
-    WideRatioFracSpin = new TFracSpinEdit(group);
-    WideRatioFracSpin->setObjectName("WideRatioFracSpin");
-    WideRatioFracSpin->SetFraction(3);
-    WideRatioFracSpin->SetMinValue(100);
-    WideRatioFracSpin->SetMaxValue(10000);
-    WideRatioFracSpin->SetSpinOptions({TFracSpinOption::fsBaseSpin, TFracSpinOption::fsFrac1Spin});
-    WideRatioFracSpin->setMinimumSize(90, 22);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("標準ｻｲｽﾞの"), group));
-    row->addWidget(WideRatioFracSpin);
-    row->addWidget(new QLabel(QStringLiteral("倍にする"), group));
-    row->addStretch();
-    auto* column = new QVBoxLayout(group);
-    column->addLayout(row);
-    auto* note = new QLabel(QStringLiteral("ﾊﾞｰの幅、高さを倍率で指定できます。"), group);
-    note->setWordWrap(true);
-    column->addWidget(note);
-    return group;
+    return NewBarcodeMagnificationGroup(this, WideRatioFracSpin);
 }
 
 QWidget* TCreateNumberingBarCodeDlg::NewGuideBook()
 {
-    BarSizeGuideNoteBook = new QTabWidget(this);
-    BarSizeGuideNoteBook->setObjectName("BarSizeGuideNoteBook");
-    for (int page = 0; page < BarcodeGuidePageCount; ++page) {
-        auto* sheet = new QWidget(BarSizeGuideNoteBook);
-        auto* picture = new QLabel(sheet);
-        picture->setPixmap(QPixmap::fromImage(BarcodeGuidePicture(page)));
-        auto* text = new QLabel(BarcodeGuideText(page), sheet);
-        text->setWordWrap(true);
-        auto* column = new QVBoxLayout(sheet);
-        column->addWidget(picture);
-        column->addWidget(text);
-        column->addStretch();
-        BarSizeGuideNoteBook->addTab(sheet, BarcodeGuidePageName(page));
-    }
+    BarSizeGuideNoteBook = NewBarcodeGuideBook(this);
     return BarSizeGuideNoteBook;
 }
 

@@ -1,0 +1,253 @@
+#include "barcode/ui/PutinSelectDlg.h"
+
+#include "barcode/BarcodeProperty.h"
+#include "barcode/BarcodeTables.h"
+#include "barcode/BarcodeTypeOffer.h"
+#include "barcode/DrawPutinBarcode.h"
+#include "barcode/ui/BarcodeGuidePictures.h"
+#include "barcode/ui/BarcodeSizeWidgets.h"
+#include "foundation/ui/BasicForm.h"
+#include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/GroupButton.h"
+#include "foundation/ui/ModalDialog.h"
+#include "foundation/ui/MyRadioGroup.h"
+#include "mergefields/PutinIllustCreator.h"
+#include "mergefields/PutinPlugins.h"
+#include "mergefields/PutinProperty.h"
+#include "mergefields/ui/PutinPropEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kKindCaptions[PutinKindCount] = {QStringLiteral("文    字"), QStringLiteral("ﾊﾞｰｺｰﾄﾞ"),
+                                               QStringLiteral("画    像"), QStringLiteral("扇形文字")};
+
+TMyRadioGroup* NewModeSelector(QWidget* parent, const QString& name)
+{
+    auto* selector = new TMyRadioGroup(parent);
+    selector->setObjectName(name);
+    selector->SetItems({QStringLiteral("ﾌｨｰﾙﾄﾞ差込"), QStringLiteral("マクロ指定")});
+    selector->SetColumns(2);
+    selector->setMinimumHeight(28);
+    return selector;
+}
+
+uint8_t AcceptedCategoriesOf(TPutinKind kind)
+{
+    return kind == TPutinKind::Image ? TPutinProperty::ImageCategories : TPutinProperty::TextCategories;
+}
+
+} // namespace
+
+TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TCardObject& card, QWidget* parent)
+    : QDialog(parent), m_putin(putin), m_barcode(barcode), m_card(card)
+{
+    setWindowTitle(QStringLiteral("差込項目選択"));
+    SetStandardFormFont(this);
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName("PageControl");
+    const TBindingPage text = NewBindingPage(QStringLiteral("Char"));
+    CharSelector = text.Selector;
+    CharFieldList = text.Fields;
+    Char_MacroWizMemo = text.Memo;
+    PageControl->addWidget(text.Page);
+    PageControl->addWidget(NewBarcodePage());
+    PageControl->addWidget(NewImagePage());
+    PageControl->addWidget(NewArcTextPage());
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    CancelBtn->setObjectName("CancelBtn");
+    connect(OKBtn, &QPushButton::clicked, this, &TPutinSelectDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(NewKindGroup());
+    all->addWidget(PageControl, 1);
+    all->addLayout(buttons);
+
+    m_editors[0] = std::make_unique<TPutinPropEditor>(
+        TPutinPropControls{CharSelector, Char_MacroWizMemo, nullptr, CharFieldList, text.Notebook});
+    m_editors[1] = std::make_unique<TPutinPropEditor>(
+        TPutinPropControls{BarSelector, Bar_MacroWizMemo, nullptr, BarFieldList, m_barNotebook});
+    m_editors[2] = std::make_unique<TPutinPropEditor>(TPutinPropControls{nullptr, nullptr, nullptr, ImageFieldList, nullptr});
+
+    for (const AnsiString& name : BarcodeTypeNames())
+        BarTypeCombo->addItem(SjisToQString(name));
+    BarTypeCombo->setCurrentIndex(0);
+    WideRatioFracSpin->SetValue(InitialMagnification);
+    connect(BarTypeCombo, &QComboBox::currentIndexChanged, this, &TPutinSelectDlg::BarTypeChange);
+    BarTypeChange();
+    PutinKind->OnClick = [this](TMyRadioGroup*) { SelectKind(static_cast<TPutinKind>(PutinKind->ItemIndex())); };
+    SelectKind(TPutinKind::Text);
+}
+
+TPutinSelectDlg::~TPutinSelectDlg()
+{
+    PutinKind->OnClick = nullptr;
+}
+
+QWidget* TPutinSelectDlg::NewKindGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("差込種類"), this);
+    PutinKind = new TMyRadioGroup(group);
+    PutinKind->setObjectName("PutinKind");
+    PutinKind->SetItems({kKindCaptions[0], kKindCaptions[1], kKindCaptions[2], kKindCaptions[3]});
+    PutinKind->SetColumns(PutinKindCount);
+    PutinKind->setMinimumHeight(28);
+    PutinKind->Buttons()[static_cast<size_t>(TPutinKind::ArcText)]->setEnabled(false);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(PutinKind);
+    return group;
+}
+
+TPutinSelectDlg::TBindingPage TPutinSelectDlg::NewBindingPage(const QString& prefix)
+{
+    TBindingPage page{};
+    page.Page = new QWidget(PageControl);
+    page.Selector = NewModeSelector(page.Page, prefix + QStringLiteral("Selector"));
+    page.Notebook = new QStackedWidget(page.Page);
+    page.Notebook->setObjectName(prefix + QStringLiteral("Notebook"));
+    page.Fields = new QListWidget(page.Notebook);
+    page.Fields->setObjectName(prefix + QStringLiteral("FieldList"));
+    page.Memo = new QPlainTextEdit(page.Notebook);
+    page.Memo->setObjectName(prefix + QStringLiteral("_MacroWizMemo"));
+    page.Notebook->addWidget(page.Fields);
+    page.Notebook->addWidget(page.Memo);
+    auto* layout = new QVBoxLayout(page.Page);
+    layout->addWidget(page.Selector);
+    layout->addWidget(page.Notebook, 1);
+    return page;
+}
+
+QWidget* TPutinSelectDlg::NewBarcodePage()
+{
+    const TBindingPage binding = NewBindingPage(QStringLiteral("Bar"));
+    BarSelector = binding.Selector;
+    BarFieldList = binding.Fields;
+    Bar_MacroWizMemo = binding.Memo;
+    m_barNotebook = binding.Notebook;
+    auto* typeGroup = new QGroupBox(QStringLiteral("ﾊﾞｰｺｰﾄﾞ種類"), binding.Page);
+    BarTypeCombo = new QComboBox(typeGroup);
+    BarTypeCombo->setObjectName("BarTypeCombo");
+    (new QVBoxLayout(typeGroup))->addWidget(BarTypeCombo);
+    BarSizeGuideNoteBook = NewBarcodeGuideBook(binding.Page);
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(typeGroup);
+    settings->addWidget(NewBarcodeMagnificationGroup(binding.Page, WideRatioFracSpin));
+    settings->addStretch();
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(settings);
+    lower->addWidget(BarSizeGuideNoteBook, 1);
+    static_cast<QVBoxLayout*>(binding.Page->layout())->addLayout(lower);
+    return binding.Page;
+}
+
+QWidget* TPutinSelectDlg::NewImagePage()
+{
+    auto* page = new QWidget(PageControl);
+    ImageFieldList = new QListWidget(page);
+    ImageFieldList->setObjectName("ImageFieldList");
+    (new QVBoxLayout(page))->addWidget(ImageFieldList);
+    return page;
+}
+
+// Kept so that the dialog reads as users know it; nothing on it can be used.
+QWidget* TPutinSelectDlg::NewArcTextPage()
+{
+    const TBindingPage binding = NewBindingPage(QStringLiteral("FanShapedChar"));
+    auto* angle = new QSpinBox(binding.Page);
+    angle->setObjectName("BaseAngleSpin");
+    angle->setRange(0, 359);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("基準角度"), binding.Page));
+    row->addWidget(angle);
+    row->addWidget(new QLabel(QStringLiteral("度"), binding.Page));
+    row->addStretch();
+    static_cast<QVBoxLayout*>(binding.Page->layout())->addLayout(row);
+    binding.Page->setEnabled(false);
+    return binding.Page;
+}
+
+void TPutinSelectDlg::SelectKind(TPutinKind kind)
+{
+    if (kind == TPutinKind::ArcText)
+        return;
+    const int index = static_cast<int>(kind);
+    PutinKind->SetItemIndex(index);
+    PageControl->setCurrentIndex(index);
+    // No macro or format items carry over from another kind's page.
+    m_putin.Macro = false;
+    m_putin.MacroLines.clear();
+    m_putin.WizardParams.clear();
+    m_putin.FormatItems.clear();
+    m_putin.AcceptedCategories = AcceptedCategoriesOf(kind);
+    m_editors[static_cast<size_t>(index)]->Attach(&m_putin, &m_card, this);
+}
+
+TPutinKind TPutinSelectDlg::Kind() const
+{
+    return static_cast<TPutinKind>(PutinKind->ItemIndex());
+}
+
+void TPutinSelectDlg::BarTypeChange()
+{
+    BarSizeGuideNoteBook->setCurrentIndex(BarcodeGuidePage(std::max(0, BarTypeCombo->currentIndex())));
+}
+
+void TPutinSelectDlg::StoreBarcode()
+{
+    TBarcodeRecord& record = m_barcode.BarcodeRecord;
+    record.BarType = static_cast<uint8_t>(std::max(0, BarTypeCombo->currentIndex()));
+    // The new type's start and stop letters, check method and text position, not the old one's.
+    record.SetTypeDefaults();
+    record = InLineWithType(record);
+    record.SetMagnification(WideRatioFracSpin->Value());
+}
+
+void TPutinSelectDlg::OKBtnClick()
+{
+    StoreBarcode();
+    const TPutinKind kind = Kind();
+    if (!m_editors[static_cast<size_t>(kind)]->Validate())
+        return;
+    switch (kind) {
+    case TPutinKind::Text:
+        m_chosen = DrawPutinPlugins().PutinClass;
+        break;
+    case TPutinKind::Barcode:
+        m_chosen = &TDrawPutinBarcode::StaticClass();
+        break;
+    default:
+        m_chosen = DrawPutinIllustPlugins().IllustClass;
+        break;
+    }
+    accept();
+}
+
+const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TObjProperty* arcText,
+                                           TCardObject& card)
+{
+    (void)arcText;
+    TPutinSelectDlg dialog(putin, barcode, card, QApplication::activeWindow());
+    if (ExecuteModal(dialog) != QDialog::Accepted)
+        return nullptr;
+    return dialog.ChosenClass();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// "差込項目選択": asks, after a merge object's frame was dragged, which kind of merge object
+// to make (text, barcode, image) and what it shows: a field of the design's binding or a
+// macro. It edits the properties the merge tool hands in and answers the class to create.
+// The arc-text kind is shown but cannot be chosen: this program has no arc text object.
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class TBarcodeProperty;
+class TCardObject;
+class TFracSpinEdit;
+class TMyRadioGroup;
+class TObjProperty;
+class TPutinPropEditor;
+class TPutinProperty;
+struct TDrawObjClass;
+
+enum class TPutinKind { Text = 0, Barcode = 1, Image = 2, ArcText = 3 };
+inline constexpr int PutinKindCount = 4;
+
+class TPutinSelectDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int32_t InitialMagnification = 1000;
+
+    // The properties and the face stay the caller's and must outlive the dialog.
+    TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TCardObject& card, QWidget* parent = nullptr);
+    ~TPutinSelectDlg() override;
+
+    // Shows the kind's page and binds its page to a fresh plain binding of the kind's fields.
+    void SelectKind(TPutinKind kind);
+    TPutinKind Kind() const;
+    // The class OK chose; none before OK.
+    const TDrawObjClass* ChosenClass() const { return m_chosen; }
+
+    TMyRadioGroup* PutinKind;
+    QStackedWidget* PageControl;
+    TMyRadioGroup* CharSelector;
+    QListWidget* CharFieldList;
+    QPlainTextEdit* Char_MacroWizMemo;
+    TMyRadioGroup* BarSelector;
+    QListWidget* BarFieldList;
+    QPlainTextEdit* Bar_MacroWizMemo;
+    QComboBox* BarTypeCombo;
+    TFracSpinEdit* WideRatioFracSpin;
+    QTabWidget* BarSizeGuideNoteBook;
+    QListWidget* ImageFieldList;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+private:
+    struct TBindingPage {
+        QWidget* Page;
+        TMyRadioGroup* Selector;
+        QListWidget* Fields;
+        QPlainTextEdit* Memo;
+        QStackedWidget* Notebook;
+    };
+    TBindingPage NewBindingPage(const QString& objectPrefix);
+    QWidget* NewKindGroup();
+    QWidget* NewBarcodePage();
+    QWidget* NewImagePage();
+    QWidget* NewArcTextPage();
+    void OKBtnClick();
+    void BarTypeChange();
+    void StoreBarcode();
+
+    TPutinProperty& m_putin;
+    TBarcodeProperty& m_barcode;
+    TCardObject& m_card;
+    QStackedWidget* m_barNotebook = nullptr;
+    std::array<std::unique_ptr<TPutinPropEditor>, PutinKindCount> m_editors;
+    const TDrawObjClass* m_chosen = nullptr;
+};
+
+// Runs the chooser over the properties for the face: the class of the merge object to make,
+// or none when cancelled. On OK the binding holds the chosen field or macro; the barcode's
+// type and magnification are written whether or not OK succeeded. arcText is the arc-text
+// property, of no use until such objects exist (nullptr is fine).
+const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TObjProperty* arcText,
+                                           TCardObject& card);

@@ -1,0 +1,190 @@
+// "差込項目選択": the kinds, the fields each lists, OK's check and what the properties hold after it.
+
+#include "MergeToolFixture.h"
+
+#include "barcode/BarcodeProperty.h"
+#include "barcode/DrawPutinBarcode.h"
+#include "barcode/ui/PutinSelectDlg.h"
+#include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/GroupButton.h"
+#include "foundation/ui/MyRadioGroup.h"
+#include "mergefields/PutinIllustCreator.h"
+#include "mergefields/PutinPlugins.h"
+#include "mergedata/SheetPutinExt.h"
+#include "mergefields/PutinProperty.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+void ClickKind(TPutinSelectDlg& dialog, TPutinKind kind)
+{
+    dialog.PutinKind->Buttons()[static_cast<size_t>(kind)]->click();
+}
+
+TEST_F(MergeToolTest, ChooserStartsOnTheTextKindWithTheStandardSize)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TPutinSelectDlg dialog(putin, barcode, *Face);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("差込項目選択"));
+    EXPECT_EQ(dialog.Kind(), TPutinKind::Text);
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 0);
+    EXPECT_EQ(dialog.PutinKind->Items(), (QStringList{"文    字", "ﾊﾞｰｺｰﾄﾞ", "画    像", "扇形文字"}));
+    EXPECT_FALSE(dialog.PutinKind->Buttons()[3]->isEnabled()) << "no arc text object exists";
+    ASSERT_EQ(dialog.BarTypeCombo->count(), 10);
+    EXPECT_EQ(dialog.BarTypeCombo->itemText(0), QStringLiteral("JAN8"));
+    EXPECT_EQ(dialog.BarTypeCombo->itemText(9), QStringLiteral("郵便局ｶｽﾀﾏｺｰﾄﾞ"));
+    EXPECT_EQ(dialog.WideRatioFracSpin->Value(), 1000);
+    EXPECT_EQ(Listed(*dialog.CharFieldList), (QStringList{"氏名", "金額"}));
+    EXPECT_EQ(putin.AcceptedCategories, TPutinProperty::TextCategories);
+}
+
+TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TPutinSelectDlg dialog(putin, barcode, *Face);
+    dialog.CharSelector->Buttons()[1]->click();
+    dialog.Char_MacroWizMemo->setPlainText(QStringLiteral("FLD(\"氏名\")"));
+    ASSERT_TRUE(putin.Macro);
+    ASSERT_FALSE(putin.MacroLines.empty());
+
+    ClickKind(dialog, TPutinKind::Image);
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 2);
+    EXPECT_EQ(Listed(*dialog.ImageFieldList), QStringList{"写真"});
+    EXPECT_EQ(putin.AcceptedCategories, TPutinProperty::ImageCategories);
+    EXPECT_FALSE(putin.Macro);
+    EXPECT_TRUE(putin.MacroLines.empty()) << "the macro typed on the text page stays behind";
+
+    ClickKind(dialog, TPutinKind::Barcode);
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 1);
+    EXPECT_EQ(Listed(*dialog.BarFieldList), (QStringList{"氏名", "金額"}));
+    EXPECT_EQ(dialog.BarSelector->ItemIndex(), 0);
+    EXPECT_TRUE(dialog.Bar_MacroWizMemo->toPlainText().isEmpty());
+
+    ClickKind(dialog, TPutinKind::ArcText);
+    EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode) << "a disabled kind cannot be chosen";
+}
+
+TEST_F(MergeToolTest, GuidePageFollowsTheBarcodeType)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TPutinSelectDlg dialog(putin, barcode, *Face);
+    const int pages[10] = {0, 0, 1, 2, 3, 4, 0, 0, 4, 5};
+    const char* names[6] = {"JAN/UPC", "ITF", "NW7", "Code39", "Code128", "JPC"};
+    for (int type = 9; type >= 0; --type) {
+        SCOPED_TRACE(type);
+        dialog.BarTypeCombo->setCurrentIndex(type);
+        EXPECT_EQ(dialog.BarSizeGuideNoteBook->currentIndex(), pages[type]);
+        EXPECT_EQ(dialog.BarSizeGuideNoteBook->tabText(pages[type]), QString::fromUtf8(names[pages[type]]));
+    }
+}
+
+struct TChooseCase {
+    const char* Why;
+    TPutinKind Kind;
+    int FieldRow;
+    int BarType;
+    int32_t Magnification;
+    QString Field;
+};
+
+TEST_F(MergeToolTest, OkAnswersTheKindsClassWithTheChosenField)
+{
+    const TDrawObjClass* text = DrawPutinPlugins().PutinClass;
+    const TDrawObjClass* image = DrawPutinIllustPlugins().IllustClass;
+    const TChooseCase cases[] = {
+        {"text bound to the second field", TPutinKind::Text, 1, 0, 1000, "金額"},
+        {"barcode: ITF at twice the size", TPutinKind::Barcode, 0, 2, 2000, "氏名"},
+        {"image: the one picture field", TPutinKind::Image, 0, 0, 1000, "写真"},
+        {"text: a barcode type chosen is written anyway", TPutinKind::Text, 0, 5, 1500, "氏名"},
+    };
+    const TDrawObjClass* expected[] = {text, &TDrawPutinBarcode::StaticClass(), image, text};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TChooseCase& c = cases[i];
+        SCOPED_TRACE(c.Why);
+        TPutinProperty putin;
+        TBarcodeProperty barcode;
+        ActOnChooser([&](TPutinSelectDlg& dialog) {
+            ClickKind(dialog, c.Kind);
+            QListWidget* list = c.Kind == TPutinKind::Text      ? dialog.CharFieldList
+                                : c.Kind == TPutinKind::Barcode ? dialog.BarFieldList
+                                                                : dialog.ImageFieldList;
+            list->setCurrentRow(c.FieldRow);
+            dialog.BarTypeCombo->setCurrentIndex(c.BarType);
+            dialog.WideRatioFracSpin->SetValue(c.Magnification);
+            dialog.OKBtn->click();
+        });
+        EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), expected[i]);
+        EXPECT_EQ(SjisToQString(putin.FieldName), c.Field);
+        EXPECT_FALSE(putin.Macro);
+        TBarcodeRecord standard;
+        standard.BarType = static_cast<uint8_t>(c.BarType);
+        standard.SetTypeDefaults();
+        standard.SetMagnification(c.Magnification);
+        EXPECT_EQ(barcode.BarcodeRecord.BarType, c.BarType);
+        EXPECT_EQ(barcode.BarcodeRecord.BarLength.Value, standard.BarLength.Value);
+        EXPECT_EQ(barcode.BarcodeRecord.StChar, standard.StChar) << "the type's own start letter";
+        EXPECT_EQ(barcode.BarcodeRecord.FontSize, standard.FontSize);
+        EXPECT_TRUE(Messages->Shown.empty());
+    }
+}
+
+TEST_F(MergeToolTest, OkWithoutAFieldSaysSoAndStaysOpen)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    bool stayedOpen = false;
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        ClickKind(dialog, TPutinKind::Image);
+        dialog.BarTypeCombo->setCurrentIndex(3);
+        dialog.OKBtn->click();
+        stayedOpen = dialog.isVisible() && dialog.result() != QDialog::Accepted && !dialog.ChosenClass();
+        dialog.ImageFieldList->setCurrentRow(0);
+        dialog.OKBtn->click();
+    });
+    EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), DrawPutinIllustPlugins().IllustClass);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(Messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(Messages->Shown[0].Text), "フィールドを選択してください");
+    EXPECT_EQ(barcode.BarcodeRecord.BarType, 3);
+}
+
+TEST_F(MergeToolTest, ImageKindWithoutBindingListsNothingAndRefusesOk)
+{
+    Sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(nullptr);
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        ClickKind(dialog, TPutinKind::Image);
+        EXPECT_EQ(dialog.ImageFieldList->count(), 0);
+        dialog.OKBtn->click();
+    });
+    EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), nullptr);
+    ASSERT_EQ(Messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(Messages->Shown[0].Text), "フィールドを選択してください");
+}
+
+TEST_F(MergeToolTest, CancelAnswersNoneAndLeavesTheBarcodeAlone)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    const TBarcodeRecord before = barcode.BarcodeRecord;
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.CharFieldList->setCurrentRow(0);
+        dialog.BarTypeCombo->setCurrentIndex(4);
+        dialog.CancelBtn->click();
+    });
+    EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), nullptr);
+    EXPECT_EQ(barcode.BarcodeRecord, before);
+    EXPECT_TRUE(Messages->Shown.empty());
+}
+
+} // namespace
