@@ -17,6 +17,8 @@
 #include "mergedata/MergeDataLibrary.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/ui/DataGridPanels.h"
+#include "mergefields/ui/PutinIllustPanel.h"
+#include "mergefields/ui/PutinTextPanel.h"
 #include "paper/PaperLibrary.h"
 #include "platform/MessageService.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
@@ -58,6 +60,8 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
     RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
     RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
+    RegisterMainPanel(TMainPanelPlace::MergeText, MakePutinTextPanel);
+    RegisterMainPanel(TMainPanelPlace::MergeImage, MakePutinIllustPanel);
     RegisterInsertTool(8, MergeTextInsertTool());
     RegisterInsertTool(9, MergeBarcodeInsertTool());
     RegisterInsertTool(10, NumberingBarcodeInsertTool());

@@ -71,11 +71,26 @@ private:
     TPutinItemMenus m_menus;
 };
 
+class TMergePopupPanel;
+
+// The pop-up of the one main window, for the buttons of other panels that show it.
+TMergePopupPanel*& PopupPanel()
+{
+    static TMergePopupPanel* panel = nullptr;
+    return panel;
+}
+
 class TMergePopupPanel : public I_MainPanel {
 public:
     TMergePopupPanel(const TMainPanelHost& host, QWidget* parent)
         : m_form(new TPopupSetPutinForm(host.Control, nullptr, &host.CardEditor, parent))
     {
+        PopupPanel() = this;
+    }
+    ~TMergePopupPanel() override
+    {
+        if (PopupPanel() == this)
+            PopupPanel() = nullptr;
     }
 
     QWidget* Widget() override { return m_form; }
@@ -104,4 +119,12 @@ std::unique_ptr<I_MainPanel> MakeDataGridPanel(const TMainPanelHost& host, QWidg
 std::unique_ptr<I_MainPanel> MakeMergePopupPanel(const TMainPanelHost& host, QWidget* parent)
 {
     return std::make_unique<TMergePopupPanel>(host, parent);
+}
+
+bool ShowMergeBindingPopup(const QPoint& global)
+{
+    if (!PopupPanel())
+        return false;
+    PopupPanel()->Popup(global);
+    return true;
 }

@@ -9,3 +9,6 @@
 std::unique_ptr<I_MainPanel> MakeDataGridPanel(const TMainPanelHost& host, QWidget* parent);
 // The binding pop-up over the main window; it refreshes the grid panel when there is one.
 std::unique_ptr<I_MainPanel> MakeMergePopupPanel(const TMainPanelHost& host, QWidget* parent);
+// Shows the binding pop-up of the main window with its top-left corner at the global point;
+// false when no main window made one.
+bool ShowMergeBindingPopup(const QPoint& global);
