@@ -351,3 +351,26 @@ TEST_F(PutinObjectCommandsTest, FieldProcessingEditsTheItemsAndKeepsTheBindingOn
     EXPECT_EQ(Printed(), SjisLines({"山田"}));
     SetPutinFieldSettingsEditor(nullptr);
 }
+
+TEST_F(PutinObjectCommandsTest, EachObjectButtonOpensItsMenuBelowItsLeftEdge)
+{
+    editor.Selection.Add(putin); // the grid's own view of the face editor
+    grid->UpdateControls();
+    const struct {
+        QPushButton* button;
+        QMenu* menu;
+    } cases[] = {
+        {grid->NewObjectButton(), menus->FieldMenu()},
+        {grid->SetFieldButton(), menus->FieldMenu()},
+        {grid->InsertAfterButton(), menus->InsertAfterMenu()},
+        {grid->InsertBeforeButton(), menus->InsertBeforeMenu()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.button->isEnabled()) << c.button->objectName().toStdString();
+        c.button->click();
+        EXPECT_TRUE(c.menu->isVisible()) << c.button->objectName().toStdString();
+        EXPECT_EQ(c.menu->pos(), c.button->mapToGlobal(QPoint(0, c.button->height())))
+            << c.button->objectName().toStdString();
+        c.menu->close();
+    }
+}
