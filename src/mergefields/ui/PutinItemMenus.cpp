@@ -73,6 +73,19 @@ void ForEachTaggedEntry(const QMenu& menu, const std::function<void(QAction&)>& 
     }
 }
 
+// A field's name as its caption, "&" doubled so that it shows as itself.
+QString FieldEntryCaption(const AnsiString& name)
+{
+    return SjisToDisplayText(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// One entry per field: caption the name, data tagBase + index.
+void AddFieldEntries(QMenu& menu, const std::vector<TFieldMenuEntry>& fields, int tagBase)
+{
+    for (const TFieldMenuEntry& field : fields)
+        AddEntry(menu, FieldEntryCaption(field.Name), tagBase + field.Index);
+}
+
 } // namespace
 
 std::span<const TPutinItemRow> PutinItemRows()
@@ -127,17 +140,6 @@ std::vector<TFieldMenuEntry> FieldMenuEntries(const TPutinInfo* binding, bool im
             entries.push_back({i, name});
     }
     return entries;
-}
-
-QString FieldEntryCaption(const AnsiString& name)
-{
-    return SjisToDisplayText(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-void AddFieldEntries(QMenu& menu, const std::vector<TFieldMenuEntry>& fields, int tagBase)
-{
-    for (const TFieldMenuEntry& field : fields)
-        AddEntry(menu, FieldEntryCaption(field.Name), tagBase + field.Index);
 }
 
 void FillMainFieldMenu(QMenu& menu, const TPutinInfo* binding, int actionTag, bool imagesOnly)
@@ -197,7 +199,8 @@ void TPutinItemMenus::Refill()
     m_fieldMenu->clear();
     AddFieldEntries(*m_fieldMenu, fields, kFieldEntryTag);
     Connect(*m_fieldMenu, [this](int tag) { FieldChosen(tag); });
-    for (const auto& [itemMenu, side] : {std::pair{m_afterMenu, TInsertSide::After}, {m_beforeMenu, TInsertSide::Before}}) {
+    for (const auto& [itemMenu, side] :
+         {std::pair{m_afterMenu, TInsertSide::After}, std::pair{m_beforeMenu, TInsertSide::Before}}) {
         QMenu* sub = FieldEntryOf(*itemMenu)->menu();
         sub->clear();
         AddFieldEntries(*sub, fields, kFieldEntryTag);

@@ -56,10 +56,6 @@ struct TFieldMenuEntry {
 // The binding's fields in order (only its image-link fields when imagesOnly), at most
 // MaxFieldMenuEntries; none without a binding.
 std::vector<TFieldMenuEntry> FieldMenuEntries(const TPutinInfo* binding, bool imagesOnly);
-// Adds one entry per field: caption the name, data tagBase + index.
-void AddFieldEntries(QMenu& menu, const std::vector<TFieldMenuEntry>& fields, int tagBase);
-// The name a field entry shows as its caption.
-QString FieldEntryCaption(const AnsiString& name);
 // The main window's field menu of an action: empty without a binding; otherwise the fields
 // with action tag x 1000 + index, and for texts and barcodes a separator and "項目の加工..."
 // (action tag x 1000 + 999). Image menus list the image-link fields alone.

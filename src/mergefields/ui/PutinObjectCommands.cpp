@@ -47,6 +47,18 @@ TPutinProperty* PutinOf(TDrawObject& object)
     return dynamic_cast<TPutinProperty*>(GetPropertyByClassName(object, AnsiString("TPutinProperty")));
 }
 
+// The fixed text an item-menu tag adds: a blank, a sign, a line break ("\r"); empty for others.
+AnsiString PutinItemMenuText(int tag)
+{
+    if (InRange(tag, 1100, 1198))
+        return tag % 2 == 0 ? Sjis("　") : AnsiString(" ");
+    if (InRange(tag, 1200, 1298))
+        return SignOfRow(tag - 1200);
+    if (InRange(tag, 1400, 1499))
+        return "\r";
+    return AnsiString();
+}
+
 bool IsItemTag(int tag)
 {
     return InRange(tag, 1100, 1198) || InRange(tag, 1200, 1298) || InRange(tag, 1300, 1399) ||
@@ -63,17 +75,6 @@ void SetPutinFieldSettingsEditor(TPutinFieldSettingsEditor editor)
 bool PutinFieldSettingsAvailable()
 {
     return static_cast<bool>(FieldSettingsEditor());
-}
-
-AnsiString PutinItemMenuText(int tag)
-{
-    if (InRange(tag, 1100, 1198))
-        return tag % 2 == 0 ? Sjis("　") : AnsiString(" ");
-    if (InRange(tag, 1200, 1298))
-        return SignOfRow(tag - 1200);
-    if (InRange(tag, 1400, 1499))
-        return "\r";
-    return AnsiString();
 }
 
 TPutinObjectCommands::TPutinObjectCommands(TCardEditor& editor, std::function<TPutinInfo*()> binding)

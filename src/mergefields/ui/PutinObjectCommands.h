@@ -17,9 +17,6 @@ using TPutinFieldSettingsEditor = std::function<bool(TStrings& items, const TStr
 void SetPutinFieldSettingsEditor(TPutinFieldSettingsEditor editor);
 bool PutinFieldSettingsAvailable();
 
-// The text an item-menu tag adds: a blank, a sign, a line break ("\r"); empty for other tags.
-AnsiString PutinItemMenuText(int tag);
-
 class TPutinObjectCommands {
 public:
     // binding: the grid's current binding, none without one.
