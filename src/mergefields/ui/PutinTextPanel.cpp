@@ -1,7 +1,11 @@
 #include "mergefields/ui/PutinTextPanel.h"
 
 #include "document/shape/ShapeProperties.h"
+#include "editor/ui/CardEdCharExt.h"
+#include "editor/ui/CardEdDefaults.h"
+#include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/FillColorShow.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/FontNameSelector.h"
 #include "foundation/ui/FontSizeSelector.h"
@@ -65,17 +69,20 @@ TPutinTextPanel::TPutinTextPanel(TCardEditor& editor, TEnviron& environ, QWidget
     column->addStretch();
     m_fontNames = std::make_unique<TFontNameSelector>(PI_FontNameCombo, environ);
     m_fontSizes = std::make_unique<TFontSizeSelector>(PI_FontSizeCombo);
+    ConnectCharacterControls();
+    ConnectLayoutControls();
+    ConnectFrameControls();
     Fill(nullptr, 0);
 }
 
 TPutinTextPanel::~TPutinTextPanel() = default;
 
-QToolButton* TPutinTextPanel::SpeedButton(QWidget* parent, const char* name, const QString& text)
+QToolButton* TPutinTextPanel::SpeedButton(QWidget* parent, const char* name, const QString& text, bool checkable)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
-    button->setCheckable(true);
+    button->setCheckable(checkable);
     button->setAutoRaise(true);
     return button;
 }
@@ -105,7 +112,7 @@ QWidget* TPutinTextPanel::NewFontGroup()
     PI_UnderlineBtn = SpeedButton(group, "PI_UnderlineBtn", QStringLiteral("U"));
     PI_FontColorCombo = new TMyColorComboBox(group);
     PI_FontColorCombo->setObjectName("PI_FontColorCombo");
-    OBJ_PI_CharDefaultBtns[0] = SpeedButton(group, "OBJ_PI_CharDefaultBtn0", QStringLiteral("標準"));
+    OBJ_PI_CharDefaultBtns[0] = SpeedButton(group, "OBJ_PI_CharDefaultBtn0", QStringLiteral("標準"), false);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(PI_FontNameCombo);
     layout->addLayout(Row({PI_FontSizeCombo, PI_BoldBtn, PI_ItalicBtn, PI_UnderlineBtn}));
@@ -126,7 +133,7 @@ QWidget* TPutinTextPanel::NewLayoutGroup()
         PI_CharVShiftBtns[i] = SpeedButton(group, vShiftNames[i], vShiftTexts[i]);
     PI_CharHIntervalEdit = LengthEdit(group, "PI_CharHIntervalEdit");
     PI_CharVIntervalEdit = LengthEdit(group, "PI_CharVIntervalEdit");
-    OBJ_PI_CharDefaultBtns[1] = SpeedButton(group, "OBJ_PI_CharDefaultBtn1", QStringLiteral("標準"));
+    OBJ_PI_CharDefaultBtns[1] = SpeedButton(group, "OBJ_PI_CharDefaultBtn1", QStringLiteral("標準"), false);
     auto* layout = new QGridLayout(group);
     layout->addLayout(Row({PI_CharShiftBtns[0], PI_CharShiftBtns[1], PI_CharShiftBtns[2], PI_CharShiftBtns[3]}), 0, 0, 1, 2);
     layout->addLayout(Row({PI_CharVShiftBtns[0], PI_CharVShiftBtns[1], PI_CharVShiftBtns[2], OBJ_PI_CharDefaultBtns[1]}), 1, 0, 1, 2);
@@ -155,7 +162,7 @@ QWidget* TPutinTextPanel::NewFrameModeGroup()
     PI_CharAutoReductionCheck->setObjectName("PI_CharAutoReductionCheck");
     PI_CharVertInHorzCheck = new QCheckBox(QStringLiteral("縦中横"), group);
     PI_CharVertInHorzCheck->setObjectName("PI_CharVertInHorzCheck");
-    OBJ_PI_CharDefaultBtns[3] = SpeedButton(group, "OBJ_PI_CharDefaultBtn3", QStringLiteral("標準"));
+    OBJ_PI_CharDefaultBtns[3] = SpeedButton(group, "OBJ_PI_CharDefaultBtn3", QStringLiteral("標準"), false);
     auto* layout = new QGridLayout(group);
     layout->addLayout(Row({PI_FixedFrameBtn, PI_FixedFrameAutoSizeBtn, PI_FreeFrameBtn, PI_CharHBtn, PI_CharVBtn}), 0, 0, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("幅"), group), 1, 0);
@@ -176,7 +183,7 @@ QWidget* TPutinTextPanel::NewRotationGroup()
     const char* degrees[] = {"0°", "90°", "180°", "270°"};
     for (size_t i = 0; i < PI_CharRotateBtns.size(); ++i)
         PI_CharRotateBtns[i] = SpeedButton(group, names[i], QString::fromUtf8(degrees[i]));
-    OBJ_PI_CharDefaultBtns[2] = SpeedButton(group, "OBJ_PI_CharDefaultBtn2", QStringLiteral("標準"));
+    OBJ_PI_CharDefaultBtns[2] = SpeedButton(group, "OBJ_PI_CharDefaultBtn2", QStringLiteral("標準"), false);
     auto* layout = new QVBoxLayout(group);
     layout->addLayout(Row({PI_CharRotateBtns[0], PI_CharRotateBtns[1], PI_CharRotateBtns[2], PI_CharRotateBtns[3],
                            OBJ_PI_CharDefaultBtns[2]}));
@@ -216,7 +223,7 @@ QWidget* TPutinTextPanel::NewFrameGroup()
     PI_FrameFillColorCombo = new TMyColorComboBox(group);
     PI_FrameFillColorCombo->setObjectName("PI_FrameFillColorCombo");
     PI_FrameFillColorCombo->SetShowEffectColor(true);
-    OBJ_PI_CharDefaultBtns[4] = SpeedButton(group, "OBJ_PI_CharDefaultBtn4", QStringLiteral("標準"));
+    OBJ_PI_CharDefaultBtns[4] = SpeedButton(group, "OBJ_PI_CharDefaultBtn4", QStringLiteral("標準"), false);
     auto* layout = new QGridLayout(group);
     layout->addWidget(new QLabel(QStringLiteral("角丸 縦"), group), 0, 0);
     layout->addWidget(PI_RoundYEdit, 0, 1);
@@ -265,6 +272,7 @@ void TPutinTextPanel::Fill(const TDrawPutin* object, int selected)
         ShowCharacters(*object);
         ShowFrameMode(*object);
         ShowBoxes(*object);
+        ShowFill(*object);
         PI_CharDefaultSetBtn->setEnabled(selected == 1);
     } else {
         PI_CharHBtn->setChecked(false);
@@ -334,6 +342,122 @@ void TPutinTextPanel::ShowBoxes(const TDrawPutin& object)
         PI_FrameLineColorCombo->SetColor(line->Color);
         PI_FrameLineColorCombo->setEnabled(PI_CharLineWidth->isEnabled());
     }
+}
+
+void TPutinTextPanel::ShowFill(const TDrawPutin& object)
+{
+    if (const auto* fill = GetProperty<TFillProperty>(object))
+        ShowFillInColorCombo(*PI_FrameFillColorCombo, *fill);
+}
+
+void TPutinTextPanel::CharCommand(const std::function<void(TCardEdCharExt&)>& command)
+{
+    if (m_filling)
+        return;
+    if (auto* ext = m_editor.FindExtension<TCardEdCharExt>())
+        command(*ext);
+}
+
+void TPutinTextPanel::RectCommand(const std::function<void(TCardEdRectExt&)>& command)
+{
+    if (m_filling)
+        return;
+    if (auto* ext = m_editor.FindExtension<TCardEdRectExt>())
+        command(*ext);
+}
+
+void TPutinTextPanel::ConnectCharacterControls()
+{
+    m_fontNames->OnChange = [this](TFontNameSelector* names) {
+        CharCommand([&](TCardEdCharExt& ext) { ext.SetFontName(QStringToSjis(names->GetFontName())); });
+    };
+    m_fontSizes->OnChange = [this](TFontSizeSelector* sizes) {
+        CharCommand([&](TCardEdCharExt& ext) { ext.SetFontSize(sizes->FontSize()); });
+    };
+    const std::pair<QToolButton*, void (TCardEdCharExt::*)(bool)> styles[] = {
+        {PI_BoldBtn, &TCardEdCharExt::SetBold},
+        {PI_ItalicBtn, &TCardEdCharExt::SetItalic},
+        {PI_UnderlineBtn, &TCardEdCharExt::SetUnderline},
+        {PI_FixedFrameBtn, &TCardEdCharExt::SetFixedFrame},
+        {PI_FixedFrameAutoSizeBtn, &TCardEdCharExt::SetFixedFrameAutoSize},
+        {PI_FreeFrameBtn, &TCardEdCharExt::SetFreeFrame},
+        {PI_CharHBtn, &TCardEdCharExt::SetHorizontal},
+        {PI_CharVBtn, &TCardEdCharExt::SetVertical},
+    };
+    for (const auto& [button, command] : styles)
+        connect(button, &QToolButton::clicked, this,
+                [this, command = command](bool down) { CharCommand([&](TCardEdCharExt& ext) { (ext.*command)(down); }); });
+    const std::pair<QCheckBox*, void (TCardEdCharExt::*)(bool)> checks[] = {
+        {PI_CharAutoReductionCheck, &TCardEdCharExt::SetAutoReduction},
+        {PI_CharVertInHorzCheck, &TCardEdCharExt::SetVertInHorz},
+        {PI_ForceRatio, &TCardEdCharExt::SetForceRatio},
+        {PI_NoWrapMode, &TCardEdCharExt::SetNoWrapMode},
+    };
+    for (const auto& [check, command] : checks)
+        connect(check, &QCheckBox::clicked, this,
+                [this, command = command](bool on) { CharCommand([&](TCardEdCharExt& ext) { (ext.*command)(on); }); });
+    PI_FontColorCombo->OnChange = [this](TMyColorComboBox* combo) {
+        CharCommand([&](TCardEdCharExt& ext) { ext.SetFontColor(combo->Color()); });
+    };
+    connect(PI_CharDefaultSetBtn, &QPushButton::clicked, this, [this] { SetSelectionAsClassDefault(m_editor); });
+}
+
+void TPutinTextPanel::ConnectLayoutControls()
+{
+    void (TCardEdCharExt::*const shifts[])() = {&TCardEdCharExt::AlignLeft, &TCardEdCharExt::AlignCenter,
+                                                &TCardEdCharExt::AlignRight, &TCardEdCharExt::AlignDistribute};
+    for (size_t i = 0; i < PI_CharShiftBtns.size(); ++i)
+        connect(PI_CharShiftBtns[i], &QToolButton::clicked, this,
+                [this, command = shifts[i]] { CharCommand([&](TCardEdCharExt& ext) { (ext.*command)(); }); });
+    void (TCardEdCharExt::*const vShifts[])() = {&TCardEdCharExt::VAlignTop, &TCardEdCharExt::VAlignMiddle,
+                                                 &TCardEdCharExt::VAlignBottom};
+    for (size_t i = 0; i < PI_CharVShiftBtns.size(); ++i)
+        connect(PI_CharVShiftBtns[i], &QToolButton::clicked, this,
+                [this, command = vShifts[i]] { CharCommand([&](TCardEdCharExt& ext) { (ext.*command)(); }); });
+    for (size_t i = 0; i < PI_CharRotateBtns.size(); ++i)
+        connect(PI_CharRotateBtns[i], &QToolButton::clicked, this,
+                [this, tag = static_cast<int>(i)] { CharCommand([&](TCardEdCharExt& ext) { ext.SetRotation(tag); }); });
+    const auto onValue = [this](TFracSpinEdit* edit, std::function<void(TCardEdCharExt&, int32_t)> command) {
+        edit->OnChange = [this, command](TFracSpinEdit* sender) {
+            CharCommand([&](TCardEdCharExt& ext) { command(ext, sender->Value()); });
+        };
+    };
+    onValue(PI_CharHIntervalEdit, [](TCardEdCharExt& ext, int32_t v) { ext.SetCharInterval(v); });
+    onValue(PI_CharVIntervalEdit, [](TCardEdCharExt& ext, int32_t v) { ext.SetLineInterval(v); });
+    onValue(PI_CharWidth, [](TCardEdCharExt& ext, int32_t v) { ext.SetCharSize(static_cast<int>(TCharSizeSide::Width), v); });
+    onValue(PI_CharHeight, [](TCardEdCharExt& ext, int32_t v) { ext.SetCharSize(static_cast<int>(TCharSizeSide::Height), v); });
+    for (size_t side = 0; side < PI_MarginEdits.size(); ++side)
+        onValue(PI_MarginEdits[side], [tag = static_cast<int>(side)](TCardEdCharExt& ext, int32_t v) { ext.SetMargin(tag, v); });
+    for (int group = 0; group < 4; ++group)
+        connect(OBJ_PI_CharDefaultBtns[static_cast<size_t>(group)], &QToolButton::clicked, this,
+                [this, group] { CharCommand([&](TCardEdCharExt& ext) { ext.ResetGroup(group); }); });
+}
+
+void TPutinTextPanel::ConnectFrameControls()
+{
+    connect(PI_RoundSameCheck, &QCheckBox::clicked, this,
+            [this](bool on) { RectCommand([&](TCardEdRectExt& ext) { ext.SetRoundSameXY(on); }); });
+    PI_RoundYEdit->OnChange = [this](TFracSpinEdit* edit) {
+        RectCommand([&](TCardEdRectExt& ext) { ext.SetRoundSize(TRoundSide::Vertical, edit->Value()); });
+    };
+    PI_RoundXEdit->OnChange = [this](TFracSpinEdit* edit) {
+        RectCommand([&](TCardEdRectExt& ext) { ext.SetRoundSize(TRoundSide::Horizontal, edit->Value()); });
+    };
+    connect(PI_CharRoundResetBtn, &QPushButton::clicked, this,
+            [this] { RectCommand([](TCardEdRectExt& ext) { ext.ResetRound(); }); });
+    connect(PI_CharLineKindCombo, &QComboBox::activated, this,
+            [this](int index) { RectCommand([&](TCardEdRectExt& ext) { ext.SetLineKind(index); }); });
+    PI_CharLineWidth->OnChange = [this](TFracSpinEdit* edit) {
+        RectCommand([&](TCardEdRectExt& ext) { ext.SetLineWidth(edit->Value()); });
+    };
+    PI_FrameLineColorCombo->OnChange = [this](TMyColorComboBox* combo) {
+        RectCommand([&](TCardEdRectExt& ext) { ext.SetLineColor(combo->Color()); });
+    };
+    PI_FrameFillColorCombo->OnChange = [this](TMyColorComboBox* combo) {
+        RectCommand([&](TCardEdRectExt& ext) { ext.SetFill(combo->Fill()); });
+    };
+    connect(OBJ_PI_CharDefaultBtns[4], &QToolButton::clicked, this,
+            [this] { RectCommand([](TCardEdRectExt& ext) { ext.ResetGroup(TShapeResetGroup::FillLineRound); }); });
 }
 
 namespace {

@@ -1,18 +1,22 @@
 #pragma once
 // The merge tab's text page (controls named "PI_..."): the character settings, margins,
 // corners, frame line and fill of the newest selected merge text. Filling it changes nothing
-// of the design; its controls write back through the card editor's text and frame commands.
+// of the design; its controls write back through the card editor's text and frame commands,
+// each change one undoable step over the selection.
 
 #include "app/ui/MainPanels.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QToolButton;
+class TCardEdCharExt;
+class TCardEdRectExt;
 class TCardEditor;
 class TDrawPutin;
 class TEnviron;
@@ -76,12 +80,20 @@ private:
     QWidget* NewRotationGroup();
     QWidget* NewMarginGroup();
     QWidget* NewFrameGroup();
-    QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text);
+    QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text, bool checkable = true);
     TFracSpinEdit* LengthEdit(QWidget* parent, const char* name);
     QList<QWidget*> Controls() const;
     void ShowCharacters(const TDrawPutin& object);
     void ShowFrameMode(const TDrawPutin& object);
     void ShowBoxes(const TDrawPutin& object);
+    void ShowFill(const TDrawPutin& object);
+    void ConnectCharacterControls();
+    void ConnectLayoutControls();
+    void ConnectFrameControls();
+    // A user's change runs the command on the editor's text or frame commands; a change
+    // made while filling, or without those commands, does nothing.
+    void CharCommand(const std::function<void(TCardEdCharExt&)>& command);
+    void RectCommand(const std::function<void(TCardEdRectExt&)>& command);
 
     TCardEditor& m_editor;
     std::unique_ptr<TFontNameSelector> m_fontNames;

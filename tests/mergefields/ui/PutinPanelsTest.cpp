@@ -4,7 +4,9 @@
 #include "DataGridTestSupport.h"
 
 #include "document/shape/ShapeProperties.h"
+#include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdIllustExt.h"
+#include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/FontSizeSelector.h"
@@ -229,6 +231,8 @@ TEST_F(PutinPanelsTest, ShowingChangesNeitherSelectionNorHistoryNorModifiedFlag)
 {
     std::unique_ptr<I_MainPanel> text = MakePutinTextPanel(*host, window.get());
     std::unique_ptr<I_MainPanel> image = MakePutinIllustPanel(*host, window.get());
+    cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
+    cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
     cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
     TDrawPutin* merge = AddObject<TDrawPutin>();
     merge->Char().FontName = Sjis("IPAGothic");
@@ -247,6 +251,86 @@ TEST_F(PutinPanelsTest, ShowingChangesNeitherSelectionNorHistoryNorModifiedFlag)
     EXPECT_EQ(merge->Char().FontSize, 0);
     EXPECT_FALSE(picture->Illust().KeepAspect);
     EXPECT_TRUE(picture->Illust().Transparent);
+}
+
+struct TWriteCase {
+    const char* Why;
+    std::function<void(TPutinTextPanel&)> Act;
+    std::function<bool(const TDrawPutin&)> Changed;
+};
+
+// A value typed into a box, as its edit reports it.
+void Type(TFracSpinEdit* edit, int32_t value)
+{
+    edit->SetValue(value);
+    edit->OnChange(edit);
+}
+
+void Choose(TMyColorComboBox* combo, const TFillColor& fill)
+{
+    combo->SetFill(fill);
+    combo->OnChange(combo);
+}
+
+const TWriteCase kWriteCases[] = {
+    {"bold", [](TPutinTextPanel& p) { p.PI_BoldBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Bold; }},
+    {"centred", [](TPutinTextPanel& p) { p.PI_CharShiftBtns[1]->click(); },
+     [](const TDrawPutin& o) { return o.Char().CharShift == csCenter; }},
+    {"upside down", [](TPutinTextPanel& p) { p.PI_CharRotateBtns[2]->click(); },
+     [](const TDrawPutin& o) { return o.Char().Rotation == 2; }},
+    {"vertical", [](TPutinTextPanel& p) { p.PI_CharVBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Vertical; }},
+    {"top margin", [](TPutinTextPanel& p) { Type(p.PI_MarginEdits[TMarginProperty::Top], 120); },
+     [](const TDrawPutin& o) { return o.Margin().GetMargin(TMarginProperty::Top).Value == 120; }},
+    {"character spacing", [](TPutinTextPanel& p) { Type(p.PI_CharHIntervalEdit, 40); },
+     [](const TDrawPutin& o) { return o.Char().CharInterval.Value == 40; }},
+    {"font colour", [](TPutinTextPanel& p) { Choose(p.PI_FontColorCombo, TFillColor{clRed}); },
+     [](const TDrawPutin& o) { return o.Char().FontColor == clRed; }},
+    {"solid frame line", [](TPutinTextPanel& p) { emit p.PI_CharLineKindCombo->activated(0); },
+     [](const TDrawPutin& o) { return GetProperty<TLineProperty>(o)->PenStyle == psSolid; }},
+    {"equal corners", [](TPutinTextPanel& p) { p.PI_RoundSameCheck->click(); },
+     [](const TDrawPutin& o) { return GetProperty<TRoundProperty>(o)->SameXY; }},
+    {"corner width", [](TPutinTextPanel& p) { Type(p.PI_RoundXEdit, 250); },
+     [](const TDrawPutin& o) { return GetProperty<TRoundProperty>(o)->Radius.X.Value == 250; }},
+    {"yellow fill", [](TPutinTextPanel& p) { Choose(p.PI_FrameFillColorCombo, TFillColor{clYellow}); },
+     [](const TDrawPutin& o) {
+         const TFillProperty& fill = *GetProperty<TFillProperty>(o);
+         return fill.BrushStyle == bsSolid && fill.Color == clYellow;
+     }},
+};
+
+TEST_F(PutinPanelsTest, TextPageControlsChangeTheSelectionAsOneUndoableStep)
+{
+    cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
+    cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
+    std::unique_ptr<I_MainPanel> panel = MakePutinTextPanel(*host, window.get());
+    TPutinTextPanel& page = TextPanelOf(*panel);
+    for (const TWriteCase& c : kWriteCases) {
+        SCOPED_TRACE(c.Why);
+        TDrawPutin* object = AddObject<TDrawPutin>();
+        Show(*panel, object);
+        ASSERT_FALSE(c.Changed(*object));
+        c.Act(page);
+        EXPECT_TRUE(c.Changed(*object));
+        ASSERT_TRUE(cardEditor->CanUndo());
+        cardEditor->Undo();
+        EXPECT_FALSE(c.Changed(*object));
+        EXPECT_FALSE(cardEditor->CanUndo()) << "one step";
+    }
+}
+
+TEST_F(PutinPanelsTest, FillComboShowsTheInterior)
+{
+    std::unique_ptr<I_MainPanel> panel = MakePutinTextPanel(*host, window.get());
+    TPutinTextPanel& page = TextPanelOf(*panel);
+    TDrawPutin* object = AddObject<TDrawPutin>();
+    Show(*panel, object);
+    EXPECT_EQ(page.PI_FrameFillColorCombo->Color(), clNone) << "a clear brush shows no colour";
+    TFillProperty& fill = *GetProperty<TFillProperty>(*object);
+    fill.BrushStyle = bsSolid;
+    fill.Color = clLime;
+    Show(*panel, object);
+    EXPECT_EQ(page.PI_FrameFillColorCombo->Color(), clLime);
+    EXPECT_EQ(page.PI_FrameFillColorCombo->ColorStyle(), TFillColorStyle::csSingleColor);
 }
 
 struct TImageCase {
