@@ -12,6 +12,7 @@
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/ui/BarcodeMainPanel.h"
 #include "barcode/ui/PutinInsertTools.h"
+#include "document/ui/DocumentUiLibrary.h"
 #include "foundation/Environ.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
@@ -43,6 +44,7 @@ void InstallLibraries()
     InstallPlatformPrintersLibrary();
     InstallPaperLibrary();
     InstallAppLibrary();
+    InstallDocumentUiLibrary();
     InstallMergeDataLibrary();
     InstallMergeFieldsLibrary();
     InstallPrintingUiLibrary();

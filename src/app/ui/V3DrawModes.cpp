@@ -3,6 +3,7 @@
 #include "document/character/CharacterCreator.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/LineCreator.h"
+#include "document/numbering/NumberingCreator.h"
 #include "document/shape/ShapeCreators.h"
 #include "editor/ui/CardEditor.h"
 
@@ -28,6 +29,7 @@ std::vector<TCreatorFactory> MainInsertTools()
     tools[1] = Tool<TDrawLineCreator>();
     tools[2] = Tool<TDrawRectangleCreator>();
     tools[3] = Tool<TDrawEllipseCreator>();
+    tools[7] = Tool<TDrawNumberingCreator>();
     return tools;
 }
 

@@ -6,6 +6,7 @@
 #include "document/ui/NumberFormatGroup.h"
 #include "document/ui/NumberingSampleBox.h"
 #include "foundation/ui/MyRadioGroup.h"
+#include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinEdit.h"
 
 #include <QComboBox>
@@ -129,7 +130,7 @@ bool ExecuteNumberDlg(TNumberingProperty& property, QWidget* parent)
 {
     TNumberDlg dialog(Now(), parent);
     dialog.LoadFrom(property);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecuteModal(dialog) != QDialog::Accepted)
         return false;
     dialog.StoreTo(property);
     return true;

@@ -5,6 +5,7 @@
 #include "document/ui/NumberFormatGroup.h"
 #include "document/ui/NumberingSampleBox.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "foundation/ui/PM3SGroupBoxPanel.h"
 
@@ -48,7 +49,7 @@ bool ExecuteNumberDlg2(TNumberingProperty& property, QWidget* parent)
 {
     TNumberDlg2 dialog(Now(), parent);
     dialog.LoadFrom(property);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecuteModal(dialog) != QDialog::Accepted)
         return false;
     dialog.StoreTo(property);
     return true;

@@ -1,10 +1,10 @@
 #include "support/LibrariesUnderTest.h"
 
-#include "document/DocumentLibrary.h"
+#include "document/ui/DocumentUiLibrary.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
 
 void InstallLibrariesUnderTest()
 {
-    InstallDocumentLibrary();
+    InstallDocumentUiLibrary();
     InstallPlatformPrintersLibrary();
 }

@@ -1,0 +1,16 @@
+#include "document/ui/DocumentUiLibrary.h"
+
+#include "document/DocumentLibrary.h"
+#include "document/numbering/NumberingCreator.h"
+#include "document/ui/NumberDlg.h"
+
+#include <mutex>
+
+void InstallDocumentUiLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InstallDocumentLibrary();
+        DrawNumberingPlugins().EditSettings = [](TNumberingProperty& settings) { return ExecuteNumberDlg(settings); };
+    });
+}
