@@ -13,6 +13,7 @@
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdCommands.h"
 #include "editor/ui/CardEdIllustExt.h"
+#include "editor/ui/CardEdNumberingExt.h"
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
@@ -250,6 +251,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
     m_cardEditor->addExtension(std::make_unique<TCardEdShapeExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
+    m_cardEditor->addExtension(std::make_unique<TCardEdNumberingExt>());
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };

@@ -45,8 +45,15 @@ AnsiString BuildNumberFormat(const TNumberFormatParts& parts)
     }
     if (!parts.Prefix.empty())
         format.insert(0, Quoted(parts.Prefix));
-    if (!parts.Suffix.empty())
-        format += Quoted(parts.Suffix);
+    if (!parts.Suffix.empty()) {
+        AnsiString suffix = Quoted(parts.Suffix);
+        // Without digits the format may end with the prefix's literal: one literal of both.
+        if (!format.empty() && format.back() == '"') {
+            format.pop_back();
+            suffix.erase(0, 1);
+        }
+        format += suffix;
+    }
     return format;
 }
 

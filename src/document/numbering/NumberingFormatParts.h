@@ -18,7 +18,8 @@ struct TNumberFormatParts {
 };
 
 // "#" or "0" for every digit, "," before every third one from the right with commas on, the
-// prefix and suffix as quoted literals with their double quotes doubled: 7 digits with
+// prefix and suffix as quoted literals with their double quotes doubled (an empty one left
+// out, the two joined into one literal when no digit stands between them): 7 digits with
 // commas give #,###,###.
 AnsiString BuildNumberFormat(const TNumberFormatParts& parts);
 

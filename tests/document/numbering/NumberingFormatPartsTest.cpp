@@ -21,6 +21,10 @@ const BuildCase kBuilds[] = {
     {"prefix and suffix as literals", {3, false, true, "No.", "番"}, "\"No.\"000\"番\""},
     {"a quote in the prefix is doubled", {2, false, false, "a\"b", ""}, "\"a\"\"b\"##"},
     {"a suffix of quotes only", {1, false, false, "", "\"\""}, "#\"\"\"\"\"\""},
+    {"no digits: prefix and suffix are one literal", {0, false, false, "No.", "番"}, "\"No.番\""},
+    {"no digits, a prefix ending in a quote", {0, false, false, "a\"", "b"}, "\"a\"\"b\""},
+    {"no digits, suffix only", {0, true, true, "", "番"}, "\"番\""},
+    {"no digits, no texts", {0, true, true, "", ""}, ""},
 };
 
 TEST(NumberingFormatParts, BuildsNumberFormats)
@@ -39,6 +43,28 @@ TEST(NumberingFormatParts, ABuiltFormatPrintsItsPrefixWhole)
     TNumbering numbering(0);
     numbering.SetFormat(BuildNumberFormat({4, false, true, "\"A\"-", ""}));
     EXPECT_EQ(numbering.FormatNumber(12), "\"A\"-0012");
+}
+
+TEST(NumberingFormatParts, BuiltFormatsPrintTheirTextsWithoutStrayQuotes)
+{
+    const struct {
+        TNumberFormatParts parts;
+        const char* printed; // UTF-8, for 12345
+    } cases[] = {
+        {{0, false, false, "No.", "番"}, "No.番"},
+        {{0, false, false, "a\"", "\"b"}, "a\"\"b"},
+        {{5, true, true, "No.", "番"}, "No.12,345番"},
+        {{2, false, false, "", "\""}, "12345\""},
+    };
+    for (const auto& c : cases) {
+        TNumberFormatParts parts = c.parts;
+        parts.Prefix = Sjis(parts.Prefix);
+        parts.Suffix = Sjis(parts.Suffix);
+        SCOPED_TRACE(SjisToUtf8(BuildNumberFormat(parts)));
+        TNumbering numbering(0);
+        numbering.SetFormat(BuildNumberFormat(parts));
+        EXPECT_EQ(SjisToUtf8(numbering.FormatNumber(12345)), c.printed);
+    }
 }
 
 TEST(NumberingFormatParts, BuildsDateStampFormats)

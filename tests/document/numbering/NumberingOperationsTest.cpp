@@ -1,4 +1,5 @@
 #include "document/numbering/NumberingOperations.h"
+#include "document/numbering/NumberingProperty.h"
 
 #include "document/CardObject.h"
 #include "document/DocumentTestClasses.h"
@@ -36,7 +37,7 @@ T* Put(TCardObject& card)
     return raw;
 }
 
-TEST(NumberingOperations, ApplyingToTheSelectionIsOneStepAndSkipsOtherKinds)
+TEST(NumberingOperations, ApplyingToTheSelectionIsOneStepKeepingFullWidthAndSkippingOtherKinds)
 {
     TTestClassRegistry classes;
     TFixedCardOwner owner;
@@ -45,11 +46,11 @@ TEST(NumberingOperations, ApplyingToTheSelectionIsOneStepAndSkipsOtherKinds)
     TTestBox* box = Put<TTestBox>(card);
     TTestNumbered* second = Put<TTestNumbered>(card);
     second->Numbering().Format = "old";
+    second->Numbering().FullWidth = true;
     box->Style().FontName = "keep";
 
-    TNumberingProperty values;
+    TNumberingPanelValues values;
     values.Format = "\"No.\"0000";
-    values.FullWidth = true;
     values.InitialValue = 100;
     values.Step = -2;
     TDrawObjList selection;
@@ -61,11 +62,14 @@ TEST(NumberingOperations, ApplyingToTheSelectionIsOneStepAndSkipsOtherKinds)
     EXPECT_EQ(card.Performer().GetCount(), 1);
     for (TTestNumbered* numbered : {first, second}) {
         EXPECT_EQ(numbered->Numbering().Format, values.Format);
-        EXPECT_TRUE(numbered->Numbering().FullWidth);
         EXPECT_EQ(numbered->Numbering().InitialValue, 100);
         EXPECT_EQ(numbered->Numbering().Step, -2);
     }
+    EXPECT_FALSE(first->Numbering().FullWidth) << "each object keeps its own";
+    EXPECT_TRUE(second->Numbering().FullWidth);
     EXPECT_EQ(box->Style().FontName, "keep");
+    ApplyNumberingToObjects(card, selection, values);
+    EXPECT_EQ(card.Performer().GetCount(), 1) << "nothing changed, nothing recorded";
 
     card.Performer().Undo();
     EXPECT_EQ(first->Numbering().Format, "");
@@ -80,7 +84,7 @@ TEST(NumberingOperations, NoNumberingObjectMakesNoStep)
     TCardObject card(&owner);
     TDrawObjList selection;
     selection.Add(Put<TTestBox>(card));
-    ApplyNumberingToObjects(card, selection, TNumberingProperty());
+    ApplyNumberingToObjects(card, selection, TNumberingPanelValues());
     EXPECT_EQ(card.Performer().GetCount(), 0);
 }
 
