@@ -1,6 +1,7 @@
 #include "app/ui/LPMainForm.h"
 
 #include "app/ui/MainActions.h"
+#include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/PlainDesignFileDialogs.h"
 #include "app/ui/V3DrawModes.h"
@@ -252,6 +253,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->addExtension(std::make_unique<TCardEdShapeExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdNumberingExt>());
+    new TNumberingPanel(*m_cardEditor, m_objPageControl->GetPage(5)); // TabSheetNumbering
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };

@@ -5,6 +5,7 @@
 #include "app/MainWindowRules.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/MainActions.h"
+#include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "document/SheetObject.h"
 #include "editor/DrawingLayout.h"
@@ -69,6 +70,7 @@ void TLPMainForm::UpdateMainWindow(int)
         else
             UpdateNoDocument();
         ShowSelectedText();
+        TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
     });
     m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
 }

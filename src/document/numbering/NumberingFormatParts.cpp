@@ -68,6 +68,17 @@ AnsiString BuildDateStampFormat(int presetIndex, const TDateOffsetValues& offset
     return format;
 }
 
+std::vector<AnsiString> NumberingPresetCaptions(TDateTime moment)
+{
+    std::vector<AnsiString> captions;
+    for (const TNumberingDateFormat& preset : NumberingDateFormats()) {
+        TNumbering numbering(moment);
+        numbering.SetFormat(preset.Format);
+        captions.push_back(preset.Category + " " + numbering.FormatNumber(0));
+    }
+    return captions;
+}
+
 TDecodedNumberingFormat DecodeNumberingFormat(const AnsiString& format)
 {
     TDecodedNumberingFormat decoded;

@@ -5,9 +5,11 @@
 // them and read back into them.
 
 #include "platform/AnsiString.h"
+#include "platform/DateTime.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct TNumberFormatParts {
     int Digits = 1;
@@ -28,6 +30,10 @@ using TDateOffsetValues = std::array<int32_t, 6>;
 // The preset's format, then a blank and an offset directive ("+D:7") for every offset that
 // is not 0, in the order years to seconds.
 AnsiString BuildDateStampFormat(int presetIndex, const TDateOffsetValues& offsets);
+
+// Each preset date format as its category, a blank and what it shows at the moment: the
+// preset lists of the numbering dialog and the numbering panel.
+std::vector<AnsiString> NumberingPresetCaptions(TDateTime moment);
 
 enum class TNumberingFormatKind { Number, Date };
 

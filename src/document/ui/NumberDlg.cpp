@@ -21,15 +21,11 @@
 
 namespace {
 
-// Each preset as its category, a blank and what it shows at the moment.
 QStringList PresetTexts(TDateTime moment)
 {
     QStringList texts;
-    for (const TNumberingDateFormat& preset : NumberingDateFormats()) {
-        TNumbering numbering(moment);
-        numbering.SetFormat(preset.Format);
-        texts << SjisToQString(preset.Category + " " + numbering.FormatNumber(0));
-    }
+    for (const AnsiString& caption : NumberingPresetCaptions(moment))
+        texts << SjisToQString(caption);
     return texts;
 }
 

@@ -7,6 +7,12 @@
 
 TNumberingSampleBox::TNumberingSampleBox(TDateTime moment, QWidget* parent) : QWidget(parent), m_moment(moment) {}
 
+void TNumberingSampleBox::SetMoment(TDateTime moment)
+{
+    m_moment = moment;
+    update();
+}
+
 void TNumberingSampleBox::SetFormat(const AnsiString& format, bool fullWidth)
 {
     m_format = format;
@@ -33,13 +39,17 @@ void TNumberingSampleBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    if (Framed) {
-        painter.setPen(Qt::black);
+    const auto frame = [&] {
+        if (!Framed)
+            return;
+        painter.setPen(FrameColor);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    };
+    frame();
     painter.setPen(Qt::black);
     const std::vector<AnsiString> lines = Lines();
     const int ascent = painter.fontMetrics().ascent();
     for (size_t i = 0; i < lines.size(); ++i)
         painter.drawText(5, 5 + 15 * static_cast<int>(i) + ascent, SjisToQString(lines[i]));
+    frame();
 }

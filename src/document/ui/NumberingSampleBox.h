@@ -1,10 +1,11 @@
 #pragma once
-// The sample of the numbering dialogs: the first eleven labels' texts of a numbering format,
-// one a line, on white.
+// The sample of a numbering format: the first labels' texts (eleven in the numbering
+// dialogs), one a line 15 pixels apart, on white inside an optional one-pixel frame.
 
 #include "platform/AnsiString.h"
 #include "platform/DateTime.h"
 
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,17 +14,20 @@
 class TNumberingSampleBox : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int LineCount = 11;
-
     explicit TNumberingSampleBox(TDateTime moment, QWidget* parent = nullptr);
 
-    // The number of line i (0 to 10).
+    int LineCount = 11;
+    // The number of line i (0 to LineCount - 1).
     std::function<int32_t(int line)> ValueOfLine;
-    // A 1-pixel black frame around the sample.
+    // A 1-pixel frame around the sample, drawn again over the lines.
     bool Framed = true;
+    QColor FrameColor = Qt::black;
 
     // Each repaints.
     void SetFormat(const AnsiString& format, bool fullWidth);
+    // What the date and time parts show.
+    void SetMoment(TDateTime moment);
+    const AnsiString& Format() const { return m_format; }
     // The texts shown; none while the format cannot be parsed.
     std::vector<AnsiString> Lines() const;
 

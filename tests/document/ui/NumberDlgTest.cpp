@@ -172,7 +172,7 @@ TEST(NumberingSampleBox, DrawsOnWhiteInAFrameLineByLine)
     EXPECT_EQ(framed.pixel(159, 189), qRgb(0, 0, 0));
     EXPECT_EQ(framed.pixel(150, 100), qRgb(255, 255, 255));
     // Eleven lines from y = 5, 15 pixels apart: ink in each band, none below the last.
-    for (int line = 0; line < TNumberingSampleBox::LineCount; ++line) {
+    for (int line = 0; line < sample.LineCount; ++line) {
         SCOPED_TRACE(line);
         EXPECT_GT(InkCount(framed.copy(4, 5 + 15 * line, 100, 15)), 0);
     }

@@ -4,6 +4,7 @@
 #include "document/SheetTestSupport.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/DrawLine.h"
+#include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/RulerTicks.h"
 #include "editor/ui/DrawScrollBox.h"
@@ -172,6 +173,24 @@ TDrawRectangle* FaceEditorTest::AddRectangle(const char* name, const TRect& fram
     Face->AddObject(std::move(rectangle));
     Names[raw] = name;
     return raw;
+}
+
+TDrawNumbering* FaceEditorTest::AddNumbering(const TCoordRect& frame, const char* format, bool fullWidth)
+{
+    auto numbering = std::make_unique<TDrawNumbering>();
+    numbering->Frame() = frame;
+    numbering->Numbering().Format = Sjis(format);
+    numbering->Numbering().FullWidth = fullWidth;
+    TDrawNumbering* raw = numbering.get();
+    Face->AddObject(std::move(numbering));
+    return raw;
+}
+
+void FaceEditorTest::SelectOnly(std::initializer_list<TDrawObject*> objects)
+{
+    Editor->ClearSelection();
+    for (TDrawObject* object : objects)
+        Editor->AddSelection(object);
 }
 
 QPoint FaceEditorTest::Px(int32_t x, int32_t y) const

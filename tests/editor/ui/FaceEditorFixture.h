@@ -13,12 +13,14 @@
 #include "editor/ui/CardEditor.h"
 
 #include <QPointer>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class TDrawNumbering;
 class TDrawRectangle;
 
 // Replays pointer positions over windows as a drag loop would: an enter, moves, and a drop
@@ -91,6 +93,10 @@ public:
     void ScriptOwnDrop(const QPoint& to);
 
     TDrawRectangle* AddRectangle(const char* name, const TRect& frame, bool locked = false);
+    // A numbering object with the format (UTF-8).
+    TDrawNumbering* AddNumbering(const TCoordRect& frame, const char* format, bool fullWidth);
+    // The objects become the selection, the last one newest.
+    void SelectOnly(std::initializer_list<TDrawObject*> objects);
     // The names of the selected objects, sorted.
     std::string SelectedNames() const;
     std::string Name(const TDrawObject* object) const;

@@ -15,28 +15,12 @@ protected:
     void SetUp() override
     {
         FaceEditorTest::SetUp();
-        Half = AddNumbering(TCoordRect(500, 500, 2500, 1500), false);
-        Full = AddNumbering(TCoordRect(3000, 500, 5000, 1500), true);
+        Half = AddNumbering(TCoordRect(500, 500, 2500, 1500), "000", false);
+        Full = AddNumbering(TCoordRect(3000, 500, 5000, 1500), "000", true);
         Face->Performer().Clear();
         auto ext = std::make_unique<TCardEdNumberingExt>();
         Ext = ext.get();
         Editor->addExtension(std::move(ext));
-    }
-    TDrawNumbering* AddNumbering(const TCoordRect& frame, bool fullWidth)
-    {
-        auto object = std::make_unique<TDrawNumbering>();
-        object->Frame() = frame;
-        object->Numbering().Format = "000";
-        object->Numbering().FullWidth = fullWidth;
-        TDrawNumbering* added = object.get();
-        Face->AddObject(std::move(object));
-        return added;
-    }
-    void Select(std::initializer_list<TDrawObject*> objects)
-    {
-        Editor->ClearSelection();
-        for (TDrawObject* o : objects)
-            Editor->AddSelection(o);
     }
 
     TDrawNumbering* Half = nullptr;
@@ -47,7 +31,7 @@ protected:
 TEST_F(NumberingExtTest, ApplyingIsOneStepAndKeepsEachFullWidthFlag)
 {
     EXPECT_EQ(Editor->FindExtension<TCardEdNumberingExt>(), Ext);
-    Select({Half, R1, Full});
+    SelectOnly({Half, R1, Full});
     Ext->ApplyToSelection({Sjis("\"No.\"#,##0"), 10, 5});
     EXPECT_EQ(Steps(), 1);
     for (TDrawNumbering* object : {Half, Full}) {
@@ -61,7 +45,7 @@ TEST_F(NumberingExtTest, ApplyingIsOneStepAndKeepsEachFullWidthFlag)
 
     Ext->ApplyToSelection({Sjis("\"No.\"#,##0"), 10, 5});
     EXPECT_EQ(Steps(), 1) << "the same values again record nothing";
-    Select({R1, Text});
+    SelectOnly({R1, Text});
     Ext->ApplyToSelection({"0", 1, 1});
     EXPECT_EQ(Steps(), 1) << "no numbering object selected";
 
