@@ -1,9 +1,11 @@
 #include "app/ui/LPMainForm.h"
 
+#include "app/ui/IllustPanel.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/PlainDesignFileDialogs.h"
+#include "app/ui/ShapePanel.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/character/CharProperties.h"
 #include "document/character/DrawCharacter.h"
@@ -66,6 +68,8 @@ const TObjectTab ObjectTabs[] = {
     {"TabSheetBarcode", "バーコード"}, {"TabSheetTWB", "テンプレート"}, {"TabSheetPrint", "印刷"},
 };
 constexpr int TextTab = 1;
+constexpr int ShapeTab = 2;
+constexpr int ImageTab = 3;
 constexpr int PutinTab = 4;
 constexpr int BarcodeTab = 6;
 constexpr int TemplateTab = 7;
@@ -254,6 +258,8 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdNumberingExt>());
     new TNumberingPanel(*m_cardEditor, m_objPageControl->GetPage(5)); // TabSheetNumbering
+    m_shapePanel = new TShapePanel(*m_cardEditor, m_objPageControl->GetPage(ShapeTab));
+    m_illustPanel = new TIllustPanel(*m_cardEditor, m_objPageControl->GetPage(ImageTab));
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };

@@ -19,9 +19,11 @@ class QLabel;
 class QPlainTextEdit;
 class TCardEditor;
 class TExPageControl;
+class TIllustPanel;
 class TMainActions;
 class TInterfacedCardEditor;
 class TInterfacedSheetEditor;
+class TShapePanel;
 class TSheetWindowMenu;
 
 // The face tab's view of the copied face; empty without one.
@@ -159,6 +161,8 @@ private:
     QToolButton* m_nextCardButton = nullptr;
     QComboBox* m_cardIndexCombo = nullptr;
     TCardEditor* m_cardEditor = nullptr;
+    TShapePanel* m_shapePanel = nullptr;
+    TIllustPanel* m_illustPanel = nullptr;
     TInterfacedSheetEditor* m_sheetEditor = nullptr;
     std::unique_ptr<TInterfacedCardEditor> m_cardViewer;
     std::unique_ptr<TSheetWindowMenu> m_windowMenu;

@@ -4,9 +4,12 @@
 #include "app/FaceCommands.h"
 #include "app/MainWindowRules.h"
 #include "app/ui/LPMainForm.h"
+
+#include "app/ui/IllustPanel.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
+#include "app/ui/ShapePanel.h"
 #include "document/SheetObject.h"
 #include "editor/DrawingLayout.h"
 #include "editor/ui/CardEditor.h"
@@ -71,6 +74,8 @@ void TLPMainForm::UpdateMainWindow(int)
             UpdateNoDocument();
         ShowSelectedText();
         TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+        m_shapePanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+        m_illustPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
     });
     m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
 }

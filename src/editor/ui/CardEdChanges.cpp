@@ -15,6 +15,14 @@ bool IsDrawObjKind(const TDrawObject& object, std::initializer_list<TDrawObjClas
     return false;
 }
 
+TDrawObject* NewestOfKinds(const TDrawObjList& selection, std::initializer_list<TDrawObjClassId> kinds)
+{
+    for (TDrawObject* object : selection)
+        if (IsDrawObjKind(*object, kinds))
+            return object;
+    return nullptr;
+}
+
 bool SameProperty(const TObjProperty& a, const TObjProperty& b)
 {
     if (!a.SameClass(b))

@@ -16,6 +16,9 @@ class TCardEditor;
 // nothing.
 bool IsDrawObjKind(const TDrawObject& object, std::initializer_list<TDrawObjClassId> kinds);
 
+// The newest object of the kinds in a selection (the editor lists the newest first), or none.
+TDrawObject* NewestOfKinds(const TDrawObjList& selection, std::initializer_list<TDrawObjClassId> kinds);
+
 // Whether two properties of one class hold the same values (their records are equal).
 bool SameProperty(const TObjProperty& a, const TObjProperty& b);
 

@@ -1,0 +1,89 @@
+#include "app/ui/IllustPanel.h"
+
+#include "app/ui/TabPagePanel.h"
+
+#include "document/illust/DrawIllust.h"
+#include "document/illust/IllustPlugins.h"
+#include "editor/ui/CardEdChanges.h"
+#include "editor/ui/CardEdIllustExt.h"
+#include "editor/ui/CardEditor.h"
+#include "foundation/ui/MyCheckBox.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TIllustPanel::TIllustPanel(TCardEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("IllustPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_imageGrid = new QListWidget(this);
+    m_imageGrid->setObjectName(QStringLiteral("IllustGrid"));
+    m_imageGrid->setViewMode(QListView::IconMode);
+    column->addWidget(m_imageGrid, 1);
+    m_aspectFree = new TMyCheckBox(QStringLiteral("縦横比固定解除"), this);
+    m_aspectFree->setObjectName(QStringLiteral("IllustNoSaveAspectCheck"));
+    column->addWidget(m_aspectFree);
+    m_transparent = new TMyCheckBox(QStringLiteral("背景透過"), this);
+    m_transparent->setObjectName(QStringLiteral("IllustTransparentCheck"));
+    column->addWidget(m_transparent);
+    m_effect = new QPushButton(QStringLiteral("画像の加工"), this);
+    m_effect->setObjectName(QStringLiteral("IllustEffectBtn"));
+    column->addWidget(m_effect);
+
+    const auto apply = [this](void (TCardEdIllustExt::*command)(bool), TMyCheckBox* box) {
+        if (m_filling)
+            return;
+        if (TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>())
+            (ext->*command)(box->Checked());
+    };
+    m_aspectFree->OnClick = [apply](TMyCheckBox* box) { apply(&TCardEdIllustExt::AspectReleaseCheckClick, box); };
+    m_transparent->OnClick = [apply](TMyCheckBox* box) { apply(&TCardEdIllustExt::TransparentCheckClick, box); };
+    connect(m_effect, &QPushButton::clicked, this, [this] { EditImage(); });
+    Refresh(nullptr);
+    PlaceOnTabPage(*this);
+}
+
+void TIllustPanel::Refresh(const TDrawObjList* selection)
+{
+    m_filling = true;
+    const auto* image =
+        dynamic_cast<const TDrawIllust*>(selection ? NewestOfKinds(*selection, {TDrawObjClassId::Illust}) : nullptr);
+    if (image) {
+        m_aspectFree->SetChecked(!image->Illust().KeepAspect);
+        m_transparent->SetChecked(image->Illust().Transparent);
+    }
+    m_aspectFree->setEnabled(image);
+    m_transparent->setEnabled(image);
+    // No image browser yet: its grid stays off.
+    m_imageGrid->setEnabled(false);
+    m_effect->setEnabled(selection && EditableImage(*selection) && DrawIllustPlugins().Editor);
+    m_filling = false;
+}
+
+TDrawIllust* TIllustPanel::EditableImage(const TDrawObjList& selection)
+{
+    if (selection.Count() != 1 || !IsDrawObjKind(*selection[0], {TDrawObjClassId::Illust}))
+        return nullptr;
+    auto* image = dynamic_cast<TDrawIllust*>(selection[0]);
+    return image && image->Illust().HasIllust() ? image : nullptr;
+}
+
+void TIllustPanel::EditImage()
+{
+    TDrawIllust* image = EditableImage(m_editor.GetSelection());
+    const std::shared_ptr<I_IllustEditor> editor = DrawIllustPlugins().Editor;
+    TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>();
+    if (!image || !editor || !ext)
+        return;
+    TPoint aspect{0, 0};
+    // The object keeps its own transparency whatever the editor answers.
+    bool transparent = false;
+    std::shared_ptr<I_Illust> edited = editor->EditIllust(image->Illust().GetIllust(), aspect, transparent);
+    if (!edited)
+        return;
+    ext->PendingIllust = std::move(edited);
+    ext->ReplaceIllust();
+    ext->PendingIllust.reset();
+}
