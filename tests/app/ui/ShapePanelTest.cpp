@@ -231,6 +231,23 @@ TEST(ShapePanelInWindowTest, TheWindowRegistersTheExtensionsAndItsRefreshFillsTh
         EXPECT_FALSE(transparent->isEnabledTo(imageTab)) << "no image selected";
         EXPECT_EQ(editor->GetCard()->Performer().GetCount(), 0);
         EXPECT_FALSE(window.GetCurrentSheet()->IsModified());
+
+        // The change refreshes the window, which fills the panel again from inside the
+        // control's own change. It also gives the class its settings: they go back after.
+        TDrawObject* defaults = DrawObjManager().GetDefaultObject(TDrawRectangle::StaticClass());
+        ASSERT_NE(defaults, nullptr);
+        const std::unique_ptr<TDrawObject> savedDefaults = CloneDrawObject(*defaults);
+        auto* width = shapeTab->findChild<TFracSpinEdit*>(QStringLiteral("ShapeLineWidthSpin"));
+        ASSERT_NE(width, nullptr);
+        width->SpinUp(2);
+        EXPECT_EQ(raw->Line().Width.Value, 2);
+        EXPECT_EQ(width->Value(), 2);
+        EXPECT_EQ(editor->GetCard()->Performer().GetCount(), 1);
+        EXPECT_TRUE(window.GetCurrentSheet()->IsModified());
+        window.Action(QStringLiteral("ActionUndo"))->trigger();
+        EXPECT_EQ(raw->Line().Width.Value, 1);
+        EXPECT_EQ(width->Value(), 1) << "the undo refreshes the panel";
+        defaults->Assign(*savedDefaults, true);
     }
     DocumentDialogs() = {};
     SetMessageService(nullptr);
