@@ -188,8 +188,10 @@ QWidget* TPutinSelectDlg::NewArcTextPage()
 
 void TPutinSelectDlg::SelectKind(TPutinKind kind)
 {
-    if (kind == TPutinKind::ArcText)
+    if (kind == TPutinKind::ArcText) {
+        PutinKind->SetItemIndex(PageControl->currentIndex()); // the kind shown stays
         return;
+    }
     const int index = static_cast<int>(kind);
     PutinKind->SetItemIndex(index);
     PageControl->setCurrentIndex(index);
@@ -204,7 +206,7 @@ void TPutinSelectDlg::SelectKind(TPutinKind kind)
 
 TPutinKind TPutinSelectDlg::Kind() const
 {
-    return static_cast<TPutinKind>(PutinKind->ItemIndex());
+    return static_cast<TPutinKind>(PageControl->currentIndex());
 }
 
 void TPutinSelectDlg::BarTypeChange()

@@ -70,6 +70,10 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
 
     ClickKind(dialog, TPutinKind::ArcText);
     EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode) << "a disabled kind cannot be chosen";
+    dialog.PutinKind->SetItemIndex(3); // as a keyboard move inside the group might
+    dialog.PutinKind->OnClick(dialog.PutinKind);
+    EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode);
+    EXPECT_EQ(dialog.PutinKind->ItemIndex(), 1) << "the radio group stays on the kind shown";
 }
 
 TEST_F(MergeToolTest, GuidePageFollowsTheBarcodeType)
