@@ -207,8 +207,10 @@ TEST_F(PutinPanelsTest, TextPageWithoutAMergeTextIsEmptyAndDisabled)
     TDrawPutinIllust* image = AddObject<TDrawPutinIllust>();
     Show(*panel, image); // not of the page's kind
     for (QWidget* control : page.findChildren<QWidget*>()) {
-        if (control->objectName().startsWith(QLatin1String("PI_")) || control->objectName().startsWith(QLatin1String("OBJ_PI_")))
-            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        const QString name = control->objectName();
+        if (name.startsWith(QLatin1String("PI_")) || name.startsWith(QLatin1String("OBJ_PI_"))) {
+            EXPECT_FALSE(control->isEnabled()) << name.toStdString();
+        }
     }
     EXPECT_FALSE(page.PI_CharHBtn->isChecked());
     EXPECT_FALSE(page.PI_CharVBtn->isChecked());
