@@ -320,5 +320,8 @@ TDrawNumbering* TNumberingPanel::InsertAtViewCentre()
     TCardObject* face = m_editor.GetCard();
     if (!face)
         return nullptr;
-    return TDrawNumberingCreator::InsertAtCenter(*face, VisibleArea(m_editor), m_sample, InitialValue(), Step());
+    // The panel offers no full-width choice: new objects are half-width, as the dialog starts.
+    TNumbering engine = m_sample;
+    engine.FullWidth = false;
+    return TDrawNumberingCreator::InsertAtCenter(*face, VisibleArea(m_editor), engine, InitialValue(), Step());
 }

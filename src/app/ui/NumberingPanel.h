@@ -43,11 +43,12 @@ public:
     // Takes the current moment, builds the format from the controls and applies it, the
     // initial value and the step to the selected numbering objects (nothing while filling).
     void Apply();
-    // The panel applied, then a numbering object with its settings in the middle of the face
-    // editor's view, as one undoable step; none without a face.
+    // The panel applied, then a half-width numbering object with its format, initial value
+    // and step in the middle of the face editor's view, as one undoable step; none without a
+    // face.
     TDrawNumbering* InsertAtViewCentre();
 
-    // What insertions take: the format and full-width flag, the initial value, the step.
+    // The format and dates the sample shows, full-width as the object shown.
     const TNumbering& Sample() const { return m_sample; }
     int32_t InitialValue() const;
     int32_t Step() const;
@@ -85,7 +86,7 @@ private:
     TNumbering m_sample;
     bool m_filling = false;
     // The full-width flag of the object shown last: not a control of the panel, so applying
-    // leaves every object's own, and the sample and insertions follow the object's.
+    // leaves every object's own, and the sample follows the object's.
     bool m_fullWidth = false;
     // The format of the object shown when the controls cannot express it (a shifted date, a
     // format written in the numbering dialog): kept until a format control is changed, so

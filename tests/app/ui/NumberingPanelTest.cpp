@@ -222,7 +222,8 @@ TEST_F(NumberingPanelTest, InsertsWithThePanelsSettingsInTheMiddleOfTheView)
     EXPECT_EQ(made->Numbering().Format, "####");
     EXPECT_EQ(made->Numbering().InitialValue, 100);
     EXPECT_EQ(made->Numbering().Step, -1);
-    EXPECT_TRUE(made->Numbering().FullWidth) << "as the object the panel showed";
+    EXPECT_FALSE(made->Numbering().FullWidth) << "the panel has no full-width choice";
+    EXPECT_TRUE(Panel->Sample().FullWidth) << "the sample still shows the full-width object";
     // The view is 560 x 400 pixels of 16/100 mm: 8960 x 6400, so 2133 x 1600.
     const TPoint centre = Face->ViewCenterOnFace();
     EXPECT_EQ(made->Frame(), TCoordRect(centre.X - 1066, centre.Y - 800, centre.X - 1066 + 2133, centre.Y + 800));
