@@ -4,6 +4,7 @@
 #include "document/numbering/DrawNumbering.h"
 #include "document/numbering/NumberingCreator.h"
 #include "document/ui/NumberingSampleBox.h"
+#include "editor/ui/CardEdDefaults.h"
 #include "editor/ui/CardEdNumberingExt.h"
 #include "editor/ui/CardEditor.h"
 #include "foundation/ui/MySpinEdit.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -137,6 +139,9 @@ QWidget* TNumberingPanel::MakeSettingsPage(TDateTime moment)
     NB_SampleBox->FrameColor = QColor(0xC0, 0xC0, 0xC0);
     NB_SampleBox->ValueOfLine = [this](int line) { return NumberingValue(line, Step(), InitialValue()); };
 
+    NB_CharDefaultSetBtn = Named<QPushButton>("NB_CharDefaultSetBtn", QStringLiteral("既定値に設定"), page);
+    connect(NB_CharDefaultSetBtn, &QPushButton::clicked, this, [this] { SetSelectionAsClassDefault(m_editor); });
+
     auto* radios = new QHBoxLayout;
     radios->addWidget(NB_NumberRadio);
     radios->addWidget(NB_DateTimeRadio);
@@ -145,6 +150,7 @@ QWidget* TNumberingPanel::MakeSettingsPage(TDateTime moment)
     column->addWidget(NB_FormatGroup);
     column->addWidget(new QLabel(QStringLiteral("サンプル"), page));
     column->addWidget(NB_SampleBox, 1);
+    column->addWidget(NB_CharDefaultSetBtn);
     return page;
 }
 
@@ -271,6 +277,7 @@ void TNumberingPanel::Refresh(const TDrawObjList* selection)
 {
     const TDrawNumbering* object = NewestNumbering(selection);
     EnableControls(object != nullptr);
+    NB_CharDefaultSetBtn->setEnabled(object && selection->Count() == 1);
     // The refresh after the panel's own change leaves the controls as the user set them
     // (grouping chosen before there are four digits, say).
     if (object && (object != m_shown || !SameSettings(object->Numbering(), m_shownSettings)))

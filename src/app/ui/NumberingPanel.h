@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
@@ -67,6 +68,9 @@ public:
     TMySpinEdit* NB_StepValueSpin;
     QComboBox* NB_DateTimeCombo;
     TNumberingSampleBox* NB_SampleBox;
+    // "既定値に設定": with one numbering object selected, new numbering objects start with
+    // its settings.
+    QPushButton* NB_CharDefaultSetBtn;
 
 private:
     QWidget* MakeNumberPage();

@@ -7,6 +7,7 @@
 
 #include "app/ui/LPMainForm.h"
 #include "app/ui/NumberingPanel.h"
+#include "document/DocumentLibrary.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/ui/NumberingSampleBox.h"
 #include "editor/ui/CardEdNumberingExt.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -88,7 +90,7 @@ TEST_F(NumberingPanelTest, WithoutANumberingObjectEverythingIsDisabled)
         for (QWidget* control : std::initializer_list<QWidget*>{
                  Panel->NB_NumberRadio, Panel->NB_DateTimeRadio, Panel->NB_LengthSpin, Panel->NB_ZeroFullCheck,
                  Panel->NB_CommaCheck, Panel->NB_PrecTextEdit, Panel->NB_TrailTextEdit, Panel->NB_InitValueSpin,
-                 Panel->NB_StepValueSpin, Panel->NB_DateTimeCombo, Panel->NB_SampleBox})
+                 Panel->NB_StepValueSpin, Panel->NB_DateTimeCombo, Panel->NB_SampleBox, Panel->NB_CharDefaultSetBtn})
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     }
 }
@@ -205,6 +207,24 @@ TEST_F(NumberingPanelTest, TheSampleShows21LabelsInASilverFrame)
     QImage disabled = WhiteImage(w, h);
     box->render(&disabled, {}, {}, QWidget::DrawChildren);
     EXPECT_EQ(InkCount(disabled), 0) << "a disabled sample paints nothing";
+}
+
+TEST_F(NumberingPanelTest, SetAsDefaultGivesNewNumberingObjectsTheOneSelectedObjectsSettings)
+{
+    TDrawObjManager kinds;
+    RegisterDocumentObjectKinds(kinds);
+    const TDrawObjRegistryScope scope(kinds);
+    Half->Char().FontName = "IPAGothic";
+    Select({Half, Full});
+    EXPECT_FALSE(Panel->NB_CharDefaultSetBtn->isEnabled()) << "two objects selected";
+    Select({Half});
+    ASSERT_TRUE(Panel->NB_CharDefaultSetBtn->isEnabled());
+    Panel->NB_CharDefaultSetBtn->click();
+    EXPECT_EQ(CreateDrawObjectOf<TDrawNumbering>()->Char().FontName, "IPAGothic");
+    EXPECT_EQ(CreateDrawObjectOf<TDrawNumbering>()->Numbering().Format, "") << "the settings are no default";
+    EXPECT_EQ(Steps(), 0);
+    Panel->Refresh(nullptr);
+    EXPECT_FALSE(Panel->NB_CharDefaultSetBtn->isEnabled());
 }
 
 TEST_F(NumberingPanelTest, InsertsWithThePanelsSettingsInTheMiddleOfTheView)
