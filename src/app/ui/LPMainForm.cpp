@@ -1,5 +1,6 @@
 #include "app/ui/LPMainForm.h"
 
+#include "app/ui/CharacterPanel.h"
 #include "app/ui/IllustPanel.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
@@ -7,8 +8,6 @@
 #include "app/ui/PlainDesignFileDialogs.h"
 #include "app/ui/ShapePanel.h"
 #include "app/ui/V3DrawModes.h"
-#include "document/character/CharProperties.h"
-#include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustCreator.h"
 #include "document/ui/SheetPaperDialogs.h"
@@ -80,13 +79,6 @@ QWidget* NamedPanel(const char* name, QWidget* parent)
     auto* panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(name));
     return panel;
-}
-
-// The one text object the face editor has selected, else none.
-TDrawCharacter* SelectedText(const TCardEditor& editor)
-{
-    const TDrawObjList& selection = editor.GetSelection();
-    return selection.Count() == 1 ? dynamic_cast<TDrawCharacter*>(selection[0]) : nullptr;
 }
 
 } // namespace
@@ -186,11 +178,6 @@ void TLPMainForm::BuildPanels()
     auto* textPage = m_objPageControl->GetPage(TextTab);
     auto* textColumn = new QVBoxLayout(textPage);
     textColumn->setContentsMargins(m_objPageControl->PageClientRect().left(), 4, 4, 4);
-    m_richEdit = new QPlainTextEdit(textPage);
-    m_richEdit->setObjectName(QStringLiteral("RichEdit"));
-    textColumn->addWidget(m_richEdit);
-    connect(m_richEdit, &QPlainTextEdit::textChanged, this, [this] { ApplyTypedText(); });
-    m_richEdit->installEventFilter(this);
 
     // The merge tab's notebook: merge text, merge barcode, merge image.
     auto* putinPage = m_objPageControl->GetPage(PutinTab);
@@ -260,6 +247,10 @@ void TLPMainForm::BuildEditors()
     new TNumberingPanel(*m_cardEditor, m_objPageControl->GetPage(5)); // TabSheetNumbering
     m_shapePanel = new TShapePanel(*m_cardEditor, m_objPageControl->GetPage(ShapeTab));
     m_illustPanel = new TIllustPanel(*m_cardEditor, m_objPageControl->GetPage(ImageTab));
+    m_characterPanel = new TCharacterPanel(*m_cardEditor, *AppEnviron, m_objPageControl->GetPage(TextTab));
+    m_objPageControl->GetPage(TextTab)->layout()->addWidget(m_characterPanel);
+    m_richEdit = m_characterPanel->RichEdit();
+    m_richEdit->installEventFilter(this);
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };
@@ -270,8 +261,8 @@ void TLPMainForm::BuildEditors()
         insertActions.push_back(*name ? Action(QString::fromLatin1(name)) : nullptr);
     m_cardEditor->SetDrawModes(std::make_unique<TV3DrawModes>(MainInsertTools(), insertActions, [this] {
         m_objPageControl->SetTabIndex(TextTab);
-        ShowSelectedText();
-        m_richEdit->setFocus();
+        m_characterPanel->Refresh(&m_cardEditor->GetSelection());
+        m_characterPanel->ShowTextPage();
     }));
     m_cardEditor->SetEditingUnit(&EditingUnit());
     EditingUnit().SetCardEditor(m_cardEditor);
@@ -486,45 +477,6 @@ void TLPMainForm::FillRecentFiles()
     }
     if (files.empty())
         menu->addAction(QStringLiteral("（なし）"))->setEnabled(false);
-}
-
-// The text box shows the selected text object's text; typing into it changes that text.
-void TLPMainForm::ShowSelectedText()
-{
-    const TDrawCharacter* text = GetEditorState() == TEditorState::OneFace ? SelectedText(*m_cardEditor) : nullptr;
-    QStringList lines;
-    if (text)
-        for (const AnsiString& line : text->Text().Lines)
-            lines << SjisToQString(line);
-    const QString shown = lines.join(QLatin1Char('\n'));
-    m_richEdit->setEnabled(text != nullptr);
-    if (m_richEdit->toPlainText() == shown)
-        return;
-    const QSignalBlocker quiet(m_richEdit);
-    m_richEdit->setPlainText(shown);
-}
-
-void TLPMainForm::ApplyTypedText()
-{
-    TDrawCharacter* text = SelectedText(*m_cardEditor);
-    if (!text || m_filling)
-        return;
-    TStrListProperty changed;
-    changed.Assign(text->Text());
-    changed.Lines.clear();
-    const QString typed = m_richEdit->toPlainText();
-    for (const QString& line : typed.split(QLatin1Char('\n'))) {
-        if (!IsSjisRepresentable(ToCp932Forms(line)))
-            return;  // the box keeps what cannot be stored until it is mended
-        changed.Lines.push_back(TypedTextToSjis(line));
-    }
-    if (typed.isEmpty())
-        changed.Lines.clear();
-    if (changed.Lines == text->Text().Lines)
-        return;
-    m_filling = true;
-    RunShowingErrors([&] { m_cardEditor->ChangeProperties(text, {&changed}); });
-    m_filling = false;
 }
 
 // The shortcuts that move with the keyboard focus: Del deletes objects only while the face

@@ -18,6 +18,7 @@ class QToolButton;
 class QLabel;
 class QPlainTextEdit;
 class TCardEditor;
+class TCharacterPanel;
 class TExPageControl;
 class TIllustPanel;
 class TMainActions;
@@ -136,8 +137,6 @@ private:
     void Bind(const char* action, std::function<void()> command);
     void BindEditor(const char* action, void (TCardEditor::*command)());
     void FillRecentFiles();
-    void ShowSelectedText();
-    void ApplyTypedText();
 
     bool m_filling = false;
     bool m_keepTab = false;
@@ -153,6 +152,7 @@ private:
     QWidget* m_sidePanel = nullptr;
     QComboBox* m_openSheetCombo = nullptr;
     QPlainTextEdit* m_richEdit = nullptr;
+    TCharacterPanel* m_characterPanel = nullptr;
     QLabel* m_paperLabels[5] = {};
     QToolButton* m_copyFaceButton = nullptr;
     QWidget* m_copiedFacePanel = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/FaceCommands.h"
 #include "app/MainWindowRules.h"
+#include "app/ui/CharacterPanel.h"
 #include "app/ui/LPMainForm.h"
 
 #include "app/ui/IllustPanel.h"
@@ -72,7 +73,7 @@ void TLPMainForm::UpdateMainWindow(int)
             UpdateOneFace();
         else
             UpdateNoDocument();
-        ShowSelectedText();
+        m_characterPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_shapePanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_illustPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);

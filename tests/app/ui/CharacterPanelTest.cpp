@@ -1,0 +1,274 @@
+// The text tab of the main window offscreen: what it shows of the newest selected text
+// object, which controls its settings enable, that showing a selection changes nothing in the
+// design, and that a control the user changes is one undoable step on every selected text.
+
+#include "app/ui/CharacterPanel.h"
+#include "app/ui/LPMainForm.h"
+#include "document/SheetTestSupport.h"
+#include "document/character/DrawCharacter.h"
+#include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEditor.h"
+#include "foundation/Environ.h"
+#include "foundation/ui/MyCheckBox.h"
+#include "foundation/ui/MyColorComboBox.h"
+#include "platform/MessageService.h"
+#include "platform/TempConfigHome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CharacterPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageService(std::make_unique<TRecordingMessageService>());
+        window = std::make_unique<TLPMainForm>();
+        DocumentDialogs().NewSheet = [] {
+            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+            sheet->NewType(MakeGridPaper(2, 5), {});
+            return sheet;
+        };
+        window->Action(QStringLiteral("ActionNew"))->trigger();
+        ASSERT_NE(Editor().GetCard(), nullptr);
+        a = AddText(12);
+        b = AddText(20);
+        box = CreateDrawObjectOf<TDrawRectangle>().release();
+        Editor().GetCard()->AddObject(std::unique_ptr<TDrawObject>(box));
+        Editor().GetCard()->Performer().Clear();
+        saved = CloneDrawObject(*DrawObjManager().GetDefaultObject(TDrawCharacter::StaticClass()));
+    }
+    void TearDown() override
+    {
+        DrawObjManager().GetDefaultObject(TDrawCharacter::StaticClass())->Assign(*saved, true);
+        window.reset();
+        DocumentDialogs() = {};
+        SetMessageService(nullptr);
+        AppEnviron.reset();
+    }
+    TCardEditor& Editor() const { return *window->CardEditor(); }
+    TDrawCharacter* AddText(int32_t fontSize)
+    {
+        auto text = CreateDrawObjectOf<TDrawCharacter>();
+        text->Frame() = TCoordRect(500, 500, 3000, 1500);
+        text->Char().FontSize = fontSize;
+        TDrawCharacter* added = text.get();
+        Editor().GetCard()->AddObject(std::move(text));
+        return added;
+    }
+    void Select(std::initializer_list<TDrawObject*> objects)
+    {
+        Editor().ClearSelection();
+        for (TDrawObject* o : objects)
+            Editor().AddSelection(o);
+        window->UpdateMainWindow(0);
+    }
+    template <class W = QWidget>
+    W* Control(const char* name) const
+    {
+        W* found = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    bool Enabled(const char* name) const { return Control(name)->isEnabled(); }
+    double Shown(const char* name) const { return Control<QDoubleSpinBox>(name)->value(); }
+    bool Down(const char* name) const { return Control<QToolButton>(name)->isChecked(); }
+    int Steps() const { return Editor().GetCard()->Performer().GetCount(); }
+
+    TempConfigHome config;
+    std::unique_ptr<TLPMainForm> window;
+    TDrawCharacter* a = nullptr;
+    TDrawCharacter* b = nullptr;
+    TDrawObject* box = nullptr;
+    std::unique_ptr<TDrawObject> saved;
+};
+
+const char* const TableControls[] = {
+    "FontNameCombo", "FontSizeCombo", "CharLeftBtn", "CharCenterBtn", "CharRightBtn", "CharIntervalBtn",
+    "CharVTopBtn", "CharVMiddleBtn", "CharVBottomBtn", "CharVIntervalEdit", "CharHIntervalEdit", "BoldBtn",
+    "ItalicBtn", "UnderlineBtn", "FixedFrameBtn", "FixedFrameAutoSizeBtn", "FreeFrameBtn", "CharHBtn", "CharVBtn",
+    "CharAutoReductionCheck", "CharVertInHorzCheck", "CharWidth", "CharHeight", "ForceRatio", "NoWrapMode",
+    "CharRotate0", "CharRotate1", "CharRotate2", "CharRotate3", "FontColorCombo", "TopMarginEdit",
+    "BottomMarginEdit", "LeftMarginEdit", "RightMarginEdit", "RoundSameCheck", "RoundYEdit", "RoundXEdit",
+    "CharRoundResetBtn", "CharLineKindCombo", "CharLineWidth", "FrameLineColorCombo", "RichEdit",
+    "FrameFillColorCombo", "CharDefaultSetBtn", "OBJ_CharDefaultBtn0", "OBJ_CharDefaultBtn4"};
+
+TEST_F(CharacterPanelTest, WidthAndHeightFollowThePointSizeOrTheStoredSizes)
+{
+    const struct {
+        const char* why;
+        int32_t fontSize;
+        double width, height;
+    } cases[] = {
+        {"12 pt: half an em wide, an em high", 12, 2.12, 4.23},
+        {"10 pt", 10, 1.76, 3.53},
+        {"no point size: the stored sizes", 0, 3.5, 7.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        a->Char().FontSize = c.fontSize;
+        a->Char().CharWidth.Value = 350;
+        a->Char().CharHeight.Value = 725;
+        Select({a});
+        EXPECT_DOUBLE_EQ(Shown("CharWidth"), c.width);
+        EXPECT_DOUBLE_EQ(Shown("CharHeight"), c.height);
+    }
+    EXPECT_EQ(TCharacterPanel::PointSizeWidth(12), 212);
+    EXPECT_EQ(TCharacterPanel::PointSizeHeight(12), 423);
+}
+
+TEST_F(CharacterPanelTest, TheNewestSelectedTextFillsThePanel)
+{
+    a->Char().Bold = true;
+    a->Text().Lines = {"A"};
+    b->Text().Lines = {"B1", "B2"};
+    b->Margin().GetMargin(TMarginProperty::Top).Value = 150;
+    Select({a, box, b});
+    EXPECT_EQ(window->RichEdit()->toPlainText(), QStringLiteral("B1\nB2"));
+    EXPECT_FALSE(Down("BoldBtn"));
+    EXPECT_DOUBLE_EQ(Shown("TopMarginEdit"), 1.5);
+    EXPECT_FALSE(Enabled("CharDefaultSetBtn")) << "three objects selected";
+    Select({b, box, a});
+    EXPECT_EQ(window->RichEdit()->toPlainText(), QStringLiteral("A"));
+    EXPECT_TRUE(Down("BoldBtn"));
+    Select({a});
+    EXPECT_TRUE(Enabled("CharDefaultSetBtn"));
+}
+
+TEST_F(CharacterPanelTest, WithoutATextEveryControlIsDisabledAndEmpty)
+{
+    b->Char().Vertical = true;
+    b->Text().Lines = {"B"};
+    Select({b});
+    ASSERT_TRUE(Down("CharVBtn"));
+    for (const std::vector<TDrawObject*>& selection : {std::vector<TDrawObject*>{}, std::vector<TDrawObject*>{box}}) {
+        SCOPED_TRACE(selection.size());
+        Editor().ClearSelection();
+        for (TDrawObject* o : selection)
+            Editor().AddSelection(o);
+        window->UpdateMainWindow(0);
+        for (const char* name : TableControls)
+            EXPECT_FALSE(Enabled(name)) << name;
+        EXPECT_FALSE(Down("CharHBtn"));
+        EXPECT_FALSE(Down("CharVBtn"));
+        EXPECT_TRUE(window->RichEdit()->toPlainText().isEmpty());
+        EXPECT_EQ(Steps(), 0) << "emptying the text box is no edit";
+    }
+}
+
+TEST_F(CharacterPanelTest, TheSettingsEnableTheirControls)
+{
+    const struct {
+        const char* why;
+        std::function<void(TDrawCharacter&)> set;
+        std::vector<const char*> enabled;
+        std::vector<const char*> disabled;
+    } cases[] = {
+        {"free frame", [](TDrawCharacter&) {},
+         {"FontSizeCombo", "CharVTopBtn", "CharWidth", "CharHeight", "NoWrapMode", "CharAutoReductionCheck",
+          "CharLineWidth", "FrameLineColorCombo"},
+         {"ForceRatio", "CharVertInHorzCheck"}},
+        {"fitted to the frame", [](TDrawCharacter& t) { t.Char().FixedFrame = true; },
+         {"ForceRatio", "FontNameCombo"},
+         {"FontSizeCombo", "CharVTopBtn", "CharVBottomBtn", "CharWidth", "CharHeight", "NoWrapMode",
+          "CharAutoReductionCheck"}},
+        {"fitted with the size chosen", [](TDrawCharacter& t) { t.Char().FixedFrame = t.Char().FixedFrameAutoSize = true; },
+         {"CharVTopBtn", "CharVMiddleBtn", "ForceRatio"}, {"FontSizeCombo", "CharWidth"}},
+        {"wrapping", [](TDrawCharacter& t) { t.Char().WrapMode = true; }, {"NoWrapMode"}, {"CharAutoReductionCheck"}},
+        {"vertical", [](TDrawCharacter& t) { t.Char().Vertical = true; }, {"CharVertInHorzCheck"}, {}},
+        {"dashed frame line", [](TDrawCharacter& t) { t.Line().PenStyle = psDash; }, {"CharLineKindCombo"},
+         {"CharLineWidth", "FrameLineColorCombo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        a->Char().Assign(TCharProperty());
+        a->Line().PenStyle = psSolid;
+        c.set(*a);
+        Select({a});
+        for (const char* name : c.enabled)
+            EXPECT_TRUE(Enabled(name)) << name;
+        for (const char* name : c.disabled)
+            EXPECT_FALSE(Enabled(name)) << name;
+    }
+}
+
+TEST_F(CharacterPanelTest, ShowingASelectionChangesNothingInTheDesign)
+{
+    TSheetObject* sheet = window->GetCurrentSheet();
+    a->Text().Lines = {"A"};
+    a->Char().FixedFrame = true;
+    b->Char().FontSize = 0;
+    b->Char().CharWidth.Value = 333;
+    b->Line().PenStyle = psDot;
+    b->Fill().BrushStyle = bsCross;
+    const bool modified = sheet->IsModified();
+    const std::vector<std::vector<TDrawObject*>> selections = {{a}, {b}, {a, b}, {box, b}, {}};
+    for (const auto& selection : selections) {
+        Editor().ClearSelection();
+        for (TDrawObject* o : selection)
+            Editor().AddSelection(o);
+        window->UpdateMainWindow(0);
+        EXPECT_EQ(Steps(), 0);
+        EXPECT_EQ(sheet->IsModified(), modified);
+        EXPECT_EQ(Editor().GetSelection().Count(), static_cast<int>(selection.size()));
+    }
+    EXPECT_EQ(a->Text().Lines, TStrings{"A"});
+    EXPECT_EQ(b->Char().CharWidth.Value, 333);
+}
+
+TEST_F(CharacterPanelTest, AControlChangeIsOneUndoStepOnEverySelectedText)
+{
+    Select({a, box, b});
+    Control<QToolButton>("BoldBtn")->click();
+    EXPECT_TRUE(a->Char().Bold);
+    EXPECT_TRUE(b->Char().Bold);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(Down("BoldBtn")) << "the refresh shows the change";
+
+    Control<QDoubleSpinBox>("CharHIntervalEdit")->setValue(1.25);
+    EXPECT_EQ(a->Char().CharInterval.Value, 125);
+    EXPECT_EQ(Steps(), 2);
+    Control<QToolButton>("CharVBtn")->click();
+    EXPECT_TRUE(b->Char().Vertical);
+    EXPECT_TRUE(Enabled("CharVertInHorzCheck"));
+    EXPECT_EQ(Steps(), 3);
+    Control<QToolButton>("CharVBtn")->click();
+    EXPECT_EQ(Steps(), 3) << "already vertical: nothing recorded";
+    Control<TMyCheckBox>("NoWrapMode")->click();
+    EXPECT_TRUE(a->Char().WrapMode) << "unchecked: the text wraps";
+    EXPECT_EQ(Steps(), 4);
+
+    Editor().Undo();
+    window->UpdateMainWindow(0);
+    EXPECT_FALSE(a->Char().WrapMode);
+    EXPECT_TRUE(Control<TMyCheckBox>("NoWrapMode")->Checked());
+    for (int i = 0; i < 3; ++i)
+        Editor().Undo();
+    window->UpdateMainWindow(0);
+    EXPECT_FALSE(a->Char().Bold || b->Char().Bold);
+    EXPECT_FALSE(Down("BoldBtn"));
+}
+
+TEST_F(CharacterPanelTest, TypingChangesEverySelectedTextAndSetAsDefaultKeepsTheSettings)
+{
+    Select({a, b});
+    window->RichEdit()->setPlainText(QStringLiteral("新しい\n文字"));
+    const TStrings typed{Sjis("新しい"), Sjis("文字")};
+    EXPECT_EQ(a->Text().Lines, typed);
+    EXPECT_EQ(b->Text().Lines, typed);
+    EXPECT_EQ(Steps(), 1);
+
+    a->Char().Italic = true;
+    Select({a});
+    Control<QPushButton>("CharDefaultSetBtn")->click();
+    EXPECT_TRUE(CreateDrawObjectOf<TDrawCharacter>()->Char().Italic);
+    EXPECT_EQ(Steps(), 1) << "no change to the design";
+}
+
+} // namespace
