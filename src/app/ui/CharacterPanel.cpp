@@ -3,8 +3,9 @@
 #include "document/character/DrawCharacter.h"
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdDefaults.h"
+#include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
-#include "foundation/FillColor.h"
+#include "editor/ui/FillColorShow.h"
 #include "foundation/ui/FontNameSelector.h"
 #include "foundation/ui/FontSizeSelector.h"
 #include "foundation/ui/LineKindCombo.h"
@@ -149,6 +150,15 @@ void SetDown(QButtonGroup* group, int index)
     group->setExclusive(true);
 }
 
+// A page of the panel, its groups one under the other in column.
+QWidget* NewPage(QVBoxLayout*& column)
+{
+    auto* page = new QWidget;
+    column = new QVBoxLayout(page);
+    column->setContentsMargins(2, 2, 2, 2);
+    return page;
+}
+
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QHBoxLayout;
@@ -157,25 +167,6 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
         row->addWidget(w);
     row->addStretch();
     return row;
-}
-
-// The fill as the colour box shows it: no colour for a clear brush, a hatch for the other
-// brush patterns, both colours of a gradient.
-TFillColor FillShown(const TFillProperty& fill)
-{
-    TFillColor shown;
-    shown.Color = fill.Color;
-    if (fill.FillMode == TFillMode::Gradient) {
-        shown.Style = TFillColorStyle::csGradColor;
-        shown.SecondColor = fill.Color2;
-        shown.GradStyleIndex = static_cast<int>(fill.GradientType);
-    } else if (fill.BrushStyle == bsClear) {
-        shown.Color = clNone;
-    } else if (fill.BrushStyle != bsSolid) {
-        shown.Style = TFillColorStyle::csHatchColor;
-        shown.HatchStyleIndex = fill.BrushStyle;
-    }
-    return shown;
 }
 
 // The newest text object of the selection (its first entry), none without one.
@@ -225,9 +216,8 @@ TCharacterPanel::~TCharacterPanel() = default;
 QWidget* TCharacterPanel::BuildTextPage()
 {
     TControls& c = *m_c;
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    QVBoxLayout* column = nullptr;
+    QWidget* page = NewPage(column);
     m_richEdit = Named(new QPlainTextEdit(page), "RichEdit");
     column->addWidget(m_richEdit, 1);
 
@@ -262,9 +252,8 @@ QWidget* TCharacterPanel::BuildTextPage()
 QWidget* TCharacterPanel::BuildLayoutPage()
 {
     TControls& c = *m_c;
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    QVBoxLayout* column = nullptr;
+    QWidget* page = NewPage(column);
 
     auto* layout = new QGroupBox(QStringLiteral("配置"), page);
     c.Align = {SpeedButton(layout, "CharLeftBtn", QStringLiteral("左"), QStringLiteral("文字を左詰にします。")),
@@ -327,9 +316,8 @@ QWidget* TCharacterPanel::BuildLayoutPage()
 QWidget* TCharacterPanel::BuildFramePage()
 {
     TControls& c = *m_c;
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    QVBoxLayout* column = nullptr;
+    QWidget* page = NewPage(column);
 
     auto* margins = new QGroupBox(QStringLiteral("余白"), page);
     c.Margins = {LengthEdit(margins, "LeftMarginEdit", 0), LengthEdit(margins, "TopMarginEdit", 0),
@@ -375,11 +363,12 @@ QWidget* TCharacterPanel::BuildFramePage()
     return page;
 }
 
-void TCharacterPanel::Apply(const std::function<void(TCardEdCharExt&)>& command)
+template <class Ext>
+void TCharacterPanel::Apply(const std::function<void(Ext&)>& command)
 {
     if (m_filling)
         return;
-    TCardEdCharExt* ext = m_editor.FindExtension<TCardEdCharExt>();
+    Ext* ext = m_editor.FindExtension<Ext>();
     if (!ext)
         return;
     try {
@@ -387,6 +376,47 @@ void TCharacterPanel::Apply(const std::function<void(TCardEdCharExt&)>& command)
     } catch (const Exception& e) {
         ShowError(e.Message());
     }
+}
+
+// The frame line, fill and corners through the text-mode frame commands.
+void TCharacterPanel::ConnectFrame()
+{
+    TControls& c = *m_c;
+    using TFrame = TCardEdRectExt;
+    const auto apply = [this](std::function<void(TFrame&)> command) { ApplyFrame(command); };
+    connect(c.CharLineKindCombo, &QComboBox::activated, this,
+            [apply](int index) { apply([index](TFrame& e) { e.SetLineKind(index); }); });
+    connect(c.CharLineWidth, &QDoubleSpinBox::valueChanged, this,
+            [apply, edit = c.CharLineWidth] { apply([&](TFrame& e) { e.SetLineWidth(LengthOf(edit)); }); });
+    c.FrameLineColorCombo->OnChange = [apply](TMyColorComboBox* sender) {
+        apply([&](TFrame& e) { e.SetLineColor(sender->Color()); });
+    };
+    c.FrameFillColorCombo->OnChange = [apply](TMyColorComboBox* sender) {
+        apply([&](TFrame& e) { e.SetFill(sender->Fill()); });
+    };
+    c.RoundSameCheck->OnClick = [apply](TMyCheckBox* sender) {
+        apply([&](TFrame& e) { e.SetRoundSameXY(sender->Checked()); });
+    };
+    for (auto [edit, side] : {std::pair{c.RoundXEdit, TRoundSide::Horizontal}, std::pair{c.RoundYEdit, TRoundSide::Vertical}})
+        connect(edit, &QDoubleSpinBox::valueChanged, this,
+                [apply, edit, side] { apply([&](TFrame& e) { e.SetRoundSize(side, LengthOf(edit)); }); });
+    connect(c.CharRoundResetBtn, &QAbstractButton::clicked, this, [apply] { apply([](TFrame& e) { e.ResetRound(); }); });
+    connect(c.DefaultBtns[4], &QAbstractButton::clicked, this,
+            [apply] { apply([](TFrame& e) { e.ResetGroup(TShapeResetGroup::FillLineRound); }); });
+}
+
+// The text-mode frame commands are registered first; the shape panel's never reach texts.
+void TCharacterPanel::ApplyFrame(const std::function<void(TCardEdRectExt&)>& command)
+{
+    Apply<TCardEdRectExt>([&](TCardEdRectExt& e) {
+        if (e.Mode() == TRectExtMode::Text)
+            command(e);
+    });
+}
+
+void TCharacterPanel::Apply(const std::function<void(TCardEdCharExt&)>& command)
+{
+    Apply<TCardEdCharExt>(command);
 }
 
 void TCharacterPanel::Connect()
@@ -445,6 +475,7 @@ void TCharacterPanel::Connect()
     };
     connect(m_richEdit, &QPlainTextEdit::textChanged, this, [this] { ApplyTypedText(); });
     connect(c.CharDefaultSetBtn, &QPushButton::clicked, this, [this] { SetSelectionAsClassDefault(m_editor); });
+    ConnectFrame();
 }
 
 // "枠内", "自動" and "指定": the button pressed goes down.
@@ -570,7 +601,7 @@ void TCharacterPanel::FillFrame(const TDrawCharacter& text)
     c.CharLineWidth->setEnabled(line.PenStyle == psSolid);
     c.FrameLineColorCombo->SetColor(line.Color);
     c.FrameLineColorCombo->setEnabled(c.CharLineWidth->isEnabled());
-    c.FrameFillColorCombo->SetFill(FillShown(text.Fill()));
+    ShowFillInColorCombo(*c.FrameFillColorCombo, text.Fill());
 }
 
 // The text box's change event stays detached while its text is set: showing is no edit.

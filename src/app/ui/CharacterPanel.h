@@ -2,7 +2,7 @@
 // The text tab of the main window: the newest selected text object's character settings,
 // margins, frame and fill and its text. Filling only displays (never a change, a selection
 // or an undo step); each control the user changes applies to every selected text object as
-// one undoable step through the face editor's text commands.
+// one undoable step through the face editor's text and text-mode frame commands.
 //
 // Three pages: 0 the text box and the font, 1 the layout of the lines, 2 margins, frame and
 // fill.
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -19,6 +20,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class TCardEdCharExt;
+class TCardEdRectExt;
 class TCardEditor;
 class TDrawCharacter;
 class TDrawObjList;
@@ -56,6 +58,7 @@ private:
     QWidget* BuildFramePage();
     void Connect();
     void ConnectFrameModes();
+    void ConnectFrame();
     void Fill(const TDrawCharacter& text, int selected);
     void FillSettings(const TDrawCharacter& text);
     void FillFrame(const TDrawCharacter& text);
@@ -66,6 +69,9 @@ private:
     void ApplyTypedText();
     // The command, unless the panel is filling; what it raises is shown.
     void Apply(const std::function<void(TCardEdCharExt&)>& command);
+    void ApplyFrame(const std::function<void(TCardEdRectExt&)>& command);
+    template <class Ext>
+    void Apply(const std::function<void(Ext&)>& command);
 
     TCardEditor& m_editor;
     std::unique_ptr<TControls> m_c;

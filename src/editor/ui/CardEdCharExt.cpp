@@ -1,23 +1,13 @@
 #include "editor/ui/CardEdCharExt.h"
 
 #include "document/character/DrawCharacter.h"
+#include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEditor.h"
 #include "platform/Rounding.h"
 
 #include <memory>
-#include <vector>
 
 namespace {
-
-// Two property objects of one class hold the same values when their records are equal.
-bool SameRecord(const TObjProperty& a, const TObjProperty& b)
-{
-    TMemoryStream first, second;
-    TRecordSharedList sharedFirst, sharedSecond;
-    a.SaveToStream(first, sharedFirst);
-    b.SaveToStream(second, sharedSecond);
-    return first.Bytes() == second.Bytes();
-}
 
 bool IsLocked(const TDrawObject& object)
 {
@@ -207,26 +197,16 @@ void TCardEdCharExt::ChangeSelected(const std::function<bool(const TDrawObject&)
     TCardEditor* editor = Editor();
     if (!editor)
         return;
-    TDrawObjList objects;
-    std::vector<std::unique_ptr<TObjProperty>> copies;
+    TPropertyChanges changes;
     for (TDrawObject* object : editor->GetSelection()) {
         const P* own = qualifies(*object) ? GetProperty<P>(*object) : nullptr;
         if (!own)
             continue;
-        auto copy = std::make_unique<P>();
-        copy->Assign(*own);
+        std::unique_ptr<P> copy = CopyOfProperty(*own);
         setter(*copy, *object);
-        if (SameRecord(*copy, *own))
-            continue;
-        objects.Add(object);
-        copies.push_back(std::move(copy));
+        AddIfChanged(changes, *object, std::move(copy));
     }
-    if (objects.Empty())
-        return;
-    std::vector<const TObjProperty*> list;
-    for (const auto& c : copies)
-        list.push_back(c.get());
-    editor->SameChangeProperties(objects, list);
+    ApplyChanges(*editor, changes);
 }
 
 void TCardEdCharExt::ChangeChars(const TCharSetter& setter)
@@ -239,13 +219,35 @@ void TCardEdCharExt::ChangeMargins(const std::function<void(TMarginProperty&)>& 
     ChangeSelected<TMarginProperty>(HasTextSettings, [&](TMarginProperty& p, const TDrawObject&) { setter(p); });
 }
 
-void TCardEdCharExt::ChangeField(const TDrawObjList& objects, const char* field, const TCharSetter& setter)
+void TCardEdCharExt::ChangeOneOrField(const char* field, const TCharSetter& setter, const TEligible& eligible)
 {
+    TCardEditor* editor = Editor();
+    if (!editor)
+        return;
+    const TDrawObjList& selection = editor->GetSelection();
+    // The object's settings with the setter's change, none when it changes nothing.
+    const auto changed = [&](const TDrawObject& object) -> std::unique_ptr<TCharProperty> {
+        const auto* own = GetProperty<TCharProperty>(object);
+        if (!own)
+            return nullptr;
+        std::unique_ptr<TCharProperty> copy = CopyOfProperty(*own);
+        setter(*copy);
+        return SameProperty(*copy, *own) ? nullptr : std::move(copy);
+    };
+    if (selection.Count() == 1) {
+        if (std::unique_ptr<TCharProperty> copy = changed(*selection[0]))
+            editor->ChangeProperties(selection[0], {copy.get()});
+        return;
+    }
+    TDrawObjList objects;
+    for (TDrawObject* object : selection)
+        if (changed(*object) && eligible(*object, *GetProperty<TCharProperty>(*object)))
+            objects.Add(object);
     if (objects.Empty())
         return;
-    TCharProperty changed;
-    setter(changed);
-    Editor()->ChangeOneProperty(objects, changed, {AnsiString(field)});
+    TCharProperty values;
+    setter(values);
+    editor->ChangeOneProperty(objects, values, {AnsiString(field)});
 }
 
 // --- commands
@@ -352,54 +354,14 @@ void TCardEdCharExt::SetFixedFrameAutoSize(bool down)
 
 void TCardEdCharExt::SetFontName(const AnsiString& name)
 {
-    TCardEditor* editor = Editor();
-    if (!editor)
-        return;
-    const TDrawObjList& selection = editor->GetSelection();
-    if (selection.Count() == 1) {
-        TDrawObject* object = selection[0];
-        const auto* own = GetProperty<TCharProperty>(*object);
-        if (!own || own->FontName == name)
-            return;
-        TCharProperty changed;
-        changed.Assign(*own);
-        SetFontNameStep(changed, name);
-        editor->ChangeProperties(object, {&changed});
-        return;
-    }
-    TDrawObjList objects;
-    for (TDrawObject* object : selection) {
-        const auto* own = GetProperty<TCharProperty>(*object);
-        if (own && !IsLocked(*object) && own->FontName != name)
-            objects.Add(object);
-    }
-    ChangeField(objects, "FontName", [&](TCharProperty& p) { SetFontNameStep(p, name); });
+    ChangeOneOrField("FontName", [&](TCharProperty& p) { SetFontNameStep(p, name); },
+                     [](const TDrawObject& object, const TCharProperty&) { return !IsLocked(object); });
 }
 
 void TCardEdCharExt::SetFontSize(int32_t size)
 {
-    TCardEditor* editor = Editor();
-    if (!editor)
-        return;
-    const TDrawObjList& selection = editor->GetSelection();
-    if (selection.Count() == 1) {
-        TDrawObject* object = selection[0];
-        const auto* own = GetProperty<TCharProperty>(*object);
-        if (!own || own->FontSize == size)
-            return;
-        TCharProperty changed;
-        changed.Assign(*own);
-        SetFontSizeStep(changed, size);
-        editor->ChangeProperties(object, {&changed});
-        return;
-    }
-    TDrawObjList objects;
-    for (TDrawObject* object : selection) {
-        const auto* own = GetProperty<TCharProperty>(*object);
-        if (own && !own->FixedFrame && own->FontSize != size)
-            objects.Add(object);
-    }
-    ChangeField(objects, "FontSize", [&](TCharProperty& p) { SetFontSizeStep(p, size); });
+    ChangeOneOrField("FontSize", [&](TCharProperty& p) { SetFontSizeStep(p, size); },
+                     [](const TDrawObject&, const TCharProperty& p) { return !p.FixedFrame; });
 }
 
 void TCardEdCharExt::SetHorizontal(bool down)

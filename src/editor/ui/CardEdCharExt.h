@@ -14,7 +14,6 @@
 #include <functional>
 
 class TDrawObject;
-class TDrawObjList;
 
 // What the selection gives the text panels (see GetPanelState).
 struct TCharPanelState {
@@ -136,8 +135,10 @@ private:
     template <class P>
     void ChangeSelected(const std::function<bool(const TDrawObject&)>& qualifies,
                         const std::function<void(P&, const TDrawObject&)>& setter);
-    // The field of a new character setting on every listed object, as one step.
-    void ChangeField(const TDrawObjList& objects, const char* field, const TCharSetter& setter);
+    using TEligible = std::function<bool(const TDrawObject&, const TCharProperty&)>;
+    // One object selected: its settings with the setter's change. Several: the field the
+    // setter sets, copied to every eligible one it changes. One step; none without a change.
+    void ChangeOneOrField(const char* field, const TCharSetter& setter, const TEligible& eligible);
 
     bool m_settingText = false;
 };

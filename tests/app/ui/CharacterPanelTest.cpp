@@ -198,6 +198,28 @@ TEST_F(CharacterPanelTest, TheSettingsEnableTheirControls)
     }
 }
 
+TEST_F(CharacterPanelTest, TheFillBoxShowsTheFill)
+{
+    const struct {
+        TBrushStyle brush;
+        TColor color;
+        TFillColorStyle style;
+    } cases[] = {
+        {bsClear, clNone, TFillColorStyle::csSingleColor},
+        {bsSolid, 0x00FF00, TFillColorStyle::csSingleColor},
+        {bsCross, 0x00FF00, TFillColorStyle::csHatchColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.brush));
+        a->Fill().BrushStyle = c.brush;
+        a->Fill().Color = 0x00FF00;
+        Select({a});
+        const TFillColor& shown = Control<TMyColorComboBox>("FrameFillColorCombo")->Fill();
+        EXPECT_EQ(shown.Color, c.color);
+        EXPECT_EQ(shown.Style, c.style);
+    }
+}
+
 TEST_F(CharacterPanelTest, ShowingASelectionChangesNothingInTheDesign)
 {
     TSheetObject* sheet = window->GetCurrentSheet();
@@ -243,6 +265,15 @@ TEST_F(CharacterPanelTest, AControlChangeIsOneUndoStepOnEverySelectedText)
     Control<TMyCheckBox>("NoWrapMode")->click();
     EXPECT_TRUE(a->Char().WrapMode) << "unchecked: the text wraps";
     EXPECT_EQ(Steps(), 4);
+
+    auto* lineKind = Control<QComboBox>("CharLineKindCombo");
+    lineKind->setCurrentIndex(2);
+    emit lineKind->activated(2);
+    EXPECT_EQ(a->Line().PenStyle, psDot) << "the frame through the text-mode frame commands";
+    EXPECT_EQ(b->Line().PenStyle, psDot);
+    EXPECT_EQ(Steps(), 5);
+    EXPECT_FALSE(Enabled("CharLineWidth")) << "a dotted line has no width";
+    Editor().Undo();
 
     Editor().Undo();
     window->UpdateMainWindow(0);
