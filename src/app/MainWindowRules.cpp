@@ -110,3 +110,49 @@ bool CanWorkOnFaces(const TSheetObject* sheet, TEditorState state)
         return !(fixed->Rows == 1 && fixed->Columns == 1);
     return true;
 }
+
+namespace {
+
+const TMainToolRow MainToolRows[MainToolCount] = {
+    {TMainTool::SheetEdit, "MainToolSheetEditBtn", "全面編集", 0, TEditorState::WholeSheet},
+    {TMainTool::CardEdit, "MainToolCardEditBtn", "一面編集", 0, TEditorState::OneFace},
+    {TMainTool::Character, "MainToolCharacterBtn", "文字", 1, TEditorState::OneFace},
+    {TMainTool::Shape, "MainToolShapeBtn", "図形", 2, TEditorState::OneFace},
+    {TMainTool::Image, "MainToolImageBtn", "画像", 3, TEditorState::OneFace},
+    {TMainTool::Putin, "MainToolPutinBtn", "差込", 4, TEditorState::OneFace},
+    {TMainTool::Numbering, "MainToolNumberingBtn", "ナンバリング", 5, TEditorState::OneFace},
+    {TMainTool::Barcode, "MainToolBarcodeBtn", "バーコード", 6, TEditorState::OneFace},
+    {TMainTool::Template, "MainToolTemplateBtn", "テンプレート", 7, TEditorState::OneFace},
+    {TMainTool::Print, "MainToolPrintBtn", "印刷", 8, TEditorState::WholeSheet},
+    {TMainTool::Save, "MainToolSaveBtn", "保存", -1, TEditorState::None},
+    {TMainTool::AppExit, "MainToolAppExitBtn", "終了", -1, TEditorState::None},
+    {TMainTool::PaperSet, "MainToolPaperSetBtn", "用紙設定", -1, TEditorState::None},
+};
+
+} // namespace
+
+const TMainToolRow& MainToolRow(TMainTool tool)
+{
+    return MainToolRows[static_cast<int>(tool)];
+}
+
+TMainTool MainToolOfTab(int tab, TEditorState state)
+{
+    if (tab <= 0)
+        return state == TEditorState::WholeSheet ? TMainTool::SheetEdit : TMainTool::CardEdit;
+    for (const TMainToolRow& row : MainToolRows)
+        if (row.Tab == tab)
+            return row.Tool;
+    return TMainTool::CardEdit;
+}
+
+int TabOfMainTool(TMainTool tool, bool buttonEnabled)
+{
+    const bool needsButton = tool == TMainTool::Putin || tool == TMainTool::Numbering;
+    return needsButton && !buttonEnabled ? 0 : MainToolRow(tool).Tab;
+}
+
+bool CanInsertNumbering(const TSheetObject* sheet)
+{
+    return sheet && (sheet->Layout.UsePutinNumbering || !sheet->Layout.PerLabelDesigns);
+}

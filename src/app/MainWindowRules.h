@@ -42,3 +42,29 @@ AnsiString DesignKindText(const TSheetObject& sheet);
 // Whole faces can be copied, pasted and cleared: whole-sheet editing of a design whose labels
 // each have their own face, on a paper of more than one label position.
 bool CanWorkOnFaces(const TSheetObject* sheet, TEditorState state);
+
+// Numbering and merge objects can be inserted: every label shares the design, or the layout
+// lets each label's own design take merge data.
+bool CanInsertNumbering(const TSheetObject* sheet);
+
+// The large tool buttons above the object tabs, in their row's order.
+enum class TMainTool {
+    SheetEdit, CardEdit, Character, Shape, Image, Putin, Numbering, Barcode, Template, Print, Save, AppExit, PaperSet,
+};
+inline constexpr int MainToolCount = 13;
+
+struct TMainToolRow {
+    TMainTool Tool;
+    const char* Name;
+    const char* Caption;
+    // The tab the button shows, -1 for the command buttons that leave the tab alone.
+    int Tab;
+    // The editor state the tab wants (None for the command buttons).
+    TEditorState State;
+};
+const TMainToolRow& MainToolRow(TMainTool tool);
+// The button that belongs to the tab: tab 0 has two, one per editing state.
+TMainTool MainToolOfTab(int tab, TEditorState state);
+// The tab a tab button shows: the merge and numbering tabs show tab 0 while their button is
+// disabled.
+int TabOfMainTool(TMainTool tool, bool buttonEnabled);

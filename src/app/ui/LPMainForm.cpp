@@ -1,5 +1,6 @@
 #include "app/ui/LPMainForm.h"
 
+#include "app/EnvSiteLinks.h"
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/IllustPanel.h"
 #include "app/ui/MainActions.h"
@@ -9,6 +10,7 @@
 #include "app/ui/ShapePanel.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/illust/DrawIllust.h"
+#include "document/SheetPaperChange.h"
 #include "document/illust/IllustCreator.h"
 #include "document/ui/SheetPaperDialogs.h"
 #include "editor/ObjectTransferManager.h"
@@ -57,11 +59,11 @@
 namespace {
 
 // The object tabs in their fixed order; the tab index of each is its place here.
-struct TObjectTab {
+struct TObjectTabPage {
     const char* Name;
     const char* Caption;
 };
-const TObjectTab ObjectTabs[] = {
+const TObjectTabPage ObjectTabs[] = {
     {"TabSheetEdit", "編集"},    {"TabSheetChar", "文字"},           {"TabSheetShape", "図形"},
     {"TabSheetImage", "画像"},   {"TabSheetPutin", "差込"},          {"TabSheetNumbering", "ナンバリング"},
     {"TabSheetBarcode", "バーコード"}, {"TabSheetTWB", "テンプレート"}, {"TabSheetPrint", "印刷"},
@@ -100,10 +102,12 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     setWindowOpacity(0.0);
     m_actions = std::make_unique<TMainActions>(*this);
     BuildPanels();
+    BuildPutinMenus();
     m_objPageControl->SetTabIndex(TemplateTab);
     setWindowTitle(SjisToQString(AppTitle));
     LoadSettings();
     BuildEditors();
+    BuildMainTools();
     SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
     const TPoint minimum = WindowProcedure()->MinimumTrackSize();
     setMinimumSize(minimum.X, minimum.Y);
@@ -116,6 +120,7 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     BindEditorActions();
     BindFaceActions();
     BuildHostedPanels();
+    BindOtherCommands();
     QueryFlushClipboard = [] { return ObjectTransferManager().QueryFlushClipboard(); };
     // The drop hook comes last, once everything it reaches is there.
     SetAppMessage(std::make_unique<TV3AppMessage>());
@@ -146,6 +151,7 @@ void TLPMainForm::LoadSettings()
     AppEnviron = std::make_unique<TLBLEnviron>();
     AppEnviron->AddExtension(std::make_unique<TEnvPreviewerExt>());
     AppEnviron->AddExtension(std::make_unique<TEnvPaperExt>());
+    AppEnviron->AddExtension(std::make_unique<TEnvSiteLinks>());
     AppEnviron->Load();
     ApplyToForm(AppEnviron->MainSetting(), *this);
 }
@@ -165,7 +171,7 @@ void TLPMainForm::BuildPanels()
     tools->setContentsMargins(0, 0, 0, 0);
     m_objPageControl = new TExPageControl(m_toolsPanel);
     m_objPageControl->setObjectName(QStringLiteral("ObjPageControl"));
-    for (const TObjectTab& tab : ObjectTabs) {
+    for (const TObjectTabPage& tab : ObjectTabs) {
         auto* page = new TExTabSheet(m_objPageControl);
         page->setObjectName(QString::fromLatin1(tab.Name));
         page->SetCaption(QString::fromUtf8(tab.Caption));
@@ -259,11 +265,7 @@ void TLPMainForm::BuildEditors()
                              "ActionImage", "", "ActionNumbering", "ActionPutinChar", "ActionPutinBarcode",
                              "ActionBarcode", "", "", "ActionPutinIllust"})
         insertActions.push_back(*name ? Action(QString::fromLatin1(name)) : nullptr);
-    m_cardEditor->SetDrawModes(std::make_unique<TV3DrawModes>(MainInsertTools(), insertActions, [this] {
-        m_objPageControl->SetTabIndex(TextTab);
-        m_characterPanel->Refresh(&m_cardEditor->GetSelection());
-        m_characterPanel->ShowTextPage();
-    }));
+    m_cardEditor->SetDrawModes(std::make_unique<TV3DrawModes>(MainInsertTools(), insertActions, InsertModeHost()));
     m_cardEditor->SetEditingUnit(&EditingUnit());
     EditingUnit().SetCardEditor(m_cardEditor);
     m_cardEditor->InstallDropTarget(this);
@@ -398,8 +400,8 @@ void TLPMainForm::BindDocumentActions()
     Bind("ActionAbout", [this] { ShowAbout(); });
     Bind("ActionHelp", [this] { OpenManual(); });
     Bind("ActionExit", [this] { CloseMainWindow(); });
-    Bind("ActionDesignMode", [this] { EditOneFace(); });
-    Bind("ActionSheetMode", [this] { EditWholeSheet(); });
+    Bind("ActionDesignMode", [this] { ChangeMainToolBtns(TMainTool::CardEdit, true); });
+    Bind("ActionSheetMode", [this] { ChangeMainToolBtns(TMainTool::SheetEdit, true); });
     connect(m_openSheetCombo, &QComboBox::activated, this, [this](int index) {
         RunShowingErrors([this, index] { SelectSheet(index); });
     });

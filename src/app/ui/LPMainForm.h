@@ -6,17 +6,21 @@
 // position). Panels of parts not yet in the program are empty pages in their places.
 
 #include "app/MainControl.h"
+#include "app/MainWindowRules.h"
 #include "app/ui/MainPanels.h"
 
+#include "app/ui/V3DrawModes.h"
 #include "editor/ui/CardViewer.h"
 
 #include <QMainWindow>
 
 class QComboBox;
+class QMenu;
 class QStackedWidget;
 class QToolButton;
 class QLabel;
 class QPlainTextEdit;
+class I_PaperChangeControl;
 class TCardEditor;
 class TCharacterPanel;
 class TExPageControl;
@@ -65,6 +69,19 @@ public:
     QComboBox* CardIndexCombo() const { return m_cardIndexCombo; }
     // The panel hosted at the place, none where the program registered no factory.
     I_MainPanel* HostedPanel(TMainPanelPlace place) const { return m_hosted.Panel(place); }
+    // The large tool button above the object tabs.
+    QToolButton* MainToolButton(TMainTool tool) const { return m_mainTools[static_cast<size_t>(tool)]; }
+    // The merge tab's "差込項目を挿入" and "差込項目に変換" buttons and their menus: one entry per
+    // merge kind, each with the bound design's fields.
+    QToolButton* InsertPutinButton() const { return m_insertPutinButton; }
+    QToolButton* ConvertPutinButton() const { return m_convertPutinButton; }
+    QMenu* PutinInsertMenu() const { return m_putinInsertMenu; }
+    QMenu* PutinConvertMenu() const { return m_putinConvertMenu; }
+    // The numbering panel's insert: applies the panel and inserts its numbering in the middle
+    // of the view; false when it cannot.
+    void SetNumberingInsert(std::function<bool()> insert) { m_numberingInsert = std::move(insert); }
+    // The tool-tab switch of a tool button's press (also of the print, paper and mode actions).
+    void ChangeMainToolBtns(TMainTool tool, bool fromAction);
 
     // --- TMainControl
     void EnterCardEditorState() override {}
@@ -106,6 +123,25 @@ private:
     void BuildHostedPanels();
     void BuildEditPage();
     void BindFaceActions();
+    // --- tool buttons, merge menus and the other commands (LPMainFormTools.cpp)
+    void BuildMainTools();
+    void BuildPutinMenus();
+    void FillPutinMenus(bool convert);
+    void BindOtherCommands();
+    TInsertModeHost InsertModeHost();
+    void TurnPanelPage(const char* control, int page);
+    void FaceDoubleClicked();
+    void PressToolOfShowingTab();
+    void PageChanging(int newTab);
+    void PageChanged();
+    bool PrintPanelAccepts();
+    void ChangePaperOfCurrentSheet();
+    void ResetMagnification();
+    void ShowPutinMenu(QToolButton* button, bool convert);
+    bool AskForBinding();
+    void OpenSiteLink(const AnsiString& address);
+    void UpdateMainTools(TEditorState state);
+    void UpdateMergeActions(TEditorState state);
     // --- the refresh (LPMainFormRefresh.cpp)
     void UpdateStatusBar();
     void UpdateFaceCopyActions();
@@ -117,6 +153,7 @@ private:
     void UpdateZoomActions();
     void UpdateCardNavigation();
     void EnableNamed(std::initializer_list<const char*> names, bool enabled);
+    static bool IsLabelFacePlacement(const TSheetObject* sheet);
     // --- the face commands (LPMainFormRefresh.cpp)
     TCardObject* CurrentFace() const;
     void CopyCurrentFace();
@@ -138,8 +175,12 @@ private:
     void BindEditor(const char* action, void (TCardEditor::*command)());
     void FillRecentFiles();
 
+    class TPaperChange;
+
     bool m_filling = false;
     bool m_keepTab = false;
+    // Set while the refresh runs: the tab it chooses itself asks for no second refresh.
+    bool m_refreshing = false;
     std::unique_ptr<TMainActions> m_actions;
     QLabel* m_panels[3] = {};
     std::unique_ptr<TPanelText> m_mousePanel;
@@ -170,4 +211,11 @@ private:
     std::array<QWidget*, MainPanelPlaceCount> m_placePages = {};
     std::unique_ptr<TMainPanelHost> m_panelHost;
     TMainPanelSet m_hosted;
+    std::array<QToolButton*, MainToolCount> m_mainTools = {};
+    QToolButton* m_insertPutinButton = nullptr;
+    QToolButton* m_convertPutinButton = nullptr;
+    QMenu* m_putinInsertMenu = nullptr;
+    QMenu* m_putinConvertMenu = nullptr;
+    std::function<bool()> m_numberingInsert;
+    std::unique_ptr<I_PaperChangeControl> m_paperChange;
 };

@@ -44,6 +44,11 @@ private:
 
 } // namespace
 
+bool TLPMainForm::IsLabelFacePlacement(const TSheetObject* sheet)
+{
+    return sheet && DesignMergeInfo().LabelFacePlacement && DesignMergeInfo().LabelFacePlacement(*sheet);
+}
+
 void TLPMainForm::EnableNamed(std::initializer_list<const char*> names, bool enabled)
 {
     for (const char* name : names)
@@ -56,6 +61,8 @@ void TLPMainForm::UpdateMainWindow(int)
         return;
     const TEditorState state = GetEditorState();
     TSheetObject* sheet = GetCurrentSheet();
+    const bool nested = m_refreshing;
+    m_refreshing = true;
     RunShowingErrors([&] {
         UpdateStatusBar();
         FillSheetCombo(*OpenSheetList(), state, *m_openSheetCombo);
@@ -73,11 +80,14 @@ void TLPMainForm::UpdateMainWindow(int)
             UpdateOneFace();
         else
             UpdateNoDocument();
+        UpdateMainTools(state);
+        UpdateMergeActions(state);
         m_characterPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_shapePanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_illustPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
     });
+    m_refreshing = nested;
     m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
 }
 
@@ -106,12 +116,15 @@ void TLPMainForm::UpdateFaceCopyActions()
 {
     const TEditorState state = GetEditorState();
     const TSheetObject* sheet = GetCurrentSheet();
-    const bool faces = CanWorkOnFaces(sheet, state);
+    // Faces of a label-face merge design come from the data; pasting or clearing them is refused.
+    const bool placed = IsLabelFacePlacement(sheet);
+    const bool faces = CanWorkOnFaces(sheet, state) && !placed;
     const bool copied = CopiedFace() != nullptr;
     const TCardObject* current = CurrentFace();
     m_copyFaceButton->setEnabled(state != TEditorState::None && current);
     Action(QStringLiteral("ActionCardViewerPasteOne"))
-        ->setEnabled(state != TEditorState::None && copied && current && m_cardEditor->GetCard() != CopiedFace());
+        ->setEnabled(state != TEditorState::None && !placed && copied && current &&
+                     m_cardEditor->GetCard() != CopiedFace());
     EnableNamed({"ActionCardViewerPaste", "ActionCardViewerPasteAll", "ActionCardViewerPasteVert",
                  "ActionCardViewerPasteHorz"},
                 faces && copied);
@@ -200,7 +213,7 @@ void TLPMainForm::UpdateWholeSheet()
     Action(QStringLiteral("ActionSaveFile"))->setEnabled(sheet && sheet->IsModified());
     Action(QStringLiteral("ActionUndo"))->setEnabled(m_cardEditor->CanUndo());
     Action(QStringLiteral("ActionRedo"))->setEnabled(m_cardEditor->CanRedo());
-    const bool perLabel = sheet && sheet->Layout.PerLabelDesigns;
+    const bool perLabel = sheet && sheet->Layout.PerLabelDesigns && !IsLabelFacePlacement(sheet);
     const TCardObject* current = CurrentFace();
     EnableNamed({"ActionCopy", "ActionClear"}, perLabel && current && current->HasContent());
     Action(QStringLiteral("ActionPaste"))->setEnabled(perLabel && CopiedFace());
@@ -355,9 +368,12 @@ void TLPMainForm::BindFaceActions()
     for (const auto& [name, value] : {std::pair{"ActionMag100", 100}, std::pair{"ActionMagNarrow", 0},
                                       std::pair{"ActionMagWidth", -1}, std::pair{"ActionMagHeight", -2}})
         Bind(name, [this, value] {
-            if (GetEditorState() == TEditorState::OneFace)
+            if (GetEditorState() == TEditorState::OneFace) {
+                if (value < 1 || value == 100)
+                    m_cardEditor->CenterCard();
                 m_cardEditor->SetZoom(value);
-            else if (GetEditorState() == TEditorState::WholeSheet)
+                m_cardEditor->Relayout();
+            } else if (GetEditorState() == TEditorState::WholeSheet)
                 m_sheetEditor->SetZoom(value);
             UpdateMainWindow(0);
         });

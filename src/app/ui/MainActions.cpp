@@ -29,6 +29,8 @@ const TActionRow ActionRows[] = {
     {"ActionSaveAllFile", "すべて保存(&V)"},
     {"ActionDuplicateFile", "複製(&D)"},
     {"ActionOneCard", "画像出力(&G)..."},
+    {"ActionPaperSet", "用紙設定(&U)..."},
+    {"ActionPrint", "印刷(&P)...", QKeySequence::Print},
     {"ActionEnvironSet", "環境設定(&E)..."},
     {"ActionExit", "終了(&X)", QKeySequence::Quit},
     {"ActionUndo", "元に戻す(&U)", QKeySequence::Undo},
@@ -53,6 +55,12 @@ const TActionRow ActionRows[] = {
     {"ActionFrameLine", "表枠"},
     {"ActionEffectChar", "扇状文字"},
     {"ActionOLE", "OLE"},
+    {"ActionPutin", "差込項目を挿入"},
+    {"ActionConvPutin", "差込項目に変換"},
+    {"ActionConvPutinChar", "差込文字に変換"},
+    {"ActionConvPutinBarcode", "差込バーコードに変換"},
+    {"ActionConvPutinIllust", "差込画像に変換"},
+    {"ActionObjConv", "オブジェクトの変換(&C)..."},
     {"ActionUp", "前面へ"},
     {"ActionDown", "背面へ"},
     {"ActionMustUp", "最前面へ"},
@@ -101,6 +109,11 @@ const TActionRow ActionRows[] = {
     {"ActionMagHeight", "高さに合わせる"},
     {"ActionHelp", "ヘルプ(&H)", QKeySequence::HelpContents},
     {"ActionAbout", "バージョン情報(&A)..."},
+    {"ActionSiteLinkRM", "株式会社アールアンドエムのサイトへ(&B)"},
+    {"ActionSiteLinkVarnek", "ヴァルネク株式会社のサイトへ(&K)"},
+    {"ActionSiteLinkTopics", "最新情報(&T)"},
+    {"ActionSiteLinkUpdate", "アップデート情報(&U)"},
+    {"ActionSupport", "サポート情報(&S)"},
 };
 
 // A menu of named actions; "-" separates.
@@ -153,7 +166,8 @@ void TMainActions::MakeMenus(QMainWindow& window)
     m_fileMenu = bar->addMenu(QStringLiteral("ファイル(&F)"));
     AddActions(m_fileMenu, *this, {"ActionNew", "ActionOpenFile", "ActionOpenTemplateFile", "-", "ActionCloseFile",
                                    "ActionCloseAllFile", "-", "ActionSaveFile", "ActionSaveAsFile",
-                                   "ActionSaveAllFile", "ActionDuplicateFile", "-", "ActionOneCard", "-"});
+                                   "ActionSaveAllFile", "ActionDuplicateFile", "-", "ActionPaperSet", "ActionPrint",
+                                   "ActionOneCard", "-"});
     m_recentMenu = m_fileMenu->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
     AddActions(m_fileMenu, *this, {"-", "ActionEnvironSet", "-", "ActionExit"});
@@ -164,9 +178,8 @@ void TMainActions::MakeMenus(QMainWindow& window)
 
     QMenu* object = bar->addMenu(QStringLiteral("オブジェクト(&O)"));
     AddActions(object, *this, {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse", "ActionAutoShape",
-                               "ActionImage", "ActionNumbering", "ActionBarcode", "ActionPutinChar",
-                               "ActionPutinBarcode", "ActionPutinIllust", "ActionFrameLine", "ActionEffectChar",
-                               "ActionOLE", "-", "ActionMustUp", "ActionUp", "ActionDown", "ActionMustDown", "-",
+                               "ActionImage", "ActionNumbering", "ActionBarcode", "ActionPutin", "ActionConvPutin",
+                               "ActionFrameLine", "ActionEffectChar", "ActionOLE", "-", "ActionObjConv", "-", "ActionMustUp", "ActionUp", "ActionDown", "ActionMustDown", "-",
                                "ActionGroup", "ActionUngroup", "ActionLock", "ActionUnLock"});
     QMenu* align = object->addMenu(QStringLiteral("整列(&A)"));
     AddActions(align, *this, {"ActionShiftLeft", "ActionShiftRight", "ActionShiftTop", "ActionShiftBottom", "-",
@@ -182,7 +195,8 @@ void TMainActions::MakeMenus(QMainWindow& window)
     m_windowMenu = bar->addMenu(QStringLiteral("ウィンドウ(&W)"));
     m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    AddActions(help, *this, {"ActionHelp", "-", "ActionAbout"});
+    AddActions(help, *this, {"ActionHelp", "-", "ActionSiteLinkTopics", "ActionSiteLinkUpdate", "ActionSupport", "-",
+                             "ActionSiteLinkRM", "ActionSiteLinkVarnek", "-", "ActionAbout"});
 
     m_toolBar = window.addToolBar(QStringLiteral("標準"));
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));

@@ -84,6 +84,26 @@ const TOneCardOutput& OneCardOutput()
 
 namespace {
 
+TDesignMergeInfo& MergeInfoSlot()
+{
+    static TDesignMergeInfo info;
+    return info;
+}
+
+} // namespace
+
+void SetDesignMergeInfo(TDesignMergeInfo info)
+{
+    MergeInfoSlot() = std::move(info);
+}
+
+const TDesignMergeInfo& DesignMergeInfo()
+{
+    return MergeInfoSlot();
+}
+
+namespace {
+
 constexpr int InsertToolCount = 14;
 
 std::array<TMainInsertTool, InsertToolCount>& InsertTools()

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -46,6 +47,13 @@ public:
     virtual QWidget* Widget() = 0;
     // The current design; nullptr once no design is left, so the panel keeps none.
     virtual void BindSheet(TSheetObject* sheet) = 0;
+    // Only the PrintTab place is asked, before its tab is shown: binds the design at once;
+    // false when the panel refuses it (and has told the user why).
+    virtual bool BindBeforeShowing(TSheetObject* sheet)
+    {
+        BindSheet(sheet);
+        return true;
+    }
     // The newest selected object of the place's kind (Barcode: numbering barcodes,
     // MergeBarcode: merge barcodes, MergeText: merge texts), nullptr for none; other places
     // are always given nullptr.
@@ -78,6 +86,18 @@ const TMainPanelFactory& MainPanelFactory(TMainPanelPlace place);
 using TOneCardOutput = std::function<void(TEditingUnit& unit, QWidget* parent)>;
 void SetOneCardOutput(TOneCardOutput output);
 const TOneCardOutput& OneCardOutput();
+
+// What the main window asks of a design's merge binding; the merge library answers. Without
+// it no design has a binding.
+struct TDesignMergeInfo {
+    std::function<bool(const TSheetObject& sheet)> HasBinding;
+    // The paper's "ラベル面差込専用" mode: faces come from the data and are never pasted.
+    std::function<bool(const TSheetObject& sheet)> LabelFacePlacement;
+    // The name of the binding's field at the index (Shift-JIS); empty out of range.
+    std::function<std::string(const TSheetObject& sheet, int index)> FieldName;
+};
+void SetDesignMergeInfo(TDesignMergeInfo info);
+const TDesignMergeInfo& DesignMergeInfo();
 
 class I_ObjectGestureSite;
 class TDrawObjCreator;

@@ -33,7 +33,11 @@ void TCardEdDrawModes::SetEditor(TCardEditor* editor)
 
 void TCardEdDrawModes::SelectTool(QAction* sender)
 {
-    const int index = sender ? sender->data().toInt() : -1;
+    SelectToolAt(sender ? sender->data().toInt() : -1);
+}
+
+void TCardEdDrawModes::SelectToolAt(int index)
+{
     for (const QPointer<QAction>& action : m_actions)
         if (action)
             action->setChecked(false);
@@ -48,7 +52,12 @@ void TCardEdDrawModes::SelectTool(QAction* sender)
 
 TDrawObjCreator* TCardEdDrawModes::CurrentCreator() const
 {
-    if (m_current < 0 || m_current >= static_cast<int>(m_creators.size()))
+    return Creator(m_current);
+}
+
+TDrawObjCreator* TCardEdDrawModes::Creator(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_creators.size()))
         return nullptr;
-    return m_creators[static_cast<size_t>(m_current)].get();
+    return m_creators[static_cast<size_t>(index)].get();
 }

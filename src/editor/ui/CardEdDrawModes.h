@@ -32,9 +32,13 @@ public:
     // action alone is checked.
     virtual void SelectTool(QAction* sender);
     void SelectNoTool() { SelectTool(nullptr); }
+    // Tool index (out of range: none) becomes the current tool, its action alone checked.
+    void SelectToolAt(int index);
     // -1 for none.
     int CurrentTool() const { return m_current; }
     TDrawObjCreator* CurrentCreator() const;
+    // The creator of tool index; none out of range, without an editor or for a tool without one.
+    TDrawObjCreator* Creator(int index) const;
     int ToolCount() const { return static_cast<int>(m_factories.size()); }
 
 private:

@@ -23,6 +23,12 @@ void TPrintTabMainPanel::BindSheet(TSheetObject* sheet)
     m_panel->SetSheet(sheet);
 }
 
+bool TPrintTabMainPanel::BindBeforeShowing(TSheetObject* sheet)
+{
+    m_panel->SetSheet(sheet);
+    return sheet && (m_panel->Manager().Sheet() == sheet || m_panel->Manager().BindSheet(sheet));
+}
+
 std::unique_ptr<I_MainPanel> CreatePrintTabPanel(const TMainPanelHost& host, QWidget* parent)
 {
     return std::make_unique<TPrintTabMainPanel>(host.Control, parent);

@@ -13,6 +13,8 @@ public:
 
     QWidget* Widget() override;
     void BindSheet(TSheetObject* sheet) override;
+    // The print settings refuse a design while no printer is installed.
+    bool BindBeforeShowing(TSheetObject* sheet) override;
     void SetTarget(TDrawObject*) override {}
     void Refresh() override {}
 

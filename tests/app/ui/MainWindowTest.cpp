@@ -17,10 +17,13 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ExPageControl.h"
 #include "foundation/ui/ExTabSheet.h"
+#include "foundation/ui/HintDlg.h"
+#include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -47,6 +50,14 @@ protected:
         SetMessageService(std::move(service));
         window = std::make_unique<TLPMainForm>();
         DocumentDialogs().NewSheet = [] { return NewSheetOnCataloguePaper(); };
+        // Each one-time hint is read and switched off.
+        SetModalHandler([this](QDialog& dialog) {
+            auto* hint = dynamic_cast<THintDlg*>(&dialog);
+            ASSERT_NE(hint, nullptr) << "only hints open here";
+            hints << hint->CurrentPageName();
+            hint->DontShowAgain()->setChecked(true);
+            hint->accept();
+        });
         // The save dialog answers the next name of the list.
         DocumentDialogs().SaveDesignFile = [this](const TSheetObject&, AnsiString& path) {
             if (saveNames.empty())
@@ -58,6 +69,7 @@ protected:
     }
     void TearDown() override
     {
+        SetModalHandler({});
         window.reset();
         DocumentDialogs() = {};
         SetMessageService(nullptr);
@@ -101,6 +113,7 @@ protected:
     TempConfigHome config;
     QTemporaryDir folder;
     TRecordingMessageService* messages = nullptr;
+    QStringList hints;
     std::unique_ptr<TLPMainForm> window;
     std::vector<QString> saveNames;
 };
@@ -180,7 +193,10 @@ TEST_F(MainWindowTest, TheRectangleToolTakesOneDragOnTheFace)
     window->resize(1000, 700);
     window->show();
     Trigger("ActionNew");
+    // The hint explains the drag the first time; its box switches it off.
     Trigger("ActionRectangle");
+    Trigger("ActionRectangle");
+    EXPECT_EQ(hints, QStringList{QStringLiteral("HINT_SHAPE_RECT_INSERT")});
     EXPECT_TRUE(window->Action(QStringLiteral("ActionRectangle"))->isChecked());
     DragOnFace({500, 500}, {2500, 1500});
     ASSERT_EQ(Face()->Objects.Count(), 1);

@@ -265,6 +265,12 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
     XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
     Keys(window, {QStringLiteral("alt+o"), QStringLiteral("r")});  // the rectangle tool
+    // Its one-time hint comes first; OK closes it and the tool stays chosen.
+    QString hint;
+    ASSERT_TRUE(WaitFor([&] { return !(hint = WindowNamed(QStringLiteral("^ヒント$"))).isEmpty(); }, 20000));
+    Screenshot(QStringLiteral("3-rectangle-hint"));
+    Keys(hint, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^ヒント$")).isEmpty(); }, 20000));
     // A drag in the face editor, right of the middle of the view.
     XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("560"), QStringLiteral("400")});
     XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
