@@ -3,11 +3,13 @@
 #include "app/EnvSiteLinks.h"
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/IllustPanel.h"
+#include "app/ui/LBLIllustSelection.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/PlainDesignFileDialogs.h"
 #include "app/ui/ShapePanel.h"
+#include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/illust/DrawIllust.h"
 #include "document/SheetPaperChange.h"
@@ -245,6 +247,8 @@ void TLPMainForm::BuildEditors()
     stack->addWidget(m_cardEditor->OuterPanel());
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
+    m_cardEditor->SetOperator(std::make_unique<TV3CardEdOperator>());
+    InstallIllustSelection();
     m_cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
     m_cardEditor->addExtension(std::make_unique<TCardEdShapeExt>());

@@ -128,6 +128,7 @@ private:
     void BuildPutinMenus();
     void FillPutinMenus(bool convert);
     void BindOtherCommands();
+    void BindPanelButtons();
     TInsertModeHost InsertModeHost();
     void TurnPanelPage(const char* control, int page);
     void FaceDoubleClicked();

@@ -7,6 +7,7 @@
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/MainActions.h"
+#include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/SheetObject.h"
 #include "document/SheetPaperChange.h"
@@ -17,9 +18,11 @@
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/ExTabSheet.h"
 #include "foundation/ui/HintDlg.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -377,6 +380,33 @@ void TLPMainForm::BindOtherCommands()
     Bind("ActionSiteLinkVarnek", [this, links] { OpenSiteLink(links->MakerSite); });
     for (const char* name : {"ActionSiteLinkTopics", "ActionSiteLinkUpdate", "ActionSupport"})
         Bind(name, [] { ShowSiteInPreparation(); });
+    BindPanelButtons();
+}
+
+// The buttons of the tabs' panels the window answers for; a panel not in the program yet
+// has none of them.
+void TLPMainForm::BindPanelButtons()
+{
+    auto* templatePage = m_objPageControl->GetPage(static_cast<int>(TObjectTab::Template));
+    auto* templateColumn = templatePage->layout() ? templatePage->layout() : new QVBoxLayout(templatePage);
+    auto* download = new QToolButton(templatePage);
+    download->setObjectName(QStringLiteral("TemplateDownloadBtn"));
+    download->setText(QStringLiteral("テンプレートのダウンロード"));
+    templateColumn->addWidget(download);
+    // The numeric position pop-up is not part of the program yet.
+    auto* position = new QToolButton(m_sidePanel);
+    position->setObjectName(QStringLiteral("PositionWidthSizeBtn"));
+    position->setText(QStringLiteral("数値指定"));
+    position->setEnabled(false);
+    m_sidePanel->layout()->addWidget(position);
+    for (const char* name : {"TemplateDownloadBtn", "ImageDownloadBtn"})
+        if (auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(button, &QAbstractButton::clicked, this, [] { ShowSiteInPreparation(); });
+    if (auto* folders = findChild<QToolButton*>(QStringLiteral("IllustGoFolderBtn")))
+        connect(folders, &QToolButton::clicked, this, [folders] {
+            if (folders->menu())
+                folders->menu()->popup(folders->mapToGlobal(QPoint(folders->width(), 0)));
+        });
 }
 
 void TLPMainForm::UpdateMainTools(TEditorState state)
@@ -422,6 +452,7 @@ void TLPMainForm::UpdateMergeActions(TEditorState state)
     m_insertPutinButton->setEnabled(oneFace);
     m_convertPutinButton->setEnabled(oneFace);
     EnableNamed({"ActionPrint", "ActionPaperSet"}, state != TEditorState::None);
+    Action(QStringLiteral("ActionBackSet"))->setEnabled(oneFace && FaceBackgroundBrowser());
     Action(QStringLiteral("ActionObjConv"))->setEnabled(false);
     for (const char* name : {"ActionConvPutinChar", "ActionConvPutinBarcode", "ActionConvPutinIllust"})
         Action(QString::fromLatin1(name))->setEnabled(false);

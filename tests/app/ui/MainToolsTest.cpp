@@ -340,7 +340,10 @@ TEST_F(MainToolsTest, SitesWithoutAnAddressAreBeingPrepared)
     for (const char* name : {"ActionSiteLinkRM", "ActionSiteLinkVarnek", "ActionSiteLinkTopics", "ActionSiteLinkUpdate",
                              "ActionSupport"})
         Trigger(name);
-    EXPECT_EQ(Texts(), QStringList(5, preparing));
+    window->findChild<QToolButton*>(QStringLiteral("TemplateDownloadBtn"))->click();
+    EXPECT_EQ(Texts(), QStringList(6, preparing));
+    EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->isEnabled())
+        << "the numeric position pop-up is not there";
 }
 
 } // namespace
