@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,3 +282,104 @@ TEST_F(MainWindowRefreshTest, HelpWithoutTheManualSaysWhichFileIsMissing)
 }
 
 } // namespace
+
+namespace {
+
+// When an action is on, for an empty new design with nothing selected and no clipboard
+// content, copied face, binding or registered library tools.
+enum class TWhen { Always, WithDesign, OneFace, FaceWork, Never };
+
+const std::pair<const char*, TWhen> ActionStates[] = {
+    {"ActionNew", TWhen::Always}, {"ActionNewFile", TWhen::Always}, {"ActionOpenFile", TWhen::Always},
+    {"ActionOpenTemplateFile", TWhen::Always}, {"ActionEnvironSet", TWhen::Always}, {"ActionExit", TWhen::Always},
+    {"ActionHelp", TWhen::Always}, {"ActionAbout", TWhen::Always}, {"ActionSiteLinkRM", TWhen::Always},
+    {"ActionSiteLinkVarnek", TWhen::Always}, {"ActionSiteLinkTopics", TWhen::Always},
+    {"ActionSiteLinkUpdate", TWhen::Always}, {"ActionSupport", TWhen::Always},
+    {"ActionCloseFile", TWhen::WithDesign}, {"ActionCloseAllFile", TWhen::WithDesign},
+    {"ActionSaveAsFile", TWhen::WithDesign}, {"ActionSaveAllFile", TWhen::WithDesign},
+    {"ActionDuplicateFile", TWhen::WithDesign}, {"ActionDesignMode", TWhen::WithDesign},
+    {"ActionSheetMode", TWhen::WithDesign}, {"ActionVisibleCharFrame", TWhen::WithDesign},
+    {"ActionPrint", TWhen::WithDesign}, {"ActionPaperSet", TWhen::WithDesign}, {"ActionMag100", TWhen::WithDesign},
+    {"ActionMagNarrow", TWhen::WithDesign}, {"ActionMagWidth", TWhen::WithDesign},
+    {"ActionMagHeight", TWhen::WithDesign}, {"ActionZoomOut", TWhen::WithDesign},
+    {"ActionChar", TWhen::OneFace}, {"ActionLine", TWhen::OneFace}, {"ActionRectangle", TWhen::OneFace},
+    {"ActionEllipse", TWhen::OneFace}, {"ActionImage", TWhen::OneFace}, {"ActionGridVisible", TWhen::OneFace},
+    {"ActionGridSnap", TWhen::OneFace}, {"ActionGuideSnap", TWhen::OneFace}, {"ActionGridSet", TWhen::OneFace},
+    {"ActionGuideSet", TWhen::OneFace}, {"ActionIncludedSelect", TWhen::OneFace},
+    {"ActionIntersectSelect", TWhen::OneFace},
+    {"ActionCardViewerClear", TWhen::Never}, {"ActionCardViewerClearOne", TWhen::Never},
+    {"ActionCardViewerClearAll", TWhen::FaceWork}, {"ActionCardViewerClearVert", TWhen::FaceWork},
+    {"ActionCardViewerClearHorz", TWhen::FaceWork}, {"ActionCardViewerPaste", TWhen::Never},
+    {"ActionCardViewerPasteOne", TWhen::Never}, {"ActionCardViewerPasteAll", TWhen::Never},
+    {"ActionCardViewerPasteVert", TWhen::Never}, {"ActionCardViewerPasteHorz", TWhen::Never},
+    {"ActionUndo", TWhen::Never}, {"ActionRedo", TWhen::Never}, {"ActionCut", TWhen::Never},
+    {"ActionCopy", TWhen::Never}, {"ActionClear", TWhen::Never}, {"ActionSelectAll", TWhen::Never},
+    {"ActionGroup", TWhen::Never}, {"ActionUngroup", TWhen::Never}, {"ActionLock", TWhen::Never},
+    {"ActionUnLock", TWhen::Never}, {"ActionUp", TWhen::Never}, {"ActionDown", TWhen::Never},
+    {"ActionMustUp", TWhen::Never}, {"ActionMustDown", TWhen::Never}, {"ActionShiftLeft", TWhen::Never},
+    {"ActionShiftRight", TWhen::Never}, {"ActionShiftTop", TWhen::Never}, {"ActionShiftBottom", TWhen::Never},
+    {"ActionHorizontal", TWhen::Never}, {"ActionVertical", TWhen::Never}, {"ActionVerArrange", TWhen::Never},
+    {"ActionHorArrange", TWhen::Never}, {"ActionVerCenter", TWhen::Never}, {"ActionHorCenter", TWhen::Never},
+    {"ActionVerHorCenter", TWhen::Never}, {"ActionOneCard", TWhen::Never}, {"ActionBackSet", TWhen::Never},
+    {"ActionObjConv", TWhen::Never}, {"ActionAutoShape", TWhen::Never}, {"ActionBarcode", TWhen::Never},
+    {"ActionPutin", TWhen::Never}, {"ActionConvPutin", TWhen::Never}, {"ActionConvPutinChar", TWhen::Never},
+    {"ActionConvPutinBarcode", TWhen::Never}, {"ActionConvPutinIllust", TWhen::Never},
+    {"ActionPutinChar", TWhen::Never}, {"ActionPutinBarcode", TWhen::Never}, {"ActionPutinIllust", TWhen::Never},
+};
+
+} // namespace
+
+TEST_F(MainWindowRefreshTest, EveryActionHasItsStateInEachEditorStateForEachKindOfDesign)
+{
+    for (TDesignKind kind : {TDesignKind::PerLabel2x5, TDesignKind::Shared2x5, TDesignKind::PerLabel1x1}) {
+        for (TEditorState state : {TEditorState::None, TEditorState::OneFace, TEditorState::WholeSheet}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(state));
+            if (state != TEditorState::None)
+                NewDesign(kind);
+            if (state == TEditorState::WholeSheet)
+                Trigger("ActionSheetMode");
+            ASSERT_EQ(window->GetEditorState(), state);
+            const bool faceWork = state == TEditorState::WholeSheet && kind == TDesignKind::PerLabel2x5;
+            for (const auto& [name, when] : ActionStates) {
+                const bool expected = when == TWhen::Always || (when == TWhen::WithDesign && state != TEditorState::None) ||
+                                      (when == TWhen::OneFace && state == TEditorState::OneFace) ||
+                                      (when == TWhen::FaceWork && faceWork);
+                EXPECT_EQ(Enabled(name), expected) << name;
+            }
+            const TSheetObject* sheet = window->GetCurrentSheet();
+            EXPECT_EQ(Enabled("ActionSaveFile"), sheet && sheet->IsModified());
+            for (int i = 0; i < MainToolCount; ++i) {
+                const auto tool = static_cast<TMainTool>(i);
+                const bool merge = tool == TMainTool::Putin || tool == TMainTool::Numbering;
+                const bool expected = tool == TMainTool::AppExit ||
+                                      (state != TEditorState::None && tool != TMainTool::Save &&
+                                       (!merge || kind == TDesignKind::Shared2x5));
+                EXPECT_EQ(window->MainToolButton(tool)->isEnabled(), expected) << MainToolRow(tool).Name;
+            }
+            EXPECT_TRUE(window->MainToolButton(MainToolOfTab(window->ObjPageControl()->TabIndex(), state))->isChecked());
+            Trigger("ActionCloseAllFile");
+        }
+    }
+}
+
+TEST_F(MainWindowRefreshTest, FacesOfALabelFaceMergeDesignAreNeitherPastedNorCleared)
+{
+    bool placed = true;
+    SetDesignMergeInfo({{}, [&placed](const TSheetObject&) { return placed; }, {}});
+    NewDesign(TDesignKind::PerLabel2x5);
+    AddToFace(CreateDrawObjectOf<TDrawRectangle>());
+    Trigger("ActionSheetMode");
+    window->findChild<QToolButton*>(QStringLiteral("CardViewerCopyBtn"))->click();
+    ASSERT_NE(window->CopiedFace(), nullptr) << "copying a face stays possible";
+    for (const char* name : FaceActions)
+        EXPECT_FALSE(Enabled(name)) << name;
+    for (const char* name : {"ActionCardViewerPasteOne", "ActionCardViewerClearOne", "ActionPaste", "ActionCopy",
+                             "ActionClear"})
+        EXPECT_FALSE(Enabled(name)) << name;
+    placed = false;
+    window->UpdateMainWindow(0);
+    for (const char* name : FaceActions)
+        EXPECT_TRUE(Enabled(name)) << name;
+    EXPECT_TRUE(Enabled("ActionPaste"));
+    SetDesignMergeInfo({});
+}
