@@ -77,9 +77,6 @@ public:
     QToolButton* ConvertPutinButton() const { return m_convertPutinButton; }
     QMenu* PutinInsertMenu() const { return m_putinInsertMenu; }
     QMenu* PutinConvertMenu() const { return m_putinConvertMenu; }
-    // The numbering panel's insert: applies the panel and inserts its numbering in the middle
-    // of the view; false when it cannot.
-    void SetNumberingInsert(std::function<bool()> insert) { m_numberingInsert = std::move(insert); }
     // The tool-tab switch of a tool button's press (also of the print, paper and mode actions).
     void ChangeMainToolBtns(TMainTool tool, bool fromAction);
 
@@ -217,6 +214,5 @@ private:
     QToolButton* m_convertPutinButton = nullptr;
     QMenu* m_putinInsertMenu = nullptr;
     QMenu* m_putinConvertMenu = nullptr;
-    std::function<bool()> m_numberingInsert;
     std::unique_ptr<I_PaperChangeControl> m_paperChange;
 };

@@ -7,6 +7,7 @@
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/MainActions.h"
+#include "app/ui/NumberingPanel.h"
 #include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/SheetObject.h"
@@ -257,7 +258,10 @@ TInsertModeHost TLPMainForm::InsertModeHost()
         if (I_MainPanel* grid = HostedPanel(TMainPanelPlace::DataGrid))
             grid->EditFieldProcessing();
     };
-    host.InsertNumbering = [this] { return m_numberingInsert && m_numberingInsert(); };
+    host.InsertNumbering = [this] {
+        TNumberingPanel* panel = TNumberingPanel::Of(*this);
+        return panel && panel->InsertAtViewCentre() != nullptr;
+    };
     return host;
 }
 
@@ -440,7 +444,7 @@ void TLPMainForm::UpdateMergeActions(TEditorState state)
         const TMainInsertTool& registered = RegisteredInsertTool(index);
         return m_cardEditor->DrawModes()->Creator(index) || registered.InsertAtCentre;
     };
-    Action(QStringLiteral("ActionNumbering"))->setEnabled(numbering && (tool(7) || m_numberingInsert));
+    Action(QStringLiteral("ActionNumbering"))->setEnabled(numbering && tool(7));
     Action(QStringLiteral("ActionPutin"))->setEnabled(numbering && HasBinding(sheet));
     Action(QStringLiteral("ActionConvPutin"))->setEnabled(numbering && convertible);
     for (const auto& [name, index] : {std::pair{"ActionPutinChar", 8}, std::pair{"ActionPutinBarcode", 9},
