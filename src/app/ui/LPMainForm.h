@@ -122,6 +122,7 @@ private:
     void BindFaceActions();
     // --- tool buttons, merge menus and the other commands (LPMainFormTools.cpp)
     void BuildMainTools();
+    void BindContextMenu();
     void BuildPutinMenus();
     void FillPutinMenus(bool convert);
     void BindOtherCommands();

@@ -15,6 +15,7 @@
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/ui/SheetPaperDialogs.h"
+#include "editor/ui/CardEdContextMenu.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
@@ -130,7 +131,29 @@ void TLPMainForm::BuildMainTools()
     };
     m_objPageControl->OnPageChanged = [this](TExPageControl*) { PageChanged(); };
     m_sheetEditor->OnPlaneDblClick = [this](TSheetEditor*) { FaceDoubleClicked(); };
+    BindContextMenu();
     m_paperChange = std::make_unique<TPaperChange>(*this);
+}
+
+// The face editor's context menu shares the window's actions by item tag.
+void TLPMainForm::BindContextMenu()
+{
+    auto* menu = dynamic_cast<TCardEdContextMenu*>(m_cardEditor->EdPopupMenu());
+    if (!menu)
+        return;
+    const char* const names[] = {
+        "", "", "ActionCut", "ActionCopy", "ActionPaste", "ActionGroup", "ActionUngroup", "ActionLock", "ActionUnLock",
+        "ActionMustUp", "ActionUp", "ActionDown", "ActionMustDown", "", "", "ActionShiftLeft", "ActionShiftRight",
+        "ActionShiftTop", "ActionShiftBottom", "ActionHorizontal", "ActionVertical", "ActionVerArrange",
+        "ActionHorArrange", "ActionVerCenter", "ActionHorCenter", "ActionVerHorCenter", "",
+    };
+    std::vector<int32_t> tags;
+    std::vector<QAction*> actions;
+    for (const char* name : names) {
+        tags.push_back(static_cast<int32_t>(tags.size()));
+        actions.push_back(*name ? Action(QString::fromLatin1(name)) : nullptr);
+    }
+    menu->SetPopupActions(tags, actions);
 }
 
 // The merge tab's two menu buttons and the binding button above its notebook; the object

@@ -8,6 +8,7 @@
 #include "document/SheetTestSupport.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
+#include "editor/ui/CardEdContextMenu.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
@@ -344,6 +345,21 @@ TEST_F(MainToolsTest, SitesWithoutAnAddressAreBeingPrepared)
     EXPECT_EQ(Texts(), QStringList(6, preparing));
     EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->isEnabled())
         << "the numeric position pop-up is not there";
+}
+
+TEST_F(MainToolsTest, TheFaceEditorsContextMenuSharesTheWindowsActions)
+{
+    auto* menu = dynamic_cast<TCardEdContextMenu*>(window->CardEditor()->EdPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    for (const auto& [tag, name] : {std::pair{2, "ActionCut"}, std::pair{3, "ActionCopy"}, std::pair{9, "ActionMustUp"},
+                                    std::pair{25, "ActionVerHorCenter"}}) {
+        QAction* item = menu->FindItem(tag);
+        ASSERT_NE(item, nullptr) << tag;
+        EXPECT_EQ(item->text(), Act(name)->text()) << tag;
+        Act(name)->setEnabled(false);
+        menu->UpdateItems();
+        EXPECT_FALSE(menu->FindItem(tag)->isEnabled()) << "the action's state is the item's";
+    }
 }
 
 } // namespace

@@ -353,4 +353,102 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     Screenshot(QStringLiteral("10-usable"));
 }
 
+// A person's session over a per-label design with the tool buttons and the insert tools: each
+// tool's object goes onto the first face, the buttons switch tabs and editing states, and the
+// face copied in the sheet view is pasted onto the second; the saved file shows what was done.
+TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    QDir().mkpath(folder);
+    const QString design = folder + QStringLiteral("/tools.PMD");
+    {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        auto paper = std::make_unique<TFixedPaperType>();
+        paper->Size = TCoordPoint(21000, 29700);
+        paper->LabelSize = TCoordPoint(8640, 4230);
+        paper->Columns = 2;
+        paper->Rows = 5;
+        TSheetLayout layout;
+        layout.PerLabelDesigns = 1;
+        layout.UsePutinNumbering = 1;  // numbering objects on a per-label design
+        sheet->NewType(std::move(paper), layout);
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
+    }
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^tools - "))).isEmpty(); }, 30000));
+    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    Screenshot(QStringLiteral("tools-1-opened"));
+
+    // Text, image and numbering go in at once; line, rectangle and ellipse take a drag after
+    // their one-time hint.
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("TOOLS")});
+    const struct {
+        const char* Key;
+        int X;
+    } drags[] = {{"l", 400}, {"r", 480}, {"e", 560}};
+    for (const auto& drag : drags) {
+        Keys(window, {QStringLiteral("alt+o"), QString::fromLatin1(drag.Key)});
+        QString hint;
+        ASSERT_TRUE(WaitFor([&] { return !(hint = WindowNamed(QStringLiteral("^ヒント$"))).isEmpty(); }, 20000))
+            << drag.Key;
+        Screenshot(QStringLiteral("tools-2-hint-") + QString::fromLatin1(drag.Key));
+        Keys(hint, {QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^ヒント$")).isEmpty(); }, 20000));
+        XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(drag.X), QStringLiteral("320")});
+        XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 3; ++step)
+            XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(drag.X + 20 * step),
+                 QString::number(320 + 10 * step)});
+        XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("i")});
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("n")});
+    Screenshot(QStringLiteral("tools-3-objects"));
+
+    // The tool buttons' row: one tab after the other, then the sheet view.
+    const struct {
+        const char* Name;
+        int X;
+    } buttons[] = {{"shape", 204}, {"text", 163}, {"image", 245}, {"numbering", 351}, {"barcode", 435},
+                   {"template", 516}, {"sheet", 45}};
+    for (const auto& button : buttons) {
+        ClickInWindow(window, button.X, 63);
+        Screenshot(QStringLiteral("tools-4-tab-") + QString::fromLatin1(button.Name));
+    }
+    // In the sheet view the copy key copies the current face, the first; a click makes the
+    // second face current and the paste key puts the copy there.
+    Keys(window, {QStringLiteral("ctrl+c")});
+    Screenshot(QStringLiteral("tools-5-face-copied"));
+    ClickInWindow(window, 560, 150);
+    Keys(window, {QStringLiteral("ctrl+v")});
+    Screenshot(QStringLiteral("tools-6-face-pasted"));
+    ClickInWindow(window, 110, 63);  // one face again
+    Keys(window, {QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+            return sheet && sheet->FrontCards().GetItem(1)->Objects.Count() > 0;
+        } catch (const std::exception&) {
+            return false;  // not written completely yet
+        }
+    }, 20000)) << "saved with the pasted faces";
+    Screenshot(QStringLiteral("tools-7-saved"));
+    const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+    const TDrawObjList& objects = sheet->FrontCards().GetItem(0)->Objects;
+    QStringList classes;
+    for (int i = 0; i < objects.Count(); ++i)
+        classes << QString::fromLatin1(objects[i]->ClassName());
+    classes.sort();
+    EXPECT_EQ(classes.join(u','), QStringLiteral("TDrawCharacter,TDrawEllipse,TDrawIllust,TDrawLine,TDrawNumbering,"
+                                                 "TDrawRectangle"));
+    EXPECT_EQ(sheet->FrontCards().GetItem(1)->Objects.Count(), objects.Count()) << "the pasted face";
+    for (int face = 2; face < sheet->FrontCards().Count(); ++face)
+        EXPECT_EQ(sheet->FrontCards().GetItem(face)->Objects.Count(), 0) << "face " << face;
+}
+
 } // namespace
