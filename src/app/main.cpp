@@ -11,6 +11,7 @@
 #include "app/ui/SetupProgressForm.h"
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/ui/BarcodeMainPanel.h"
+#include "barcode/ui/ObjectConversionDlg.h"
 #include "barcode/ui/PutinInsertTools.h"
 #include "document/ui/DocumentUiLibrary.h"
 #include "foundation/Environ.h"
@@ -95,6 +96,11 @@ void RegisterMainPanels()
     RegisterInsertTool(13, MergeImageInsertTool());
     SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
     SetDesignMergeInfo(MergeInfoOfDesigns());
+    SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
+                         [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },
+                         [](TCardEditor& editor, TMergeConversionKind kind, const std::string& field) {
+                             ConvertSelectionToPutin(editor, static_cast<TPutinConversion>(kind), field);
+                         }});
 }
 
 // The parameters as the file system spells them, names made absolute against this start's

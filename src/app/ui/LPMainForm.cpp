@@ -21,6 +21,7 @@
 #include "editor/ui/CardEdIllustExt.h"
 #include "editor/ui/CardEdNumberingExt.h"
 #include "editor/ui/CardEdRectExt.h"
+#include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/SheetEditor.h"
@@ -261,6 +262,7 @@ void TLPMainForm::BuildEditors()
     m_objPageControl->GetPage(TextTab)->layout()->addWidget(m_characterPanel);
     m_richEdit = m_characterPanel->RichEdit();
     m_richEdit->installEventFilter(this);
+    m_positionForm = new TPopupPositionEditForm(*m_cardEditor, this);
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
         ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
     };
@@ -455,6 +457,10 @@ void TLPMainForm::BindEditorActions()
     Bind("ActionOneCard", [this] {
         if (OneCardOutput() && GetEditorState() == TEditorState::OneFace)
             OneCardOutput()(EditingUnit(), this);
+    });
+    Bind("ActionObjConv", [this] {
+        if (ObjectConversion().ShowDialog && GetEditorState() == TEditorState::OneFace)
+            ObjectConversion().ShowDialog(*m_cardEditor, this);
     });
     Bind("ActionVisibleCharFrame", [this] {
         if (GetEditorState() == TEditorState::OneFace)

@@ -29,6 +29,7 @@ class TMainActions;
 class TInterfacedCardEditor;
 class TInterfacedSheetEditor;
 class TShapePanel;
+class TPopupPositionEditForm;
 class TSheetWindowMenu;
 
 // The face tab's view of the copied face; empty without one.
@@ -79,6 +80,7 @@ public:
     QMenu* PutinConvertMenu() const { return m_putinConvertMenu; }
     // The tool-tab switch of a tool button's press (also of the print, paper and mode actions).
     void ChangeMainToolBtns(TMainTool tool, bool fromAction);
+    TPopupPositionEditForm* PositionForm() const { return m_positionForm; }
 
     // --- TMainControl
     void EnterCardEditorState() override {}
@@ -125,6 +127,7 @@ private:
     void BindContextMenu();
     void BuildPutinMenus();
     void FillPutinMenus(bool convert);
+    void ConvertSelectionToField(const QAction& item);
     void BindOtherCommands();
     void BindPanelButtons();
     TInsertModeHost InsertModeHost();
@@ -203,6 +206,7 @@ private:
     TCardEditor* m_cardEditor = nullptr;
     TShapePanel* m_shapePanel = nullptr;
     TIllustPanel* m_illustPanel = nullptr;
+    TPopupPositionEditForm* m_positionForm = nullptr;
     TInterfacedSheetEditor* m_sheetEditor = nullptr;
     std::unique_ptr<TInterfacedCardEditor> m_cardViewer;
     std::unique_ptr<TSheetWindowMenu> m_windowMenu;

@@ -14,6 +14,7 @@
 #include "document/SheetObject.h"
 #include "editor/DrawingLayout.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ExPageControl.h"
@@ -86,6 +87,7 @@ void TLPMainForm::UpdateMainWindow(int)
         TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_shapePanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
         m_illustPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+        m_positionForm->UpdateFromSelection();
     });
     m_refreshing = nested;
     m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);

@@ -7,6 +7,7 @@
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/MainActions.h"
+#include "app/ui/MergeConversionItem.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
@@ -17,6 +18,7 @@
 #include "document/ui/SheetPaperDialogs.h"
 #include "editor/ui/CardEdContextMenu.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/ExPageControl.h"
@@ -194,9 +196,8 @@ void TLPMainForm::BuildPutinMenus()
     });
 }
 
-// Each entry's fields come from the data grid. Conversion into merge objects is not part of
-// this program yet: its field items stay disabled, while the entries show which kinds the
-// selection could become.
+// Each entry's fields come from the data grid; a conversion item binds the selection to its
+// field through the program's object conversion (disabled without it).
 void TLPMainForm::FillPutinMenus(bool convert)
 {
     QMenu* menu = convert ? m_putinConvertMenu : m_putinInsertMenu;
@@ -217,7 +218,8 @@ void TLPMainForm::FillPutinMenus(bool convert)
         entries[i]->setEnabled(convert ? convertible[i] : !fields->isEmpty());
         for (QAction* item : fields->actions()) {
             if (convert) {
-                item->setEnabled(false);
+                item->setEnabled(bool(ObjectConversion().ConvertToPutin));
+                connect(item, &QAction::triggered, this, [this, item] { ConvertSelectionToField(*item); });
                 continue;
             }
             connect(item, &QAction::triggered, this, [this, item] {
@@ -229,6 +231,20 @@ void TLPMainForm::FillPutinMenus(bool convert)
             });
         }
     }
+}
+
+// "項目の加工..." converts without a field, then opens the field processing.
+void TLPMainForm::ConvertSelectionToField(const QAction& item)
+{
+    RunShowingErrors([&] {
+        const auto request = MergeConversionOf(item.data().toInt(), item.text());
+        if (!request || GetEditorState() != TEditorState::OneFace || !ObjectConversion().ConvertToPutin)
+            return;
+        ObjectConversion().ConvertToPutin(*m_cardEditor, request->Kind, request->Field);
+        if (I_MainPanel* grid = HostedPanel(TMainPanelPlace::DataGrid); grid && request->FieldProcessing)
+            grid->EditFieldProcessing();
+    });
+    UpdateMainWindow(0);
 }
 
 // Without a binding the one-time hint explains where the fields come from; once it is switched
@@ -420,11 +436,10 @@ void TLPMainForm::BindPanelButtons()
     download->setObjectName(QStringLiteral("TemplateDownloadBtn"));
     download->setText(QStringLiteral("テンプレートのダウンロード"));
     templateColumn->addWidget(download);
-    // The numeric position pop-up is not part of the program yet.
     auto* position = new QToolButton(m_sidePanel);
     position->setObjectName(QStringLiteral("PositionWidthSizeBtn"));
     position->setText(QStringLiteral("数値指定"));
-    position->setEnabled(false);
+    connect(position, &QToolButton::clicked, this, [this, position] { m_positionForm->ShowBy(*m_sidePanel, *position); });
     m_sidePanel->layout()->addWidget(position);
     for (const char* name : {"TemplateDownloadBtn", "ImageDownloadBtn"})
         if (auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name)))
@@ -480,7 +495,9 @@ void TLPMainForm::UpdateMergeActions(TEditorState state)
     m_convertPutinButton->setEnabled(oneFace);
     EnableNamed({"ActionPrint", "ActionPaperSet"}, state != TEditorState::None);
     Action(QStringLiteral("ActionBackSet"))->setEnabled(oneFace && FaceBackgroundBrowser());
-    Action(QStringLiteral("ActionObjConv"))->setEnabled(false);
+    const TObjectConversionHooks& conversion = ObjectConversion();
+    Action(QStringLiteral("ActionObjConv"))
+        ->setEnabled(oneFace && conversion.ShowDialog && conversion.CanConvert && conversion.CanConvert(*m_cardEditor));
     for (const char* name : {"ActionConvPutinChar", "ActionConvPutinBarcode", "ActionConvPutinIllust"})
-        Action(QString::fromLatin1(name))->setEnabled(false);
+        Action(QString::fromLatin1(name))->setEnabled(numbering && convertible && conversion.ConvertToPutin);
 }

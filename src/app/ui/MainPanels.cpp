@@ -90,6 +90,12 @@ TDesignMergeInfo& MergeInfoSlot()
     return info;
 }
 
+TObjectConversionHooks& ObjectConversionSlot()
+{
+    static TObjectConversionHooks hooks;
+    return hooks;
+}
+
 } // namespace
 
 void SetDesignMergeInfo(TDesignMergeInfo info)
@@ -100,6 +106,16 @@ void SetDesignMergeInfo(TDesignMergeInfo info)
 const TDesignMergeInfo& DesignMergeInfo()
 {
     return MergeInfoSlot();
+}
+
+void SetObjectConversion(TObjectConversionHooks hooks)
+{
+    ObjectConversionSlot() = std::move(hooks);
+}
+
+const TObjectConversionHooks& ObjectConversion()
+{
+    return ObjectConversionSlot();
 }
 
 namespace {

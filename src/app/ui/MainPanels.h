@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,18 @@ struct TDesignMergeInfo {
 };
 void SetDesignMergeInfo(TDesignMergeInfo info);
 const TDesignMergeInfo& DesignMergeInfo();
+// The object conversion of a library above the main window ("オブジェクト変換" and the merge
+// menus' conversion into merge objects bound to a field). The program sets it; without it the
+// main window's conversion commands stay disabled.
+enum class TMergeConversionKind : uint8_t { Text = 0, Barcode = 1, Image = 2 };
+struct TObjectConversionHooks {
+    std::function<bool(const TCardEditor& editor)> CanConvert;
+    std::function<void(TCardEditor& editor, QWidget* parent)> ShowDialog;
+    // The field may be empty (an unbound merge object).
+    std::function<void(TCardEditor& editor, TMergeConversionKind kind, const std::string& field)> ConvertToPutin;
+};
+void SetObjectConversion(TObjectConversionHooks hooks);
+const TObjectConversionHooks& ObjectConversion();
 
 class I_ObjectGestureSite;
 class TDrawObjCreator;

@@ -320,8 +320,8 @@ TEST_F(MainToolsTest, TheMergeMenusHoldTheFieldsOfEachKindAndInsertThroughThem)
     EXPECT_EQ(calls.Inserted, QStringList{QStringLiteral("9:項目2")});
     window->PutinInsertMenu()->hide();
 
-    // Conversion: the entries follow the selection; their field items stay off, since no
-    // object is converted into a merge object yet.
+    // Conversion: the entries follow the selection; their field items stay off while the
+    // program has set no object conversion.
     Choose(0, {});
     window->ConvertPutinButton()->click();
     const QList<QAction*> conversions = window->PutinConvertMenu()->actions();
@@ -334,6 +334,34 @@ TEST_F(MainToolsTest, TheMergeMenusHoldTheFieldsOfEachKindAndInsertThroughThem)
     window->PutinConvertMenu()->hide();
 }
 
+TEST_F(MainToolsTest, TheProgramsObjectConversionRunsFromTheConversionCommands)
+{
+    QStringList converted;
+    int dialogs = 0;
+    SetObjectConversion({[](const TCardEditor& editor) { return !editor.GetSelection().Empty(); },
+                         [&](TCardEditor&, QWidget*) { ++dialogs; },
+                         [&](TCardEditor&, TMergeConversionKind kind, const std::string& field) {
+                             converted << QString::number(static_cast<int>(kind)) + ":" + SjisToQString(field);
+                         }});
+    NewDesign(false);
+    Choose(0, {});
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(Act("ActionObjConv")->isEnabled());
+    Trigger("ActionObjConv");
+    EXPECT_EQ(dialogs, 1);
+    window->ConvertPutinButton()->click();
+    QMenu* textFields = window->PutinConvertMenu()->actions()[0]->menu();
+    EXPECT_TRUE(textFields->actions()[1]->isEnabled());
+    textFields->actions()[1]->trigger();
+    textFields->actions().back()->trigger();
+    EXPECT_EQ(converted, (QStringList{QStringLiteral("0:A&B"), QStringLiteral("0:")}));
+    EXPECT_EQ(calls.FieldProcessing, 1) << "field processing after converting without a field";
+    window->PutinConvertMenu()->hide();
+    SetObjectConversion({});
+    window->UpdateMainWindow(0);
+    EXPECT_FALSE(Act("ActionObjConv")->isEnabled()) << "without the program's conversion";
+}
+
 TEST_F(MainToolsTest, SitesWithoutAnAddressAreBeingPrepared)
 {
     const QString preparing = QStringLiteral("現在、最新の情報をお届けするためのサイトは準備中です。\r"
@@ -343,8 +371,8 @@ TEST_F(MainToolsTest, SitesWithoutAnAddressAreBeingPrepared)
         Trigger(name);
     window->findChild<QToolButton*>(QStringLiteral("TemplateDownloadBtn"))->click();
     EXPECT_EQ(Texts(), QStringList(6, preparing));
-    EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->isEnabled())
-        << "the numeric position pop-up is not there";
+    EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->isEnabled())
+        << "it shows the numeric position pop-up";
 }
 
 TEST_F(MainToolsTest, TheFaceEditorsContextMenuSharesTheWindowsActions)

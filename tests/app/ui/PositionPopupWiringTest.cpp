@@ -1,0 +1,61 @@
+// The main window's position pop-up: shown by "数値指定" beside the side panel and refreshed
+// with the window, so that it always shows the selection's box.
+
+#include "app/ui/LPMainForm.h"
+#include "document/SheetTestSupport.h"
+#include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEditor.h"
+#include "editor/ui/PopupPositionEditForm.h"
+#include "foundation/Environ.h"
+#include "foundation/ui/FracSpinEdit.h"
+#include "platform/MessageService.h"
+#include "platform/TempConfigHome.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+TEST(PositionPopupWiringTest, TheButtonShowsThePopupAndTheRefreshFollowsTheSelection)
+{
+    TempConfigHome config;
+    SetMessageService(std::make_unique<TRecordingMessageService>());
+    {
+        TLPMainForm window;
+        DocumentDialogs().NewSheet = [] {
+            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+            sheet->NewType(MakeGridPaper(1, 1), TSheetLayout{});
+            return sheet;
+        };
+        window.Action(QStringLiteral("ActionNew"))->trigger();
+        TCardEditor& editor = *window.CardEditor();
+        auto owned = CreateDrawObjectOf<TDrawRectangle>();
+        auto* box = static_cast<TDrawRectangle*>(owned.get());
+        box->Frame() = TCoordRect(1000, 500, 3000, 1500);
+        editor.GetCard()->AddObject(std::move(owned));
+        editor.ClearSelection();
+        window.UpdateMainWindow(0);
+
+        TPopupPositionEditForm* form = window.PositionForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->isVisible());
+        auto* button = window.findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QStringLiteral("数値指定"));
+        window.show();
+        button->click();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->SizeEdit(TSizeSide::Width)->Enabled()) << "nothing selected yet";
+
+        editor.AddSelection(box);
+        window.UpdateMainWindow(0);
+        EXPECT_TRUE(form->SizeEdit(TSizeSide::Width)->Enabled());
+        EXPECT_EQ(form->SizeEdit(TSizeSide::Width)->Value(), 2000);
+        EXPECT_EQ(form->PositionEdit(TPositionEdge::Top)->Value(), 500);
+        form->CloseButton()->click();
+        EXPECT_FALSE(form->isVisible());
+    }
+    DocumentDialogs() = {};
+    SetMessageService(nullptr);
+    AppEnviron.reset();
+}

@@ -1,0 +1,300 @@
+// The object conversion: what each kind becomes and keeps, the dialog's choices by selection,
+// the binding conversion of the merge menus, one undo step for all objects.
+
+#include "BarcodeUiFixture.h"
+
+#include "barcode/ObjectConversionBarcodes.h"
+#include "barcode/ui/ObjectConversionDlg.h"
+#include "document/CardObject.h"
+#include "document/character/DrawCharacter.h"
+#include "document/illust/DrawIllust.h"
+#include "document/illust/Illust.h"
+#include "document/numbering/DrawNumbering.h"
+#include "document/shape/DrawRectangle.h"
+#include "mergefields/DrawPutin.h"
+#include "mergefields/DrawPutinIllust.h"
+#include "platform/image/ImageFixtures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using Kind = TConversionKind;
+using namespace fixtures;
+
+std::shared_ptr<I_Illust> SmallImage()
+{
+    auto illust = NewIllust();
+    TMemoryStream s(Bmp(Pattern(8, 4), TPixelFormat::pf24bit));
+    illust->LoadFromStream(s);
+    return illust;
+}
+
+// A property's record, to compare what a conversion carried.
+std::vector<uint8_t> RecordOf(const TDrawObject& object, const char* propertyClass)
+{
+    TMemoryStream s;
+    TRecordSharedList shared;
+    if (const TObjProperty* p = GetPropertyByClassName(object, propertyClass))
+        p->SaveToStream(s, shared);
+    return s.Bytes();
+}
+
+class ObjectConversionTest : public BarcodeUiTest {
+protected:
+    template <class T>
+    T* Add(std::unique_ptr<T> object, const TCoordRect& frame = TCoordRect(1000, 1200, 4000, 2500))
+    {
+        GetProperty<TRectProperty>(*object)->Rect = frame;
+        T* raw = object.get();
+        object->SetCard(Face);
+        Face->Objects.Add(object.release());
+        return raw;
+    }
+    TDrawCharacter* AddText(const TStrings& lines)
+    {
+        auto text = CreateDrawObjectOf<TDrawCharacter>();
+        text->Text().Lines = lines;
+        text->Char().FontName = "IPAGothic";
+        text->Char().FontSize = 14;
+        text->Char().Bold = true;
+        text->Flags().NoPrint = true;
+        return Add(std::move(text));
+    }
+    TDrawPutin* AddPutin(const char* field)
+    {
+        auto putin = CreateDrawObjectOf<TDrawPutin>();
+        putin->Putin().FieldName = field;
+        putin->Char().FontSize = 20;
+        return Add(std::move(putin));
+    }
+    TDrawObject* AddBarcodeWith(const char* data)
+    {
+        std::unique_ptr<TDrawObject> barcode = NewConversionBarcode(false);
+        SetBarcodeData(*barcode, data);
+        return Add(std::move(barcode), TCoordRect(500, 500, 4500, 2000));
+    }
+    TDrawObject* At(int index) const { return Face->Objects[index]; }
+    int Steps() const { return Face->Performer().GetCount(); }
+};
+
+} // namespace
+
+TEST_F(ObjectConversionTest, TheTargetTableLeavesOutTheArcTextKindsAndTheKindItself)
+{
+    const char* const expected[] = {"NNYNYNYN", "YNYNNYNN", "YYNNYYNN", "NNNNNNNN",
+                                    "YNYNNNYN", "YNYNNNNN", "YNYNYNNN", "NNNNNNNN"};
+    for (int s = 0; s < ConversionKindCount; ++s) {
+        std::string row;
+        for (int t = 0; t < ConversionKindCount; ++t)
+            row += IsConversionTarget(static_cast<Kind>(s), static_cast<Kind>(t)) ? 'Y' : 'N';
+        EXPECT_EQ(row, expected[s]) << ConversionKindName(static_cast<Kind>(s));
+    }
+}
+
+TEST_F(ObjectConversionTest, KindsByClassAndObjectsOfNoKind)
+{
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawCharacter>()), Kind::Character);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawIllust>()), Kind::Illust);
+    EXPECT_EQ(ConversionKindOf(*NewConversionBarcode(false)), Kind::Barcode);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawPutin>()), Kind::Putin);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawPutinIllust>()), Kind::PutinIllust);
+    EXPECT_EQ(ConversionKindOf(*NewConversionBarcode(true)), Kind::PutinBarcode);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawNumbering>()), Kind::Numbering);
+    EXPECT_FALSE(ConversionKindOf(*CreateDrawObjectOf<TDrawRectangle>()));
+}
+
+struct TConvertCase {
+    const char* Why;
+    Kind Source;
+    Kind Target;
+    const char* ExpectedClass;
+    const char* ExpectedText; // lines of a text, data of a barcode; null: not checked
+};
+
+const TConvertCase ConvertCases[] = {
+    {"text into merge text", Kind::Character, Kind::Putin, "TDrawPutin", nullptr},
+    {"text into barcode takes the first line", Kind::Character, Kind::Barcode, "TDrawNumberingBarcode", "First"},
+    {"text into merge barcode (bound later, no data taken)", Kind::Character, Kind::PutinBarcode,
+     "TDrawPutinBarcode", ""},
+    {"merge text into text shows the field", Kind::Putin, Kind::Character, "TDrawCharacter", "Name"},
+    {"merge text into barcode holds the field", Kind::Putin, Kind::Barcode, "TDrawNumberingBarcode", "Name"},
+    {"barcode into text", Kind::Barcode, Kind::Character, "TDrawCharacter", "4901234"},
+    {"barcode into merge barcode", Kind::Barcode, Kind::PutinBarcode, "TDrawPutinBarcode", "4901234"},
+    {"merge barcode into barcode takes the field", Kind::PutinBarcode, Kind::Barcode, "TDrawNumberingBarcode",
+     "Code"},
+    {"image into text has nothing to show", Kind::Illust, Kind::Character, "TDrawCharacter", "<文字オブジェクト>"},
+    {"image into merge image", Kind::Illust, Kind::PutinIllust, "TDrawPutinIllust", nullptr},
+    {"merge image into image", Kind::PutinIllust, Kind::Illust, "TDrawIllust", nullptr},
+};
+
+TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKindsHave)
+{
+    TDrawObject* sources[ConversionKindCount] = {};
+    sources[0] = AddText({"First", "Second"});
+    auto image = CreateDrawObjectOf<TDrawIllust>();
+    image->Illust().SetIllust(SmallImage());
+    sources[1] = Add(std::move(image));
+    sources[2] = AddBarcodeWith("4901234");
+    sources[4] = AddPutin("Name");
+    auto putinImage = CreateDrawObjectOf<TDrawPutinIllust>();
+    putinImage->Putin().FieldName = "Photo";
+    sources[5] = Add(std::move(putinImage));
+    std::unique_ptr<TDrawObject> putinBarcode = NewConversionBarcode(true);
+    GetProperty<TPutinProperty>(*putinBarcode)->FieldName = "Code";
+    sources[6] = Add(std::move(putinBarcode));
+    for (const TConvertCase& c : ConvertCases) {
+        SCOPED_TRACE(c.Why);
+        const TDrawObject& from = *sources[static_cast<int>(c.Source)];
+        std::unique_ptr<TDrawObject> made = ConvertObject(from, c.Source, c.Target);
+        ASSERT_TRUE(made);
+        EXPECT_STREQ(made->ClassName(), c.ExpectedClass);
+        for (const char* carried : {"TRectProperty", "TFlagProperty"})
+            EXPECT_EQ(RecordOf(*made, carried), RecordOf(from, carried)) << carried;
+        // The barcode's data follows its own rules (below).
+        for (const char* shared : {"TCharProperty", "TLineProperty", "TPutinProperty"}) {
+            if (GetPropertyByClassName(*made, shared) && GetPropertyByClassName(from, shared))
+                EXPECT_EQ(RecordOf(*made, shared), RecordOf(from, shared)) << shared;
+        }
+        if (!c.ExpectedText)
+            continue;
+        if (const auto* text = dynamic_cast<const TDrawCharacter*>(made.get()))
+            EXPECT_EQ(text->Text().Lines, TStrings{Sjis(c.ExpectedText)});
+        else
+            EXPECT_EQ(BarcodeDataOf(*made), c.ExpectedText);
+    }
+    std::unique_ptr<TDrawObject> back = ConvertObject(*sources[5], Kind::PutinIllust, Kind::Illust);
+    EXPECT_FALSE(static_cast<TDrawIllust&>(*back).Illust().HasIllust()) << "a merge image has no image to hand on";
+    std::unique_ptr<TDrawObject> merged = ConvertObject(*sources[1], Kind::Illust, Kind::PutinIllust);
+    EXPECT_TRUE(static_cast<TDrawPutinIllust&>(*merged).Illust().HasIllust()) << "the image goes along";
+    EXPECT_FALSE(ConvertObject(*sources[0], Kind::Character, Kind::FanShapedChar)) << "no arc text here";
+    EXPECT_FALSE(ConvertObject(*sources[0], Kind::Character, Kind::Numbering));
+}
+
+TEST_F(ObjectConversionTest, BarcodeSettingsTravelBetweenBarcodeAndMergeBarcode)
+{
+    TDrawObject* barcode = AddBarcodeWith("4901234");
+    std::unique_ptr<TDrawObject> merge = ConvertObject(*barcode, Kind::Barcode, Kind::PutinBarcode);
+    EXPECT_EQ(RecordOf(*merge, "TBarcodeProperty"), RecordOf(*barcode, "TBarcodeProperty"));
+    EXPECT_EQ(RecordOf(*merge, "TLineProperty"), RecordOf(*barcode, "TLineProperty"));
+    std::unique_ptr<TDrawObject> again = ConvertObject(*merge, Kind::PutinBarcode, Kind::Barcode);
+    EXPECT_EQ(RecordOf(*again, "TBarcodeProperty"), RecordOf(*barcode, "TBarcodeProperty"))
+        << "unbound, the data stays the barcode's";
+}
+
+TEST_F(ObjectConversionTest, TheDialogOffersTheTargetsOfOneKind)
+{
+    AddText({"A"});
+    AddText({"B"});
+    Select({At(0), At(1)});
+    TObjectConversionDlg dialog(*Editor);
+    EXPECT_EQ(dialog.MessageLabel()->text(), QStringLiteral("変換先のオブジェクト種類を選択してください。"));
+    EXPECT_EQ(dialog.InfoLabel()->text(), QStringLiteral("2個の文字オブジェクトが選択されています。"));
+    EXPECT_TRUE(dialog.RunButton()->isEnabled());
+    EXPECT_TRUE(dialog.MethodButton(TConversionMethod::ToTarget)->isChecked());
+    EXPECT_TRUE(dialog.MethodButton(TConversionMethod::ToPutin)->isEnabled());
+    EXPECT_FALSE(dialog.MethodButton(TConversionMethod::ToOrdinary)->isEnabled());
+    std::string enabled;
+    for (int k = 0; k < ConversionKindCount; ++k)
+        enabled += dialog.TargetButton(static_cast<Kind>(k))->isEnabled() ? 'Y' : 'N';
+    EXPECT_EQ(enabled, "NNYNYNYN");
+    EXPECT_TRUE(dialog.TargetButton(Kind::Barcode)->isChecked()) << "the first offered";
+
+    dialog.TargetButton(Kind::Putin)->setChecked(true);
+    dialog.RunButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_STREQ(At(0)->ClassName(), "TDrawPutin");
+    EXPECT_STREQ(At(1)->ClassName(), "TDrawPutin");
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(ObjectConversionTest, TheDialogWithNothingConvertibleCannotRun)
+{
+    Add(CreateDrawObjectOf<TDrawRectangle>());
+    Select({At(0)});
+    TObjectConversionDlg dialog(*Editor);
+    EXPECT_EQ(dialog.MessageLabel()->text(), QString());
+    EXPECT_EQ(dialog.InfoLabel()->text(), QStringLiteral("変換可能なオブジェクトが選択されていません。"));
+    EXPECT_FALSE(dialog.RunButton()->isEnabled());
+    EXPECT_FALSE(dialog.MethodButton(TConversionMethod::ToTarget)->isEnabled());
+    EXPECT_FALSE(dialog.TargetPanel()->isEnabled());
+    EXPECT_FALSE(dialog.Run());
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(ObjectConversionTest, SeveralKindsTurnIntoTheirCounterpartsAndOneUndoRestoresAll)
+{
+    TDrawCharacter* text = AddText({"Hello"});
+    TDrawPutin* putin = AddPutin("Name");
+    TDrawObject* barcode = AddBarcodeWith("123");
+    TDrawObject* box = Add(CreateDrawObjectOf<TDrawRectangle>());
+    Select({text, putin, barcode, box});
+    TObjectConversionDlg dialog(*Editor);
+    EXPECT_EQ(dialog.MessageLabel()->text(), QStringLiteral("オブジェクトの変換方法を選択してください。"));
+    EXPECT_EQ(dialog.InfoLabel()->text(),
+              QStringLiteral("複数種類のｵﾌﾞｼﾞｪｸﾄ選択されているため変換先のｵﾌﾞｼﾞｪｸﾄは指定できません。"));
+    EXPECT_FALSE(dialog.MethodButton(TConversionMethod::ToTarget)->isEnabled());
+    EXPECT_TRUE(dialog.MethodButton(TConversionMethod::ToPutin)->isChecked());
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_STREQ(At(0)->ClassName(), "TDrawPutin");
+    EXPECT_EQ(At(1), putin) << "a merge text stays under ordinary-to-merge";
+    EXPECT_STREQ(At(2)->ClassName(), "TDrawPutinBarcode");
+    EXPECT_EQ(At(3), box);
+    EXPECT_EQ(static_cast<TDrawPutin*>(At(0))->Char().FontSize, 14);
+    EXPECT_TRUE(static_cast<TDrawPutin*>(At(0))->Char().Bold);
+    EXPECT_EQ(Steps(), 1);
+    Face->Performer().Undo();
+    EXPECT_EQ(At(0), text);
+    EXPECT_EQ(At(2), barcode);
+    EXPECT_EQ(text->Text().Lines, TStrings{"Hello"});
+}
+
+TEST_F(ObjectConversionTest, MergeToOrdinaryLeavesOrdinaryObjects)
+{
+    TDrawCharacter* text = AddText({"Hello"});
+    AddPutin("Name");
+    Select({text, At(1)});
+    TObjectConversionDlg dialog(*Editor);
+    dialog.MethodButton(TConversionMethod::ToOrdinary)->setChecked(true);
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(At(0), text);
+    ASSERT_STREQ(At(1)->ClassName(), "TDrawCharacter");
+    EXPECT_EQ(static_cast<TDrawCharacter*>(At(1))->Text().Lines, TStrings{"Name"});
+    EXPECT_EQ(static_cast<TDrawCharacter*>(At(1))->Char().FontSize, 20);
+}
+
+TEST_F(ObjectConversionTest, TheBindingConversionBindsEveryKindToTheField)
+{
+    auto numbering = CreateDrawObjectOf<TDrawNumbering>();
+    numbering->Numbering().Format = "0000";
+    numbering->Char().FontSize = 18;
+    TDrawNumbering* counter = Add(std::move(numbering));
+    TDrawPutin* putin = AddPutin("Old");
+    GetProperty<TPutinProperty>(*putin)->Macro = true;
+    Add(CreateDrawObjectOf<TDrawRectangle>());
+    Select({counter, putin, At(2)});
+    EXPECT_TRUE(CanConvertSelection(*Editor));
+    EXPECT_TRUE(ConvertSelectionToPutin(*Editor, TPutinConversion::Text, "Serial"));
+    ASSERT_STREQ(At(0)->ClassName(), "TDrawPutin");
+    const auto& made = static_cast<TDrawPutin&>(*At(0));
+    EXPECT_EQ(made.Putin().FieldName, "Serial");
+    EXPECT_EQ(made.Char().FontSize, 18) << "the character settings stay";
+    EXPECT_FALSE(static_cast<TDrawPutin&>(*At(1)).Putin().Macro) << "bound to the field in place of the macro";
+    EXPECT_EQ(static_cast<TDrawPutin&>(*At(1)).Putin().FieldName, "Serial");
+    EXPECT_STREQ(At(2)->ClassName(), "TDrawRectangle");
+    EXPECT_EQ(Steps(), 1);
+
+    Select({At(0)});
+    EXPECT_TRUE(ConvertSelectionToPutin(*Editor, TPutinConversion::Barcode, ""));
+    EXPECT_STREQ(At(0)->ClassName(), "TDrawPutinBarcode");
+    EXPECT_EQ(GetProperty<TPutinProperty>(*At(0))->FieldName, "");
+    Select({At(0)});
+    EXPECT_TRUE(ConvertSelectionToPutin(*Editor, TPutinConversion::Image, "Photo"));
+    EXPECT_STREQ(At(0)->ClassName(), "TDrawPutinIllust");
+
+    Editor->ClearSelection();
+    EXPECT_FALSE(CanConvertSelection(*Editor));
+    EXPECT_FALSE(ConvertSelectionToPutin(*Editor, TPutinConversion::Text, "X"));
+}
