@@ -17,8 +17,6 @@
 #include "foundation/Environ.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
-#include "mergedata/PutinInfo.h"
-#include "mergedata/SheetPutinExt.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/ui/DataGridPanels.h"
 #include "mergefields/ui/PutinIllustPanel.h"
@@ -53,29 +51,6 @@ void InstallLibraries()
     InstallPrintingUiLibrary();
     InstallBarcodeLibrary();
     InstallImagesLibrary();
-}
-
-// What the main window asks of a design's merge binding.
-TDesignMergeInfo MergeInfoOfDesigns()
-{
-    const auto binding = [](const TSheetObject& sheet) -> TPutinInfo* {
-        const auto* ext = sheet.FindExtension<TSheetPutinExt>();
-        return ext ? ext->PutinInfo() : nullptr;
-    };
-    TDesignMergeInfo info;
-    info.HasBinding = [binding](const TSheetObject& sheet) { return binding(sheet) != nullptr; };
-    info.LabelFacePlacement = [](const TSheetObject& sheet) {
-        const auto* ext = sheet.FindExtension<TSheetPutinExt>();
-        return ext && ext->LibraryPlacement != 0;
-    };
-    info.FieldName = [binding](const TSheetObject& sheet, int index) -> std::string {
-        const TPutinInfo* putin = binding(sheet);
-        if (!putin || !putin->SQLSetting)
-            return {};
-        const TFieldList& fields = putin->SQLSetting->GetFieldList();
-        return index >= 0 && index < fields.Count() ? fields.GetFieldName(index) : std::string();
-    };
-    return info;
 }
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one

@@ -154,6 +154,7 @@ private:
     void UpdateNoDocument();
     void UpdateZoomActions();
     void UpdateCardNavigation();
+    void ShowNavigation(bool back, bool forward, int count, int current);
     void EnableNamed(std::initializer_list<const char*> names, bool enabled);
     static bool IsLabelFacePlacement(const TSheetObject* sheet);
     // --- the face commands (LPMainFormRefresh.cpp)
@@ -165,6 +166,7 @@ private:
     void EditPaste();
     void EditClear();
     void ChangeCardOperation(int direction, int index);
+    void ChangeRecord(int direction, int index);
     void SwapShortcuts(QObject* watched, bool focusIn);
     void OpenManual();
     void Zoom(int direction);

@@ -91,6 +91,9 @@ void TLPMainForm::UpdateMainWindow(int)
     });
     m_refreshing = nested;
     m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+    // After the panels, so the record navigation sees the data grid bound to this design.
+    if (state == TEditorState::OneFace)
+        RunShowingErrors([this] { UpdateCardNavigation(); });
 }
 
 void TLPMainForm::UpdateStatusBar()
@@ -195,7 +198,6 @@ void TLPMainForm::UpdateOneFace()
     EnableNamed({"ActionCut", "ActionCopy", "ActionClear"}, selected);
     Action(QStringLiteral("ActionSelectAll"))->setEnabled(e.GetCard() && !e.GetCard()->Objects.Empty());
     UpdateZoomActions();
-    UpdateCardNavigation();
 }
 
 void TLPMainForm::UpdateWholeSheet()
@@ -265,30 +267,40 @@ void TLPMainForm::UpdateZoomActions()
     }
 }
 
-// Per-label designs step through their faces; the navigation of merge records comes with
-// the data grid.
+// Per-label designs step through their faces; other designs through the records of their
+// open binding, as the data grid's record buttons allow.
 void TLPMainForm::UpdateCardNavigation()
 {
     const TSheetObject* sheet = GetCurrentSheet();
     const TCardObject* face = m_cardEditor->GetCard();
-    const bool perLabel = sheet && sheet->Layout.PerLabelDesigns && face;
-    if (!perLabel) {
-        m_prevCardButton->setEnabled(false);
-        m_nextCardButton->setEnabled(false);
-        m_cardIndexCombo->setEnabled(false);
+    if (sheet && sheet->Layout.PerLabelDesigns && face) {
+        const int index = sheet->FrontCards().IndexOf(face);
+        const int count = sheet->FrontCards().Count();
+        ShowNavigation(index > 0, index >= 0 && index < count - 1, count, index);
         return;
     }
-    const int count = sheet->FrontCards().Count();
-    const int index = sheet->FrontCards().IndexOf(face);
-    m_prevCardButton->setEnabled(index > 0);
-    m_nextCardButton->setEnabled(index >= 0 && index < count - 1);
+    I_MainPanel* grid = sheet ? HostedPanel(TMainPanelPlace::DataGrid) : nullptr;
+    if (const std::optional<TRecordNavigation> records = grid ? grid->Records() : std::nullopt) {
+        ShowNavigation(records->CanStepUp, records->CanStepDown, records->Rows, records->Current);
+        return;
+    }
+    m_prevCardButton->setEnabled(false);
+    m_nextCardButton->setEnabled(false);
+    m_cardIndexCombo->setEnabled(false);
+}
+
+// The combo lists "1" to count, refilled only when its count differs.
+void TLPMainForm::ShowNavigation(bool back, bool forward, int count, int current)
+{
+    m_prevCardButton->setEnabled(back);
+    m_nextCardButton->setEnabled(forward);
     const QSignalBlocker quiet(m_cardIndexCombo);
     if (m_cardIndexCombo->count() != count) {
         m_cardIndexCombo->clear();
         for (int i = 1; i <= count; ++i)
             m_cardIndexCombo->addItem(QString::number(i));
     }
-    m_cardIndexCombo->setCurrentIndex(index);
+    m_cardIndexCombo->setCurrentIndex(current);
     m_cardIndexCombo->setEnabled(true);
 }
 
@@ -414,12 +426,30 @@ void TLPMainForm::EditClear()
 void TLPMainForm::ChangeCardOperation(int direction, int index)
 {
     TSheetObject* sheet = GetCurrentSheet();
-    if (!sheet || !sheet->Layout.PerLabelDesigns || GetEditorState() != TEditorState::OneFace)
+    if (!sheet || GetEditorState() != TEditorState::OneFace)
         return;
+    if (!sheet->Layout.PerLabelDesigns) {
+        ChangeRecord(direction, index);
+        return;
+    }
     const int current = sheet->FrontCards().IndexOf(m_cardEditor->GetCard());
     const int target = direction != 0 ? current + direction : index;
     if (target >= 0 && target < sheet->FrontCards().Count())
         m_cardEditor->SetCard(sheet->FrontCards().GetItem(target));
+    UpdateMainWindow(0);
+}
+
+// Only with an open binding: the buttons press the data grid's record buttons, the combo's
+// row becomes the grid's current record.
+void TLPMainForm::ChangeRecord(int direction, int index)
+{
+    I_MainPanel* grid = HostedPanel(TMainPanelPlace::DataGrid);
+    if (!grid || !grid->Records())
+        return;
+    if (direction != 0)
+        grid->StepRecord(direction);
+    else
+        grid->GoToRecord(index);
     UpdateMainWindow(0);
 }
 

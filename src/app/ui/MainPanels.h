@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -38,6 +39,14 @@ struct TMainPanelHost {
     TCardEditor& CardEditor;
     // The main window's named action ("ActionCopy"); raises Exception for an unknown name.
     std::function<QAction*(const QString& name)> Action;
+};
+
+// Where the data grid stands among the records of an open binding.
+struct TRecordNavigation {
+    int Rows = 0;          // the grid's record rows
+    int Current = -1;      // the current row, 0 first
+    bool CanStepUp = false;   // the grid's record buttons are enabled
+    bool CanStepDown = false;
 };
 
 // A hosted panel. The main window calls these on every refresh, in this order.
@@ -73,6 +82,13 @@ public:
     // Only the DataGrid place is asked: the field processing command on the one selected merge
     // object; false while it cannot run.
     virtual bool EditFieldProcessing() { return false; }
+    // Only the DataGrid place is asked, for the main window's record navigation: the records
+    // of the design's open binding, none without one.
+    virtual std::optional<TRecordNavigation> Records() { return std::nullopt; }
+    // Presses the grid's record button: up (-1) or down (+1).
+    virtual void StepRecord(int step) { (void)step; }
+    // Makes the record (0 first) the grid's current one.
+    virtual void GoToRecord(int record) { (void)record; }
 };
 
 using TMainPanelFactory = std::function<std::unique_ptr<I_MainPanel>(const TMainPanelHost& host, QWidget* parent)>;

@@ -248,9 +248,10 @@ void TDataGridManager::SetGridVisible(bool visible)
 {
     if (visible == GridVisible())
         return;
+    // Shown first: cancelling refreshes the main window, which asks for this visibility again.
+    m_panel->setVisible(visible);
     if (m_editor)
         m_editor->CancelOperation();
-    m_panel->setVisible(visible);
 }
 
 // --- refresh
@@ -684,11 +685,18 @@ void TDataGridManager::UpdateControls()
     m_recordSelect->setEnabled(active);
     m_columnButton->setEnabled(SheetMode() && m_currentColumn - 1 != m_model->NewFieldColumn());
     m_recordButton->setEnabled(SheetMode() && m_currentRow - 1 != m_model->NewRecordRow());
-    m_moveUp->setEnabled(active && m_currentRow > 1);
-    m_moveDown->setEnabled(active && m_currentRow < m_model->rowCount());
+    m_moveUp->setEnabled(CanMoveRecord(-1));
+    m_moveDown->setEnabled(CanMoveRecord(1));
     m_link->setEnabled(active);
     // Linked images show once the thumbnail selector exists.
     m_imagePanel->setVisible(false);
+}
+
+bool TDataGridManager::CanMoveRecord(int step) const
+{
+    if (m_control.GetEditorState() != TEditorState::OneFace || !GridVisible())
+        return false;
+    return step < 0 ? m_currentRow > 1 : m_currentRow < m_model->rowCount();
 }
 
 void TDataGridManager::FocusChanged(bool entered)

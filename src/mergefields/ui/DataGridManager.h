@@ -60,6 +60,8 @@ public:
     void ApplySelection();
     // Shows the record's first label in the editor (placeholders when it takes none).
     void ShowRecord(int record);
+    // The record buttons' rule: up (-1) or down (+1) from the current record in one-face editing.
+    bool CanMoveRecord(int step) const;
     // Grid position as the grid counts it: column 1 and row 1 are the first field and record.
     void SelectCell(int column, int row);
     int CurrentColumn() const { return m_currentColumn; }

@@ -1,6 +1,9 @@
 #include "mergefields/ui/DataGridPanels.h"
 
 #include "editor/ui/CardEditor.h"
+#include "mergedata/PutinInfo.h"
+#include "mergedata/SheetPutinExt.h"
+#include "mergefields/DataGridModel.h"
 #include "mergefields/ui/DataGridManager.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
 #include "mergefields/ui/PutinItemMenus.h"
@@ -9,7 +12,9 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -51,10 +56,16 @@ public:
     }
 
     QWidget* Widget() override { return m_grid.Panel(); }
-    // A design with a merge binding shows the grid, one without hides it.
+    // A design with a merge binding shows the grid, one without hides it. A binding made
+    // elsewhere on the same design is shown from its first record.
     void BindSheet(TSheetObject* sheet) override
     {
+        const bool sameSheet = sheet == m_grid.Sheet();
         m_grid.SetSheet(sheet);
+        // Noted before the refresh, which refreshes the main window and so comes back here.
+        const TPutinInfo* shown = std::exchange(m_shownBinding, m_grid.CurrentBinding());
+        if (sameSheet && m_shownBinding != shown)
+            m_grid.Refresh(true);
         m_grid.SetGridVisible(m_grid.HasBinding());
     }
     void SetTarget(TDrawObject*) override {}
@@ -64,9 +75,29 @@ public:
         FillMainFieldMenu(menu, m_grid.CurrentBinding(), actionTag, imagesOnly);
     }
     bool EditFieldProcessing() override { return m_commands.EditFieldProcessing(m_grid.Panel()); }
+    std::optional<TRecordNavigation> Records() override
+    {
+        const TPutinInfo* binding = m_grid.CurrentBinding();
+        if (!binding || !binding->IsOpen())
+            return std::nullopt;
+        return TRecordNavigation{m_grid.Model()->rowCount(), m_grid.CurrentRow() - 1, m_grid.CanMoveRecord(-1),
+                                 m_grid.CanMoveRecord(1)};
+    }
+    void StepRecord(int step) override
+    {
+        QPushButton* button = step < 0 ? m_grid.MoveUpButton() : m_grid.MoveDownButton();
+        if (button->isEnabled())
+            button->click();
+    }
+    void GoToRecord(int record) override
+    {
+        if (record >= 0 && record < m_grid.Model()->rowCount())
+            m_grid.SelectCell(std::max(1, m_grid.CurrentColumn()), record + 1);
+    }
 
 private:
     TDataGridManager m_grid;
+    const TPutinInfo* m_shownBinding = nullptr; // compared only, never followed
     TPutinObjectCommands m_commands;
     TPutinItemMenus m_menus;
 };
@@ -127,4 +158,26 @@ bool ShowMergeBindingPopup(const QPoint& global)
         return false;
     PopupPanel()->Popup(global);
     return true;
+}
+
+TDesignMergeInfo MergeInfoOfDesigns()
+{
+    const auto binding = [](const TSheetObject& sheet) -> TPutinInfo* {
+        const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+        return ext ? ext->PutinInfo() : nullptr;
+    };
+    TDesignMergeInfo info;
+    info.HasBinding = [binding](const TSheetObject& sheet) { return binding(sheet) != nullptr; };
+    info.LabelFacePlacement = [](const TSheetObject& sheet) {
+        const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+        return ext && ext->LibraryPlacement != 0;
+    };
+    info.FieldName = [binding](const TSheetObject& sheet, int index) -> std::string {
+        const TPutinInfo* putin = binding(sheet);
+        if (!putin || !putin->SQLSetting)
+            return {};
+        const TFieldList& fields = putin->SQLSetting->GetFieldList();
+        return index >= 0 && index < fields.Count() ? fields.GetFieldName(index) : std::string();
+    };
+    return info;
 }

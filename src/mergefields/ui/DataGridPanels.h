@@ -12,3 +12,6 @@ std::unique_ptr<I_MainPanel> MakeMergePopupPanel(const TMainPanelHost& host, QWi
 // Shows the binding pop-up of the main window with its top-left corner at the global point;
 // false when no main window made one.
 bool ShowMergeBindingPopup(const QPoint& global);
+// What the main window asks of a design's merge binding (SetDesignMergeInfo); field indexes
+// count the binding's fields as the grid's field menus do.
+TDesignMergeInfo MergeInfoOfDesigns();
