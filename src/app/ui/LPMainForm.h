@@ -146,6 +146,7 @@ private:
     void UpdateMergeActions(TEditorState state);
     // --- the refresh (LPMainFormRefresh.cpp)
     void UpdateStatusBar();
+    void CloseMergePopupOffMergeTab();
     void UpdateFaceCopyActions();
     void UpdateArrangeActions(bool allowed);
     void ChooseObjectTabForSelection();

@@ -62,6 +62,8 @@ void TLPMainForm::UpdateMainWindow(int)
         return;
     const TEditorState state = GetEditorState();
     TSheetObject* sheet = GetCurrentSheet();
+    // The panels show the selection only while one face is edited.
+    const TDrawObjList* selection = state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr;
     const bool nested = m_refreshing;
     m_refreshing = true;
     RunShowingErrors([&] {
@@ -83,17 +85,27 @@ void TLPMainForm::UpdateMainWindow(int)
             UpdateNoDocument();
         UpdateMainTools(state);
         UpdateMergeActions(state);
-        m_characterPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
-        TNumberingPanel::Of(*this)->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
-        m_shapePanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
-        m_illustPanel->Refresh(state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+        CloseMergePopupOffMergeTab();
+        m_characterPanel->Refresh(selection);
+        TNumberingPanel::Of(*this)->Refresh(selection);
+        m_shapePanel->Refresh(selection);
+        m_illustPanel->Refresh(selection);
         m_positionForm->UpdateFromSelection();
     });
     m_refreshing = nested;
-    m_hosted.Refresh(sheet, state == TEditorState::OneFace ? &m_cardEditor->GetSelection() : nullptr);
+    m_hosted.Refresh(sheet, selection);
     // After the panels, so the record navigation sees the data grid bound to this design.
     if (state == TEditorState::OneFace)
         RunShowingErrors([this] { UpdateCardNavigation(); });
+}
+
+// The binding pop-up belongs to the merge tab.
+void TLPMainForm::CloseMergePopupOffMergeTab()
+{
+    I_MainPanel* popup = HostedPanel(TMainPanelPlace::MergePopup);
+    QWidget* window = popup ? popup->Widget() : nullptr;
+    if (window && window->isVisible() && m_objPageControl->TabIndex() != static_cast<int>(TObjectTab::Putin))
+        window->hide();
 }
 
 void TLPMainForm::UpdateStatusBar()

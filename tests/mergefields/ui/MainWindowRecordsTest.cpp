@@ -1,10 +1,12 @@
 // The main window over the real data grid panel: its navigation steps through the records of
 // a bound design, and its merge menus bind the field the grid listed.
 
+#include "app/MainWindowRules.h"
 #include "app/OpenSheetList.h"
 #include "app/ui/LPMainForm.h"
 #include "document/SheetTestSupport.h"
 #include "editor/ui/CardEditor.h"
+#include "foundation/ui/ExPageControl.h"
 #include "foundation/Environ.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergefields/MergeBindingChange.h"
@@ -137,6 +139,37 @@ TEST_F(MainWindowRecordsTest, AnImageFieldAfterTwoTextFieldsBindsTheMergeImageTo
     images[0]->trigger();
     window->PutinInsertMenu()->hide();
     EXPECT_EQ(inserted, QStringList{QStringLiteral("写真")});
+}
+
+// The binding pop-up belongs to the merge tab: a refresh on another tab closes it.
+class MainWindowMergePopupTest : public MainWindowRecordsTest {
+protected:
+    void SetUp() override
+    {
+        RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
+        MainWindowRecordsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowRecordsTest::TearDown();
+        RegisterMainPanel(TMainPanelPlace::MergePopup, {});
+    }
+};
+
+TEST_F(MainWindowMergePopupTest, ARefreshOffTheMergeTabClosesTheBindingPopup)
+{
+    window->show();
+    NewDesign(false);
+    I_MainPanel* popup = window->HostedPanel(TMainPanelPlace::MergePopup);
+    ASSERT_NE(popup, nullptr);
+    window->ObjPageControl()->SetTabIndex(static_cast<int>(TObjectTab::Putin));
+    popup->Popup(window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(popup->Widget()->isVisible());
+    window->UpdateMainWindow(0);
+    EXPECT_TRUE(popup->Widget()->isVisible()) << "the merge tab keeps its pop-up";
+    window->ObjPageControl()->SetTabIndex(static_cast<int>(TObjectTab::Char));
+    window->UpdateMainWindow(0);
+    EXPECT_FALSE(popup->Widget()->isVisible());
 }
 
 } // namespace
