@@ -10,7 +10,8 @@
 #include "editor/ui/CardEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/FontSizeSelector.h"
-#include "foundation/ui/FracSpinEdit.h"
+#include "editor/ui/CharacterControls.h"
+#include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "mergefields/DrawPutin.h"
 #include "mergefields/DrawPutinIllust.h"
@@ -21,8 +22,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +81,12 @@ TPutinTextPanel& TextPanelOf(I_MainPanel& panel)
     return *page;
 }
 
+// A length box's value in 1/100 mm.
+int32_t Hundredths(const QDoubleSpinBox* edit)
+{
+    return static_cast<int32_t>(std::lround(edit->value() * 100));
+}
+
 struct TTextCase {
     const char* Why;
     std::function<void(TDrawPutin&)> Set;
@@ -130,26 +139,26 @@ TEST_F(PutinPanelsTest, TextPageShowsTheCharacterSettingsAndWhatTheyAllow)
         TDrawPutin* object = AddObject<TDrawPutin>();
         c.Set(*object);
         Show(*panel, object);
-        EXPECT_EQ(page.PI_CharWidth->Value(), c.Width);
-        EXPECT_EQ(page.PI_CharHeight->Value(), c.Height);
-        EXPECT_EQ(page.PI_FontSizeCombo->isEnabled(), c.SizeEnabled);
-        EXPECT_EQ(page.PI_CharWidth->isEnabled(), c.SizeEnabled);
-        EXPECT_EQ(page.PI_CharVShiftBtns[1]->isEnabled(), c.VShiftEnabled);
-        EXPECT_EQ(page.PI_CharAutoReductionCheck->isEnabled(), c.AutoReductionEnabled);
-        EXPECT_EQ(page.PI_CharVertInHorzCheck->isEnabled(), c.VertInHorzEnabled);
-        EXPECT_EQ(page.PI_FixedFrameBtn->isChecked(), c.FixedDown);
-        EXPECT_EQ(page.PI_FixedFrameAutoSizeBtn->isChecked(), c.AutoDown);
-        EXPECT_EQ(page.PI_FreeFrameBtn->isChecked(), c.FreeDown);
-        EXPECT_EQ(page.PI_CharHBtn->isChecked(), c.HDown);
-        EXPECT_EQ(page.PI_CharVBtn->isChecked(), c.VDown);
-        EXPECT_EQ(page.PI_ForceRatio->isChecked(), c.ForceRatioChecked);
-        EXPECT_EQ(page.PI_ForceRatio->isEnabled(), object->Char().FixedFrame);
-        EXPECT_EQ(page.PI_NoWrapMode->isChecked(), c.NoWrapChecked);
-        EXPECT_EQ(page.PI_CharLineWidth->isEnabled(), c.LineWidthEnabled);
-        EXPECT_EQ(page.PI_FrameLineColorCombo->isEnabled(), c.LineWidthEnabled);
-        EXPECT_EQ(page.PI_CharLineKindCombo->currentIndex(), static_cast<int>(GetProperty<TLineProperty>(*object)->PenStyle));
-        EXPECT_TRUE(page.PI_FontNameCombo->isEnabled());
-        EXPECT_TRUE(page.PI_CharDefaultSetBtn->isEnabled()) << "one object selected";
+        EXPECT_EQ(Hundredths(page.Controls().CharWidth), c.Width);
+        EXPECT_EQ(Hundredths(page.Controls().CharHeight), c.Height);
+        EXPECT_EQ(page.Controls().FontSizeCombo->isEnabled(), c.SizeEnabled);
+        EXPECT_EQ(page.Controls().CharWidth->isEnabled(), c.SizeEnabled);
+        EXPECT_EQ(page.Controls().CharVShiftBtns[1]->isEnabled(), c.VShiftEnabled);
+        EXPECT_EQ(page.Controls().CharAutoReductionCheck->isEnabled(), c.AutoReductionEnabled);
+        EXPECT_EQ(page.Controls().CharVertInHorzCheck->isEnabled(), c.VertInHorzEnabled);
+        EXPECT_EQ(page.Controls().FixedFrameBtn->isChecked(), c.FixedDown);
+        EXPECT_EQ(page.Controls().FixedFrameAutoSizeBtn->isChecked(), c.AutoDown);
+        EXPECT_EQ(page.Controls().FreeFrameBtn->isChecked(), c.FreeDown);
+        EXPECT_EQ(page.Controls().CharHBtn->isChecked(), c.HDown);
+        EXPECT_EQ(page.Controls().CharVBtn->isChecked(), c.VDown);
+        EXPECT_EQ(page.Controls().ForceRatio->isChecked(), c.ForceRatioChecked);
+        EXPECT_EQ(page.Controls().ForceRatio->isEnabled(), object->Char().FixedFrame);
+        EXPECT_EQ(page.Controls().NoWrapMode->isChecked(), c.NoWrapChecked);
+        EXPECT_EQ(page.Controls().CharLineWidth->isEnabled(), c.LineWidthEnabled);
+        EXPECT_EQ(page.Controls().FrameLineColorCombo->isEnabled(), c.LineWidthEnabled);
+        EXPECT_EQ(page.Controls().CharLineKindCombo->currentIndex(), static_cast<int>(GetProperty<TLineProperty>(*object)->PenStyle));
+        EXPECT_TRUE(page.Controls().FontNameCombo->isEnabled());
+        EXPECT_TRUE(page.Controls().CharDefaultSetBtn->isEnabled()) << "one object selected";
     }
 }
 
@@ -177,25 +186,25 @@ TEST_F(PutinPanelsTest, TextPageShowsAlignmentRotationMarginsCornersAndColours)
     Show(*panel, object);
     const bool shifts[] = {false, false, true, false};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(page.PI_CharShiftBtns[i]->isChecked(), shifts[i]) << i;
-    EXPECT_TRUE(page.PI_CharVShiftBtns[2]->isChecked());
-    EXPECT_FALSE(page.PI_CharVShiftBtns[0]->isChecked());
-    EXPECT_TRUE(page.PI_CharRotateBtns[3]->isChecked());
-    EXPECT_FALSE(page.PI_CharRotateBtns[0]->isChecked());
-    EXPECT_TRUE(page.PI_BoldBtn->isChecked());
-    EXPECT_FALSE(page.PI_ItalicBtn->isChecked());
-    EXPECT_TRUE(page.PI_UnderlineBtn->isChecked());
-    EXPECT_EQ(page.PI_FontSizeCombo->currentText(), QStringLiteral("14"));
-    EXPECT_EQ(page.PI_CharHIntervalEdit->Value(), 25);
-    EXPECT_EQ(page.PI_CharVIntervalEdit->Value(), 150);
-    EXPECT_EQ(page.PI_FontColorCombo->Color(), clRed);
+        EXPECT_EQ(page.Controls().CharShiftBtns[i]->isChecked(), shifts[i]) << i;
+    EXPECT_TRUE(page.Controls().CharVShiftBtns[2]->isChecked());
+    EXPECT_FALSE(page.Controls().CharVShiftBtns[0]->isChecked());
+    EXPECT_TRUE(page.Controls().CharRotateBtns[3]->isChecked());
+    EXPECT_FALSE(page.Controls().CharRotateBtns[0]->isChecked());
+    EXPECT_TRUE(page.Controls().BoldBtn->isChecked());
+    EXPECT_FALSE(page.Controls().ItalicBtn->isChecked());
+    EXPECT_TRUE(page.Controls().UnderlineBtn->isChecked());
+    EXPECT_EQ(page.Controls().FontSizeCombo->currentText(), QStringLiteral("14"));
+    EXPECT_EQ(Hundredths(page.Controls().CharHIntervalEdit), 25);
+    EXPECT_EQ(Hundredths(page.Controls().CharVIntervalEdit), 150);
+    EXPECT_EQ(page.Controls().FontColorCombo->Color(), clRed);
     for (int side = 0; side < 4; ++side)
-        EXPECT_EQ(page.PI_MarginEdits[side]->Value(), 10 * (side + 1)) << "side " << side;
-    EXPECT_EQ(page.PI_MarginEdits[TMarginProperty::Top]->objectName(), QStringLiteral("PI_TopMarginEdit"));
-    EXPECT_TRUE(page.PI_RoundSameCheck->isChecked());
-    EXPECT_EQ(page.PI_RoundXEdit->Value(), 300);
-    EXPECT_EQ(page.PI_RoundYEdit->Value(), 200);
-    EXPECT_EQ(page.PI_FrameLineColorCombo->Color(), clBlue);
+        EXPECT_EQ(Hundredths(page.Controls().MarginEdits[side]), 10 * (side + 1)) << "side " << side;
+    EXPECT_EQ(page.Controls().MarginEdits[TMarginProperty::Top]->objectName(), QStringLiteral("PI_TopMarginEdit"));
+    EXPECT_TRUE(page.Controls().RoundSameCheck->isChecked());
+    EXPECT_EQ(Hundredths(page.Controls().RoundXEdit), 300);
+    EXPECT_EQ(Hundredths(page.Controls().RoundYEdit), 200);
+    EXPECT_EQ(page.Controls().FrameLineColorCombo->Color(), clBlue);
 }
 
 TEST_F(PutinPanelsTest, TextPageWithoutAMergeTextIsEmptyAndDisabled)
@@ -203,7 +212,7 @@ TEST_F(PutinPanelsTest, TextPageWithoutAMergeTextIsEmptyAndDisabled)
     std::unique_ptr<I_MainPanel> panel = MakePutinTextPanel(*host, window.get());
     TPutinTextPanel& page = TextPanelOf(*panel);
     Show(*panel, AddObject<TDrawPutin>());
-    ASSERT_TRUE(page.PI_CharHBtn->isChecked());
+    ASSERT_TRUE(page.Controls().CharHBtn->isChecked());
     TDrawPutinIllust* image = AddObject<TDrawPutinIllust>();
     Show(*panel, image); // not of the page's kind
     for (QWidget* control : page.findChildren<QWidget*>()) {
@@ -212,8 +221,8 @@ TEST_F(PutinPanelsTest, TextPageWithoutAMergeTextIsEmptyAndDisabled)
             EXPECT_FALSE(control->isEnabled()) << name.toStdString();
         }
     }
-    EXPECT_FALSE(page.PI_CharHBtn->isChecked());
-    EXPECT_FALSE(page.PI_CharVBtn->isChecked());
+    EXPECT_FALSE(page.Controls().CharHBtn->isChecked());
+    EXPECT_FALSE(page.Controls().CharVBtn->isChecked());
 }
 
 TEST_F(PutinPanelsTest, SetAsDefaultNeedsExactlyOneObject)
@@ -225,8 +234,8 @@ TEST_F(PutinPanelsTest, SetAsDefaultNeedsExactlyOneObject)
     cardEditor->AddSelection(second);
     panel->SetTarget(second);
     panel->Refresh();
-    EXPECT_FALSE(TextPanelOf(*panel).PI_CharDefaultSetBtn->isEnabled());
-    EXPECT_TRUE(TextPanelOf(*panel).PI_FontNameCombo->isEnabled());
+    EXPECT_FALSE(TextPanelOf(*panel).Controls().CharDefaultSetBtn->isEnabled());
+    EXPECT_TRUE(TextPanelOf(*panel).Controls().FontNameCombo->isEnabled());
 }
 
 TEST_F(PutinPanelsTest, ShowingChangesNeitherSelectionNorHistoryNorModifiedFlag)
@@ -262,10 +271,9 @@ struct TWriteCase {
 };
 
 // A value typed into a box, as its edit reports it.
-void Type(TFracSpinEdit* edit, int32_t value)
+void Type(QDoubleSpinBox* edit, int32_t value)
 {
-    edit->SetValue(value);
-    edit->OnChange(edit);
+    edit->setValue(value / 100.0);
 }
 
 void Choose(TMyColorComboBox* combo, const TFillColor& fill)
@@ -275,25 +283,25 @@ void Choose(TMyColorComboBox* combo, const TFillColor& fill)
 }
 
 const TWriteCase kWriteCases[] = {
-    {"bold", [](TPutinTextPanel& p) { p.PI_BoldBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Bold; }},
-    {"centred", [](TPutinTextPanel& p) { p.PI_CharShiftBtns[1]->click(); },
+    {"bold", [](TPutinTextPanel& p) { p.Controls().BoldBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Bold; }},
+    {"centred", [](TPutinTextPanel& p) { p.Controls().CharShiftBtns[1]->click(); },
      [](const TDrawPutin& o) { return o.Char().CharShift == csCenter; }},
-    {"upside down", [](TPutinTextPanel& p) { p.PI_CharRotateBtns[2]->click(); },
+    {"upside down", [](TPutinTextPanel& p) { p.Controls().CharRotateBtns[2]->click(); },
      [](const TDrawPutin& o) { return o.Char().Rotation == 2; }},
-    {"vertical", [](TPutinTextPanel& p) { p.PI_CharVBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Vertical; }},
-    {"top margin", [](TPutinTextPanel& p) { Type(p.PI_MarginEdits[TMarginProperty::Top], 120); },
+    {"vertical", [](TPutinTextPanel& p) { p.Controls().CharVBtn->click(); }, [](const TDrawPutin& o) { return o.Char().Vertical; }},
+    {"top margin", [](TPutinTextPanel& p) { Type(p.Controls().MarginEdits[TMarginProperty::Top], 120); },
      [](const TDrawPutin& o) { return o.Margin().GetMargin(TMarginProperty::Top).Value == 120; }},
-    {"character spacing", [](TPutinTextPanel& p) { Type(p.PI_CharHIntervalEdit, 40); },
+    {"character spacing", [](TPutinTextPanel& p) { Type(p.Controls().CharHIntervalEdit, 40); },
      [](const TDrawPutin& o) { return o.Char().CharInterval.Value == 40; }},
-    {"font colour", [](TPutinTextPanel& p) { Choose(p.PI_FontColorCombo, TFillColor{clRed}); },
+    {"font colour", [](TPutinTextPanel& p) { Choose(p.Controls().FontColorCombo, TFillColor{clRed}); },
      [](const TDrawPutin& o) { return o.Char().FontColor == clRed; }},
-    {"solid frame line", [](TPutinTextPanel& p) { emit p.PI_CharLineKindCombo->activated(0); },
+    {"solid frame line", [](TPutinTextPanel& p) { emit p.Controls().CharLineKindCombo->activated(0); },
      [](const TDrawPutin& o) { return GetProperty<TLineProperty>(o)->PenStyle == psSolid; }},
-    {"equal corners", [](TPutinTextPanel& p) { p.PI_RoundSameCheck->click(); },
+    {"equal corners", [](TPutinTextPanel& p) { p.Controls().RoundSameCheck->click(); },
      [](const TDrawPutin& o) { return GetProperty<TRoundProperty>(o)->SameXY; }},
-    {"corner width", [](TPutinTextPanel& p) { Type(p.PI_RoundXEdit, 250); },
+    {"corner width", [](TPutinTextPanel& p) { Type(p.Controls().RoundXEdit, 250); },
      [](const TDrawPutin& o) { return GetProperty<TRoundProperty>(o)->Radius.X.Value == 250; }},
-    {"yellow fill", [](TPutinTextPanel& p) { Choose(p.PI_FrameFillColorCombo, TFillColor{clYellow}); },
+    {"yellow fill", [](TPutinTextPanel& p) { Choose(p.Controls().FrameFillColorCombo, TFillColor{clYellow}); },
      [](const TDrawPutin& o) {
          const TFillProperty& fill = *GetProperty<TFillProperty>(o);
          return fill.BrushStyle == bsSolid && fill.Color == clYellow;
@@ -326,13 +334,13 @@ TEST_F(PutinPanelsTest, FillComboShowsTheInterior)
     TPutinTextPanel& page = TextPanelOf(*panel);
     TDrawPutin* object = AddObject<TDrawPutin>();
     Show(*panel, object);
-    EXPECT_EQ(page.PI_FrameFillColorCombo->Color(), clNone) << "a clear brush shows no colour";
+    EXPECT_EQ(page.Controls().FrameFillColorCombo->Color(), clNone) << "a clear brush shows no colour";
     TFillProperty& fill = *GetProperty<TFillProperty>(*object);
     fill.BrushStyle = bsSolid;
     fill.Color = clLime;
     Show(*panel, object);
-    EXPECT_EQ(page.PI_FrameFillColorCombo->Color(), clLime);
-    EXPECT_EQ(page.PI_FrameFillColorCombo->ColorStyle(), TFillColorStyle::csSingleColor);
+    EXPECT_EQ(page.Controls().FrameFillColorCombo->Color(), clLime);
+    EXPECT_EQ(page.Controls().FrameFillColorCombo->ColorStyle(), TFillColorStyle::csSingleColor);
 }
 
 struct TImageCase {
