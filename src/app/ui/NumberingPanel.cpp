@@ -4,9 +4,10 @@
 #include "document/numbering/DrawNumbering.h"
 #include "document/numbering/NumberingCreator.h"
 #include "document/ui/NumberingSampleBox.h"
-#include "editor/ui/CardEdDefaults.h"
 #include "editor/ui/CardEdNumberingExt.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/CharacterControls.h"
+#include "foundation/Environ.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/Exceptions.h"
 
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -101,6 +101,9 @@ TNumberingPanel::TNumberingPanel(TCardEditor& editor, QWidget* page, TDateTime m
     setObjectName(QStringLiteral("NumberingPanel"));
     NB_NumberingPageControl = Named<QTabWidget>("NB_NumberingPageControl", this);
     NB_NumberingPageControl->addTab(MakeSettingsPage(moment), QStringLiteral("ナンバリング"));
+    m_characters = new TCharacterControls(editor, *AppEnviron, QStringLiteral("NB_"), TBelowPointSize::KeepShown, this);
+    NB_NumberingPageControl->addTab(m_characters, QStringLiteral("文字"));
+    NB_CharDefaultSetBtn = m_characters->Controls().CharDefaultSetBtn;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(NB_NumberingPageControl);
@@ -139,9 +142,6 @@ QWidget* TNumberingPanel::MakeSettingsPage(TDateTime moment)
     NB_SampleBox->FrameColor = QColor(0xC0, 0xC0, 0xC0);
     NB_SampleBox->ValueOfLine = [this](int line) { return NumberingValue(line, Step(), InitialValue()); };
 
-    NB_CharDefaultSetBtn = Named<QPushButton>("NB_CharDefaultSetBtn", QStringLiteral("既定値に設定"), page);
-    connect(NB_CharDefaultSetBtn, &QPushButton::clicked, this, [this] { SetSelectionAsClassDefault(m_editor); });
-
     auto* radios = new QHBoxLayout;
     radios->addWidget(NB_NumberRadio);
     radios->addWidget(NB_DateTimeRadio);
@@ -150,7 +150,6 @@ QWidget* TNumberingPanel::MakeSettingsPage(TDateTime moment)
     column->addWidget(NB_FormatGroup);
     column->addWidget(new QLabel(QStringLiteral("サンプル"), page));
     column->addWidget(NB_SampleBox, 1);
-    column->addWidget(NB_CharDefaultSetBtn);
     return page;
 }
 
@@ -277,7 +276,7 @@ void TNumberingPanel::Refresh(const TDrawObjList* selection)
 {
     const TDrawNumbering* object = NewestNumbering(selection);
     EnableControls(object != nullptr);
-    NB_CharDefaultSetBtn->setEnabled(object && selection->Count() == 1);
+    m_characters->Fill(object, object ? selection->Count() : 0);
     // The refresh after the panel's own change leaves the controls as the user set them
     // (grouping chosen before there are four digits, say).
     if (object && (object != m_shown || !SameSettings(object->Numbering(), m_shownSettings)))

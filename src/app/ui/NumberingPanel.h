@@ -1,7 +1,8 @@
 #pragma once
 // The numbering tab: the settings of the newest selected numbering object, number (digits,
 // zero fill, grouping, texts before and after, initial value, step) or date and time stamp
-// (one of the presets), with a sample of the first labels. Every change the user makes is
+// (one of the presets), with a sample of the first labels, and on a second page its character
+// and frame settings (the shared character controls named "NB_..."). Every change the user makes is
 // applied to the selected numbering objects as one undoable step; filling the panel from
 // the selection changes nothing. The one-click numbering insertion takes its settings.
 
@@ -21,6 +22,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class TCardEditor;
+class TCharacterControls;
 class TDrawNumbering;
 class TDrawObjList;
 class TMySpinEdit;
@@ -68,9 +70,11 @@ public:
     TMySpinEdit* NB_StepValueSpin;
     QComboBox* NB_DateTimeCombo;
     TNumberingSampleBox* NB_SampleBox;
-    // "既定値に設定": with one numbering object selected, new numbering objects start with
-    // its settings.
+    // "既定値に設定" of the character controls: with one numbering object selected, new
+    // numbering objects start with its settings.
     QPushButton* NB_CharDefaultSetBtn;
+    // The character and frame settings ("NB_..."), on the page "文字".
+    TCharacterControls* Characters() const { return m_characters; }
 
 private:
     QWidget* MakeNumberPage();
@@ -87,6 +91,7 @@ private:
     void ShowSample(const AnsiString& format);
 
     TCardEditor& m_editor;
+    TCharacterControls* m_characters = nullptr;
     TNumbering m_sample;
     bool m_filling = false;
     // The full-width flag of the object shown last: not a control of the panel, so applying

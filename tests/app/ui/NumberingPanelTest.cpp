@@ -10,7 +10,10 @@
 #include "document/DocumentLibrary.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/ui/NumberingSampleBox.h"
+#include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdNumberingExt.h"
+#include "editor/ui/CardEdRectExt.h"
+#include "editor/ui/CharacterControls.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/ExPageControl.h"
 #include "foundation/ui/ExTabSheet.h"
@@ -23,12 +26,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -40,6 +45,7 @@ protected:
     void SetUp() override
     {
         FaceEditorTest::SetUp();
+        AppEnviron = std::make_unique<TEnviron>();
         Editor->addExtension(std::make_unique<TCardEdNumberingExt>());
         Page = std::make_unique<QWidget>();
         Panel = new TNumberingPanel(*Editor, Page.get(), MomentOf(kTuesdayParts));
@@ -51,6 +57,7 @@ protected:
     void TearDown() override
     {
         Page.reset();
+        AppEnviron.reset();
         FaceEditorTest::TearDown();
     }
     // Selects the objects, the last one newest, and refreshes the panel as the window does.
@@ -225,6 +232,69 @@ TEST_F(NumberingPanelTest, SetAsDefaultGivesNewNumberingObjectsTheOneSelectedObj
     EXPECT_EQ(Steps(), 0);
     Panel->Refresh(nullptr);
     EXPECT_FALSE(Panel->NB_CharDefaultSetBtn->isEnabled());
+}
+
+// A character or frame control of the numbering tab and what it changes of an object.
+struct TCharacterWriteCase {
+    const char* Why;
+    std::function<void(const TCharacterControlSet&)> Act;
+    std::function<bool(const TDrawNumbering&)> Changed;
+};
+
+const TCharacterWriteCase kCharacterWrites[] = {
+    {"bold", [](const TCharacterControlSet& c) { c.BoldBtn->click(); },
+     [](const TDrawNumbering& o) { return o.Char().Bold; }},
+    {"right-aligned", [](const TCharacterControlSet& c) { c.CharShiftBtns[2]->click(); },
+     [](const TDrawNumbering& o) { return o.Char().CharShift == csRight; }},
+    {"left margin", [](const TCharacterControlSet& c) { c.MarginEdits[TMarginProperty::Left]->setValue(1.5); },
+     [](const TDrawNumbering& o) { return o.Margin().GetMargin(TMarginProperty::Left).Value == 150; }},
+    {"dotted frame line through the frame commands",
+     [](const TCharacterControlSet& c) { emit c.CharLineKindCombo->activated(2); },
+     [](const TDrawNumbering& o) { return o.Line().PenStyle == psDot; }},
+};
+
+TEST_F(NumberingPanelTest, CharacterControlsFollowTheNewestNumberingAndChangeInOneStep)
+{
+    Editor->addExtension(std::make_unique<TCardEdCharExt>());
+    Editor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));
+    const TCharacterControlSet& c = Panel->Characters()->Controls();
+    EXPECT_EQ(c.FontNameCombo->objectName(), QStringLiteral("NB_FontNameCombo"));
+    EXPECT_EQ(c.DefaultBtns[4]->objectName(), QStringLiteral("OBJ_NB_CharDefaultBtn4"));
+    Half->Char().FontSize = 12;
+    Full->Char().FontSize = 20;
+    Full->Char().Bold = true;
+    Select({Half, R1, Full});
+    EXPECT_TRUE(c.BoldBtn->isChecked());
+    EXPECT_DOUBLE_EQ(c.CharWidth->value(), 3.53);
+    Select({Full, R1, Half});
+    EXPECT_FALSE(c.BoldBtn->isChecked()) << "the newest numbering object fills the controls";
+    EXPECT_DOUBLE_EQ(c.CharWidth->value(), 2.12);
+    EXPECT_DOUBLE_EQ(c.CharHeight->value(), 4.23);
+    Full->Char().FontSize = 0;
+    Full->Char().CharWidth.Value = 999;
+    Select({Full});
+    EXPECT_DOUBLE_EQ(c.CharWidth->value(), 2.12) << "below one point the boxes keep their values";
+    EXPECT_EQ(Steps(), 0) << "filling records nothing";
+
+    Full->Char().Bold = false;
+    for (const TCharacterWriteCase& w : kCharacterWrites) {
+        SCOPED_TRACE(w.Why);
+        Select({Half});
+        ASSERT_FALSE(w.Changed(*Half));
+        w.Act(c);
+        EXPECT_TRUE(w.Changed(*Half));
+        EXPECT_FALSE(w.Changed(*Full)) << "not selected";
+        EXPECT_EQ(Steps(), 1);
+        Editor->Undo();
+        EXPECT_FALSE(w.Changed(*Half));
+        EXPECT_FALSE(Editor->CanUndo()) << "one step";
+    }
+
+    Select({R1});
+    for (QWidget* control : Panel->Characters()->findChildren<QWidget*>())
+        if (control->objectName().startsWith(QLatin1String("NB_")) || control->objectName().startsWith(QLatin1String("OBJ_NB_")))
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(c.CharHBtn->isChecked() || c.CharVBtn->isChecked());
 }
 
 TEST_F(NumberingPanelTest, InsertsWithThePanelsSettingsInTheMiddleOfTheView)
