@@ -42,7 +42,7 @@ TCharacterPanel::TCharacterPanel(TCardEditor& editor, TEnviron& environ, QWidget
     setObjectName(QStringLiteral("CharacterPanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_controls = new TCharacterControls(editor, environ, QString(), TBelowPointSize::ShowStored, this);
+    m_controls = new TCharacterControls(editor, environ, QString(), this);
     column->addWidget(m_controls, 1);
     m_richEdit = new QPlainTextEdit;
     m_richEdit->setObjectName(QStringLiteral("RichEdit"));

@@ -101,7 +101,7 @@ TNumberingPanel::TNumberingPanel(TCardEditor& editor, QWidget* page, TDateTime m
     setObjectName(QStringLiteral("NumberingPanel"));
     NB_NumberingPageControl = Named<QTabWidget>("NB_NumberingPageControl", this);
     NB_NumberingPageControl->addTab(MakeSettingsPage(moment), QStringLiteral("ナンバリング"));
-    m_characters = new TCharacterControls(editor, *AppEnviron, QStringLiteral("NB_"), TBelowPointSize::KeepShown, this);
+    m_characters = new TCharacterControls(editor, *AppEnviron, QStringLiteral("NB_"), this);
     NB_NumberingPageControl->addTab(m_characters, QStringLiteral("文字"));
     NB_CharDefaultSetBtn = m_characters->Controls().CharDefaultSetBtn;
     auto* layout = new QVBoxLayout(this);

@@ -153,8 +153,8 @@ int32_t TCharacterControls::PointSizeHeight(int32_t fontSize)
 }
 
 TCharacterControls::TCharacterControls(TCardEditor& editor, TEnviron& environ, const QString& prefix,
-                                       TBelowPointSize belowPoints, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_prefix(prefix), m_belowPoints(belowPoints),
+                                       QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_prefix(prefix),
       m_groups(std::make_unique<TGroups>())
 {
     setObjectName(QStringLiteral("CharacterControls"));
@@ -521,7 +521,8 @@ void TCharacterControls::FillSizes(const TDrawCharacter_Template& object)
     if (p.FontSize >= 1) {
         ShowLength(m_c.CharWidth, PointSizeWidth(p.FontSize));
         ShowLength(m_c.CharHeight, PointSizeHeight(p.FontSize));
-    } else if (m_belowPoints == TBelowPointSize::ShowStored) {
+    } else {
+        // Without a point size the object's own sizes, never those of the object shown before.
         ShowLength(m_c.CharWidth, p.CharWidth.Value);
         ShowLength(m_c.CharHeight, p.CharHeight.Value);
     }

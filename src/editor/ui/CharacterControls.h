@@ -35,12 +35,6 @@ class TMyCheckBox;
 class TMyColorComboBox;
 class TMySpinButton;
 
-// What the width and height boxes show for an object without a point size.
-enum class TBelowPointSize : uint8_t {
-    ShowStored, // the object's own character width and height
-    KeepShown,  // the values already in the boxes
-};
-
 // The controls, named as the panel's prefix plus the member's name (arrays: see each).
 struct TCharacterControlSet {
     QComboBox* FontNameCombo = nullptr;
@@ -91,8 +85,7 @@ class TCharacterControls : public QWidget {
     Q_OBJECT
 public:
     // The editor's text commands and text-mode frame commands are looked up at each change.
-    TCharacterControls(TCardEditor& editor, TEnviron& environ, const QString& prefix, TBelowPointSize belowPoints,
-                       QWidget* parent);
+    TCharacterControls(TCardEditor& editor, TEnviron& environ, const QString& prefix, QWidget* parent);
     ~TCharacterControls() override;
 
     // Shows the object; selected is how many objects are selected (for the set-as-default
@@ -135,7 +128,6 @@ private:
 
     TCardEditor& m_editor;
     const QString m_prefix;
-    const TBelowPointSize m_belowPoints;
     TCharacterControlSet m_c;
     std::unique_ptr<TGroups> m_groups;
     QTabWidget* m_pages = nullptr;

@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 
 TPutinTextPanel::TPutinTextPanel(TCardEditor& editor, TEnviron& environ, QWidget* parent)
-    : QWidget(parent), m_controls(new TCharacterControls(editor, environ, QStringLiteral("PI_"),
-                                                         TBelowPointSize::KeepShown, this))
+    : QWidget(parent), m_controls(new TCharacterControls(editor, environ, QStringLiteral("PI_"), this))
 {
     setObjectName("PutinTextPanel");
     auto* column = new QVBoxLayout(this);

@@ -273,7 +273,7 @@ TEST_F(NumberingPanelTest, CharacterControlsFollowTheNewestNumberingAndChangeInO
     Full->Char().FontSize = 0;
     Full->Char().CharWidth.Value = 999;
     Select({Full});
-    EXPECT_DOUBLE_EQ(c.CharWidth->value(), 2.12) << "below one point the boxes keep their values";
+    EXPECT_DOUBLE_EQ(c.CharWidth->value(), 9.99) << "below one point the boxes show the stored sizes";
     EXPECT_EQ(Steps(), 0) << "filling records nothing";
 
     Full->Char().Bold = false;

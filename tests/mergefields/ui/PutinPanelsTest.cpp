@@ -122,12 +122,12 @@ const TTextCase kTextCases[] = {
          o.Char().WrapMode = true;
      },
      176, 353, true, true, false, true, false, false, true, false, true, false, false, false},
-    {"below one point the boxes keep the previous object's values", [](TDrawPutin& o) {
+    {"below one point the boxes show the stored sizes, not the previous object's", [](TDrawPutin& o) {
          o.Char().FontSize = 0;
          o.Char().CharWidth.Value = 777;
          o.Char().CharHeight.Value = 888;
      },
-     176, 353, true, true, true, false, false, false, true, true, false, false, true, false},
+     777, 888, true, true, true, false, false, false, true, true, false, false, true, false},
 };
 
 TEST_F(PutinPanelsTest, TextPageShowsTheCharacterSettingsAndWhatTheyAllow)
