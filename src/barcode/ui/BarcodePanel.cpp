@@ -1,6 +1,8 @@
 #include "barcode/ui/BarcodePanel.h"
 
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/LineKindCombo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,70 +13,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kLineKindCount = 6;
-constexpr int kNoLineKind = 5;
-
-class TLineKindDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        DrawLineKindItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected, option.palette);
-    }
-};
-
-Qt::PenStyle QtPenStyle(int index)
-{
-    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                              Qt::DashDotDotLine};
-    return index >= 0 && index < kNoLineKind ? styles[index] : Qt::NoPen;
-}
-
-QPixmap LineKindIcon(int index, const QPalette& palette)
-{
-    QPixmap pixmap(48, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    DrawLineKindItem(painter, pixmap.rect(), index, false, palette);
-    return pixmap;
-}
-
-QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    for (QWidget* w : widgets)
-        row->addWidget(w);
-    row->addStretch();
-    return row;
-}
-
 } // namespace
-
-void DrawLineKindItem(QPainter& painter, const QRect& rect, int index, bool selected, const QPalette& palette)
-{
-    painter.save();
-    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
-    const QColor ink = selected ? palette.highlightedText().color() : palette.text().color();
-    if (index == kNoLineKind) {
-        painter.setPen(ink);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("  なし"));
-    } else {
-        painter.setPen(QPen(ink, 1, QtPenStyle(index)));
-        const int y = rect.center().y();
-        painter.drawLine(rect.left() + 4, y, rect.right() - 4, y);
-    }
-    painter.restore();
-}
 
 template <class W>
 W* TBarcodePanel::Named(W* widget, const char* name)
@@ -126,7 +72,7 @@ QWidget* TBarcodePanel::NewCodeGroup()
     NumberingBtn = Named(new QPushButton(QStringLiteral("設定..."), group), "NumberingBtn");
     auto* column = new QVBoxLayout(group);
     column->addWidget(CodeEdit);
-    column->addLayout(Row({NumberingCheck, NumberingBtn}));
+    column->addLayout(ControlRow({NumberingCheck, NumberingBtn}));
     return group;
 }
 
@@ -163,14 +109,14 @@ QWidget* TBarcodePanel::NewBarGroup()
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(BarTypeCombo, 0, 0, 1, 2);
-    grid->addLayout(Row({WideRatioFracSpin, WideRatioBtn, DefaultBtns[0], DefaultBtns[2]}), 1, 0, 1, 2);
-    grid->addLayout(Row({RotateBtns[0], RotateBtns[1], RotateBtns[2], RotateBtns[3]}), 2, 0, 1, 2);
+    grid->addLayout(ControlRow({WideRatioFracSpin, WideRatioBtn, DefaultBtns[0], DefaultBtns[2]}), 1, 0, 1, 2);
+    grid->addLayout(ControlRow({RotateBtns[0], RotateBtns[1], RotateBtns[2], RotateBtns[3]}), 2, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("高さ"), group), 3, 0);
     grid->addWidget(BarLengthSpin, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("細ﾊﾞｰ"), group), 4, 0);
     grid->addWidget(NarrowSizeSpin, 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("比率"), group), 5, 0);
-    grid->addLayout(Row({NarrowRatioSpin, new QLabel(QStringLiteral(":"), group), WideRatioSpin}), 5, 1);
+    grid->addLayout(ControlRow({NarrowRatioSpin, new QLabel(QStringLiteral(":"), group), WideRatioSpin}), 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("太ﾊﾞｰ"), group), 6, 0);
     grid->addWidget(WideBarSizeLabel, 6, 1);
     grid->addWidget(new QLabel(QStringLiteral("ｷﾞｬｯﾌﾟ"), group), 7, 0);
@@ -188,9 +134,9 @@ QWidget* TBarcodePanel::NewCheckGroup()
     DrawStEdCharCheck = Named(new QCheckBox(QStringLiteral("ｽﾀｰﾄ/ｽﾄｯﾌﾟ文字を印字"), group), "DrawStEdCharCheck");
     DefaultBtns[3] = SpeedButton("OBJ_BarcodeDefaultBtn3", QStringLiteral("標準"), false);
     auto* grid = new QGridLayout(group);
-    grid->addLayout(Row({CheckDigitCombo, CheckDigitPrint, DefaultBtns[3]}), 0, 0, 1, 2);
+    grid->addLayout(ControlRow({CheckDigitCombo, CheckDigitPrint, DefaultBtns[3]}), 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("ｽﾀｰﾄ"), group), 1, 0);
-    grid->addLayout(Row({StCharCombo, new QLabel(QStringLiteral("ｽﾄｯﾌﾟ"), group), EdCharCombo}), 1, 1);
+    grid->addLayout(ControlRow({StCharCombo, new QLabel(QStringLiteral("ｽﾄｯﾌﾟ"), group), EdCharCombo}), 1, 1);
     grid->addWidget(DrawStEdCharCheck, 2, 0, 1, 2);
     return group;
 }
@@ -221,7 +167,7 @@ QWidget* TBarcodePanel::NewTextGroup()
         alignment->addButton(ShiftBtns[i]);
     }
     auto* grid = new QGridLayout(group);
-    grid->addLayout(Row({DrawOCRCheck, DefaultBtns[1]}), 0, 0, 1, 2);
+    grid->addLayout(ControlRow({DrawOCRCheck, DefaultBtns[1]}), 0, 0, 1, 2);
     grid->addWidget(FontNameCombo, 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("ｻｲｽﾞ"), group), 2, 0);
     grid->addWidget(FontSizeCombo, 2, 1);
@@ -229,8 +175,8 @@ QWidget* TBarcodePanel::NewTextGroup()
     grid->addWidget(FontWidthSpin, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("高さ"), group), 4, 0);
     grid->addWidget(FontHeightSpin, 4, 1);
-    grid->addLayout(Row({VPointBtns[0], VPointBtns[1], VPointBtns[2]}), 5, 0, 1, 2);
-    grid->addLayout(Row({ShiftBtns[0], ShiftBtns[1], ShiftBtns[2], ShiftBtns[3]}), 6, 0, 1, 2);
+    grid->addLayout(ControlRow({VPointBtns[0], VPointBtns[1], VPointBtns[2]}), 5, 0, 1, 2);
+    grid->addLayout(ControlRow({ShiftBtns[0], ShiftBtns[1], ShiftBtns[2], ShiftBtns[3]}), 6, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("間隔"), group), 7, 0);
     grid->addWidget(FontSpaceSpin, 7, 1);
     return group;
@@ -240,10 +186,7 @@ QWidget* TBarcodePanel::NewFrameGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("枠線"), this);
     LineKindCombo = Named(new QComboBox(group), "LineKindCombo");
-    LineKindCombo->setItemDelegate(new TLineKindDelegate(LineKindCombo));
-    for (int i = 0; i < kLineKindCount; ++i)
-        LineKindCombo->addItem(LineKindIcon(i, palette()), i == kNoLineKind ? QStringLiteral("なし") : QString());
-    LineKindCombo->setIconSize(QSize(48, 14));
+    InstallLineKindItems(*LineKindCombo);
     LineWidthSpin = LengthSpin("LineWidthSpin");
     auto* grid = new QGridLayout(group);
     grid->addWidget(LineKindCombo, 0, 0);

@@ -74,6 +74,3 @@ private:
     TBarcodePanelKind m_kind;
     QString m_prefix;
 };
-
-// The line combo's item: the pen style of that index across the middle, "  なし" for none.
-void DrawLineKindItem(QPainter& painter, const QRect& rect, int index, bool selected, const QPalette& palette);

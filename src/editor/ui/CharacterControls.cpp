@@ -6,6 +6,7 @@
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/FillColorShow.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/FontNameSelector.h"
 #include "foundation/ui/FontSizeSelector.h"
 #include "foundation/ui/LineKindCombo.h"
@@ -124,16 +125,6 @@ QWidget* NewPage(QVBoxLayout*& column)
     return page;
 }
 
-QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    for (QWidget* w : widgets)
-        row->addWidget(w);
-    row->addStretch();
-    return row;
-}
-
 void AddLabelled(QGridLayout* grid, int row, const QString& caption, QWidget* control)
 {
     grid->addWidget(new QLabel(caption, control->parentWidget()), row, 0);
@@ -223,10 +214,10 @@ QWidget* TCharacterControls::BuildFontPage()
     c.DefaultBtns[0] = DefaultButton(font, 0);
     auto* grid = new QVBoxLayout(font);
     grid->addWidget(c.FontNameCombo);
-    grid->addLayout(Row({c.FontSizeCombo, c.FontSizeUpDown, c.FontSizeUpDown2, c.BoldBtn, c.ItalicBtn, c.UnderlineBtn}));
-    grid->addLayout(Row({c.FontColorCombo}));
-    grid->addLayout(Row({c.FixedFrameBtn, c.FixedFrameAutoSizeBtn, c.FreeFrameBtn}));
-    grid->addLayout(Row({c.CharHBtn, c.CharVBtn, c.DefaultBtns[0]}));
+    grid->addLayout(ControlRow({c.FontSizeCombo, c.FontSizeUpDown, c.FontSizeUpDown2, c.BoldBtn, c.ItalicBtn, c.UnderlineBtn}));
+    grid->addLayout(ControlRow({c.FontColorCombo}));
+    grid->addLayout(ControlRow({c.FixedFrameBtn, c.FixedFrameAutoSizeBtn, c.FreeFrameBtn}));
+    grid->addLayout(ControlRow({c.CharHBtn, c.CharVBtn, c.DefaultBtns[0]}));
     column->addWidget(font);
     column->addStretch();
     return page;
@@ -254,8 +245,8 @@ QWidget* TCharacterControls::BuildLayoutPage()
     c.DefaultBtns[1] = DefaultButton(layout, 1);
     auto* grid = new QGridLayout(layout);
     const auto& s = c.CharShiftBtns;
-    grid->addLayout(Row({s[0], s[1], s[2], s[3], c.DefaultBtns[1]}), 0, 0, 1, 2);
-    grid->addLayout(Row({c.CharVShiftBtns[0], c.CharVShiftBtns[1], c.CharVShiftBtns[2]}), 1, 0, 1, 2);
+    grid->addLayout(ControlRow({s[0], s[1], s[2], s[3], c.DefaultBtns[1]}), 0, 0, 1, 2);
+    grid->addLayout(ControlRow({c.CharVShiftBtns[0], c.CharVShiftBtns[1], c.CharVShiftBtns[2]}), 1, 0, 1, 2);
     AddLabelled(grid, 2, QStringLiteral("字間"), c.CharHIntervalEdit);
     AddLabelled(grid, 3, QStringLiteral("行間"), c.CharVIntervalEdit);
     column->addWidget(layout);
@@ -269,7 +260,7 @@ QWidget* TCharacterControls::BuildLayoutPage()
     c.DefaultBtns[2] = DefaultButton(c.CharRotateGroupBox, 2);
     auto* rotation = new QVBoxLayout(c.CharRotateGroupBox);
     const auto& r = c.CharRotateBtns;
-    rotation->addLayout(Row({r[0], r[1], r[2], r[3], c.DefaultBtns[2]}));
+    rotation->addLayout(ControlRow({r[0], r[1], r[2], r[3], c.DefaultBtns[2]}));
     column->addWidget(c.CharRotateGroupBox);
 
     auto* size = new QGroupBox(QStringLiteral("文字サイズ"), page);
@@ -327,7 +318,7 @@ QWidget* TCharacterControls::BuildFramePage()
     AddLabelled(rows, 3, QStringLiteral("塗り"), c.FrameFillColorCombo);
     AddLabelled(rows, 4, QStringLiteral("角丸 横"), c.RoundXEdit);
     AddLabelled(rows, 5, QStringLiteral("角丸 縦"), c.RoundYEdit);
-    rows->addLayout(Row({c.RoundSameCheck, c.CharRoundResetBtn}), 6, 0, 1, 2);
+    rows->addLayout(ControlRow({c.RoundSameCheck, c.CharRoundResetBtn}), 6, 0, 1, 2);
     rows->addWidget(c.DefaultBtns[4], 7, 1, Qt::AlignRight);
     column->addWidget(frame);
     column->addStretch();

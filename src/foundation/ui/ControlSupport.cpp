@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -143,4 +144,14 @@ bool TextToReal(const QString& text, long double& value)
         return false;
     value = result;
     return true;
+}
+
+QHBoxLayout* ControlRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
 }

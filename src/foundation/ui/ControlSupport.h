@@ -6,7 +6,9 @@
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QWidget;
 class QKeyEvent;
 class QPainter;
@@ -55,3 +57,6 @@ bool TextToReal(const QString& text, long double& value);
 // function keys, Delete) and for shortcut combinations. Backspace and other control
 // characters are returned as they are.
 QChar TypedCharacter(const QKeyEvent* event);
+
+// The panels' rows: the widgets side by side, close together, flush left.
+QHBoxLayout* ControlRow(std::initializer_list<QWidget*> widgets);

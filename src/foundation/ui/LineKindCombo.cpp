@@ -2,57 +2,64 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 namespace {
 
-constexpr int PenStyleCount = 6;
-constexpr int NoLineStyle = 5;
+constexpr int LineKindCount = 6;
+constexpr int NoLineKind = 5;
+constexpr QSize IconSize(48, 14);
 
 class TLineKindDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& palette = option.palette;
-        painter->save();
-        painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
-        const QColor ink = selected ? palette.highlightedText().color() : palette.text().color();
-        if (index.row() == NoLineStyle) {
-            painter->setPen(ink);
-            painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("  なし"));
-        } else {
-            painter->setPen(QPen(ink, 1, PenStyleOf(index.row())));
-            const int y = option.rect.center().y();
-            painter->drawLine(option.rect.left() + 2, y, option.rect.right() - 2, y);
-        }
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return QSize(60, QStyledItemDelegate::sizeHint(option, index).height());
-    }
-
-private:
-    static Qt::PenStyle PenStyleOf(int row)
-    {
-        static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                                  Qt::DashDotDotLine};
-        return row >= 0 && row < NoLineStyle ? styles[row] : Qt::NoPen;
+        DrawLineKindItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected, option.palette);
     }
 };
+
+Qt::PenStyle QtPenStyle(int index)
+{
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                              Qt::DashDotDotLine};
+    return index >= 0 && index < NoLineKind ? styles[index] : Qt::NoPen;
+}
+
+// The closed box shows the current item through its icon.
+QPixmap LineKindIcon(int index, const QPalette& palette)
+{
+    QPixmap pixmap(IconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawLineKindItem(painter, pixmap.rect(), index, false, palette);
+    return pixmap;
+}
 
 } // namespace
 
 void InstallLineKindItems(QComboBox& combo)
 {
     combo.clear();
-    // The texts name the styles for accessibility; the delegate draws the items.
-    for (const char* name : {"実線", "破線", "点線", "一点鎖線", "二点鎖線", "なし"})
-        combo.addItem(QString::fromUtf8(name));
-    Q_ASSERT(combo.count() == PenStyleCount);
     combo.setItemDelegate(new TLineKindDelegate(&combo));
+    for (int i = 0; i < LineKindCount; ++i)
+        combo.addItem(LineKindIcon(i, combo.palette()), i == NoLineKind ? QStringLiteral("なし") : QString());
+    combo.setIconSize(IconSize);
+}
+
+void DrawLineKindItem(QPainter& painter, const QRect& rect, int index, bool selected, const QPalette& palette)
+{
+    painter.save();
+    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
+    const QColor ink = selected ? palette.highlightedText().color() : palette.text().color();
+    if (index == NoLineKind) {
+        painter.setPen(ink);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("  なし"));
+    } else {
+        painter.setPen(QPen(ink, 1, QtPenStyle(index)));
+        const int y = rect.center().y();
+        painter.drawLine(rect.left() + 4, y, rect.right() - 4, y);
+    }
+    painter.restore();
 }

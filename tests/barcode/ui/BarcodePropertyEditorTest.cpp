@@ -8,6 +8,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodePropertyEditor.h"
+#include "foundation/ui/LineKindCombo.h"
 #include "document/CardObject.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/HintDlg.h"
