@@ -75,6 +75,7 @@ constexpr int TextTab = 1;
 constexpr int ShapeTab = 2;
 constexpr int ImageTab = 3;
 constexpr int PutinTab = 4;
+constexpr int NumberingTab = 5;
 constexpr int BarcodeTab = 6;
 constexpr int TemplateTab = 7;
 constexpr int PrintTab = 8;
@@ -255,7 +256,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->addExtension(std::make_unique<TCardEdShapeExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdIllustExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdNumberingExt>());
-    new TNumberingPanel(*m_cardEditor, m_objPageControl->GetPage(5)); // TabSheetNumbering
+    m_numberingPanel = new TNumberingPanel(*m_cardEditor, m_objPageControl->GetPage(NumberingTab));
     m_shapePanel = new TShapePanel(*m_cardEditor, m_objPageControl->GetPage(ShapeTab));
     m_illustPanel = new TIllustPanel(*m_cardEditor, m_objPageControl->GetPage(ImageTab));
     m_characterPanel = new TCharacterPanel(*m_cardEditor, *AppEnviron, m_objPageControl->GetPage(TextTab));

@@ -25,6 +25,7 @@ class TCardEditor;
 class TCharacterPanel;
 class TExPageControl;
 class TIllustPanel;
+class TNumberingPanel;
 class TMainActions;
 class TInterfacedCardEditor;
 class TInterfacedSheetEditor;
@@ -207,6 +208,7 @@ private:
     QToolButton* m_nextCardButton = nullptr;
     QComboBox* m_cardIndexCombo = nullptr;
     TCardEditor* m_cardEditor = nullptr;
+    TNumberingPanel* m_numberingPanel = nullptr;
     TShapePanel* m_shapePanel = nullptr;
     TIllustPanel* m_illustPanel = nullptr;
     TPopupPositionEditForm* m_positionForm = nullptr;

@@ -87,7 +87,7 @@ void TLPMainForm::UpdateMainWindow(int)
         UpdateMergeActions(state);
         CloseMergePopupOffMergeTab();
         m_characterPanel->Refresh(selection);
-        TNumberingPanel::Of(*this)->Refresh(selection);
+        m_numberingPanel->Refresh(selection);
         m_shapePanel->Refresh(selection);
         m_illustPanel->Refresh(selection);
         m_positionForm->UpdateFromSelection();

@@ -297,10 +297,7 @@ TInsertModeHost TLPMainForm::InsertModeHost()
         if (I_MainPanel* grid = HostedPanel(TMainPanelPlace::DataGrid))
             grid->EditFieldProcessing();
     };
-    host.InsertNumbering = [this] {
-        TNumberingPanel* panel = TNumberingPanel::Of(*this);
-        return panel && panel->InsertAtViewCentre() != nullptr;
-    };
+    host.InsertNumbering = [this] { return m_numberingPanel->InsertAtViewCentre() != nullptr; };
     return host;
 }
 
