@@ -2,14 +2,14 @@
 # Fails when a source under src/ breaks the layering:
 #  - it includes a header of a higher layer (the order is below; a lower layer reaches a higher
 #    one only through the interfaces and registries it defines itself);
-#  - a model source (anything outside a ui/ folder and outside the printer library
-#    src/platform/printers) includes a Qt Widgets or Qt PrintSupport header, or a ui/ header.
-# tests/, fuzz/ and bench/ may include anything, and so may the program's entry src/app/main.cpp,
-# which puts the libraries together.
+#  - a model source (anything outside a ui/ folder, the printer library src/platform/printers
+#    and the program src/program) includes a Qt Widgets or Qt PrintSupport header, or a ui/ header.
+# tests/, fuzz/ and bench/ may include anything. The program (src/program) is the top layer: it
+# puts the libraries together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-LAYERS="platform foundation paper document editor app printing mergedata mergefields barcode images ImageEd"
+LAYERS="platform foundation paper document editor app printing mergedata mergefields barcode images ImageEd program"
 QT_HEADERS=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
 for module in QtWidgets QtPrintSupport; do
   [ -d "$QT_HEADERS/$module" ] || { echo "check-layers: no $QT_HEADERS/$module" >&2; exit 2; }
@@ -33,8 +33,6 @@ find src \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
       rest = substr($0, length(file) + 2)
       line = rest; sub(/:.*/, "", line)
       target = rest; sub(/^[^<"]*[<"]/, "", target); sub(/[>"].*$/, "", target)
-      if (file == "src/app/main.cpp") next
-
       split(file, parts, "/")
       own = parts[2]
       top = target; sub(/\/.*/, "", top)
@@ -43,7 +41,7 @@ find src \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
         bad = 1
       }
 
-      model = (file !~ /\/ui\//) && (file !~ /^src\/platform\/printers\//)
+      model = (file !~ /\/ui\//) && (file !~ /^src\/platform\/printers\//) && (file !~ /^src\/program\//)
       if (!model) next
       module = target; sub(/\/.*/, "", module)
       if (module == "QtWidgets" || module == "QtPrintSupport" || (target in widget)) {

@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-exec "${BUILD_DIR:-build}/src/app/permaro3" "$@"
+exec "${BUILD_DIR:-build}/src/program/permaro3" "$@"

@@ -3,14 +3,12 @@
 // method, start and stop characters, colours, bar geometry and the human-readable text.
 // Values are kept as stored; the painters read out-of-range values in a defined way.
 
+#include "document/text/CharShift.h"
 #include "foundation/Coordinate.h"
 #include "platform/AnsiString.h"
 #include "platform/Color.h"
 
 #include <cstdint>
-
-// Alignment of the human-readable text; csInterval spreads it over its box.
-enum class TCharShift : int32_t { csLeft = 0, csCenter = 1, csRight = 2, csInterval = 3 };
 
 class TBarcodeRecord {
 public:

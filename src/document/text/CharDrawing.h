@@ -5,6 +5,7 @@
 // Lengths are millimetres until a font is made or a glyph is placed.
 
 #include "document/text/CharDevice.h"
+#include "document/text/CharShift.h"
 #include "foundation/Coordinate.h"
 #include "platform/AnsiString.h"
 #include "platform/Color.h"
@@ -15,8 +16,6 @@
 class QPainter;
 class TCanvas;
 
-enum TCharShift : uint8_t { csLeft = 0, csCenter = 1, csRight = 2, csInterval = 3 };
-enum TCharVShift : uint8_t { csTop = 0, csMiddle = 1, csBottom = 2 };
 
 class TCharDrawing {
 public:

@@ -2,32 +2,15 @@
 // the running instance and ends; the first start sets up the user's data and opens the main
 // window, which then opens the files of its own command line.
 
-#include "app/AppLibrary.h"
 #include "app/CommandLineServer.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSetup.h"
 #include "app/ui/LPMainForm.h"
-#include "app/ui/MainPanels.h"
 #include "app/ui/SetupProgressForm.h"
-#include "barcode/BarcodeLibrary.h"
-#include "barcode/ui/BarcodeMainPanel.h"
-#include "barcode/ui/ObjectConversionDlg.h"
-#include "barcode/ui/PutinInsertTools.h"
-#include "document/ui/DocumentUiLibrary.h"
 #include "foundation/Environ.h"
-#include "images/ImagesLibrary.h"
-#include "mergedata/MergeDataLibrary.h"
-#include "mergefields/MergeFieldsLibrary.h"
-#include "mergefields/ui/DataGridPanels.h"
-#include "mergefields/ui/PutinIllustPanel.h"
-#include "mergefields/ui/PutinTextPanel.h"
-#include "paper/PaperLibrary.h"
 #include "platform/MessageService.h"
-#include "platform/printers/PlatformPrintersLibrary.h"
 #include "platform/ui/WidgetMessageService.h"
-#include "printing/ui/OneCardDlg.h"
-#include "printing/ui/PrintTabMainPanel.h"
-#include "printing/ui/PrintingUiLibrary.h"
+#include "program/ProgramLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,44 +22,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcStartup, "permaro3.startup", QtWarningMsg)
-
-void InstallLibraries()
-{
-    InstallPlatformPrintersLibrary();
-    InstallPaperLibrary();
-    InstallAppLibrary();
-    InstallDocumentUiLibrary();
-    InstallMergeDataLibrary();
-    InstallMergeFieldsLibrary();
-    InstallPrintingUiLibrary();
-    InstallBarcodeLibrary();
-    InstallImagesLibrary();
-}
-
-// The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
-// RegisterMainPanel line per place (a place left out stays an empty page), their insert tools
-// by index of the insert-tool table, and the one-face output.
-void RegisterMainPanels()
-{
-    RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
-    RegisterMainPanel(TMainPanelPlace::Barcode, BarcodeMainPanelFactory(TBarcodePanelKind::Numbering));
-    RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
-    RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
-    RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
-    RegisterMainPanel(TMainPanelPlace::MergeText, MakePutinTextPanel);
-    RegisterMainPanel(TMainPanelPlace::MergeImage, MakePutinIllustPanel);
-    RegisterInsertTool(8, MergeTextInsertTool());
-    RegisterInsertTool(9, MergeBarcodeInsertTool());
-    RegisterInsertTool(10, NumberingBarcodeInsertTool());
-    RegisterInsertTool(13, MergeImageInsertTool());
-    SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
-    SetDesignMergeInfo(MergeInfoOfDesigns());
-    SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
-                         [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },
-                         [](TCardEditor& editor, TMergeConversionKind kind, const std::string& field) {
-                             ConvertSelectionToPutin(editor, static_cast<TPutinConversion>(kind), field);
-                         }});
-}
 
 // The parameters as the file system spells them, names made absolute against this start's
 // working folder.
@@ -141,8 +86,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
-    InstallLibraries();
-    RegisterMainPanels();
+    InstallProgramLibrary();
     const QString runtime = UserRuntimeFolder();
     std::unique_ptr<TInstanceLock> lock;
     if (runtime.isEmpty()) {

@@ -1,0 +1,72 @@
+#include "program/ProgramLibrary.h"
+
+#include "app/AppLibrary.h"
+#include "app/ui/MainPanels.h"
+#include "barcode/BarcodeLibrary.h"
+#include "barcode/ui/BarcodeMainPanel.h"
+#include "barcode/ui/ObjectConversionDlg.h"
+#include "barcode/ui/PutinInsertTools.h"
+#include "document/ui/DocumentUiLibrary.h"
+#include "images/ImagesLibrary.h"
+#include "mergedata/MergeDataLibrary.h"
+#include "mergefields/MergeFieldsLibrary.h"
+#include "mergefields/ui/DataGridPanels.h"
+#include "mergefields/ui/PutinIllustPanel.h"
+#include "mergefields/ui/PutinTextPanel.h"
+#include "paper/PaperLibrary.h"
+#include "platform/printers/PlatformPrintersLibrary.h"
+#include "printing/ui/OneCardDlg.h"
+#include "printing/ui/PrintTabMainPanel.h"
+#include "printing/ui/PrintingUiLibrary.h"
+
+namespace {
+
+void InstallLibraries()
+{
+    InstallPlatformPrintersLibrary();
+    InstallPaperLibrary();
+    InstallAppLibrary();
+    InstallDocumentUiLibrary();
+    InstallMergeDataLibrary();
+    InstallMergeFieldsLibrary();
+    InstallPrintingUiLibrary();
+    InstallBarcodeLibrary();
+    InstallImagesLibrary();
+}
+
+// The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
+// RegisterMainPanel line per place (a place left out stays an empty page), their insert tools
+// by index of the insert-tool table, and the one-face output.
+void RegisterMainPanels()
+{
+    RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
+    RegisterMainPanel(TMainPanelPlace::Barcode, BarcodeMainPanelFactory(TBarcodePanelKind::Numbering));
+    RegisterMainPanel(TMainPanelPlace::MergeBarcode, BarcodeMainPanelFactory(TBarcodePanelKind::Merge));
+    RegisterMainPanel(TMainPanelPlace::DataGrid, MakeDataGridPanel);
+    RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
+    RegisterMainPanel(TMainPanelPlace::MergeText, MakePutinTextPanel);
+    RegisterMainPanel(TMainPanelPlace::MergeImage, MakePutinIllustPanel);
+    RegisterInsertTool(8, MergeTextInsertTool());
+    RegisterInsertTool(9, MergeBarcodeInsertTool());
+    RegisterInsertTool(10, NumberingBarcodeInsertTool());
+    RegisterInsertTool(13, MergeImageInsertTool());
+    SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
+    SetDesignMergeInfo(MergeInfoOfDesigns());
+    SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
+                         [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },
+                         [](TCardEditor& editor, TMergeConversionKind kind, const std::string& field) {
+                             ConvertSelectionToPutin(editor, static_cast<TPutinConversion>(kind), field);
+                         }});
+}
+
+} // namespace
+
+void InstallProgramLibrary()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    InstallLibraries();
+    RegisterMainPanels();
+}
