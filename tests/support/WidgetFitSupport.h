@@ -1,0 +1,25 @@
+#pragma once
+// Checks that a window shows every caption whole: the texts of labels, buttons, check boxes,
+// radio buttons, group boxes and entry fields fit their room, no such control is covered by
+// a sibling above it, and no visible child lies outside the part of its parent that can be
+// seen. A scroll area may hold content taller than its view (the user scrolls down to it),
+// never wider. Hidden widgets, windows of their own and collapsed containers are left out.
+// Show the window and let its layouts settle before asking.
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <vector>
+
+class QWidget;
+
+struct TFitFault {
+    QString Widget;   // the path from the root: Class#objectName/...
+    QString Text;     // the text that does not show whole; empty for a misplaced container
+    QString Problem;  // what is wrong, with the sizes in pixels
+};
+
+std::vector<TFitFault> FitFaults(const QWidget& root);
+// Success when FitFaults finds nothing; otherwise one line per fault.
+::testing::AssertionResult TextsFit(const QWidget& root);
+// Keeps the widget's picture for a person to look at: <build folder>/screenshots/<name>.png.
+void SaveScreenshot(QWidget& widget, const QString& name);
