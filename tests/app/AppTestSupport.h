@@ -5,6 +5,7 @@
 
 #include "app/MainControl.h"
 #include "platform/MessageService.h"
+#include "support/TempHome.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -129,57 +130,6 @@ public:
     }
     std::vector<AnsiString> Opened;
     bool ThrowOnOpen = false;
-};
-
-// A private home for one test: HOME, the settings, data and runtime folders point into a
-// temporary folder (the documents folder is HOME/Documents); everything is put back after.
-class TTempHome {
-public:
-    TTempHome()
-    {
-        const QString root = m_dir.path();
-        Set("HOME", root);
-        Set("XDG_CONFIG_HOME", root + QStringLiteral("/.config"));
-        Set("XDG_DATA_HOME", root + QStringLiteral("/.local/share"));
-        Set("XDG_RUNTIME_DIR", root + QStringLiteral("/run"));
-        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QDir(root).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(root + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ~TTempHome()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->wasSet)
-                qputenv(it->name, it->value);
-            else
-                qunsetenv(it->name);
-        }
-    }
-    TTempHome(const TTempHome&) = delete;
-    TTempHome& operator=(const TTempHome&) = delete;
-
-    QString Path() const { return m_dir.path(); }
-    QString Documents() const { return m_dir.path() + QStringLiteral("/Documents"); }
-    QString DataHome() const { return m_dir.path() + QStringLiteral("/.local/share"); }
-    QString ConfigHome() const { return m_dir.path() + QStringLiteral("/.config"); }
-    QString Runtime() const { return m_dir.path() + QStringLiteral("/run"); }
-
-    // Sets a variable for the life of the home.
-    void Set(const char* name, const QString& value)
-    {
-        m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        qputenv(name, value.toUtf8());
-    }
-
-private:
-    struct TSaved {
-        const char* name;
-        bool wasSet;
-        QByteArray value;
-    };
-    QTemporaryDir m_dir;
-    std::vector<TSaved> m_saved;
 };
 
 // Installs a recording message service for the test's life.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ std::string Utf8MessageOf(const std::function<void()>& f);
 TDateTime MomentOf(const TDateTimeParts& parts);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);
+
+// Failures print texts as texts, not as arrays of 16-bit units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
