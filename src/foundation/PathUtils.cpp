@@ -3,6 +3,7 @@
 #include "foundation/JapaneseText.h"
 #include "foundation/StartupConstants.h"
 #include "platform/Exceptions.h"
+#include "platform/MessageService.h"
 #include "platform/Stream.h"
 
 #include <QDir>
@@ -35,6 +36,16 @@ bool HasInvalidFileNameChar(const AnsiString& name)
         if (DbcsPos(c, name) > 0)
             return true;
     return false;
+}
+
+bool ToModelPath(const QString& path, AnsiString& out)
+{
+    if (!IsSjisRepresentable(path)) {
+        ShowError(Sjis("ファイル名に使えない文字があります"));
+        return false;
+    }
+    out = QStringToSjis(path);
+    return true;
 }
 
 bool IsDirectory(const AnsiString& path)

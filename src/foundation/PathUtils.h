@@ -13,6 +13,9 @@ AnsiString PathCombine(const AnsiString& folder, const AnsiString& name);
 // The name holds one of \ / : * ? " < > | (kept to the set that is also invalid on Windows,
 // so that names survive an exchange of files).
 bool HasInvalidFileNameChar(const AnsiString& name);
+// A path the user gave, as the model names it; false, after the message "ファイル名に使えない文字が
+// あります", when it has no Shift-JIS form.
+bool ToModelPath(const QString& path, AnsiString& out);
 // The path exists and is a folder. A path without a Linux form is no folder.
 bool IsDirectory(const AnsiString& path);
 // Shortcuts are symbolic links: a link resolves to its target (absolute), anything else

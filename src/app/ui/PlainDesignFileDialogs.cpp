@@ -2,8 +2,8 @@
 
 #include "app/MainControl.h"
 #include "foundation/Environ.h"
+#include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
-#include "platform/MessageService.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,17 +29,6 @@ QString StartFolder(const AnsiString& fileName)
     } catch (const std::exception&) {
         return {};
     }
-}
-
-// The model names files in Shift-JIS: a name without that form cannot be a design's.
-bool ToModelPath(const QString& path, AnsiString& out)
-{
-    if (!IsSjisRepresentable(path)) {
-        ShowError(Sjis("ファイル名に使えない文字があります"));
-        return false;
-    }
-    out = QStringToSjis(path);
-    return true;
 }
 
 } // namespace

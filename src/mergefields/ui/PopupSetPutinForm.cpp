@@ -4,6 +4,7 @@
 #include "editor/CardEditorSite.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
+#include "foundation/ui/SelectFolderDialog.h"
 #include "mergedata/DataSheetDatabase.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
@@ -57,16 +58,6 @@ QComboBox* FieldCombo(const char* name, QWidget* parent)
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(false);
     return combo;
-}
-
-bool ToModelText(const QString& text, AnsiString& out)
-{
-    if (!IsSjisRepresentable(text)) {
-        ShowError(Sjis("ファイル名に使えない文字があります"));
-        return false;
-    }
-    out = QStringToSjis(text);
-    return true;
 }
 
 } // namespace
@@ -422,7 +413,7 @@ void TPopupSetPutinForm::BrowseFile()
         return;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());
     AnsiString path, name;
-    if (!ToModelText(chosen.absoluteFilePath(), path) || !ToModelText(chosen.fileName(), name))
+    if (!ToModelPath(chosen.absoluteFilePath(), path) || !ToModelPath(chosen.fileName(), name))
         return;
     if (m_copy.Kind == dkText) {
         m_copy.Path = QStringToSjis(chosen.absolutePath());
@@ -446,7 +437,7 @@ void TPopupSetPutinForm::PathEdited()
     if (m_updating || m_copy.Kind == dkDataSheet)
         return;
     AnsiString text;
-    if (!ToModelText(m_pathEdit->text(), text))
+    if (!ToModelPath(m_pathEdit->text(), text))
         return;
     const AnsiString current = m_copy.Kind == dkText ? PathCombine(m_copy.Path, m_copy.Table) : m_copy.Path;
     if (text == current)
@@ -501,7 +492,7 @@ void TPopupSetPutinForm::ImageFieldChosen(int slot, int index)
 void TPopupSetPutinForm::ImageFolderEdited()
 {
     AnsiString folder;
-    if (m_updating || !ToModelText(m_imageFolderEdit->text(), folder) || folder == m_copy.ImageFolder)
+    if (m_updating || !ToModelPath(m_imageFolderEdit->text(), folder) || folder == m_copy.ImageFolder)
         return;
     m_copy.ImageFolder = folder;
     ApplyAndRefresh();
@@ -509,16 +500,11 @@ void TPopupSetPutinForm::ImageFolderEdited()
 
 void TPopupSetPutinForm::BrowseImageFolder()
 {
-    QFileDialog dialog(this, QStringLiteral("画像ファイルがある場所の指定"), SjisToQString(m_copy.ImageFolder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    TSelectFolderDialog dialog(this);
+    dialog.Title = QStringLiteral("画像ファイルがある場所の指定");
+    if (!dialog.Execute() || dialog.FolderPath == SjisToQString(m_copy.ImageFolder))
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    if (chosen == SjisToQString(m_copy.ImageFolder))
-        return;
-    m_imageFolderEdit->setText(chosen);
+    m_imageFolderEdit->setText(dialog.FolderPath);
     ImageFolderEdited();
 }
 

@@ -4,6 +4,7 @@
 
 #include "DataGridTestSupport.h"
 
+#include "foundation/ui/FolderView.h"
 #include "foundation/ui/ModalDialog.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
 
@@ -167,6 +168,35 @@ TEST_F(PopupSetPutinFormTest, AFileThatDoesNotOpenKeepsTheOldBindingOpenAndSaysW
     EXPECT_EQ(form->WorkingCopy().Path, Folder());
     EXPECT_EQ(form->WorkingCopy().Table, "list.csv");
     EXPECT_EQ(form->PathEdit()->text(), csvFolder.filePath(QStringLiteral("list.csv")));
+}
+
+TEST_F(PopupSetPutinFormTest, TheImageFolderIsChosenInTheFolderBrowser)
+{
+    WriteCsv("list.csv", Sjis("氏名,画像\r\n山田,a.png\r\n"));
+    BindCsv("list.csv");
+    form->TakeWorkingCopy();
+    const QString images = csvFolder.filePath(QStringLiteral("画像"));
+    ASSERT_TRUE(QDir().mkpath(images));
+    QString title;
+    bool choose = true;
+    SetModalHandler([&](QDialog& dialog) {
+        auto* view = dialog.findChild<TFolderView*>(QStringLiteral("FolderView"));
+        ASSERT_NE(view, nullptr);
+        title = dialog.findChild<QLabel*>(QStringLiteral("TitleLabel"))->text();
+        ASSERT_TRUE(view->SelectPath(images));
+        dialog.findChild<QPushButton*>(QString::fromLatin1(choose ? "OKBtn" : "CancelBtn"))->click();
+    });
+    form->ImageBasePathRefButton()->click();
+    EXPECT_EQ(title, QStringLiteral("画像ファイルがある場所の指定"));
+    EXPECT_EQ(form->ImageBasePathEdit()->text(), images);
+    ASSERT_NE(Binding(), nullptr);
+    EXPECT_EQ(Binding()->ImageFolder, QStringToSjis(images)) << "applied to the binding at once";
+
+    choose = false;
+    form->ImageBasePathRefButton()->click();
+    SetModalHandler({});
+    EXPECT_EQ(form->ImageBasePathEdit()->text(), images) << "a cancelled browser changes nothing";
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
 }
 
 TEST_F(PopupSetPutinFormTest, ImportIntoASheetHoldingDataAsksFirstAndNoKeepsIt)
