@@ -11,6 +11,7 @@
 #include "app/ui/ShapePanel.h"
 #include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
+#include "app/ui/V3SystemState.h"
 #include "document/illust/DrawIllust.h"
 #include "document/SheetPaperChange.h"
 #include "document/illust/IllustCreator.h"
@@ -113,6 +114,9 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     BuildEditors();
     BuildMainTools();
     SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
+    auto systemState = std::make_unique<TV3SystemState>(this);
+    systemState->Hooks().RefreshMainWindow = [this] { UpdateMainWindow(0); };
+    SetSystemState(std::move(systemState));
     const TPoint minimum = WindowProcedure()->MinimumTrackSize();
     setMinimumSize(minimum.X, minimum.Y);
     BuildStatusBar();

@@ -3,12 +3,19 @@
 #include "app/StartupSetup.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/SetupProgressForm.h"
+#include "app/ui/V3SystemState.h"
+#include "foundation/LBLEnviron.h"
+#include "foundation/ui/EnvironDlg.h"
+#include "foundation/ui/ModalDialog.h"
 #include "foundation/Environ.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWheelEvent>
@@ -73,6 +80,27 @@ TEST_F(LPMainFormTest, AWindowWithoutDesignsClosesAndKeepsItsPlacement)
     QApplication::sendEvent(&window, &close);
     EXPECT_TRUE(close.isAccepted());
     EXPECT_EQ(AppEnviron->MainSetting().Bounds.Width(), 640);
+}
+
+TEST_F(LPMainFormTest, TheSettingsCommandRunsTheSettingsDialogAndItsOkRefreshesTheWindow)
+{
+    TLPMainForm window;
+    ASSERT_NE(dynamic_cast<TV3SystemState*>(window.SystemState()), nullptr);
+    QAction* close = window.Action(QStringLiteral("ActionCloseFile"));
+    close->setEnabled(true);  // a refresh of the window turns it off again: there is no design
+    QWidget* parent = nullptr;
+    SetModalHandler([&parent](QDialog& dialog) {
+        auto& settings = dynamic_cast<TEnvironDlg&>(dialog);
+        parent = settings.parentWidget();
+        settings.PathEdit(0)->setText(QStringLiteral("/srv/designs"));
+        settings.OkButton()->click();
+    });
+    window.Action(QStringLiteral("ActionEnvironSet"))->trigger();
+    SetModalHandler({});
+    EXPECT_EQ(parent, &window);
+    EXPECT_TRUE(messages->Shown.empty()) << "the command no longer fails";
+    EXPECT_EQ(AppEnviron->PathSettings().GetPath(0), "/srv/designs");
+    EXPECT_FALSE(close->isEnabled());
 }
 
 TEST(SetupProgressFormTest, TheBarCountsTheCopiedFiles)
