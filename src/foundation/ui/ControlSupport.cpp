@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -49,6 +53,19 @@ void SetFieldColour(QWidget* field, bool enabled)
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, colour);
     field->setPalette(palette);
+}
+
+void WidenToText(QLineEdit* field)
+{
+    // The text, the field's two-pixel margins and the cursor, inside the frame.
+    const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+    const QMargins margins = field->textMargins();
+    int width = field->fontMetrics().horizontalAdvance(field->displayText()) + 1 + 2 * 2 + margins.left() +
+                margins.right() + 2 * frame;
+    if (const QScreen* screen = field->screen())
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    if (width > field->minimumWidth())
+        field->setMinimumWidth(width);
 }
 
 bool CanTakeFocus(const QWidget* widget)

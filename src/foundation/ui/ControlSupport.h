@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QLineEdit;
 class QWidget;
 class QKeyEvent;
 class QPainter;
@@ -23,6 +24,10 @@ Qt::Alignment ToQtAlignment(TAlignment alignment);
 // 1230 up to 1240 and down to 1220.
 int64_t NextMultipleAbove(int64_t value, int64_t step);
 int64_t NextMultipleBelow(int64_t value, int64_t step);
+
+// Widens the field, never narrowing it, until the text it shows fits whole (at most three
+// quarters of the screen's width): paths the program puts there are read, not scrolled.
+void WidenToText(QLineEdit* field);
 
 // Entry fields are white while enabled and take the button face while disabled.
 void SetFieldColour(QWidget* field, bool enabled);

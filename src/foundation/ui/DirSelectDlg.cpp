@@ -4,7 +4,6 @@
 #include "foundation/ui/DirectoryListBox.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +28,7 @@ TDirSelectDlg::TDirSelectDlg(QWidget* parent) : TFolderChooserForm(QSize(286, 38
     layout->addWidget(m_dirList, 1);
     SetBrowser(lists);
     m_driveSelect->SetDirList(m_dirList);
+    connect(m_dirList, &TDirectoryListBox::DirectoryChanged, this, &TDirSelectDlg::ShowFolder);
 }
 
 bool TDirSelectDlg::Execute(const QString& caption, QString& path)
@@ -36,7 +36,6 @@ bool TDirSelectDlg::Execute(const QString& caption, QString& path)
     ShowCaption(caption);
     if (!m_dirList->SetDirectory(path))
         m_dirList->SetDirectory(ProgramFolderPath());
-    DirEdit()->setText(m_dirList->Directory());
-    connect(m_dirList, &TDirectoryListBox::DirectoryChanged, DirEdit(), &QLineEdit::setText, Qt::UniqueConnection);
+    ShowFolder(m_dirList->Directory());
     return RunModal(path);
 }

@@ -4,6 +4,7 @@
 #include "foundation/LBLEnviron.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/DirSelectDlg.h"
 #include "foundation/ui/FontNameSelector.h"
 #include "foundation/ui/FontSizeSelector.h"
@@ -37,11 +38,11 @@ const TUserDirectory& DirectoryOfRow(int row)
     return UserDirectories().at(static_cast<size_t>(row));
 }
 
-// A long path shows from its beginning, as the edits show typed text before they scroll.
 void ShowPath(QLineEdit* edit, const QString& path)
 {
     edit->setText(path);
     edit->setCursorPosition(0);
+    WidenToText(edit);
 }
 
 } // namespace

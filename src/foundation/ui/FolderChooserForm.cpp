@@ -1,6 +1,7 @@
 #include "foundation/ui/FolderChooserForm.h"
 
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,12 @@ void TFolderChooserForm::SetBrowser(QWidget* browser)
 void TFolderChooserForm::ShowCaption(const QString& caption)
 {
     m_captionPanel->setText(caption + QStringLiteral("の選択"));
+}
+
+void TFolderChooserForm::ShowFolder(const QString& folder)
+{
+    m_dirEdit->setText(folder);
+    WidenToText(m_dirEdit);
 }
 
 bool TFolderChooserForm::RunModal(QString& path)

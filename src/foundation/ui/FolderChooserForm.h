@@ -24,6 +24,8 @@ protected:
     void SetBrowser(QWidget* browser);
     // The panel shows caption + "の選択".
     void ShowCaption(const QString& caption);
+    // The edit shows the folder, widened to show it whole.
+    void ShowFolder(const QString& folder);
     // Runs the form; on OK the edit's text becomes the path.
     bool RunModal(QString& path);
 

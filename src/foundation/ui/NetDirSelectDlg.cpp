@@ -26,7 +26,7 @@ bool TNetDirSelectDlg::Execute(const QString& caption, QString& path)
 
 void TNetDirSelectDlg::ShowSelectedFolder()
 {
-    DirEdit()->setText(m_folderView->IsVirtualSelected() ? QString() : m_folderView->GetSelectedPath());
+    ShowFolder(m_folderView->IsVirtualSelected() ? QString() : m_folderView->GetSelectedPath());
     EnableOk();
 }
 

@@ -11,9 +11,9 @@
 #include "foundation/ui/EnvironDlg.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinButton.h"
-#include "support/PixelSupport.h"
 #include "support/TempHome.h"
 #include "support/TestSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,9 +107,8 @@ TEST_F(EnvironDlgTest, TheRowsShowTheFoldersAndTheOtherGroupsTheSettings)
         EXPECT_EQ(dialog.OkButton()->text(), QStringLiteral("OK"));
         EXPECT_TRUE(dialog.OkButton()->isDefault());
         EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("キャンセル"));
-        for (QLabel* label : dialog.findChildren<QLabel*>())
-            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " is cut off";
-        SaveTestPicture(dialog.grab().toImage(), QStringLiteral("EnvironDlg"));
+        EXPECT_TRUE(TextsFit(dialog));
+        SaveScreenshot(dialog, QStringLiteral("EnvironDlg"));
         dialog.CancelButton()->click();
     });
 }

@@ -12,9 +12,9 @@
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/NetDirSelectDlg.h"
 #include "foundation/ui/SelectFolderDialog.h"
-#include "support/PixelSupport.h"
 #include "support/TempHome.h"
 #include "support/TestSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QDir>
 #include <QLabel>
@@ -88,7 +88,8 @@ TEST_F(FolderChoosersTest, TheFileSystemChooserOpensOnThePathAndAnswersTheEdited
         EXPECT_EQ(chooser.DirEdit()->text(), start);
         EXPECT_EQ(chooser.DriveSelect()->Drive(), QStringLiteral("/"));
         entries = EntryPaths(*chooser.DirList());
-        SaveTestPicture(chooser.grab().toImage(), QStringLiteral("DirSelectDlg"));
+        EXPECT_TRUE(TextsFit(chooser));
+        SaveScreenshot(chooser, QStringLiteral("DirSelectDlg"));
         // Into the sub-folder, then a path typed over it.
         QListWidget* list = chooser.DirList();
         const QRect row = list->visualItemRect(list->item(list->count() - 1));
@@ -170,7 +171,8 @@ TEST_F(FolderChoosersTest, TheTreeChooserFollowsTheTreeAndEnablesOkByTheEdit)
         EXPECT_FALSE(chooser.FolderView()->rootIsDecorated());
         EXPECT_EQ(chooser.FolderView()->indentation(), 19);
         look();
-        SaveTestPicture(chooser.grab().toImage(), QStringLiteral("NetDirSelectDlg"));
+        EXPECT_TRUE(TextsFit(chooser));
+        SaveScreenshot(chooser, QStringLiteral("NetDirSelectDlg"));
         chooser.FolderView()->setCurrentItem(chooser.FolderView()->ComputerNode());
         look();
         TypeText(chooser.DirEdit(), QStringLiteral("x"));
@@ -248,7 +250,8 @@ TEST_F(FolderChoosersTest, TheBrowserStartsOnTheComputerAndTellsEachSelection)
         EXPECT_EQ(Child<QPushButton>(dialog, "CancelBtn")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
         EXPECT_FALSE(Child<QLabel>(dialog, "StatusLabel")->isVisibleTo(&dialog));
         EXPECT_EQ(view->currentItem(), view->ComputerNode());
-        SaveTestPicture(dialog.grab().toImage(), QStringLiteral("SelectFolderDialog"));
+        EXPECT_TRUE(TextsFit(dialog));
+        SaveScreenshot(dialog, QStringLiteral("SelectFolderDialog"));
         okStates.push_back(ok->isEnabled());
         view->SelectPath(Desktop() + "/素材");
         okStates.push_back(ok->isEnabled());
