@@ -25,12 +25,6 @@ int32_t RoundToInt(double value)
     return static_cast<int32_t>(std::clamp<double>(std::round(value), INT32_MIN, INT32_MAX));
 }
 
-std::function<int()>& JpegQualityFunction()
-{
-    static std::function<int()> source;
-    return source;
-}
-
 TSheetObject* SheetOf(const TCardObject& face)
 {
     return dynamic_cast<TSheetObject*>(face.Owner());
@@ -49,16 +43,6 @@ void WriteFile(const AnsiString& path, const std::vector<uint8_t>& bytes)
 }
 
 } // namespace
-
-int GetJpegQuality()
-{
-    return JpegQualityFunction() ? std::clamp(JpegQualityFunction()(), 1, 100) : 100;
-}
-
-void SetJpegQualitySource(std::function<int()> source)
-{
-    JpegQualityFunction() = std::move(source);
-}
 
 // --- file output
 

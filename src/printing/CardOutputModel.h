@@ -9,16 +9,13 @@
 #include "foundation/Coordinate.h"
 #include "foundation/GraphicsElement.h"
 #include "foundation/GraphicsRecorder.h"
+#include "foundation/JpegQuality.h"
 #include "printing/PrintingInfo.h"
 #include "printing/SimplePrintDocument.h"
 
 #include <QImage>
 #include <functional>
 #include <memory>
-
-// The program's JPEG quality (1 to 100): 100 until the images library installs its setting.
-int GetJpegQuality();
-void SetJpegQualitySource(std::function<int()> source);
 
 class TCardOutputModel {
 public:
