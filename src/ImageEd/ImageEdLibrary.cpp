@@ -1,0 +1,8 @@
+#include "ImageEd/ImageEdLibrary.h"
+
+#include "images/ImagesLibrary.h"
+
+void InstallImageEdLibrary()
+{
+    InstallImagesLibrary();
+}

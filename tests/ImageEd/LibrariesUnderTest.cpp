@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "ImageEd/ImageEdLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallImageEdLibrary();
+}
