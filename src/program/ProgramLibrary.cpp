@@ -7,7 +7,7 @@
 #include "barcode/ui/ObjectConversionDlg.h"
 #include "barcode/ui/PutinInsertTools.h"
 #include "document/ui/DocumentUiLibrary.h"
-#include "images/ImagesLibrary.h"
+#include "images/ui/ImagesUiLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/ui/DataGridPanels.h"
@@ -31,7 +31,7 @@ void InstallLibraries()
     InstallMergeFieldsLibrary();
     InstallPrintingUiLibrary();
     InstallBarcodeLibrary();
-    InstallImagesLibrary();
+    InstallImagesUiLibrary();
 }
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one

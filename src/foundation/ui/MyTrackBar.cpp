@@ -10,12 +10,20 @@ TMyTrackBar::TMyTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 
 void TMyTrackBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_scrolling = false;
     QSlider::mouseReleaseEvent(event);
+    EndScroll();
 }
 
 void TMyTrackBar::keyReleaseEvent(QKeyEvent* event)
 {
-    m_scrolling = false;
     QSlider::keyReleaseEvent(event);
+    EndScroll();
+}
+
+void TMyTrackBar::EndScroll()
+{
+    if (!m_scrolling)
+        return;
+    m_scrolling = false;
+    emit ScrollEnded();
 }

@@ -64,12 +64,17 @@ TEST(MyTrackBarTest, ScrollingLastsUntilTheMoveEnds)
 {
     TMyTrackBar bar;
     bar.setRange(0, 100);
+    int ended = 0;
+    QObject::connect(&bar, &TMyTrackBar::ScrollEnded, [&] { ++ended; });
     EXPECT_FALSE(bar.Scrolling());
     bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_TRUE(bar.Scrolling());
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&bar, &release);
     EXPECT_FALSE(bar.Scrolling());
+    EXPECT_EQ(ended, 1) << "the end of the move is told once";
+    QApplication::sendEvent(&bar, &release);
+    EXPECT_EQ(ended, 1) << "a release without a move tells nothing";
 }
 
 TEST(MyGaugeTest, TheTextIsTheInverseOfWhatLiesUnderIt)

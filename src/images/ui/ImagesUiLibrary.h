@@ -1,0 +1,6 @@
+#pragma once
+// Start-up of the image library's dialogs (see platform/PlatformLibrary.h for the scheme).
+
+// Installs the images library and lends the JPEG quality dialog to the one-face output.
+// A second call does nothing.
+void InstallImagesUiLibrary();

@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "images/ui/ImagesUiLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallImagesUiLibrary();
+}
