@@ -1,5 +1,6 @@
 #include "program/ProgramLibrary.h"
 
+#include "ImageEd/ui/ImageEdUiLibrary.h"
 #include "app/AppLibrary.h"
 #include "app/ui/MainPanels.h"
 #include "barcode/BarcodeLibrary.h"
@@ -32,6 +33,7 @@ void InstallLibraries()
     InstallPrintingUiLibrary();
     InstallBarcodeLibrary();
     InstallImagesUiLibrary();
+    InstallImageEdUiLibrary();
 }
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one

@@ -1,0 +1,186 @@
+// Draws the pictures the image library ships into the program's data folder, so that no
+// binary picture lives in the source tree. Each set is one folder of pictures drawn from
+// outlines; a new set is one more entry of ImageSets().
+//
+//   MakeImageData <data folder>
+//
+// Sets:
+//   CutPats  the image editor's trimming shapes: white shapes on black, 1 bit, 128 x 128.
+//            The editor keeps what is white and cuts away what is black.
+
+#include "platform/Stream.h"
+#include "platform/image/BmpCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using TOutline = std::function<QPainterPath(const QRectF& box)>;
+
+struct TDrawnPicture {
+    const char* FileName;
+    TOutline Outline;
+};
+
+struct TImageSet {
+    const char* Folder;
+    int Size;
+    std::vector<TDrawnPicture> Pictures;
+};
+
+QPainterPath Polygon(const QRectF& box, int corners, double startDegrees, double innerRatio = 1)
+{
+    QPolygonF points;
+    const QPointF centre = box.center();
+    const double radius = box.width() / 2;
+    const int steps = innerRatio < 1 ? corners * 2 : corners;
+    for (int i = 0; i < steps; ++i) {
+        const double r = (innerRatio < 1 && i % 2) ? radius * innerRatio : radius;
+        const double angle = qDegreesToRadians(startDegrees + 360.0 * i / steps);
+        points << centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+    QPainterPath path;
+    path.addPolygon(points);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath Circles(const std::vector<QRectF>& circles)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRectF& circle : circles)
+        path.addEllipse(circle);
+    return path.simplified();
+}
+
+QPainterPath Heart(const QRectF& b)
+{
+    const double x = b.left(), y = b.top(), w = b.width(), h = b.height();
+    QPainterPath path(QPointF(x + w / 2, y + h * 0.28));
+    path.cubicTo(x + w * 0.5, y, x, y, x, y + h * 0.32);
+    path.cubicTo(x, y + h * 0.6, x + w * 0.35, y + h * 0.78, x + w / 2, y + h);
+    path.cubicTo(x + w * 0.65, y + h * 0.78, x + w, y + h * 0.6, x + w, y + h * 0.32);
+    path.cubicTo(x + w, y, x + w * 0.5, y, x + w / 2, y + h * 0.28);
+    return path;
+}
+
+QPainterPath Flower(const QRectF& b)
+{
+    std::vector<QRectF> petals;
+    const double r = b.width() * 0.2;
+    for (int i = 0; i < 6; ++i) {
+        const double angle = qDegreesToRadians(60.0 * i - 90);
+        const QPointF c = b.center() + QPointF(std::cos(angle), std::sin(angle)) * (b.width() / 2 - r);
+        petals.emplace_back(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    }
+    petals.emplace_back(b.center().x() - r * 1.3, b.center().y() - r * 1.3, r * 2.6, r * 2.6);
+    return Circles(petals);
+}
+
+QPainterPath Balloon(const QRectF& b)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(QRectF(b.left(), b.top() + b.height() * 0.05, b.width(), b.height() * 0.7), 20, 20);
+    QPolygonF tail;
+    tail << QPointF(b.left() + b.width() * 0.25, b.top() + b.height() * 0.7)
+         << QPointF(b.left() + b.width() * 0.2, b.bottom())
+         << QPointF(b.left() + b.width() * 0.5, b.top() + b.height() * 0.7);
+    path.addPolygon(tail);
+    return path.simplified();
+}
+
+std::vector<TImageSet> ImageSets()
+{
+    return {
+        {"CutPats",
+         128,
+         {
+             {"01circle.bmp", [](const QRectF& b) { return Circles({b}); }},
+             {"02ellipse.bmp", [](const QRectF& b) { return Circles({b.adjusted(0, b.height() / 6, 0, -b.height() / 6)}); }},
+             {"03rounded.bmp",
+              [](const QRectF& b) {
+                  QPainterPath p;
+                  p.addRoundedRect(b, b.width() / 5, b.width() / 5);
+                  return p;
+              }},
+             {"04star.bmp", [](const QRectF& b) { return Polygon(b, 5, -90, 0.45); }},
+             {"05heart.bmp", Heart},
+             {"06diamond.bmp", [](const QRectF& b) { return Polygon(b, 4, -90); }},
+             {"07hexagon.bmp", [](const QRectF& b) { return Polygon(b, 6, 0); }},
+             {"08octagon.bmp", [](const QRectF& b) { return Polygon(b, 8, 22.5); }},
+             {"09triangle.bmp", [](const QRectF& b) { return Polygon(b.adjusted(0, 8, 0, 8), 3, -90); }},
+             {"10cloud.bmp",
+              [](const QRectF& b) {
+                  const double w = b.width(), x = b.left(), y = b.top();
+                  return Circles({{x, y + w * 0.35, w * 0.42, w * 0.42},
+                                  {x + w * 0.22, y + w * 0.15, w * 0.5, w * 0.5},
+                                  {x + w * 0.55, y + w * 0.3, w * 0.45, w * 0.45},
+                                  {x + w * 0.2, y + w * 0.45, w * 0.6, w * 0.35}});
+              }},
+             {"11flower.bmp", Flower},
+             {"12balloon.bmp", Balloon},
+         }},
+    };
+}
+
+QImage Draw(const TOutline& outline, int size)
+{
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const double margin = size / 16.0;
+    painter.drawPath(outline(QRectF(margin, margin, size - 2 * margin, size - 2 * margin)));
+    return picture;
+}
+
+bool WriteSet(const QDir& data, const TImageSet& set)
+{
+    QDir folder(data.filePath(QString::fromLatin1(set.Folder)));
+    // Pictures of an earlier run that are no longer drawn must not linger.
+    if (folder.exists() && !folder.removeRecursively())
+        return false;
+    if (!data.mkpath(QString::fromLatin1(set.Folder)))
+        return false;
+    for (const TDrawnPicture& picture : set.Pictures) {
+        TMemoryStream bmp;
+        WriteBmp(bmp, Draw(picture.Outline, set.Size), TPixelFormat::pf1bit);
+        QFile file(folder.filePath(QString::fromLatin1(picture.FileName)));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(bmp.Memory()), qint64(bmp.Bytes().size())) !=
+                qint64(bmp.Bytes().size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: MakeImageData <data folder>\n");
+        return 2;
+    }
+    const QDir data(QString::fromLocal8Bit(argv[1]));
+    for (const TImageSet& set : ImageSets()) {
+        if (!WriteSet(data, set)) {
+            std::fprintf(stderr, "MakeImageData: cannot write %s under %s\n", set.Folder, argv[1]);
+            return 1;
+        }
+    }
+    return 0;
+}

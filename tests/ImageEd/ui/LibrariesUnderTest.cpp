@@ -1,0 +1,10 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "ImageEd/ui/ImageEdUiLibrary.h"
+#include "app/AppLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallAppLibrary();
+    InstallImageEdUiLibrary();
+}
