@@ -3,8 +3,6 @@
 #include "ImageEd/ImageEdAssert.h"
 #include "ImageEd/RotateBilinear.h"
 
-#include <cstring>
-
 namespace {
 
 QRgb OpaqueRgb(TColor colour)
@@ -21,14 +19,24 @@ TBitmap32::TBitmap32(int32_t width, int32_t height, TColor colour)
     TakePixels(std::move(pixels), TPixelFormat::pf32bit);
 }
 
+TBitmap32::TBitmap32(TTakePixels, QImage pixels)
+{
+    if (pixels.isNull())
+        throw EInvalidGraphic(Sjis("画像のメモリを確保できません"));
+    TakePixels(std::move(pixels), TPixelFormat::pf32bit);
+}
+
 std::unique_ptr<TBitmap32> TBitmap32::FromImage(const QImage& image)
 {
-    auto copy = std::make_unique<TBitmap32>(image.width(), image.height());
-    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    for (int32_t y = 0; y < copy->Height(); ++y)
-        std::memcpy(copy->Row(y), pixels.constScanLine(y), size_t(copy->Width()) * 4);
-    copy->Changed();
-    return copy;
+    CheckBitmapSize(image.width(), image.height());
+    // A picture with alpha gives its colour bytes as stored; the fourth byte becomes opaque.
+    // Pixels shared with the picture are copied on the first write.
+    return std::unique_ptr<TBitmap32>(new TBitmap32(TTakePixels{}, image.convertToFormat(QImage::Format_RGB32)));
+}
+
+std::unique_ptr<TBitmap32> TBitmap32::Unfilled(int32_t width, int32_t height)
+{
+    return std::unique_ptr<TBitmap32>(new TBitmap32(TTakePixels{}, NewPixels(width, height, QImage::Format_RGB32)));
 }
 
 std::unique_ptr<TBitmap32> TBitmap32::Copy() const
@@ -39,10 +47,7 @@ std::unique_ptr<TBitmap32> TBitmap32::Copy() const
 std::unique_ptr<TBitmap32> TBitmap32::Part(const TRect& rect) const
 {
     IMAGEED_ASSERT(!rect.IsEmpty() && IsRectInBitmap(*this, rect));
-    auto part = std::make_unique<TBitmap32>(rect.Width(), rect.Height());
-    for (int32_t y = 0; y < part->Height(); ++y)
-        std::memcpy(part->Row(y), Row(rect.Top + y) + size_t(rect.Left) * 4, size_t(part->Width()) * 4);
-    return part;
+    return std::unique_ptr<TBitmap32>(new TBitmap32(TTakePixels{}, m_image.copy(rect.ToQRect())));
 }
 
 TColor TBitmap32::PixelColor(int32_t x, int32_t y) const

@@ -11,6 +11,8 @@ public:
     TBitmap32(int32_t width, int32_t height, TColor colour = clWhite);
     // The picture's pixels, transparent ones as they are stored.
     static std::unique_ptr<TBitmap32> FromImage(const QImage& image);
+    // Pixels left as the allocation gives them, for a pass to fill every one of.
+    static std::unique_ptr<TBitmap32> Unfilled(int32_t width, int32_t height);
     std::unique_ptr<TBitmap32> Copy() const;
     // The part of rect (inside this image) as a new image.
     std::unique_ptr<TBitmap32> Part(const TRect& rect) const;
@@ -26,4 +28,8 @@ public:
                      long double angle);
     static std::unique_ptr<TBitmap32> RotateToNew(const TBitmap32& source, const TRect& sourceRect, TColor fill,
                                                   long double angle);
+
+private:
+    struct TTakePixels {};
+    TBitmap32(TTakePixels, QImage pixels);
 };

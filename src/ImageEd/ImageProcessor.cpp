@@ -72,17 +72,15 @@ void TImageProcessor::DropStages()
 
 void TImageProcessor::AdjustColours(TBitmap32& image) const
 {
-    if (m_halftone == 0 && m_monotone == NoMonotoneColor)
-        return;
     const double offset = m_halftone;
     const double scale = (256 - m_halftone) / 256.0;
     if (m_monotone == NoMonotoneColor) {
-        AdjustLevels(image, image.Bounds(), image, offset, scale, {0, 0});
+        AdjustLevels(image, image.Bounds(), *m_source, offset, scale, {0, 0});
         return;
     }
     // Black would leave nothing of the picture: the darkest tint is (1, 1, 1).
     const TColor tint = (m_monotone & 0xFFFFFF) == 0 ? 0x010101 : m_monotone;
-    AdjustMonotone(image, image.Bounds(), image, GetRValue(tint), GetGValue(tint), GetBValue(tint), offset, scale,
+    AdjustMonotone(image, image.Bounds(), *m_source, GetRValue(tint), GetGValue(tint), GetBValue(tint), offset, scale,
                    {0, 0});
 }
 
@@ -90,8 +88,14 @@ std::shared_ptr<const TBitmap32> TImageProcessor::GetAdjusted()
 {
     if (!m_adjusted) {
         IMAGEED_ASSERT(m_source != nullptr);
-        std::shared_ptr<TBitmap32> adjusted = m_source->Copy();
-        AdjustColours(*adjusted);
+        // The colour step reads the source and writes every pixel, so it needs no copy first.
+        std::shared_ptr<TBitmap32> adjusted;
+        if (HasColourStep()) {
+            adjusted = TBitmap32::Unfilled(m_source->Width(), m_source->Height());
+            AdjustColours(*adjusted);
+        } else {
+            adjusted = m_source->Copy();
+        }
         m_trimmer.ApplyMask(*adjusted);
         m_adjusted = std::move(adjusted);
     }

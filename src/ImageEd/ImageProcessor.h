@@ -45,6 +45,8 @@ public:
 
 private:
     void DropStages();
+    bool HasColourStep() const { return m_halftone != 0 || m_monotone != NoMonotoneColor; }
+    // The source with the halftone or monotone effect, written into image of its size.
     void AdjustColours(TBitmap32& image) const;
 
     std::unique_ptr<TBitmap32> m_source;

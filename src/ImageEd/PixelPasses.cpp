@@ -5,11 +5,13 @@
 #include "ImageEd/ImageEdAssert.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-// Runs pixel(out, in) over rect of destination and the same-sized area of source at point.
+// Runs pixel(in) -> out over rect of destination and the same-sized area of source at
+// point, a pixel as one 32-bit word (blue in the low byte). The fourth byte is kept.
 template <class TPixelFunction>
 void ForEachPixel(TBitmap32& destination, const TRect& rect, const TBitmap32& source, const TPoint& point,
                   TPixelFunction pixel)
@@ -18,16 +20,35 @@ void ForEachPixel(TBitmap32& destination, const TRect& rect, const TBitmap32& so
     IMAGEED_ASSERT(CanPlaceRectAt(source, rect, point));
     for (int32_t y = 0; y < rect.Height(); ++y) {
         // Read before writing: source and destination may share their pixels.
-        const uint8_t* in = source.Row(point.Y + y) + size_t(point.X) * 4;
-        uint8_t* out = destination.Row(rect.Top + y) + size_t(rect.Left) * 4;
-        for (int32_t x = 0; x < rect.Width(); ++x, in += 4, out += 4)
-            pixel(out, in);
+        const auto* in = reinterpret_cast<const uint32_t*>(source.Row(point.Y + y)) + point.X;
+        auto* out = reinterpret_cast<uint32_t*>(destination.Row(rect.Top + y)) + rect.Left;
+        for (int32_t x = 0; x < rect.Width(); ++x) {
+            const uint32_t p = in[x];
+            out[x] = (p & 0xFF000000u) | pixel(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+        }
     }
 }
 
-uint8_t ClampByte(int32_t value)
+uint32_t ClampByte(int32_t value)
 {
-    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+}
+
+// Every entry at least 0 and every output's three largest entries together at most 255.
+bool SumsFitBytes(const TChannelTables& t)
+{
+    for (int i = 0; i < 3; ++i) {
+        int32_t highest = 0;
+        for (int j = 0; j < 3; ++j) {
+            const auto [low, high] = std::minmax_element(t[i * 3 + j].begin(), t[i * 3 + j].end());
+            if (*low < 0)
+                return false;
+            highest += *high;
+        }
+        if (highest > 255)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -35,22 +56,28 @@ uint8_t ClampByte(int32_t value)
 void ApplyChannelTables(TBitmap32& destination, const TRect& rect, const TBitmap32& source, const TByteTable& blue,
                         const TByteTable& green, const TByteTable& red, const TPoint& point)
 {
-    ForEachPixel(destination, rect, source, point, [&](uint8_t* out, const uint8_t* in) {
-        const uint8_t b = blue[in[0]], g = green[in[1]], r = red[in[2]];
-        out[0] = b;
-        out[1] = g;
-        out[2] = r;
+    ForEachPixel(destination, rect, source, point, [&](uint32_t b, uint32_t g, uint32_t r) {
+        return uint32_t(blue[b]) | uint32_t(green[g]) << 8 | uint32_t(red[r]) << 16;
     });
 }
 
 void ApplyColorMatrixTables(TBitmap32& destination, const TRect& rect, const TBitmap32& source,
                             const TChannelTables& t, const TPoint& point)
 {
-    ForEachPixel(destination, rect, source, point, [&](uint8_t* out, const uint8_t* in) {
-        const uint8_t r = in[2], g = in[1], b = in[0];
-        out[2] = ClampByte(t[0][r] + t[1][g] + t[2][b]);
-        out[1] = ClampByte(t[3][r] + t[4][g] + t[5][b]);
-        out[0] = ClampByte(t[6][r] + t[7][g] + t[8][b]);
+    if (SumsFitBytes(t)) {
+        // No sum can leave 0..255: the three outputs of one input add up as the bytes of
+        // one word, three lookups a pixel.
+        std::array<std::array<uint32_t, 256>, 3> packed;
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 256; ++k)
+                packed[j][k] = uint32_t(t[0 * 3 + j][k]) << 16 | uint32_t(t[1 * 3 + j][k]) << 8 | uint32_t(t[2 * 3 + j][k]);
+        ForEachPixel(destination, rect, source, point,
+                     [&](uint32_t b, uint32_t g, uint32_t r) { return packed[0][r] + packed[1][g] + packed[2][b]; });
+        return;
+    }
+    ForEachPixel(destination, rect, source, point, [&](uint32_t b, uint32_t g, uint32_t r) {
+        return ClampByte(t[6][r] + t[7][g] + t[8][b]) | ClampByte(t[3][r] + t[4][g] + t[5][b]) << 8 |
+               ClampByte(t[0][r] + t[1][g] + t[2][b]) << 16;
     });
 }
 

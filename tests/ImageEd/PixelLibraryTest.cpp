@@ -139,6 +139,10 @@ TEST(ColorPassTest, AMatrixSumAboveOrBelowTheByteIsClamped)
     m[2][0] = -1; // blue = 2 blue - red
     ApplyColorMatrixTables(*image, image->Bounds(), *image, MatrixToChannelTables(m), {0, 0});
     EXPECT_EQ(image->PixelColor(0, 0), RGBColor(255, 200, 0));
+    auto bright = Plain(1, 1, RGBColor(200, 100, 10));
+    ApplyColorMatrixTables(*bright, bright->Bounds(), *bright, MatrixToChannelTables(MakeScaleOffsetMatrix(0, 2)),
+                           {0, 0});
+    EXPECT_EQ(bright->PixelColor(0, 0), RGBColor(255, 200, 20)) << "no negative weight, still clamped";
 }
 
 TEST(ColorPassTest, TheGuardsRefuseRectanglesOutsideTheImages)
