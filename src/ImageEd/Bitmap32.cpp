@@ -65,12 +65,6 @@ void TBitmap32::SetPixelColor(int32_t x, int32_t y, TColor colour)
     Changed();
 }
 
-void TBitmap32::Fill(TColor colour)
-{
-    m_image.fill(OpaqueRgb(colour));
-    Changed();
-}
-
 TRect TBitmap32::RotateInto(const TPoint& centre, const TBitmap32& source, const TRect& sourceRect,
                             const TPoint& origin, long double angle)
 {
@@ -82,8 +76,5 @@ TRect TBitmap32::RotateInto(const TPoint& centre, const TBitmap32& source, const
 std::unique_ptr<TBitmap32> TBitmap32::RotateToNew(const TBitmap32& source, const TRect& sourceRect, TColor fill,
                                                   long double angle)
 {
-    const TRect bounds = RotatedBounds({0, 0}, sourceRect, {0, 0}, angle);
-    auto turned = std::make_unique<TBitmap32>(bounds.Width(), bounds.Height(), fill);
-    turned->RotateInto(NegatedTopLeft(bounds), source, sourceRect, {0, 0}, angle);
-    return turned;
+    return rotate_detail::TurnedCopy(source, sourceRect, fill, angle);
 }

@@ -21,7 +21,6 @@ public:
     const uint8_t* Row(int32_t y) const { return m_image.constScanLine(y); }
     TColor PixelColor(int32_t x, int32_t y) const;
     void SetPixelColor(int32_t x, int32_t y, TColor colour);
-    void Fill(TColor colour);
 
     // As TGrayScaleMap::RotateInto, for the three colour bytes.
     TRect RotateInto(const TPoint& centre, const TBitmap32& source, const TRect& sourceRect, const TPoint& origin,

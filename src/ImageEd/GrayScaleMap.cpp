@@ -6,19 +6,12 @@
 #include "ImageEd/RotateBilinear.h"
 
 #include <cmath>
-#include <cstring>
 
 TGrayScaleMap::TGrayScaleMap(int32_t width, int32_t height, uint8_t level)
 {
     QImage pixels = NewPixels(width, height, QImage::Format_Grayscale8);
     pixels.fill(qRgb(level, level, level));
     TakePixels(std::move(pixels), TPixelFormat::pf8bit);
-}
-
-void TGrayScaleMap::Fill(uint8_t level)
-{
-    for (int32_t y = 0; y < Height(); ++y)
-        std::memset(Row(y), level, static_cast<size_t>(Width()));
 }
 
 void TGrayScaleMap::FromDistanceMap(TDistanceMap& map, int32_t width)
@@ -53,10 +46,7 @@ TRect TGrayScaleMap::RotateInto(const TPoint& centre, const TGrayScaleMap& sourc
 std::unique_ptr<TGrayScaleMap> TGrayScaleMap::RotateToNew(const TGrayScaleMap& source, const TRect& sourceRect,
                                                           uint8_t fill, long double angle)
 {
-    const TRect bounds = RotatedBounds({0, 0}, sourceRect, {0, 0}, angle);
-    auto turned = std::make_unique<TGrayScaleMap>(bounds.Width(), bounds.Height(), fill);
-    turned->RotateInto(NegatedTopLeft(bounds), source, sourceRect, {0, 0}, angle);
-    return turned;
+    return rotate_detail::TurnedCopy(source, sourceRect, fill, angle);
 }
 
 TRect TGrayScaleMap::FindContentBounds(const TRect& rect, uint8_t level) const

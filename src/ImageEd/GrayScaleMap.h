@@ -14,7 +14,6 @@ public:
     uint8_t* Row(int32_t y) { return m_image.scanLine(y); }
     const uint8_t* Row(int32_t y) const { return m_image.constScanLine(y); }
     uint8_t Level(int32_t x, int32_t y) const { return Row(y)[x]; }
-    void Fill(uint8_t level);
 
     // The fade mask of a distance map of this size: 0 on the cut-away area, the smooth
     // step of width (0..255) over the distance inside the width, 255 farther away.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace rotate_detail {
 
@@ -103,6 +104,16 @@ TRect RotatePixels(TPixels& target, const TPoint& centre, const TPixels& source,
             SampleBilinear<BytesPerPixel, Channels>(out, bits, stride, source.Width(), source.Height(), u, v);
     }
     return drawn;
+}
+
+// A new map just covering sourceRect turned by angle, filled where nothing lands.
+template <class TPixels, class TFill>
+std::unique_ptr<TPixels> TurnedCopy(const TPixels& source, const TRect& sourceRect, TFill fill, long double angle)
+{
+    const TRect bounds = RotatedBounds({0, 0}, sourceRect, {0, 0}, angle);
+    auto turned = std::make_unique<TPixels>(bounds.Width(), bounds.Height(), fill);
+    turned->RotateInto(NegatedTopLeft(bounds), source, sourceRect, {0, 0}, angle);
+    return turned;
 }
 
 } // namespace rotate_detail

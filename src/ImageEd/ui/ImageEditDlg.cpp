@@ -5,6 +5,7 @@
 #include "app/DataFolders.h"
 #include "foundation/JpegQuality.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
@@ -18,7 +19,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -166,7 +166,7 @@ QWidget* TImageEditDlg::MakeSliderRow(TMyTrackBar*& track, TMySpinEdit*& spin, c
     spin->SetMaxValue(maximum);
     spin->SetValue(0);
     spin->setFixedWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 30);
-    spin->Edit()->installEventFilter(this);
+    MoveOnWithEnter({spin->Edit()});
     layout->addWidget(new QLabel(low, row));
     layout->addWidget(track, 1);
     layout->addWidget(new QLabel(high, row));
@@ -361,18 +361,6 @@ void TImageEditDlg::SetRotationTo(int degrees)
     RotationCheck->SetChecked(true);
     m_processor.SetRotation(degrees);
     RebuildRotatedPreview();
-}
-
-bool TImageEditDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TImageEditDlg::showEvent(QShowEvent* event)

@@ -25,6 +25,25 @@ bool Contains(const TRect& outer, const TRect& inner)
            inner.Bottom <= outer.Bottom;
 }
 
+// One direction of a move: the displacement is held so that the rectangle stays on the
+// picture, the edge it moves toward is placed and the other follows at the selection's size.
+void MoveEdges(int shift, int relativeLow, int relativeHigh, int display, int picture, int32_t pressLow,
+               int32_t pressHigh, int32_t& low, int32_t& high)
+{
+    shift = shift < 0 ? std::max(shift, -relativeLow) : std::min(shift, display - relativeHigh);
+    const int32_t size = pressHigh - pressLow;
+    if (shift < 0) {
+        low = Scaled(relativeLow + shift, picture, display);
+        high = low + size;
+    } else if (shift > 0) {
+        high = Scaled(relativeHigh + shift, picture, display);
+        low = high - size;
+    } else {
+        low = pressLow;
+        high = pressHigh;
+    }
+}
+
 } // namespace
 
 TRectCutter::TRectCutter(QWidget* parent) : QWidget(parent)
@@ -184,37 +203,13 @@ void TRectCutter::mouseReleaseEvent(QMouseEvent* event)
     update();
 }
 
-// The displacement is held so that the rectangle stays on the picture; the edge it moves
-// toward is placed and the other follows at the selection's size.
 void TRectCutter::MoveSelection(QPoint point)
 {
     const TRect& r = m_pressOnDisplay;
-    const int w = m_picture.width(), h = m_picture.height();
-    const int selectionWidth = m_pressSelection.Width(), selectionHeight = m_pressSelection.Height();
-    int dx = point.x() - m_pressPoint.x();
-    int dy = point.y() - m_pressPoint.y();
-    dx = dx < 0 ? std::max(dx, -r.Left) : std::min(dx, m_display.Width() - r.Right);
-    dy = dy < 0 ? std::max(dy, -r.Top) : std::min(dy, m_display.Height() - r.Bottom);
-    if (dx < 0) {
-        m_selection.Left = Scaled(r.Left + dx, w, m_display.Width());
-        m_selection.Right = m_selection.Left + selectionWidth;
-    } else if (dx > 0) {
-        m_selection.Right = Scaled(r.Right + dx, w, m_display.Width());
-        m_selection.Left = m_selection.Right - selectionWidth;
-    } else {
-        m_selection.Left = m_pressSelection.Left;
-        m_selection.Right = m_pressSelection.Right;
-    }
-    if (dy < 0) {
-        m_selection.Top = Scaled(r.Top + dy, h, m_display.Height());
-        m_selection.Bottom = m_selection.Top + selectionHeight;
-    } else if (dy > 0) {
-        m_selection.Bottom = Scaled(r.Bottom + dy, h, m_display.Height());
-        m_selection.Top = m_selection.Bottom - selectionHeight;
-    } else {
-        m_selection.Top = m_pressSelection.Top;
-        m_selection.Bottom = m_pressSelection.Bottom;
-    }
+    MoveEdges(point.x() - m_pressPoint.x(), r.Left, r.Right, m_display.Width(), m_picture.width(),
+              m_pressSelection.Left, m_pressSelection.Right, m_selection.Left, m_selection.Right);
+    MoveEdges(point.y() - m_pressPoint.y(), r.Top, r.Bottom, m_display.Height(), m_picture.height(),
+              m_pressSelection.Top, m_pressSelection.Bottom, m_selection.Top, m_selection.Bottom);
 }
 
 void TRectCutter::DragHandle(QPoint point)

@@ -85,6 +85,33 @@ QWidget* NextTabStop(QWidget* from)
     return nullptr;
 }
 
+namespace {
+
+class TEnterMovesOn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        PostNextDialogControl(static_cast<QWidget*>(watched));
+        return true;
+    }
+};
+
+} // namespace
+
+void MoveOnWithEnter(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* field : fields)
+        field->installEventFilter(new TEnterMovesOn(field));
+}
+
 void PostNextDialogControl(QWidget* from)
 {
     if (!from)

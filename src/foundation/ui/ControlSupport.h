@@ -39,6 +39,10 @@ QWidget* NextTabStop(QWidget* from);
 // the dialogs' fields): a queued call, so the key that asked for it is finished first.
 void PostNextDialogControl(QWidget* from);
 
+// Enter in each of the fields moves the focus on (PostNextDialogControl) instead of pressing
+// the dialog's default button; the key goes no further.
+void MoveOnWithEnter(std::initializer_list<QWidget*> fields);
+
 // Enabled, shown, and in an enabled window: the focus may go there.
 bool CanTakeFocus(const QWidget* widget);
 

@@ -3,6 +3,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/JpegQuality.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "foundation/ui/MyTrackBar.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -79,7 +79,7 @@ QGroupBox* TJpegQualityDlg::MakeQualityGroup()
     QualityEdit->SetMaxValue(100);
     QualityEdit->SetValue(100);
     QualityEdit->setFixedWidth(QualityEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 30);
-    QualityEdit->Edit()->installEventFilter(this);
+    MoveOnWithEnter({QualityEdit->Edit()});
     row->addWidget(QualityTrack, 1);
     row->addWidget(QualityEdit);
     connect(QualityTrack, &QSlider::valueChanged, this, [this] { TrackChanged(); });
@@ -109,18 +109,6 @@ QGroupBox* TJpegQualityDlg::MakeSizeBox()
     grid->addWidget(JPGFileSizeLabel, 1, 1);
     grid->setColumnStretch(1, 1);
     return SizeBox;
-}
-
-bool TJpegQualityDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 std::shared_ptr<I_Illust> TJpegQualityDlg::Run(TBitmap& bitmap, const QString& warning)

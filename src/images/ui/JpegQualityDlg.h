@@ -35,9 +35,6 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QGroupBox* MakeQualityGroup();
     QGroupBox* MakeSizeBox();

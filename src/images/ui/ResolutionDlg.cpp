@@ -3,6 +3,7 @@
 #include "document/illust/HyperGraphic.h"
 #include "foundation/JpegQuality.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MySpinEdit.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,7 +77,7 @@ QGroupBox* TResolutionDlg::MakeSizeGroup()
     for (auto [edit, caption] : {std::pair{ManualWidthEdit, "幅"}, std::pair{ManualheightEdit, "高さ"}}) {
         edit->SetMinValue(1);
         edit->SetMaxValue(MaxSide);
-        edit->Edit()->installEventFilter(this);
+        MoveOnWithEnter({edit->Edit()});
         grid->addWidget(new QLabel(QString::fromUtf8(caption), group), row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("ﾋﾟｸｾﾙ"), group), row, 2);
@@ -124,18 +124,6 @@ QGroupBox* TResolutionDlg::MakeFormatGroup()
         connect(radio, &QRadioButton::toggled, this, [this] { Refresh(); });
     connect(JpegQualityBtn, &QPushButton::clicked, this, [this] { QualityPreview(); });
     return group;
-}
-
-bool TResolutionDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 std::shared_ptr<I_Illust> TResolutionDlg::Execute(const std::shared_ptr<I_Illust>& image)

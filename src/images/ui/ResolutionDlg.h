@@ -37,9 +37,6 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QGroupBox* MakeSizeGroup();
     QGroupBox* MakeBeforeGroup();

@@ -1,6 +1,7 @@
 // The scroll bar, track bar, gauge, character-wrapping label and virtual combo box.
 
 #include "ControlTestSupport.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/MyGauge.h"
 #include "foundation/ui/MyLabel.h"
 #include "foundation/ui/MyScrollBar.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,32 @@ TEST(MyTrackBarTest, ScrollingLastsUntilTheMoveEnds)
     EXPECT_EQ(ended, 1) << "the end of the move is told once";
     QApplication::sendEvent(&bar, &release);
     EXPECT_EQ(ended, 1) << "a release without a move tells nothing";
+}
+
+TEST(MoveOnWithEnterTest, EnterInAFieldMovesOnAndGoesNoFurther)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    auto* plain = new QLineEdit(&form);
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addWidget(plain);
+    MoveOnWithEnter({first});
+    int pressed = 0;
+    for (QLineEdit* field : {first, plain})
+        QObject::connect(field, &QLineEdit::returnPressed, [&] { ++pressed; });
+    ShowActive(form);
+    first->setFocus();
+    PressKey(first, Qt::Key_Return);
+    RunQueued();
+    EXPECT_TRUE(second->hasFocus()) << "on to the next field";
+    EXPECT_EQ(pressed, 0) << "the key was swallowed";
+    plain->setFocus();
+    PressKey(plain, Qt::Key_Return);
+    RunQueued();
+    EXPECT_EQ(pressed, 1) << "a field without it keeps its Enter";
 }
 
 TEST(MyGaugeTest, TheTextIsTheInverseOfWhatLiesUnderIt)
