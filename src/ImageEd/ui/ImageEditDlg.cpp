@@ -88,7 +88,6 @@ TImageEditDlg::TImageEditDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ImageEditDlg"));
     setWindowTitle(QStringLiteral("画像加工"));
     SetStandardFormFont(this);
-    setMinimumSize(500, 480);
     auto* row = new QHBoxLayout(this);
     row->addWidget(MakePictureColumn(), 1);
     auto* controls = new QVBoxLayout;
@@ -120,6 +119,8 @@ TImageEditDlg::TImageEditDlg(QWidget* parent) : QDialog(parent)
     MonoToneCombo->SetColor(clWhite);
     BackColorCombo->SetColor(m_processor.GetBackColor());
     JpegQualityLabel->setText(QualityText());
+    // 500 x 480 at the least, more where the captions need it.
+    setMinimumSize(row->minimumSize().expandedTo(QSize(500, 480)));
     resize(800, 640);
 }
 

@@ -33,7 +33,6 @@ TJpegQualityDlg::TJpegQualityDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("JpegQualityDlg"));
     setWindowTitle(QStringLiteral("JPEG圧縮品質の設定"));
     SetStandardFormFont(this);
-    setMinimumSize(470, 350);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(MakeQualityGroup(), 3);
@@ -63,6 +62,8 @@ TJpegQualityDlg::TJpegQualityDlg(QWidget* parent) : QDialog(parent)
     column->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // 470 x 350 at the least, more where the captions need it.
+    setMinimumSize(column->minimumSize().expandedTo(QSize(470, 350)));
     resize(560, 460);
 }
 

@@ -21,6 +21,7 @@
 #include "images/ui/JpegQualityDlg.h"
 #include "platform/MessageService.h"
 #include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -112,6 +113,10 @@ TEST_F(ImageEditDlgTest, OKWithoutChangesGivesThePictureBack)
         EXPECT_EQ(dialog.MonoToneCombo->Color(), clWhite);
         EXPECT_EQ(dialog.JpegQualityLabel->text(), QStringLiteral("圧縮品質: 100"));
         EXPECT_EQ(dialog.Cutter()->GetSelection(), TRect(0, 0, 40, 30));
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        EXPECT_TRUE(TextsFit(dialog)) << "at the smallest size";
+        SaveTestPicture(dialog.grab().toImage(), QStringLiteral("image-editor-dialog-smallest"));
     }, transparent);
     ASSERT_NE(edited, nullptr);
     EXPECT_NE(edited, source);
@@ -129,6 +134,7 @@ TEST_F(ImageEditDlgTest, AWhiteDiscPatternKeepsTheDiscAndMarksTheTransparentColo
         QTest::mouseClick(dialog.Patterns()->Button(0), Qt::LeftButton);
         EXPECT_TRUE(dialog.TrimmingCheck->Checked());
         ASSERT_NE(dialog.Processor().GetTrimMask(), nullptr);
+        EXPECT_TRUE(TextsFit(dialog));
         SaveTestPicture(dialog.grab().toImage(), QStringLiteral("image-editor-dialog"));
     }, transparent);
     ASSERT_NE(edited, nullptr);

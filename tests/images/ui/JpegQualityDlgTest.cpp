@@ -13,6 +13,7 @@
 #include "printing/BoxedSheet.h"
 #include "printing/ui/OneCardDlg.h"
 #include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -88,7 +89,13 @@ TEST_F(JpegQualityDlgTest, TheSizeBoxTellsBothSizesAndTheRoundedShare)
         EXPECT_TRUE(dialog.OKBtn->isEnabled());
         EXPECT_TRUE(dialog.WarnPanel->isHidden()) << "no warning given";
         EXPECT_EQ(dialog.CancelBtn->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+        EXPECT_TRUE(TextsFit(dialog));
         SaveTestPicture(dialog.grab().toImage(), QStringLiteral("jpeg-quality-dialog"));
+        EXPECT_GE(dialog.minimumWidth(), 470);
+        EXPECT_GE(dialog.minimumHeight(), 350);
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        EXPECT_TRUE(TextsFit(dialog)) << "at the smallest size";
     });
 }
 

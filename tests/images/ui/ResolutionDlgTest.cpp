@@ -13,6 +13,7 @@
 #include "platform/MessageService.h"
 #include "platform/image/ImageFixtures.h"
 #include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -152,6 +153,7 @@ TEST_F(ResolutionDlgTest, TheQualityPreviewChangesOnlyTheProgramsQuality)
         dialog.JpegQualityBtn->click();
         EXPECT_EQ(dialog.JpegQualityLabel->text(), QStringLiteral("圧縮品質: 35"));
         EXPECT_EQ(dialog.ManualWidthEdit->Value(), 100) << "the dialog itself is unchanged";
+        EXPECT_TRUE(TextsFit(dialog));
         SaveTestPicture(dialog.grab().toImage(), QStringLiteral("resolution-dialog"));
         dialog.reject();
     });
