@@ -6,7 +6,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 template <typename F>
 void FuzzGuard(F&& body)
@@ -37,4 +39,17 @@ TFuzzInput WrittenBy(F&& writer)
 inline TFuzzInput TextInput(std::string_view text)
 {
     return TFuzzInput(text.begin(), text.end());
+}
+
+// The input's lines, split at each "\n"; one empty line for no input.
+inline std::vector<std::string> InputLines(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += static_cast<char>(data[i]);
+    }
+    return lines;
 }

@@ -43,21 +43,9 @@ private:
     std::map<AnsiString, TStrings> m_fields;
 };
 
-TStrings MacroLines(const uint8_t* data, size_t size)
-{
-    TStrings lines(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += static_cast<char>(data[i]);
-    }
-    return lines;
-}
-
 void RunMacro(const uint8_t* data, size_t size)
 {
-    const TStrings macro = MacroLines(data, size);
+    const TStrings macro = InputLines(data, size);
     TFuzzRecord record;
     TStrings result;
     FuzzGuard([&] { EvaluateMacroWithBinding(&record, macro, result); });

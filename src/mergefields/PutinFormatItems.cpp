@@ -35,15 +35,28 @@ const AnsiString& NotSetCaption()
     return caption;
 }
 
+// The fixed texts a whole item stores by a code, and the names the dialog shows for them.
+struct TCodedText {
+    AnsiString Code;
+    AnsiString Text;
+    AnsiString Display;
+};
+
+const std::array<TCodedText, 3>& CodedTexts()
+{
+    static const std::array<TCodedText, 3> texts{{{"&CR", "\r", Sjis("<改行>")},
+                                                  {"&HS", " ", Sjis("<半角の空白>")},
+                                                  {"&ZS", Sjis("　"), Sjis("<全角の空白>")}}};
+    return texts;
+}
+
 // The shown name of a fixed text: its code's name, else the text itself.
 AnsiString AddedItemDisplay(const AnsiString& stored)
 {
-    if (stored == "&CR")
-        return Sjis("<改行>");
-    if (stored == "&HS")
-        return Sjis("<半角の空白>");
-    if (stored == "&ZS")
-        return Sjis("<全角の空白>");
+    for (const TCodedText& coded : CodedTexts()) {
+        if (stored == coded.Code)
+            return coded.Display;
+    }
     return UnescapePutinText(stored);
 }
 
@@ -211,11 +224,48 @@ AnsiString MakeAddedItem(const AnsiString& text)
     return "type=added;addedChar=" + value;
 }
 
+TStrings MakeAddedItems(const AnsiString& shownText)
+{
+    TStrings items;
+    AnsiString run;
+    for (size_t i = 0; i < shownText.size();) {
+        const TCodedText* found = nullptr;
+        for (const TCodedText& coded : CodedTexts()) {
+            if (shownText.compare(i, coded.Display.size(), coded.Display) == 0)
+                found = &coded;
+        }
+        if (!found) {
+            const size_t n = CharacterBytes(shownText, i);
+            run.append(shownText, i, n);
+            i += n;
+            continue;
+        }
+        if (!run.empty())
+            items.push_back(MakeAddedItem(run));
+        run.clear();
+        items.push_back(MakeAddedItem(found->Text));
+        i += found->Display.size();
+    }
+    if (!run.empty() || items.empty())
+        items.push_back(MakeAddedItem(run));
+    return items;
+}
+
 AnsiString MakeFieldItemFromText(const AnsiString& fieldName)
 {
     TPutinFormatFieldSettings settings(TPutinFieldKind::None);
     settings.FieldName = fieldName;
     return settings.SaveToText();
+}
+
+bool IsPutinItemUnset(const AnsiString& item)
+{
+    if (item.empty())
+        return true;
+    const TParsedItem parsed = ParseItem(item);
+    if (parsed.Type == TPutinItemType::Added)
+        return parsed.AddedChar.empty();
+    return parsed.Kind == TPutinFieldKind::None && parsed.FieldName.empty();
 }
 
 bool PutinItemsNeedMacro(const TStrings& items)

@@ -23,7 +23,15 @@ AnsiString MakeFieldItem(const AnsiString& fieldName);
 // A fixed-text item; a single blank of either width or a single carriage return is stored by
 // its code.
 AnsiString MakeAddedItem(const AnsiString& text);
+// The fixed-text items of a text as the settings dialog shows it: each "<改行>",
+// "<半角の空白>" and "<全角の空白>" becomes an item of its own, so that 様<改行> prints 様 and
+// breaks the line instead of printing the code. At least one item, empty for an empty text.
+TStrings MakeAddedItems(const AnsiString& shownText);
 AnsiString MakeFieldItemFromText(const AnsiString& fieldName);
+
+// An item that holds nothing yet: an empty string, a field of kind none without a name, or
+// a fixed text without text (the chain shows "-未設定-").
+bool IsPutinItemUnset(const AnsiString& item);
 
 // False only for exactly one field item of kind none: such a row binds the field itself.
 bool PutinItemsNeedMacro(const TStrings& items);

@@ -100,6 +100,50 @@ TEST(PutinFormatItems, ItemStringsAsWritten)
     EXPECT_EQ(date.SaveToText(), "type=field;fieldType=datetime;fieldName=D;isDateFormat=false;datetimeFormat=hh:nn");
 }
 
+TEST(PutinFormatItems, ShownFixedTextsBecomeTheItemsTheyAreMadeOf)
+{
+    const struct {
+        const char* shown;
+        std::vector<const char*> items;
+    } rows[] = {
+        {"様", {"type=added;addedChar=様"}},
+        {"", {"type=added;addedChar="}},
+        {"<改行>", {"type=added;addedChar=&CR"}},
+        {"様<改行>", {"type=added;addedChar=様", "type=added;addedChar=&CR"}},
+        {"<改行><改行>", {"type=added;addedChar=&CR", "type=added;addedChar=&CR"}},
+        {"a<半角の空白>b<全角の空白>",
+         {"type=added;addedChar=a", "type=added;addedChar=&HS", "type=added;addedChar=b", "type=added;addedChar=&ZS"}},
+        {"<改行", {"type=added;addedChar=<改行"}}, // no whole name: a text
+        {"&CR", {"type=added;addedChar=&CR"}},     // as stored before: a line break
+    };
+    for (const auto& row : rows) {
+        TStrings expected;
+        for (const char* item : row.items)
+            expected.push_back(Sjis(item));
+        EXPECT_EQ(MakeAddedItems(Sjis(row.shown)), expected) << row.shown;
+    }
+    // A stored "様&CR" is read as it stands: a text, printed as written.
+    EXPECT_EQ(Formula(Sjis("type=added;addedChar=様&CR")), Sjis("\"様&CR\""));
+}
+
+TEST(PutinFormatItems, ItemsThatHoldNothingYet)
+{
+    const struct {
+        const char* item;
+        bool unset;
+    } rows[] = {
+        {"", true},
+        {"type=field;fieldType=none;fieldName=", true},
+        {"type=added;addedChar=", true},
+        {"type=field;fieldType=none;fieldName=N", false},
+        {"type=added;addedChar=&HS", false},
+        {"type=field;fieldType=zip;fieldName=", false}, // formatted: the user set something
+        {"type=field;fieldType=barcode;barcodeType=ean", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsPutinItemUnset(row.item), row.unset) << row.item;
+}
+
 TEST(PutinFormatItems, BarcodeItemsAsWrittenAndRead)
 {
     TPutinFormatFieldSettingsToBarcode postal(TPutinFieldKind::Barcode);
