@@ -10,8 +10,8 @@
 #include "document/ui/DocumentUiLibrary.h"
 #include "images/ui/ImagesUiLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
-#include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/ui/DataGridPanels.h"
+#include "mergefields/ui/MergeFieldsUiLibrary.h"
 #include "mergefields/ui/PutinIllustPanel.h"
 #include "mergefields/ui/PutinTextPanel.h"
 #include "paper/PaperLibrary.h"
@@ -29,7 +29,7 @@ void InstallLibraries()
     InstallAppLibrary();
     InstallDocumentUiLibrary();
     InstallMergeDataLibrary();
-    InstallMergeFieldsLibrary();
+    InstallMergeFieldsUiLibrary();
     InstallPrintingUiLibrary();
     InstallBarcodeLibrary();
     InstallImagesUiLibrary();

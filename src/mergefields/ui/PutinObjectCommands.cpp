@@ -59,6 +59,14 @@ AnsiString PutinItemMenuText(int tag)
     return AnsiString();
 }
 
+// A macro written without format items (by a wizard or by hand) is lost to a new row.
+bool MayReplaceMacro(const TPutinProperty& binding)
+{
+    return !binding.Macro || !binding.FormatItems.empty() ||
+           AskConfirmation(Sjis("マクロの設定は新しい項目で置き換えられます。よろしいですか？"), TMsgButtons::OkCancel) ==
+               TMsgResult::Ok;
+}
+
 bool IsItemTag(int tag)
 {
     return InRange(tag, 1100, 1198) || InRange(tag, 1200, 1298) || InRange(tag, 1300, 1399) ||
@@ -169,12 +177,7 @@ bool TPutinObjectCommands::Insert(TInsertSide side, int tag)
 {
     TDrawObject* object = nullptr;
     const TPutinProperty* own = TargetBinding(object);
-    if (!own || !IsItemTag(tag))
-        return false;
-    // A macro written without format items would be lost to the new row.
-    if (own->Macro && own->FormatItems.empty() &&
-        AskConfirmation(Sjis("マクロの設定は新しい項目で置き換えられます。よろしいですか？"), TMsgButtons::OkCancel) !=
-            TMsgResult::Ok)
+    if (!own || !IsItemTag(tag) || !MayReplaceMacro(*own))
         return false;
     const AnsiString item = ItemOfTag(side, tag);
     if (item.empty())
@@ -195,7 +198,7 @@ bool TPutinObjectCommands::EditFieldProcessing(QWidget* parent)
     TDrawObject* object = nullptr;
     const TPutinProperty* own = TargetBinding(object);
     const TPutinFieldSettingsEditor& edit = FieldSettingsEditor();
-    if (!own || !edit)
+    if (!own || !edit || !MayReplaceMacro(*own))
         return false;
     TStrings items = ItemsOf(*own);
     // An empty row would leave the object printing nothing: the binding stays.

@@ -14,10 +14,12 @@
 #include "mergefields/ui/PutinFormatSettingsEditor.h"
 #include "mergefields/ui/SelectFieldForm.h"
 #include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -440,7 +442,9 @@ TEST(SelectFieldForm, ActionsBuildTheJoinedListInOrder)
     EXPECT_EQ(form.ResultText(), Sjis("氏名,住所,郵便番号"));
     form.DstListBox()->item(1)->setSelected(true);
     form.show();
+    QApplication::processEvents();
     SaveTestPicture(form.grab().toImage(), "select-field-form");
+    EXPECT_TRUE(TextsFit(form));
 }
 
 TEST(SelectFieldForm, SelectJoinedFieldsAnswersOkWithTheTextAndCancelWithout)

@@ -352,6 +352,38 @@ TEST_F(PutinObjectCommandsTest, FieldProcessingEditsTheItemsAndKeepsTheBindingOn
     SetPutinFieldSettingsEditor(nullptr);
 }
 
+TEST_F(PutinObjectCommandsTest, FieldProcessingOfAMacroWithoutFormatItemsAsksFirst)
+{
+    TPutinProperty& p = putin->Putin();
+    p.Macro = true;
+    p.MacroLines = SjisLines({"FLD( \"住所\" ) + \"様\""});
+    int opened = 0;
+    TStrings given{"not given"};
+    SetPutinFieldSettingsEditor([&](TStrings& items, const TStrings&, QWidget*) {
+        ++opened;
+        given = items;
+        items = {MakeFieldItem(Sjis("氏名")), MakeAddedItem(Sjis("殿"))};
+        return true;
+    });
+    messages->Answers = {TMsgResult::Cancel};
+    EXPECT_FALSE(commands->EditFieldProcessing(nullptr));
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(messages->Shown[0].Text, Sjis("マクロの設定は新しい項目で置き換えられます。よろしいですか？"));
+    EXPECT_EQ(opened, 0) << "Cancel opens no dialog";
+    EXPECT_EQ(Printed(), SjisLines({"東京様"})) << "and keeps the user's macro";
+
+    messages->Answers = {TMsgResult::Ok};
+    ASSERT_TRUE(commands->EditFieldProcessing(nullptr));
+    EXPECT_TRUE(given.empty()) << "the dialog starts from an empty row";
+    EXPECT_EQ(Printed(), SjisLines({"山田殿"}));
+
+    messages->Shown.clear();
+    ASSERT_TRUE(commands->EditFieldProcessing(nullptr));
+    EXPECT_TRUE(messages->Shown.empty()) << "a macro of format items is edited without a question";
+    EXPECT_EQ(given, (TStrings{MakeFieldItem(Sjis("氏名")), MakeAddedItem(Sjis("殿"))}));
+    SetPutinFieldSettingsEditor(nullptr);
+}
+
 TEST_F(PutinObjectCommandsTest, EachObjectButtonOpensItsMenuBelowItsLeftEdge)
 {
     editor.Selection.Add(putin); // the grid's own view of the face editor
