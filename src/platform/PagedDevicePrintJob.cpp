@@ -1,6 +1,30 @@
 #include "platform/PagedDevicePrintJob.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 CopyBlock = 1 << 20;
+
+bool CopyInto(QFile& from, const QString& target)
+{
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly))
+        return false;
+    while (!from.atEnd()) {
+        const QByteArray block = from.read(CopyBlock);
+        if (block.isEmpty() || to.write(block) != block.size()) {
+            to.cancelWriting();
+            break;
+        }
+    }
+    return to.commit();
+}
+
+} // namespace
 
 TPagedDevicePrintJob::TPagedDevicePrintJob(std::unique_ptr<QPagedPaintDevice> device, int resolution,
                                            std::function<void(QPagedPaintDevice&)> abort)
@@ -15,10 +39,23 @@ TPagedDevicePrintJob::~TPagedDevicePrintJob()
         Abort();
 }
 
+void TPagedDevicePrintJob::DeliverTo(std::unique_ptr<QTemporaryFile> spool, const QString& target)
+{
+    m_spool = std::move(spool);
+    m_target = target;
+}
+
 bool TPagedDevicePrintJob::Finish()
 {
     m_done = true;
-    return m_painter.isActive() && m_painter.end();
+    const bool ended = m_painter.isActive() && m_painter.end();
+    if (!m_spool)
+        return ended;
+    // A fresh handle: the device wrote through a file of its own.
+    QFile written(m_spool->fileName());
+    const bool delivered = ended && CopyInto(written, m_target);
+    m_spool.reset();
+    return delivered;
 }
 
 void TPagedDevicePrintJob::Abort()
@@ -29,6 +66,5 @@ void TPagedDevicePrintJob::Abort()
         m_abort(*m_device);
     if (m_painter.isActive())
         m_painter.end();
-    if (!m_outputFile.isEmpty())
-        QFile::remove(m_outputFile);
+    m_spool.reset();
 }

@@ -6,6 +6,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTemporaryFile>
 #include <functional>
 #include <memory>
 
@@ -17,8 +18,9 @@ public:
                          std::function<void(QPagedPaintDevice&)> abort);
     ~TPagedDevicePrintJob() override;
 
-    // A file the device writes, removed when the job is dropped.
-    void RemoveOnAbort(const QString& path) { m_outputFile = path; }
+    // The device writes into spool; a job that finishes well replaces target with it in one
+    // step, so a dropped or failed job leaves target as it was.
+    void DeliverTo(std::unique_ptr<QTemporaryFile> spool, const QString& target);
     bool Started() const { return m_painter.isActive(); }
     QPainter& Painter() override { return m_painter; }
     int Resolution() const override { return m_resolution; }
@@ -31,6 +33,7 @@ private:
     int m_resolution;
     std::function<void(QPagedPaintDevice&)> m_abort;
     QPainter m_painter;
-    QString m_outputFile;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    QString m_target;
     bool m_done = false;
 };

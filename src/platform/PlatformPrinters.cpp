@@ -99,6 +99,15 @@ void TPlatformPrinter::SetOrientation(TPaperOrientation orientation)
     m_settings.Orientation = orientation;
 }
 
+bool TPlatformPrinter::WritesFile()
+{
+    const QString name = Name();
+    for (const TPrinterEntry& entry : PrinterBackend().Printers())
+        if (entry.Name == name)
+            return entry.WritesFile;
+    return false;
+}
+
 std::optional<TPrinterDeviceCaps> TPlatformPrinter::Caps()
 {
     Resolve();

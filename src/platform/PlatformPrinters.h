@@ -22,6 +22,8 @@ struct TPrinterEntry {
     QString Description;
     // The one the system names as its default (lpoptions, LPDEST, the server's default).
     bool IsDefault = false;
+    // Each job goes into a file the user names (the built-in PDF printer), not to a device.
+    bool WritesFile = false;
 
     friend bool operator==(const TPrinterEntry&, const TPrinterEntry&) = default;
 };
@@ -66,7 +68,7 @@ struct TPrintJobRequest {
     QString Title;
     int Copies = 1;
     bool Collate = false;
-    // Where a printer that writes files (the built-in PDF printer) puts the job.
+    // Where a printer that writes files puts the job.
     QString OutputFile;
 };
 
@@ -125,6 +127,8 @@ public:
     void SetPrinter(const QString& name, const TDeviceSettings& settings);
     TPaperOrientation Orientation();
     void SetOrientation(TPaperOrientation orientation);
+    // Whether its jobs go into files (false without printers).
+    bool WritesFile();
     // None without printers or when the device cannot tell.
     std::optional<TPrinterDeviceCaps> Caps();
 

@@ -19,8 +19,10 @@ public:
     AnsiString Title;
     int Copies = 1;
     bool Collate = false;
-    // Where the built-in PDF printer writes.
+    // Where a printer that writes files puts the job.
     QString OutputFile;
+    // The job goes into one file, however many documents its sides make.
+    bool ToFile() const { return !OutputFile.isEmpty(); }
 
     // Raises Exception "印刷を開始できません" when the printer takes no job.
     void BeginDoc();

@@ -211,16 +211,25 @@ void TPrintCommander::PrintPage(int32_t page, TPageSide side)
     PageProgress(m_pagesDone, m_progressTotal);
 }
 
-// Each confirmed side becomes a spooler document of its own.
+// Each confirmed side becomes a spooler document of its own. A job into a file stays one file
+// (a second document would write over the first): the question still comes between the sides,
+// and a cancel keeps the sides printed before it, as the spooler keeps theirs.
 void TPrintCommander::ConfirmSide(const AnsiString& text)
 {
-    EndJob();
+    const bool oneFile = m_printer.ToFile();
+    if (!oneFile)
+        EndJob();
     const TMsgResult answer =
         AskConfirmation(text + "\r" + Sjis("を印刷します。よろしいですか？"), TMsgButtons::OkCancel);
-    if (answer != TMsgResult::Ok)
+    if (answer != TMsgResult::Ok) {
+        if (oneFile)
+            EndJob();
         throw EAbortPrint(Sjis("印刷を中止しました"));
-    BeginJob();
-    m_firstPage = true;
+    }
+    if (!oneFile) {
+        BeginJob();
+        m_firstPage = true;
+    }
 }
 
 void TPrintCommander::BeginJob()

@@ -91,6 +91,53 @@ TEST_F(PrintJobTest, CancellingAtASideQuestionEndsTheJobQuietly)
     EXPECT_EQ(SideQuestions(), "ウラ面|") << "no error message follows";
 }
 
+// A job into a file keeps its sides in the one file: a second document would write over the
+// first. The questions still come; a cancel keeps what was printed before it.
+TEST_F(PrintJobTest, AJobIntoAFileKeepsEverySideInTheOneFile)
+{
+    struct Case {
+        const char* why;
+        bool collate;
+        bool sidesInPasses;
+        TMsgResult answer;
+        int32_t result;
+        const char* printed;
+        const char* jobLog;
+        const char* questions;
+        int filePages;
+    };
+    const Case cases[] = {
+        {"passes, confirmed", false, true, TMsgResult::Ok, 2, "F1F2B1B2", "BPPPE", "ウラ面|", 4},
+        {"passes, cancelled at the backs", false, true, TMsgResult::Cancel, 0, "F1F2", "BPE", "ウラ面|", 2},
+        {"page by page, confirmed", true, false, TMsgResult::Ok, 2, "F1B1F2B2", "BPPPE",
+         "ページ1 ウラ面|ページ2 オモテ面|ページ2 ウラ面|", 4},
+        {"page by page, cancelled at the first back", true, false, TMsgResult::Cancel, 0, "F1", "BE", "ページ1 ウラ面|", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        backend->Jobs.clear();
+        backend->JobLog.clear();
+        messages->Shown.clear();
+        messages->Answers = {c.answer, c.answer, c.answer};
+        TPrintingInfo settings;
+        settings.PrintSides = TPrintSides::Both;
+        settings.Collate = c.collate;
+        settings.SidesInPasses = c.sidesInPasses;
+        settings.ConfirmSides = true;
+        auto document = std::make_shared<TLoggingDocument>(settings, 2);
+        TPrintCommander commander;
+        commander.Printer().OutputFile = files.filePath(QStringLiteral("sides.pdf"));
+        QFile::remove(commander.Printer().OutputFile);
+        EXPECT_EQ(commander.RunPrintJob(document), c.result);
+        EXPECT_EQ(document->Log, c.printed);
+        EXPECT_EQ(backend->JobLog, c.jobLog) << "one document from the first page to the last";
+        EXPECT_EQ(SideQuestions(), c.questions);
+        ASSERT_EQ(backend->Jobs.size(), 1u);
+        EXPECT_EQ(backend->Jobs[0].Request.OutputFile, commander.Printer().OutputFile);
+        EXPECT_EQ(PdfPageCount(commander.Printer().OutputFile), c.filePages);
+    }
+}
+
 TEST_F(PrintJobTest, AConfirmedCancelStopsAtTheNextProgressAndDropsTheDocument)
 {
     for (const TMsgResult answer : {TMsgResult::Yes, TMsgResult::No}) {

@@ -20,7 +20,9 @@ bool IsBuiltInPdfPrinter(const QString& printer)
 
 TPrinterEntry BuiltInPdfPrinterEntry()
 {
-    return {BuiltInPdfPrinterName(), QStringLiteral("PDF"), QString(), QStringLiteral("PDF ファイルに出力します"), false};
+    TPrinterEntry entry{BuiltInPdfPrinterName(), QStringLiteral("PDF"), QString(), QStringLiteral("PDF ファイルに出力します")};
+    entry.WritesFile = true;
+    return entry;
 }
 
 QList<QPageSize> BuiltInPdfPageSizes()

@@ -151,10 +151,12 @@ std::unique_ptr<I_PrintJob> TQtPrinters::StartJob(const QString& printer, const 
     if (!device)
         return nullptr;
     device->setDocName(request.Title);
+    std::unique_ptr<QTemporaryFile> spool;
     if (IsBuiltInPdfPrinter(printer)) {
-        if (request.OutputFile.isEmpty())
+        spool = std::make_unique<QTemporaryFile>();
+        if (request.OutputFile.isEmpty() || !spool->open())
             return nullptr;
-        device->setOutputFileName(request.OutputFile);
+        device->setOutputFileName(spool->fileName());
     }
     const int dpi = device->resolution();
     auto job = std::make_unique<TPagedDevicePrintJob>(std::move(device), dpi, [](QPagedPaintDevice& paged) {
@@ -162,7 +164,7 @@ std::unique_ptr<I_PrintJob> TQtPrinters::StartJob(const QString& printer, const 
     });
     if (!job->Started())
         return nullptr;
-    if (IsBuiltInPdfPrinter(printer))
-        job->RemoveOnAbort(request.OutputFile);
+    if (spool)
+        job->DeliverTo(std::move(spool), request.OutputFile);
     return job;
 }

@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/MessageService.h"
 #include "printing/PrinterControl.h"
+#include "printing/ui/PrintFileChooser.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "printing/ui/PrintingDlg.h"
 
@@ -57,12 +58,6 @@ float ScreenResolution()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? static_cast<float>(screen->logicalDotsPerInch()) : 96.0f;
-}
-
-QString FileFilter(const char* ext)
-{
-    const QString upper = QString::fromLatin1(ext);
-    return QStringLiteral("%1ﾌｧｲﾙ (*.%1 *.%2);;すべてのﾌｧｲﾙ (*)").arg(upper, upper.toLower());
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& folder, const QString& filter)
@@ -368,12 +363,11 @@ QString TOneCardDlg::WithDefaultExtension(const QString& path, const char* exten
 bool TOneCardDlg::ExportFile()
 {
     const char* extension = m_fileModel->Extension();
-    const QString chosen = WithDefaultExtension(AskFileName(LastExportFolder(), FileFilter(extension)), extension);
+    const QString chosen = WithDefaultExtension(AskFileName(LastExportFolder(), OutputFileFilter(extension)), extension);
     if (chosen.isEmpty())
         return false;
     LastExportFolder() = QFileInfo(chosen).absolutePath();
-    if (QFileInfo::exists(chosen) &&
-        AskConfirmation(Sjis("既存のﾌｧｲﾙに上書きしてよろしいですか?"), TMsgButtons::YesCancel) != TMsgResult::Yes)
+    if (!ConfirmReplacingFile(chosen))
         return false;
     try {
         m_fileModel->Export(QStringToSjis(chosen));
@@ -387,6 +381,8 @@ bool TOneCardDlg::ExportFile()
 void TOneCardDlg::PrintFace()
 {
     TPrintingDlgInterface printing;
+    if (const auto* sheet = dynamic_cast<const TSheetObject*>(m_face->Owner()))
+        printing.FileTitle = SjisToQString(sheet->GetTitle());
     printing.Execute(std::make_shared<TOneCardPrintDocument>(*m_printerModel));
 }
 

@@ -339,6 +339,7 @@ void TPrintSettingsManager::CommitPendingEntry()
 void TPrintSettingsManager::Preview()
 {
     TPrintingDlgInterface printing;
+    printing.FileTitle = SjisToQString(m_sheet->GetTitle());
     ShowPreview(std::make_shared<TPrintDocument>(
                     TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}),
                 printing, nullptr);
@@ -361,6 +362,7 @@ bool TPrintSettingsManager::Print()
         return false;
     }
     TPrintingDlgInterface printing;
+    printing.FileTitle = SjisToQString(m_sheet->GetTitle());
     printing.Execute(std::make_shared<TPrintDocument>(
         TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}));
     return true;

@@ -1,7 +1,10 @@
 #include "printing/ui/PrintingDlg.h"
 
+#include "platform/PlatformPrinters.h"
 #include "printing/PrintingInfo.h"
+#include "printing/ui/PrintFileChooser.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -118,8 +121,15 @@ void TPrintingDlg::reject()
 
 int32_t TPrintingDlgInterface::Execute(const TPrintDocumentRef& document)
 {
+    QString file;
+    if (PlatformPrinter().WritesFile()) {
+        file = AskPrintFile(QApplication::activeWindow(), FileTitle);
+        if (file.isEmpty())
+            return 0;
+    }
     TPrintingDlg dialog;
     if (CommanderClass)
         dialog.SetCommander(CommanderClass());
+    dialog.Commander().Printer().OutputFile = file;
     return dialog.Run(document);
 }

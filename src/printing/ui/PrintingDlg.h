@@ -53,6 +53,10 @@ class TPrintingDlgInterface : public I_PrintingDlg {
 public:
     // Makes the commander of each job; none: the standard one.
     std::function<std::unique_ptr<TPrintCommander>()> CommanderClass;
+    // For a printer that writes files: the name the file chooser proposes (no extension).
+    QString FileTitle;
 
+    // On a printer that writes files the user names the file first; cancelling there prints
+    // nothing and answers 0.
     int32_t Execute(const TPrintDocumentRef& document) override;
 };

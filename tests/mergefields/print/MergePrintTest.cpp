@@ -1,16 +1,23 @@
 // A design whose labels hold merge fields, bound to a CSV file and printed whole through the
-// built-in PDF printer: each label shows its own record, in label order, page after page.
+// built-in PDF printer: each label shows its own record, in label order, page after page, also
+// when the print tab prints it into the file the user names.
 
 #include "MergePrintFixture.h"
+#include "../../printing/ui/SaveDialogScript.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
+#include "platform/TempConfigHome.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/PrintingInfo.h"
+#include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PrintSettingsPanel.h"
 #include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -25,6 +32,24 @@ QStringList RecordNumbers(const QString& text)
     while (it.hasNext())
         found << it.next().captured();
     return found;
+}
+
+// R01..R30 twelve to a page, record 5 twice.
+void ExpectEveryRecordInLabelOrder(const QString& pdf)
+{
+    ASSERT_EQ(PdfPageCount(pdf), 3);
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 3);
+    QStringList expected;
+    for (int i = 1; i <= kRecords; ++i) {
+        const QString number = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+        expected << number;
+        if (i == kCopiedRecord)
+            expected << number;
+    }
+    EXPECT_EQ(RecordNumbers(pages[0]), expected.mid(0, 12));
+    EXPECT_EQ(RecordNumbers(pages[1]), expected.mid(12, 12));
+    EXPECT_EQ(RecordNumbers(pages[2]), expected.mid(24));
 }
 
 TEST_F(MergePrintTest, ThirtyRecordsPrintInLabelOrderOverThreePages)
@@ -54,20 +79,8 @@ TEST_F(MergePrintTest, ThirtyRecordsPrintInLabelOrderOverThreePages)
         << "the print selection is given up after each page";
 
     const QString pdf = commander.Printer().OutputFile;
-    ASSERT_EQ(PdfPageCount(pdf), 3);
-    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
-    ASSERT_GE(pages.size(), 3);
-    QStringList expected;
-    for (int i = 1; i <= kRecords; ++i) {
-        const QString number = QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
-        expected << number;
-        if (i == kCopiedRecord)
-            expected << number;
-    }
-    EXPECT_EQ(RecordNumbers(pages[0]), expected.mid(0, 12));
-    EXPECT_EQ(RecordNumbers(pages[1]), expected.mid(12, 12));
-    EXPECT_EQ(RecordNumbers(pages[2]), expected.mid(24));
-    const QString all = pages.join(QString());
+    ExpectEveryRecordInLabelOrder(pdf);
+    const QString all = PdfText(pdf);
     EXPECT_TRUE(all.contains(QStringLiteral("様30"))) << all.toStdString();
     EXPECT_EQ(all.count(QStringLiteral("様05")), 2);
     EXPECT_FALSE(all.contains(QStringLiteral("【"))) << "no placeholder in print";
@@ -117,6 +130,29 @@ TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)
 
     PrintMergeSource()->ClearPrintSelection(*sheet);
     EXPECT_EQ(MergePrintLabelCount(*sheet), kRecords + 1);
+}
+
+// As a user prints: the print tab's button, the paper question, the file chooser of the
+// built-in PDF printer, the progress window.
+TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
+{
+    TempConfigHome settingsHome;
+    sheet->NewType(Grid12(), {});
+    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
+    BindToCsv();
+    sheet->SetActive(true);
+    TPrintSettingsPanel panel;
+    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
+    SelectBuiltInPrinter();
+    panel.Manager().UpdateControls();
+    EXPECT_EQ(panel.PrintSheetNumPanel->text(), QStringLiteral("3"));
+
+    const QString pdf = csvFolder.filePath(QStringLiteral("宛名"));
+    TSaveDialogScript script({pdf});
+    panel.PrintBtn->click();
+    EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|");
+    ASSERT_EQ(script.Shown.size(), 1u);
+    ExpectEveryRecordInLabelOrder(pdf + QStringLiteral(".pdf"));
 }
 
 } // namespace

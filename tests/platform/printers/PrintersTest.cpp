@@ -8,6 +8,8 @@
 #include "platform/printers/QtPrinters.h"
 #include "support/PrintQueueSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -40,6 +42,8 @@ TEST(QtPrinters, TheBuiltInPdfPrinterIsAlwaysListedLast)
     const std::vector<TPrinterEntry> entries = printers.Printers();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().Name, BuiltInPdfPrinterName());
+    for (const TPrinterEntry& entry : entries)
+        EXPECT_EQ(entry.WritesFile, &entry == &entries.back()) << "only it writes files: " << entry.Name.toStdString();
     EXPECT_GE(DefaultPrinterIndex(entries), 0) << "there is always a printer to print on";
     if (entries.size() == 1) {
         EXPECT_EQ(DefaultPrinterIndex(entries), 0) << "alone, it is the default";
@@ -208,6 +212,65 @@ TEST_F(CupsQueues, AJobLandsAsAPdfOfThePaperAsked)
     ASSERT_FALSE(pdf.isEmpty()) << "the job never landed";
     EXPECT_EQ(PdfPageSize(pdf, 1), QStringLiteral("516 x 729"));
     EXPECT_EQ(PdfPageSize(pdf, 2), QStringLiteral("516 x 729"));
+}
+
+// The file the user named holds the job only once the job is complete: an earlier file stays
+// as it was until then, and a dropped job or one without a file leaves nothing.
+TEST(QtPrinters, TheBuiltInPdfPrinterReplacesItsFileOnlyWithAFinishedJob)
+{
+    enum class TEnd { Finish, Abort };
+    struct Case {
+        const char* why;
+        bool earlier;  // a file of that name exists before the job
+        TEnd end;
+        const char* after;  // "pdf", "earlier" or "none"
+    };
+    const Case cases[] = {
+        {"a finished job writes the file", false, TEnd::Finish, "pdf"},
+        {"a finished job replaces an earlier file", true, TEnd::Finish, "pdf"},
+        {"a dropped job leaves the earlier file", true, TEnd::Abort, "earlier"},
+        {"a dropped job writes nothing", false, TEnd::Abort, "none"},
+    };
+    TQtPrinters printers;
+    const QString pdf = BuiltInPdfPrinterName();
+    const TDeviceSettings settings = *printers.DefaultSettings(pdf);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        TPrintJobRequest request;
+        request.Title = QStringLiteral("job");
+        request.OutputFile = dir.filePath(QStringLiteral("out.pdf"));
+        if (c.earlier) {
+            QFile file(request.OutputFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        std::unique_ptr<I_PrintJob> job = printers.StartJob(pdf, settings, request);
+        ASSERT_TRUE(job);
+        job->Painter().fillRect(QRect(0, 0, 600, 600), Qt::black);
+        ASSERT_TRUE(job->NewPage());
+        QFile before(request.OutputFile);
+        EXPECT_EQ(before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray(), c.earlier ? "earlier" : "")
+            << "nothing reaches the file while the job runs";
+        if (c.end == TEnd::Finish)
+            EXPECT_TRUE(job->Finish());
+        else
+            job->Abort();
+        job.reset();
+        QFile after(request.OutputFile);
+        const QByteArray bytes = after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray();
+        const std::string expected = c.after;
+        if (expected == "pdf")
+            EXPECT_EQ(PdfPageCount(request.OutputFile), 2);
+        else
+            EXPECT_EQ(bytes, expected == "earlier" ? QByteArray("earlier") : QByteArray());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QFileInfo::exists(request.OutputFile)
+                                                                             ? QStringList{QStringLiteral("out.pdf")}
+                                                                             : QStringList())
+            << "no spool file is left beside it";
+    }
+    TPrintJobRequest withoutFile;
+    EXPECT_EQ(printers.StartJob(pdf, settings, withoutFile), nullptr) << "a job needs its file";
 }
 
 TEST(CanvasOnPrinter, DrawsOnAPrinterInItsResolution)

@@ -4,6 +4,8 @@
 // with its copies.
 
 #include "../PrintJobTestSupport.h"
+#include "SaveDialogScript.h"
+#include "platform/TempConfigHome.h"
 #include "../BoxedSheet.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawBarcode.h"
@@ -173,6 +175,25 @@ TEST_F(OneCardDlgTest, ThePrinterTabPrintsTheFaceWithItsCopies)
     EXPECT_EQ(backend->Jobs.back().Request.Copies, 2);
     EXPECT_EQ(backend->Jobs.back().Pages, 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(OneCardDlgTest, PrintingTheFaceToAFileAsksForTheFileFirst)
+{
+    TempConfigHome settingsHome;
+    PrintAtDpi(30);
+    backend->Find(PlatformPrinter().Name())->Entry.WritesFile = true;
+    dialog->OutputNotebook->setCurrentIndex(1);
+    const QString pdf = Path("face.pdf");
+    for (const QString& answer : {QString(), pdf}) {
+        SCOPED_TRACE(answer.isEmpty() ? "cancelled" : "chosen");
+        TSaveDialogScript script(answer.isEmpty() ? QStringList() : QStringList{answer});
+        dialog->OutputClicked();
+        ASSERT_EQ(script.Shown.size(), 1u);
+        EXPECT_EQ(script.Shown[0].Proposed, SjisToQString(sheet->GetTitle()) + QStringLiteral(".pdf"));
+    }
+    ASSERT_EQ(backend->Jobs.size(), 1u) << "nothing from the cancelled one";
+    EXPECT_EQ(backend->Jobs[0].Request.OutputFile, pdf);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
 TEST_F(OneCardDlgTest, WithoutPrinterTheTabSaysSo)

@@ -3,7 +3,9 @@
 
 #include "../BoxedSheet.h"
 #include "../PrintJobTestSupport.h"
+#include "SaveDialogScript.h"
 #include "foundation/EnvironPreviewer.h"
+#include "platform/TempConfigHome.h"
 #include "printing/PrintDocument.h"
 #include "printing/ui/PaperPreviewBox.h"
 #include "printing/ui/PreViewer.h"
@@ -161,6 +163,25 @@ TEST_F(PreViewerTest, PrintingFromThePreviewPrintsOneCopyOfThePageOnShow)
     EXPECT_FALSE(text.contains(QStringLiteral("1ページ")));
     EXPECT_EQ(Info().Copies, 3) << "the design's settings stay";
     EXPECT_EQ(document->GetCurrentPage(), 1);
+}
+
+TEST_F(PreViewerTest, PrintingTheShownPageToAFileAsksForTheFileFirst)
+{
+    TempConfigHome settingsHome;
+    backend->Find(PlatformPrinter().Name())->Entry.WritesFile = true;
+    Open(2, 50);
+    const QString pdf = files.filePath(QStringLiteral("page.pdf"));
+    for (const QString& answer : {QString(), pdf}) {
+        SCOPED_TRACE(answer.isEmpty() ? "cancelled" : "chosen");
+        messages->Shown.clear();
+        TSaveDialogScript script(answer.isEmpty() ? QStringList() : QStringList{answer});
+        preview.PrintBtn->click();
+        EXPECT_EQ(script.Shown.size(), 1u);
+        EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|");
+    }
+    ASSERT_EQ(backend->Jobs.size(), 1u) << "nothing from the cancelled one";
+    EXPECT_EQ(backend->Jobs[0].Request.OutputFile, pdf);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
 } // namespace

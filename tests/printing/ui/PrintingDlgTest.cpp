@@ -2,9 +2,15 @@
 // window shows, and cancelling from the button or by closing the window.
 
 #include "../PrintJobTestSupport.h"
+#include "SaveDialogScript.h"
+#include "foundation/LBLEnviron.h"
+#include "platform/Registry.h"
+#include "platform/TempConfigHome.h"
 #include "printing/ui/PrintingDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +26,128 @@ TPrintingDlg* ShownDialog()
 }
 
 class PrintingDlgTest : public PrintJobTest {};
+
+// A printer that writes each job into a file the user names, as the built-in PDF printer does.
+class PrintToFileTest : public PrintingDlgTest {
+protected:
+    void SetUp() override
+    {
+        PrintingDlgTest::SetUp();
+        TFakePrinter printer = FakePrinter(QStringLiteral("File"));
+        printer.Entry.WritesFile = true;
+        Install({printer});
+    }
+    // A one-page job through the window, the file chooser played by the script.
+    int32_t PrintOnePage(const QString& title = QStringLiteral("宛名"))
+    {
+        document = std::make_shared<TLoggingDocument>(settings, 1);
+        TPrintingDlgInterface printing;
+        printing.FileTitle = title;
+        return printing.Execute(document);
+    }
+    QString File(const QString& name) const { return files.filePath(name); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TempConfigHome settingsHome;
+    TPrintingInfo settings;
+    std::shared_ptr<TLoggingDocument> document;
+};
+
+TEST_F(PrintToFileTest, TheFileIsAskedForFirstAndCancelPrintsNothing)
+{
+    TSaveDialogScript script;
+    EXPECT_EQ(PrintOnePage(), 0);
+    ASSERT_EQ(script.Shown.size(), 1u);
+    EXPECT_EQ(script.Shown[0].Title, QStringLiteral("印刷結果を名前を付けて保存"));
+    EXPECT_EQ(script.Shown[0].Filters, (QStringList{QStringLiteral("PDFﾌｧｲﾙ (*.PDF *.pdf)"), QStringLiteral("すべてのﾌｧｲﾙ (*)")}));
+    EXPECT_EQ(script.Shown[0].Proposed, QStringLiteral("宛名.pdf")) << "named after the design";
+    EXPECT_TRUE(QFileInfo(script.Shown[0].Folder).isDir()) << "nothing kept yet: the documents or the home folder";
+    EXPECT_EQ(document->Log, "") << "no page recorded";
+    EXPECT_EQ(backend->JobLog, "") << "no job begun";
+    EXPECT_EQ(ShownTexts(), "") << "and nothing shown";
+}
+
+TEST_F(PrintToFileTest, TheChosenFileGetsTheJobAndTheExtension)
+{
+    TSaveDialogScript script({File(QStringLiteral("宛名ラベル"))});
+    EXPECT_EQ(PrintOnePage(), 1) << ShownTexts();
+    const QString pdf = File(QStringLiteral("宛名ラベル.pdf"));
+    ASSERT_EQ(backend->Jobs.size(), 1u);
+    EXPECT_EQ(backend->Jobs[0].Request.OutputFile, pdf);
+    EXPECT_TRUE(Read(pdf).startsWith("%PDF"));
+    EXPECT_EQ(ShownTexts(), "") << "no question for a new file";
+}
+
+TEST_F(PrintToFileTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    struct Case {
+        const char* why;
+        QStringList answers;  // file dialogs in turn
+        std::vector<TMsgResult> replace;
+        int32_t result;
+        int dialogs;
+        const char* oldFileAfter;  // "kept" or "replaced"
+    };
+    const QString existing = File(QStringLiteral("old.pdf"));
+    const QString other = File(QStringLiteral("new.pdf"));
+    const Case cases[] = {
+        {"yes replaces it", {existing}, {TMsgResult::Yes}, 1, 1, "replaced"},
+        {"cancel brings the dialog back, which may be cancelled", {existing}, {TMsgResult::Cancel}, 0, 2, "kept"},
+        {"cancel brings the dialog back for another name", {existing, other}, {TMsgResult::Cancel}, 1, 2, "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(other);
+        {
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's own");
+        }
+        messages->Shown.clear();
+        messages->Answers = c.replace;
+        TSaveDialogScript script(c.answers);
+        EXPECT_EQ(PrintOnePage(), c.result);
+        EXPECT_EQ(static_cast<int>(script.Shown.size()), c.dialogs);
+        EXPECT_EQ(ShownTexts(), "既存のﾌｧｲﾙに上書きしてよろしいですか?|");
+        EXPECT_EQ(messages->Shown[0].Buttons, TMsgButtons::YesCancel);
+        if (c.dialogs > 1)
+            EXPECT_EQ(script.Shown[1].Proposed, QStringLiteral("old.pdf")) << "the name chosen before";
+        EXPECT_EQ(Read(existing) == "the user's own", std::string(c.oldFileAfter) == "kept");
+    }
+}
+
+TEST_F(PrintToFileTest, TheSettingsKeepTheFolderOfTheLastFile)
+{
+    QDir(files.path()).mkdir(QStringLiteral("jobs"));
+    const QString folder = File(QStringLiteral("jobs"));
+    {
+        TSaveDialogScript script({folder + QStringLiteral("/first.pdf")});
+        ASSERT_EQ(PrintOnePage(), 1);
+    }
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(LBLBaseKey() + "\\Settings", false));
+    EXPECT_EQ(SjisToQString(registry.ReadString("PrintFileFolder")), folder);
+    TSaveDialogScript script;
+    PrintOnePage(QString());
+    ASSERT_EQ(script.Shown.size(), 1u);
+    EXPECT_EQ(script.Shown[0].Folder, folder) << "the next job starts there";
+    EXPECT_EQ(script.Shown[0].Proposed, QStringLiteral("印刷.pdf")) << "a job without a title";
+}
+
+TEST_F(PrintingDlgTest, APrinterOfTheSystemAsksForNoFile)
+{
+    TSaveDialogScript script;
+    TPrintingInfo settings;
+    TPrintingDlgInterface printing;
+    EXPECT_EQ(printing.Execute(std::make_shared<TLoggingDocument>(settings, 1)), 1);
+    EXPECT_TRUE(script.Shown.empty());
+    ASSERT_EQ(backend->Jobs.size(), 1u);
+    EXPECT_TRUE(backend->Jobs[0].Request.OutputFile.isEmpty());
+}
 
 TEST_F(PrintingDlgTest, TheWindowShowsPagesCopiesAndProgressWhileTheJobRuns)
 {
