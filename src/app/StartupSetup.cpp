@@ -174,11 +174,9 @@ TSetupResult RunFirstRunCheck(I_SetupProgress* progress)
             result.Failures = FirstRunSetup(progress, manifest);
         }
         // Only a complete set-up is recorded; an incomplete one is tried again at the next
-        // start, and this one goes on so that the program can be used meanwhile.
-        if (result.Failures.empty()) {
+        // start, and the program can be used meanwhile.
+        if (result.Failures.empty())
             WriteSetupMarker();
-            result.Continue = false;
-        }
     } else {
         bool paperPresent = true;
         if (!CheckDataFolders(paperPresent) && !paperPresent) {

@@ -1,8 +1,9 @@
 #pragma once
 // The start-up's set-up of the user's data: on the first start for a user the program's data
 // folders are copied into the user data root, their paths stored and the design file type
-// registered, and the program then ends; on later starts a missing paper folder is made
-// again from the program's own and newer program files replace unchanged copies.
+// registered, and the program goes on to its window (no installer makes that first start
+// here); on later starts a missing paper folder is made again from the program's own and
+// newer program files replace unchanged copies.
 
 #include "app/DataTreeCopy.h"
 #include "platform/AnsiString.h"
@@ -10,8 +11,6 @@
 #include <QString>
 
 struct TSetupResult {
-    // The program goes on to its main window (false after a complete first set-up).
-    bool Continue = true;
     // A set-up ran on this start.
     bool SetUp = false;
     // What could not be copied or created; shown to the user.

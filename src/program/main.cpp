@@ -1,6 +1,7 @@
 // The program: one instance per user and display. A later start hands its command line to
-// the running instance and ends; the first start sets up the user's data and opens the main
-// window, which then opens the files of its own command line.
+// the running instance and ends; the first one sets up the user's data (copying the program's
+// data folders on a user's very first start) and opens the main window, which then opens the
+// files of its own command line.
 
 #include "app/CommandLineServer.h"
 #include "app/SingleInstance.h"
@@ -54,8 +55,7 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
     SetMessageService(std::make_unique<TWidgetMessageService>());
     {
         TSetupProgressForm progress;
-        if (!StartupSetup(&progress).Continue)
-            return 0;  // a fresh set-up: the user starts the program again
+        StartupSetup(&progress);
     }
     int result = 0;
     {

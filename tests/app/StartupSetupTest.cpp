@@ -90,10 +90,9 @@ protected:
     TRecordedProgress progress;
 };
 
-TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersRegistersTheTypeAndEnds)
+TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersAndRegistersTheType)
 {
     const TSetupResult result = FirstStart();
-    EXPECT_FALSE(result.Continue) << "the user starts the program again";
     EXPECT_TRUE(result.SetUp);
     for (const char* name : DataFolderNames) {
         EXPECT_TRUE(QFileInfo(User(QString::fromLatin1(name))).isDir()) << name;
@@ -135,7 +134,6 @@ TEST_F(StartupSetupTest, ASecondStartRunsNormallyAndNeverReplacesWhatTheUserChan
     Ship("Parts/newsub/x.emf", "in a new folder", update);
 
     const TSetupResult result = RunFirstRunCheck(&progress);
-    EXPECT_TRUE(result.Continue);
     EXPECT_FALSE(result.SetUp);
     EXPECT_TRUE(result.Failures.empty());
     EXPECT_EQ(Read(User(QStringLiteral("Template/t1.PMD"))), "my own template") << "the user's edit stays";
@@ -155,7 +153,6 @@ TEST_F(StartupSetupTest, AFileThatCannotBeReadIsReportedAndTheRestIsSetUp)
     const QString broken = program + QStringLiteral("/Template/broken.PMD");
     QFile::link(program + QStringLiteral("/nowhere"), broken);
     const TSetupResult result = RunFirstRunCheck(&progress);
-    EXPECT_TRUE(result.Continue) << "the program can be used meanwhile";
     ASSERT_EQ(result.Failures.size(), 1u);
     EXPECT_EQ(SjisToQString(result.Failures[0]), broken + QStringLiteral("がオープンできません"));
     ASSERT_EQ(messages.Texts().size(), 1u);
@@ -169,7 +166,6 @@ TEST_F(StartupSetupTest, AFileThatCannotBeReadIsReportedAndTheRestIsSetUp)
     messages.Service().Shown.clear();
     const TSetupResult again = RunFirstRunCheck(&progress);
     EXPECT_TRUE(again.SetUp) << "tried again at the next start";
-    EXPECT_FALSE(again.Continue);
     EXPECT_EQ(StoredSetupMarker(), ExpectedSetupMarker());
 }
 
@@ -186,7 +182,7 @@ TEST_F(StartupSetupTest, AMissingPaperFolderIsMadeAgainFromTheProgramsOwn)
     FirstStart();
     ASSERT_TRUE(QDir(User(QStringLiteral("Paper"))).removeRecursively());
     const TSetupResult result = RunFirstRunCheck(&progress);
-    EXPECT_TRUE(result.Continue);
+    EXPECT_FALSE(result.SetUp);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "　ペルマロ３が初期化時に作成するマイドキュメント内のフォルダ「VARNEK ペルマロ３」が存在しない、または、"

@@ -1,5 +1,5 @@
-// The whole program on a real display (Xvfb, started and stopped here): the first start sets
-// up the user's data and ends, the next one opens its window, and a later start hands its
+// The whole program on a real display (Xvfb, started and stopped here): the first start from
+// an empty home sets up the user's data and opens its window, and a later start hands its
 // files, made absolute, to it and ends.
 
 #include "CataloguePaper.h"
@@ -196,9 +196,6 @@ protected:
 
 TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
 {
-    ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
-    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/Paper/LABELP.PPR")).isFile());
-
     // A design in a folder the running instance knows nothing of.
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
@@ -214,6 +211,8 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
 
     Start(first, {});
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(SocketPath()); }, 20000)) << "the running one listens";
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/Paper/LABELP.PPR")).isFile())
+        << "the first start set up the user's data on its way";
     EXPECT_FALSE(Settings().contains(design.toUtf8()));
 
     EXPECT_EQ(Run({QStringLiteral("見本.PMD")}, folder), 0) << "handed over, relative to its own folder";
@@ -228,12 +227,12 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
 TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
-    ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
     const QString design = folder + QStringLiteral("/sample.PMD");
 
-    // The README's command: set-up and build find everything in place, then the program runs.
+    // The README's command from an empty home: set-up and build find everything in place, then
+    // the program sets up the user's data and opens its window.
     environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
     environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
     first.setProcessEnvironment(environment);
@@ -359,7 +358,6 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
 TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
-    ASSERT_EQ(Run({}), 0) << "the first start sets up and ends";
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
     const QString design = folder + QStringLiteral("/tools.PMD");
