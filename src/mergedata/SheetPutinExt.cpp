@@ -5,15 +5,9 @@
 
 #include <QDebug>
 
-namespace {
-
-constexpr int32_t kUnboundDataCount = 2000000000;
-
-} // namespace
-
 int32_t TSheetPutinExt::DataCount() const
 {
-    return m_putinInfo ? m_putinInfo->DataCount() : kUnboundDataCount;
+    return m_putinInfo ? m_putinInfo->DataCount() : UnboundDataCount;
 }
 
 void TSheetPutinExt::SetActive(bool active)

@@ -16,7 +16,8 @@ public:
     // Frees the previous binding and keeps the new one (or none).
     void SetPutinInfo(std::unique_ptr<TPutinInfo> info) { m_putinInfo = std::move(info); }
 
-    // The labels the binding fills; 2000000000 without a binding.
+    static constexpr int32_t UnboundDataCount = 2000000000;
+    // The labels the binding fills; UnboundDataCount without a binding.
     int32_t DataCount() const;
     // Opens the binding (under the hourglass) or closes it. A binding that cannot be opened is
     // closed again and the user is told to read the merge file anew.

@@ -10,6 +10,7 @@
 #include "document/ui/DocumentUiLibrary.h"
 #include "images/ui/ImagesUiLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergedata/ui/RMSheetEdModules.h"
 #include "mergefields/ui/DataGridPanels.h"
 #include "mergefields/ui/MergeFieldsUiLibrary.h"
 #include "mergefields/ui/PutinIllustPanel.h"
@@ -38,7 +39,7 @@ void InstallLibraries()
 
 // The panels the main window hosts for the libraries above it (app/ui/MainPanels.h), one
 // RegisterMainPanel line per place (a place left out stays an empty page), their insert tools
-// by index of the insert-tool table, and the one-face output.
+// by index of the insert-tool table, the one-face output and the sheet view's modules.
 void RegisterMainPanels()
 {
     RegisterMainPanel(TMainPanelPlace::PrintTab, &CreatePrintTabPanel);
@@ -53,6 +54,7 @@ void RegisterMainPanels()
     RegisterInsertTool(10, NumberingBarcodeInsertTool());
     RegisterInsertTool(13, MergeImageInsertTool());
     SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
+    SetSheetViewModules(MergeSheetViewModules());
     SetDesignMergeInfo(MergeInfoOfDesigns());
     SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
                          [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },

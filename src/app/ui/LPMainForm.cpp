@@ -244,6 +244,11 @@ void TLPMainForm::BuildEditors()
     auto* stack = new QVBoxLayout(m_editorPanel);
     stack->setContentsMargins(0, 0, 0, 0);
     m_sheetEditor = new TInterfacedSheetEditor(m_editorPanel);
+    const TSheetViewModules& modules = SheetViewModules();
+    if (modules.Painter)
+        m_sheetEditor->SetPainter(modules.Painter());
+    if (modules.DragDropper)
+        m_sheetEditor->SetDragDropper(modules.DragDropper());
     stack->addWidget(m_sheetEditor->OuterPanel());
     m_sheetEditor->TSheetEditor::SetVisible(false);
     m_sheetEditor->SetEditingUnit(&EditingUnit());

@@ -96,7 +96,23 @@ TObjectConversionHooks& ObjectConversionSlot()
     return hooks;
 }
 
+TSheetViewModules& SheetViewModulesSlot()
+{
+    static TSheetViewModules modules;
+    return modules;
+}
+
 } // namespace
+
+void SetSheetViewModules(TSheetViewModules modules)
+{
+    SheetViewModulesSlot() = std::move(modules);
+}
+
+const TSheetViewModules& SheetViewModules()
+{
+    return SheetViewModulesSlot();
+}
 
 void SetDesignMergeInfo(TDesignMergeInfo info)
 {

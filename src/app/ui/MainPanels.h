@@ -128,6 +128,19 @@ struct TObjectConversionHooks {
 void SetObjectConversion(TObjectConversionHooks hooks);
 const TObjectConversionHooks& ObjectConversion();
 
+class TSheetEdPainter;
+class TSheetEdDragDropper;
+
+// The sheet view's painter and drag-dropper of a library above the main window (each label
+// showing its own merge record). The program sets them; without them the view keeps its
+// plain ones.
+struct TSheetViewModules {
+    std::function<std::unique_ptr<TSheetEdPainter>()> Painter;
+    std::function<std::unique_ptr<TSheetEdDragDropper>()> DragDropper;
+};
+void SetSheetViewModules(TSheetViewModules modules);
+const TSheetViewModules& SheetViewModules();
+
 class I_ObjectGestureSite;
 class TDrawObjCreator;
 

@@ -23,11 +23,22 @@ void TSheetEdPainter::FillPlane(TSheetPlane* plane, TCanvas& canvas)
     canvas.FillRect({0, 0, plane->width(), plane->height()});
 }
 
+bool TSheetEdPainter::PaintPutOff(TSheetPlane* plane, const TRect& updateRect)
+{
+    TGrabScroller* scroller = Editor->GrabScroller();
+    return scroller && scroller->DeferPaint(plane, updateRect.ToQRect());
+}
+
 void TSheetEdPainter::PaintPlane(TSheetPlane* plane, TCanvas& canvas, const TRect& updateRect,
                                  TDrawingContext& context)
 {
-    if (TGrabScroller* scroller = Editor->GrabScroller(); scroller && scroller->DeferPaint(plane, updateRect.ToQRect()))
-        return;
+    if (!PaintPutOff(plane, updateRect))
+        PaintLabel(plane, canvas, updateRect, context);
+}
+
+void TSheetEdPainter::PaintLabel(TSheetPlane* plane, TCanvas& canvas, const TRect& updateRect,
+                                 TDrawingContext& context)
+{
     FillPlane(plane, canvas);
     TCardObject* card = plane->Card();
     if (!card)

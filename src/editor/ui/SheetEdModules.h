@@ -32,8 +32,12 @@ public:
     virtual void PaintPlane(TSheetPlane* plane, TCanvas& canvas, const TRect& updateRect, TDrawingContext& context);
 
 protected:
+    // While a grab scroll runs the paint waits for its end: true when it was put off.
+    bool PaintPutOff(TSheetPlane* plane, const TRect& updateRect);
     // The empty label: the plane colour over the whole plane.
     void FillPlane(TSheetPlane* plane, TCanvas& canvas);
+    // The label with its face drawn for the context's record.
+    void PaintLabel(TSheetPlane* plane, TCanvas& canvas, const TRect& updateRect, TDrawingContext& context);
 };
 
 class TSheetEdDragDropper : public TSheetEdModule {

@@ -1,15 +1,22 @@
 // The main window over the real data grid panel: its navigation steps through the records of
-// a bound design, its merge menus bind the field the grid listed, and its field processing
-// opens the merge-field settings dialog, whose row is what the labels print.
+// a bound design, its merge menus bind the field the grid listed, its field processing opens
+// the merge-field settings dialog, whose row is what the labels print, and its sheet view shows
+// each label with its own record.
 
 #include "app/MainWindowRules.h"
 #include "app/OpenSheetList.h"
 #include "app/ui/LPMainForm.h"
 #include "document/SheetTestSupport.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/SheetEditor.h"
+#include "editor/ui/SheetPlane.h"
 #include "foundation/ui/ExPageControl.h"
 #include "foundation/Environ.h"
+#include "mergedata/CardPutinExt.h"
 #include "mergedata/PutinDatabase.h"
+#include "mergedata/SheetPutinExt.h"
+#include "mergedata/ui/RMSheetEdModules.h"
+#include "mergefields/DrawPutin.h"
 #include "mergefields/MergeBindingChange.h"
 #include "foundation/ui/ModalDialog.h"
 #include "mergefields/DrawPutin.h"
@@ -36,8 +43,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -314,6 +323,164 @@ TEST_F(MainWindowFieldProcessingTest, AHandWrittenMacroStaysWhenTheQuestionIsCan
     EXPECT_EQ(messages->Shown[0].Text, Sjis("マクロの設定は新しい項目で置き換えられます。よろしいですか？"));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(Printed(), QStringLiteral("山田 様"));
+}
+
+// The sheet view with the product's painter and drag-dropper, as the program installs them.
+class MainWindowSheetViewTest : public MainWindowRecordsTest {
+protected:
+    void SetUp() override
+    {
+        SetSheetViewModules(MergeSheetViewModules());
+        MainWindowRecordsTest::SetUp();
+        window->resize(1000, 760);
+        window->show();
+    }
+    void TearDown() override
+    {
+        TControlDragManager::Instance().CancelDrag();
+        MainWindowRecordsTest::TearDown();
+        SetSheetViewModules({});
+    }
+    // A repeated face on 2 x 5 labels showing the field 番号 of a CSV of these many records,
+    // R1 to Rn, in the sheet view.
+    void ShowBoundSheet(int records)
+    {
+        NewDesign(false);
+        auto text = std::make_unique<TDrawPutin>();
+        text->Frame() = TCoordRect(500, 500, 6000, 2500);
+        text->Putin().FieldName = Sjis("番号");
+        text->Char().FontSize = 24;
+        window->GetCurrentSheet()->FrontCards().GetItem(0)->AddObject(std::move(text));
+        std::string csv = Sjis("番号\r\n");
+        for (int i = 1; i <= records; ++i)
+            csv += "R" + std::to_string(i) + "\r\n";
+        BindCsv(csv);
+        ShowSheetView();
+    }
+    void ShowSheetView()
+    {
+        window->Action(QStringLiteral("ActionSheetMode"))->trigger();
+        ASSERT_TRUE(window->SheetEditor()->GetVisible());
+        QApplication::processEvents();
+    }
+    TSheetPlane* PlaneOfOrder(int32_t order) const
+    {
+        for (TSheetPlane* plane : window->SheetEditor()->Planes())
+            if (plane->LabelOrder == order)
+                return plane;
+        return nullptr;
+    }
+    static QImage Shot(QWidget* plane) { return plane->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static int Colours(const QImage& image)
+    {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return static_cast<int>(seen.size());
+    }
+    // Each label as the plain painter shows the face for that record on every label.
+    std::vector<QImage> PlainPictures(int records)
+    {
+        TSheetEditor& view = *window->SheetEditor();
+        const int32_t current = window->GetDrawingContext().ItemNumber;
+        view.SetPainter(std::make_unique<TSheetEdPainter>());
+        std::vector<QImage> pictures;
+        for (int record = 0; record < records; ++record) {
+            window->SetDataIndex(record);
+            pictures.push_back(Shot(PlaneOfOrder(0)));
+        }
+        window->SetDataIndex(current);
+        view.SetPainter(std::make_unique<TRMSheetEdPainter>());
+        return pictures;
+    }
+    // The drag of one label onto another as the user does it.
+    void DragPlane(TSheetPlane* source, TSheetPlane* target)
+    {
+        const QPoint from = source->rect().center();
+        const QPoint over = source->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        QTest::mousePress(source, Qt::LeftButton, {}, from);
+        QTest::mouseMove(source, from + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTest::mouseMove(source, over);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, over);
+    }
+};
+
+TEST_F(MainWindowSheetViewTest, EachLabelShowsItsOwnRecordAndLabelsBeyondTheLastStayEmpty)
+{
+    struct Case {
+        const char* why;
+        int records;
+        int32_t current;  // the record shown in the face editor, 0 first
+        int32_t firstShown;  // the record on the label of order 0
+    };
+    const Case cases[] = {
+        {"7 records on the first page", 7, 0, 0},
+        {"the page of the current record", 14, 12, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShowBoundSheet(c.records);
+        ASSERT_NE(dynamic_cast<TRMSheetEdPainter*>(window->SheetEditor()->Painter()), nullptr);
+        window->SetDataIndex(c.current);
+        const std::vector<QImage> plain = PlainPictures(c.records);
+        for (int i = 1; i < c.records; ++i)
+            ASSERT_NE(plain[static_cast<size_t>(i)], plain[static_cast<size_t>(i - 1)]) << "records draw apart";
+        for (int32_t order = 0; order < 10; ++order) {
+            SCOPED_TRACE(order);
+            const QImage shown = Shot(PlaneOfOrder(order));
+            const int32_t record = c.firstShown + order;
+            if (record < c.records)
+                EXPECT_EQ(shown, plain[static_cast<size_t>(record)]);
+            else
+                EXPECT_EQ(Colours(shown), 1) << "an empty label, without its face or frame";
+        }
+        EXPECT_EQ(window->GetDrawingContext().ItemNumber, c.current) << "painting leaves the current record";
+        messages->Answers = {TMsgResult::No};  // not saved
+        window->Action(QStringLiteral("ActionCloseFile"))->trigger();
+        ASSERT_EQ(window->GetCurrentSheet(), nullptr);
+    }
+}
+
+TEST_F(MainWindowSheetViewTest, PickingALabelMakesItsRecordCurrent)
+{
+    ShowBoundSheet(7);
+    const auto pick = [&](int32_t order) {
+        TSheetPlane* plane = PlaneOfOrder(order);
+        QTest::mouseClick(plane, Qt::LeftButton, {}, plane->rect().center());
+        return window->GetDrawingContext().ItemNumber;
+    };
+    EXPECT_EQ(pick(3), 3);
+    EXPECT_EQ(pick(8), 3) << "a label beyond the last record keeps the record";
+    EXPECT_EQ(pick(6), 6);
+    window->Action(QStringLiteral("ActionDesignMode"))->trigger();
+    EXPECT_EQ(window->GetDrawingContext().ItemNumber, 6) << "the face editor shows the picked record";
+}
+
+TEST_F(MainWindowSheetViewTest, ADragCopiesAFaceExceptALinkedOneOrInLabelFaceMerge)
+{
+    NewDesign(true);
+    TSheetObject& sheet = *window->GetCurrentSheet();
+    auto text = std::make_unique<TDrawPutin>();
+    text->Frame() = TCoordRect(500, 500, 6000, 2500);
+    sheet.FrontCards().GetItem(0)->AddObject(std::move(text));
+    ShowSheetView();
+    const auto plane = [&](int i) { return window->SheetEditor()->Planes().at(static_cast<size_t>(i)); };
+    const auto objectsOf = [&](int i) { return sheet.FrontCards().GetItem(i)->Objects.Count(); };
+
+    DragPlane(plane(0), plane(5));
+    EXPECT_EQ(objectsOf(5), 1) << "copied";
+    EXPECT_EQ(window->SheetEditor()->CurrentCard(), sheet.FrontCards().GetItem(5));
+
+    sheet.FrontCards().GetItem(5)->FindExtension<TCardPutinExt>()->SetCardLinkTag(Sjis("宛名"));
+    DragPlane(plane(5), plane(6));
+    EXPECT_FALSE(TControlDragManager::Instance().IsDragging());
+    EXPECT_EQ(objectsOf(6), 0) << "a linked face stays where it is";
+
+    sheet.FindExtension<TSheetPutinExt>()->LibraryPlacement = 1;
+    DragPlane(plane(0), plane(7));
+    EXPECT_EQ(objectsOf(7), 0) << "in label-face merge mode the data chooses the faces";
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
 }
 
 } // namespace
