@@ -144,7 +144,8 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass)
 {
     if (pass.Output() || !pass.HasDrawnExtent())
         return;
-    const int32_t side = std::max<int32_t>(1, ClampToInt32(Round(10.0L / pass.StretchRatio())));
+    const int32_t side =
+        std::max<int32_t>(1, ClampToInt32(Round(static_cast<long double>(OverflowMarkPixels) / pass.StretchRatio())));
     const int32_t half = side / 2;
     const auto height = static_cast<int32_t>(std::lround(side * std::sqrt(3.0) / 2.0));
     const int32_t length = pass.Length();

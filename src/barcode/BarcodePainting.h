@@ -59,8 +59,11 @@ void DrawRotatedChar(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiString
 void DrawInvalidCross(TCanvas& canvas, const TRect& frame);
 // The letters of "SAMPLE" in red across the middle of the frame.
 void DrawSampleOverlay(TBarcodeDrawPass& pass);
-// Off output canvases: a triangle of 10 view pixels on each side of the frame that the
-// drawn extent passes, red at the far end and side, green at the near ones.
+// The side of an overflow mark in view pixels, at every zoom.
+inline constexpr int32_t OverflowMarkPixels = 10;
+// Off output canvases: a triangle of OverflowMarkPixels on each side of the frame that the
+// drawn extent passes, red at the far end and side, green at the near ones, pointing out of
+// the frame.
 void DrawOverflowMarks(TBarcodeDrawPass& pass);
 
 // The opening steps after the encoder's check: false when nothing more is drawn (no data

@@ -1,6 +1,7 @@
 #include "barcode/DrawBarcode.h"
 
 #include "barcode/BarcodeGraphicsElement.h"
+#include "barcode/BarcodePainting.h"
 #include "document/DrawingContext.h"
 #include "document/shape/ShapeElements.h"
 #include "foundation/CsvUtils.h"
@@ -80,6 +81,14 @@ void TDrawBarcode_Base::RestoreFillColor(TColorUndoInfo* info, TFillTarget targe
     default:
         break;
     }
+}
+
+TRect TDrawBarcode_Base::GetRedrawBox(const TCoordSystem& system) const
+{
+    // A mark stands at most its side out of the frame; one pixel more for rounding.
+    constexpr int32_t room = OverflowMarkPixels + 1;
+    const TRect box = TDrawRectShape::GetRedrawBox(system);
+    return {box.Left - room, box.Top - room, box.Right + room, box.Bottom + room};
 }
 
 void TDrawBarcode_Base::AddBarcodeElements(I_GraphicsCanvas& canvas, const TFloatPoint& origin,

@@ -39,6 +39,9 @@ public:
     TBarcodeProperty& Barcode() { return *BarCodeProperty; }
     const TBarcodeProperty& Barcode() const { return *BarCodeProperty; }
 
+    // The frame with room for the overflow marks outside it, so that a change that makes the
+    // symbol pass its frame shows them.
+    TRect GetRedrawBox(const TCoordSystem& system) const override;
     // The line colour sets the frame; the fill and text colour set bars and text together.
     std::unique_ptr<TColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient, TFillTarget target) override;
     void RestoreFillColor(TColorUndoInfo* info, TFillTarget target) override;
