@@ -9,6 +9,7 @@
 #include "document/shape/DrawRectangle.h"
 #include "paper/PaperType.h"
 #include "platform/TempConfigHome.h"
+#include "support/PrintQueueSupport.h"
 #include "support/XvfbSupport.h"
 
 #include <QDeadlineTimer>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -180,6 +182,24 @@ protected:
         for (const QString& key : keys)
             XDo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
     }
+    // The README's command as "first" from the test's home: set-up and build find everything
+    // in place, then the program sets up the user's data and opens its window, which is put at
+    // the screen's corner at 1000 x 700. Its id, empty when no window came.
+    QString StartAsTheReadmeSays()
+    {
+        environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
+        environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(QStringLiteral("bash"), {QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")});
+        QString window;
+        if (!first.waitForStarted(10000) ||
+            !WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^VARNEK"))).isEmpty(); }, 180000))
+            return {};
+        XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+        XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+        return window;
+    }
     // Keeps the screen for a person to look at; never compared.
     void Screenshot(const QString& step)
     {
@@ -231,19 +251,8 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     QDir().mkpath(folder);
     const QString design = folder + QStringLiteral("/sample.PMD");
 
-    // The README's command from an empty home: set-up and build find everything in place, then
-    // the program sets up the user's data and opens its window.
-    environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
-    environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
-    first.setProcessEnvironment(environment);
-    first.setProcessChannelMode(QProcess::ForwardedChannels);
-    first.start(QStringLiteral("bash"), {QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^VARNEK"))).isEmpty(); }, 180000))
-        << "the window opened";
-    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    const QString window = StartAsTheReadmeSays();
+    ASSERT_FALSE(window.isEmpty()) << "the window opened";
     Screenshot(QStringLiteral("1-started"));
 
     // A new design on the catalogue's first paper, chosen in the paper dialog.
@@ -447,6 +456,96 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
     EXPECT_EQ(sheet->FrontCards().GetItem(1)->Objects.Count(), objects.Count()) << "the pasted face";
     for (int face = 2; face < sheet->FrontCards().Count(); ++face)
         EXPECT_EQ(sheet->FrontCards().GetItem(face)->Objects.Count(), 0) << "face " << face;
+}
+
+// A new user's merge print, started as the README says from an empty home on a machine without
+// printer queues: a 12-up design made in the paper dialog, a CSV file bound in the merge tab's
+// pop-up, a merge field inserted, and the print tab's button printing to the built-in printer
+// "PDF ファイル" into the file named in its save dialog; the PDF holds every record in label
+// order.
+TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    QDir().mkpath(folder);
+    const QString csv = folder + QStringLiteral("/list.csv");
+    const QString pdf = folder + QStringLiteral("/labels.pdf");
+    QStringList records;
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        std::string bytes = QStringToSjis(QStringLiteral("番号,氏名\r\n"));
+        for (int i = 1; i <= 14; ++i) {
+            records << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+            bytes += QStringToSjis(records.back() + QStringLiteral(",様%1\r\n").arg(i));
+        }
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    // No printer queue to be found: the built-in PDF printer is the only one.
+    environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
+    const QString window = StartAsTheReadmeSays();
+    ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
+
+    // The paper dialog: the catalogue's list, its sixth paper "A4 12面", one design for every
+    // label with merge data.
+    Keys(window, {QStringLiteral("ctrl+n")});
+    QString paperDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    ClickInWindow(paperDialog, 160, 76);
+    Keys(paperDialog, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                       QStringLiteral("Down")});
+    Screenshot(QStringLiteral("merge-1-paper"));
+    ClickInWindow(paperDialog, -65, -37);
+    ClickInWindow(paperDialog, 205, 160);  // "差込／ナンバリングを使用"
+    Screenshot(QStringLiteral("merge-2-layout"));
+    ClickInWindow(paperDialog, -65, -37);
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
+
+    // The merge tab's binding pop-up: a text/CSV file typed into its file field.
+    ClickInWindow(window, 286, 63);  // the tool button "差込"
+    ClickInWindow(window, 190, 93);  // "差込ﾌｧｲﾙ読み込み"
+    ClickInWindow(window, 251, 157); // "テキスト/CSV"
+    ClickInWindow(window, 377, 225); // the file field
+    Keys(window, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), csv});
+    Keys(window, {QStringLiteral("Tab")});
+    Screenshot(QStringLiteral("merge-3-bound"));
+    ClickInWindow(window, 514, 594); // "閉じる"
+    // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
+    ClickInWindow(window, 43, 93);
+    Keys(window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});
+    Screenshot(QStringLiteral("merge-4-field"));
+
+    // The print tab, its print button, the start question, then the PDF file's name.
+    Keys(window, {QStringLiteral("ctrl+p")});
+    Screenshot(QStringLiteral("merge-5-print-tab"));
+    ClickInWindow(window, 176, 644); // "印    刷"
+    QString box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the start question";
+    Keys(box, {QStringLiteral("Return")});
+    QString saveDialog;
+    ASSERT_TRUE(WaitFor([&] {
+        return !(saveDialog = WindowNamed(QStringLiteral("^印刷結果を名前を付けて保存$"))).isEmpty();
+    }, 20000)) << "the printer asks for its file";
+    Screenshot(QStringLiteral("merge-6-pdf-file"));
+    Keys(saveDialog, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), pdf});
+    Keys(saveDialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(pdf) == 2; }, 30000)) << "two sheets printed";
+    Screenshot(QStringLiteral("merge-7-printed"));
+
+    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    const auto numbers = [](const QString& text) {
+        QStringList found;
+        for (auto it = QRegularExpression(QStringLiteral("R\\d\\d")).globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        return found;
+    };
+    EXPECT_EQ(numbers(pages[0]), records.mid(0, 12)) << "label order on the first sheet";
+    EXPECT_EQ(numbers(pages[1]), records.mid(12)) << "and the rest on the second";
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace
