@@ -8,13 +8,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
+#include <QTabBar>
 #include <QToolButton>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -31,18 +37,19 @@ constexpr int Padding = 200;
 
 QString Named(const QWidget& w)
 {
-    const QString name = QString::fromLatin1(w.metaObject()->className());
+    const QString name = ClassNameOf(w);
     return w.objectName().isEmpty() ? name : name + QLatin1Char('#') + w.objectName();
 }
 
-// The widget and its named ancestors up to the root, the widget last.
+// The root, the widget's nearest named ancestors and the widget.
 QString PathOf(const QWidget& root, const QWidget& w)
 {
+    constexpr int NamedAncestors = 4;
     QStringList parts{Named(w)};
     for (const QWidget* up = w.parentWidget(); up && up != &root; up = up->parentWidget())
-        if (!up->objectName().isEmpty())
+        if (!up->objectName().isEmpty() && parts.size() <= NamedAncestors)
             parts.prepend(Named(*up));
-    parts.prepend(Named(root));
+    parts.prepend(parts.size() > NamedAncestors ? Named(root) + QStringLiteral("/…") : Named(root));
     return parts.join(QLatin1Char('/'));
 }
 
@@ -134,11 +141,20 @@ std::optional<TTextRoom> GroupBoxRoom(const QGroupBox& box)
     return TTextRoom{box.title(), {title.right() + 1, title.bottom() + 1}, box.size()};
 }
 
-// The shown text inside the frame and the field's own margins of two pixels a side.
+// A number, with a unit after it or not ("0.00", "-12", "18.23 mm", "100%").
+bool IsNumberText(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9.,]*( ?[A-Za-z%°]+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+// A number cut in its field misleads; free text (a path, a name) scrolls in its field as the
+// user types, so only numbers count. The text must fit inside the frame and the field's own
+// margins of two pixels a side.
 std::optional<TTextRoom> LineEditRoom(const QLineEdit& edit)
 {
     const QString text = edit.displayText();
-    if (text.isEmpty())
+    if (!IsNumberText(text))
         return std::nullopt;
     const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit) : 0;
     const QMargins margins = edit.textMargins();
@@ -146,8 +162,24 @@ std::optional<TTextRoom> LineEditRoom(const QLineEdit& edit)
     return TTextRoom{text, {need, 0}, edit.size()};
 }
 
+// Tabs that do not all fit scroll or lose their captions' ends.
+std::optional<TTextRoom> TabBarRoom(const QTabBar& bar)
+{
+    if (bar.count() == 0)
+        return std::nullopt;
+    QStringList captions;
+    for (int i = 0; i < bar.count(); ++i)
+        captions << bar.tabText(i);
+    const bool across = bar.shape() == QTabBar::RoundedNorth || bar.shape() == QTabBar::RoundedSouth ||
+                        bar.shape() == QTabBar::TriangularNorth || bar.shape() == QTabBar::TriangularSouth;
+    const QSize need = across ? QSize(bar.sizeHint().width(), 0) : QSize(0, bar.sizeHint().height());
+    return TTextRoom{captions.join(QLatin1Char('|')), need, bar.size()};
+}
+
 std::optional<TTextRoom> TextRoom(const QWidget& w)
 {
+    if (const auto* bar = qobject_cast<const QTabBar*>(&w))
+        return TabBarRoom(*bar);
     if (const auto* label = qobject_cast<const QLabel*>(&w))
         return LabelRoom(*label);
     if (const auto* push = qobject_cast<const QPushButton*>(&w))
@@ -201,8 +233,9 @@ private:
                 Add(w, room->Text, QStringLiteral("needs %1 px, has %2").arg(SizeText(room->Need), SizeText(room->Room)));
             CheckCovered(w, room->Text);
         }
-        // A collapsed container (a closed splitter pane) shows nothing of its children.
-        if (w.width() <= 0 || w.height() <= 0)
+        // A splitter pane closed by the user shows nothing of its children; anything else
+        // squeezed to nothing shows its texts in no room.
+        if ((w.width() <= 0 || w.height() <= 0) && qobject_cast<const QSplitter*>(w.parentWidget()))
             return;
         // The cells of item views are the view's business.
         if (const auto* view = qobject_cast<const QAbstractItemView*>(w.parentWidget()); view && view->viewport() == &w)
@@ -213,11 +246,20 @@ private:
         }
     }
 
+    // A drawing wider than its view scrolls sideways by design; controls should not.
+    static bool HoldsTextControl(const QWidget& w)
+    {
+        for (const QWidget* child : ShownChildren(w))
+            if (TextRoom(*child) || HoldsTextControl(*child))
+                return true;
+        return false;
+    }
+
     void CheckPlacement(const QWidget& parent, const QWidget& child)
     {
         const auto* area = qobject_cast<const QScrollArea*>(parent.parentWidget());
         if (area && area->viewport() == &parent && area->widget() == &child) {
-            if (child.width() > parent.width())
+            if (child.width() > parent.width() && HoldsTextControl(child))
                 Add(child, {}, QStringLiteral("needs horizontal scrolling: %1 px wide in a view of %2")
                                    .arg(child.width()).arg(parent.width()));
             if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && child.height() > parent.height())
@@ -250,6 +292,16 @@ private:
 };
 
 } // namespace
+
+QString ClassNameOf(const QObject& object)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+    const QString demangled =
+        status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(object.metaObject()->className());
+    std::free(name);
+    return demangled;
+}
 
 std::vector<TFitFault> FitFaults(const QWidget& root)
 {

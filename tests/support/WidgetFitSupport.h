@@ -1,15 +1,17 @@
 #pragma once
 // Checks that a window shows every caption whole: the texts of labels, buttons, check boxes,
-// radio buttons, group boxes and entry fields fit their room, no such control is covered by
-// a sibling above it, and no visible child lies outside the part of its parent that can be
-// seen. A scroll area may hold content taller than its view (the user scrolls down to it),
-// never wider. Hidden widgets, windows of their own and collapsed containers are left out.
-// Show the window and let its layouts settle before asking.
+// radio buttons, group boxes and tabs, and the numbers in entry fields, fit their room; no such
+// control is covered by a sibling stacked above it; no visible child lies outside the part
+// of its parent that can be seen. A scroll area may hold content taller than its view (the
+// user scrolls down to it); content wider than its view is a fault when it holds such
+// controls, not when it is a drawing. Hidden widgets, windows of their own and splitter panes
+// closed by the user are left out. Show the window and let its layouts settle before asking.
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 struct TFitFault {
@@ -19,6 +21,9 @@ struct TFitFault {
 };
 
 std::vector<TFitFault> FitFaults(const QWidget& root);
+// The object's own class, also where it declares no meta-object of its own ("TPreViewer"
+// where the meta-object says "QDialog").
+QString ClassNameOf(const QObject& object);
 // Success when FitFaults finds nothing; otherwise one line per fault.
 ::testing::AssertionResult TextsFit(const QWidget& root);
 // Keeps the widget's picture for a person to look at: <build folder>/screenshots/<name>.png.

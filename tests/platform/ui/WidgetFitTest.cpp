@@ -8,11 +8,14 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,12 +33,13 @@ W* Placed(QWidget* parent, const char* name, const QRect& geometry)
     return w;
 }
 
+// A control with the caption, as wide as it asks unless a width is given.
 template <class W>
-W* Captioned(QWidget* parent, const char* name, int width)
+W* Captioned(QWidget* parent, const char* name, int width = 0)
 {
     auto* w = Placed<W>(parent, name, {0, 0, 10, 10});
     w->setText(Caption);
-    w->resize(width, w->sizeHint().height());
+    w->resize(width > 0 ? width : w->sizeHint().width(), w->sizeHint().height());
     return w;
 }
 
@@ -64,11 +68,7 @@ struct TFitCase {
 
 const TFitCase FitCases[] = {
     {"a label as wide as its text fits",
-     [](QWidget* root) {
-         auto* label = Captioned<QLabel>(root, "Label", 10);
-         label->resize(label->sizeHint());
-     },
-     nullptr},
+     [](QWidget* root) { Captioned<QLabel>(root, "Label"); }, nullptr},
     {"a label narrower than its text is cut",
      [](QWidget* root) { Captioned<QLabel>(root, "Label", CaptionWidth(*root) - 10); }, "Label"},
     {"a wrapping label needs the height of its lines",
@@ -101,11 +101,7 @@ const TFitCase FitCases[] = {
     {"a check box counts its box in front of the caption",
      [](QWidget* root) { Captioned<QCheckBox>(root, "Check", CaptionWidth(*root) + 2); }, "Check"},
     {"a radio button as wide as it asks fits",
-     [](QWidget* root) {
-         auto* radio = Captioned<QRadioButton>(root, "Radio", 10);
-         radio->resize(radio->sizeHint());
-     },
-     nullptr},
+     [](QWidget* root) { Captioned<QRadioButton>(root, "Radio"); }, nullptr},
     {"a group box title longer than the box is cut",
      [](QWidget* root) { Placed<QGroupBox>(root, "Group", {0, 0, 40, 60})->setTitle(Caption); }, "Group"},
     {"a number wider than its spin box's field is cut",
@@ -116,6 +112,18 @@ const TFitCase FitCases[] = {
          spin->resize(spin->fontMetrics().horizontalAdvance(QStringLiteral("123.45")), 24);
      },
      "qt_spinbox_lineedit"},
+    {"a path longer than its field scrolls there as the user types",
+     [](QWidget* root) {
+         auto* edit = Placed<QLineEdit>(root, "Path", {0, 0, 60, 24});
+         edit->setText(QStringLiteral("/home/user/Documents/list.csv"));
+     },
+     nullptr},
+    {"a length with its unit cut in a plain field misleads",
+     [](QWidget* root) {
+         auto* edit = Placed<QLineEdit>(root, "Length", {0, 0, 30, 24});
+         edit->setText(QStringLiteral("18.23 mm"));
+     },
+     "Length"},
     {"a spin box of its own size shows its number",
      [](QWidget* root) {
          auto* spin = Placed<QDoubleSpinBox>(root, "Spin", {0, 0, 10, 24});
@@ -124,10 +132,23 @@ const TFitCase FitCases[] = {
          spin->resize(spin->sizeHint());
      },
      nullptr},
+    {"tabs that do not all fit the bar scroll out of sight",
+     [](QWidget* root) {
+         auto* tabs = Placed<QTabWidget>(root, "Tabs", {0, 0, 120, 80});
+         for (const char* caption : {"実ピクセルサイズ表示", "出力イメージ表示"})
+             tabs->addTab(new QWidget, QString::fromUtf8(caption));
+     },
+     "qt_tabwidget_tabbar"},
+    {"tabs of a wide enough bar show whole",
+     [](QWidget* root) {
+         auto* tabs = Placed<QTabWidget>(root, "Tabs", {0, 0, 290, 80});
+         for (const char* caption : {"実ピクセルサイズ表示", "出力イメージ表示"})
+             tabs->addTab(new QWidget, QString::fromUtf8(caption));
+     },
+     nullptr},
     {"a label running under a sibling stacked above it is covered",
      [](QWidget* root) {
-         auto* label = Captioned<QLabel>(root, "Label", 10);
-         label->resize(label->sizeHint());
+         auto* label = Captioned<QLabel>(root, "Label");
          Placed<QWidget>(root, "Arrows", {label->width() - 8, 0, 16, 20});
      },
      "Label"},
@@ -136,8 +157,10 @@ const TFitCase FitCases[] = {
      "Child"},
     {"content taller than its scroll area scrolls down to the user",
      [](QWidget* root) { ScrolledContent(root, {150, 600}); }, nullptr},
-    {"content wider than its scroll area needs a horizontal scroll bar",
-     [](QWidget* root) { ScrolledContent(root, {400, 100}); }, "Inner"},
+    {"controls wider than their scroll area need a horizontal scroll bar",
+     [](QWidget* root) { Captioned<QCheckBox>(ScrolledContent(root, {400, 100}), "Check"); }, "Inner"},
+    {"a drawing wider than its scroll area scrolls sideways by design",
+     [](QWidget* root) { Placed<QWidget>(ScrolledContent(root, {400, 100}), "Handle", {300, 10, 8, 8}); }, nullptr},
     {"a scroll area that cannot scroll down hides the lower content",
      [](QWidget* root) {
          ScrolledContent(root, {150, 600});
@@ -146,19 +169,35 @@ const TFitCase FitCases[] = {
      "Inner"},
     {"a label low in scrolled content is reached by scrolling",
      [](QWidget* root) {
-         auto* label = Captioned<QLabel>(ScrolledContent(root, {150, 600}), "Label", 10);
-         label->setGeometry({0, 560, label->sizeHint().width(), label->sizeHint().height()});
+         Captioned<QLabel>(ScrolledContent(root, {150, 600}), "Label")->move(0, 560);
      },
      nullptr},
     {"a dialog of the window is a window of its own",
      [](QWidget* root) {
          auto* dialog = new QDialog(root);
-         Captioned<QLabel>(dialog, "Label", 10);
+         Captioned<QLabel>(dialog, "Label", 10);  // cut, but not the window's
          dialog->show();
      },
      nullptr},
     {"a splitter pane closed to nothing shows none of its children",
-     [](QWidget* root) { Captioned<QLabel>(Placed<QWidget>(root, "Pane", {0, 0, 200, 0}), "Label", 200); }, nullptr},
+     [](QWidget* root) {
+         auto* splitter = Placed<QSplitter>(root, "Splitter", {0, 0, 200, 100});
+         splitter->setOrientation(Qt::Vertical);
+         auto* pane = new QWidget;
+         Captioned<QLabel>(pane, "Label");
+         splitter->addWidget(new QWidget);
+         splitter->addWidget(pane);
+         splitter->setSizes({100, 0});
+     },
+     nullptr},
+    {"a control squeezed to nothing shows its text in no room",
+     [](QWidget* root) {
+         auto* panel = Placed<QWidget>(root, "Panel", {0, 0, 0, 20});
+         auto* row = new QHBoxLayout(panel);
+         row->setContentsMargins(0, 0, 0, 0);
+         row->addWidget(Captioned<QLabel>(panel, "Label"));
+     },
+     "Label"},
 };
 
 void PrintTo(const TFitCase& c, std::ostream* os)
@@ -202,10 +241,24 @@ TEST(WidgetFitReport, NamesTheWidgetItsTextAndTheSizes)
     const ::testing::AssertionResult result = TextsFit(root);
     ASSERT_FALSE(result);
     const std::string message = result.message();
-    // Unnamed levels between are left out of the path; the text is quoted whole.
+    // Unnamed levels are left out of the path; the text is quoted whole.
     EXPECT_NE(message.find("QWidget#Root/QWidget#Panel/QLabel#Narrow \"差込項目を挿入\": needs "), std::string::npos)
         << message;
     EXPECT_NE(message.find("has 30 x "), std::string::npos) << message;
+}
+
+// A form class that declares no meta-object of its own is named by its class all the same.
+class TPlainForm : public QWidget {};
+
+TEST(WidgetFitReport, NamesAFormByItsOwnClass)
+{
+    TPlainForm form;
+    form.resize(100, 40);
+    Captioned<QLabel>(&form, "Narrow", 20);
+    form.show();
+    EXPECT_EQ(ClassNameOf(form).toStdString(), "(anonymous namespace)::TPlainForm");
+    ASSERT_EQ(FitFaults(form).size(), 1u);
+    EXPECT_TRUE(FitFaults(form)[0].Widget.startsWith(QStringLiteral("(anonymous namespace)::TPlainForm/")));
 }
 
 } // namespace
