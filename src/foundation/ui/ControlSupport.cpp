@@ -3,13 +3,16 @@
 #include "platform/Color.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
-#include <QStyle>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <algorithm>
 #include <charconv>
@@ -57,11 +60,7 @@ void SetFieldColour(QWidget* field, bool enabled)
 
 void WidenToText(QLineEdit* field)
 {
-    // The text, the field's two-pixel margins and the cursor, inside the frame.
-    const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
-    const QMargins margins = field->textMargins();
-    int width = field->fontMetrics().horizontalAdvance(field->displayText()) + 1 + 2 * 2 + margins.left() +
-                margins.right() + 2 * frame;
+    int width = FieldWidthFor(*field, field->displayText());
     if (const QScreen* screen = field->screen())
         width = std::min(width, screen->availableGeometry().width() * 3 / 4);
     if (width > field->minimumWidth())
@@ -198,4 +197,33 @@ QHBoxLayout* ControlRow(std::initializer_list<QWidget*> widgets)
         row->addWidget(w);
     row->addStretch();
     return row;
+}
+
+int FieldWidthFor(const QLineEdit& field, const QString& text)
+{
+    // QLineEdit keeps two pixels a side inside its frame, and one for the cursor.
+    constexpr int InnerMargin = 2;
+    const int frame = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field) : 0;
+    const QMargins margins = field.textMargins();
+    return field.fontMetrics().horizontalAdvance(text) + 1 + 2 * InnerMargin + 2 * frame + margins.left() +
+           margins.right();
+}
+
+void SetComboWidthInCharacters(QComboBox& combo, int characters)
+{
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo.setMinimumContentsLength(characters);
+}
+
+void LetButtonShrinkToCaption(QPushButton& button)
+{
+    // The style's minimum applies to the whole size; measured wider and taken back, the
+    // contents alone remain.
+    constexpr int Padding = 200;
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QSize contents = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()) + QSize(Padding, 0);
+    const QSize needed = button.style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, &button);
+    button.setMinimumWidth(needed.width() - Padding);
 }

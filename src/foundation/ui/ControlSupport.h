@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class QKeyEvent;
 class QPainter;
@@ -69,3 +71,15 @@ QChar TypedCharacter(const QKeyEvent* event);
 
 // The panels' rows: the widgets side by side, close together, flush left.
 QHBoxLayout* ControlRow(std::initializer_list<QWidget*> widgets);
+
+// The width an entry field needs to show text whole: the text, the field's own margins and
+// frame. The number controls ask it for the longest value they take.
+int FieldWidthFor(const QLineEdit& field, const QString& text);
+
+// A combo box as wide as about that many characters, whatever its items: a font or format
+// list in a narrow panel. The list that opens is as wide as its longest item all the same.
+void SetComboWidthInCharacters(QComboBox& combo, int characters);
+
+// A push button that may be as narrow as its caption: the style otherwise keeps every push
+// button at least 80 pixels wide, too wide for the short buttons of the panels.
+void LetButtonShrinkToCaption(QPushButton& button);

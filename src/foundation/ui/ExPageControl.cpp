@@ -113,6 +113,24 @@ QRect TExPageControl::PageClientRect() const
     return r;
 }
 
+// A hidden page tells no one that its controls came to need more room: its layout's
+// request, or at the latest its showing, is the sign.
+bool TExPageControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize TExPageControl::minimumSizeHint() const
+{
+    QSize largest(0, 0);
+    for (const TExTabSheet* page : m_pages)
+        largest = largest.expandedTo(page->minimumSizeHint());
+    const int tabs = m_showTab ? m_tabWidth : 0;
+    return largest + QSize(2 * PageInset + tabs, 2 * PageInset);
+}
+
 void TExPageControl::AlignPages()
 {
     const QRect area = PageClientRect();
@@ -187,6 +205,8 @@ void TExPageControl::InsertPage(TExTabSheet* page)
     m_pages.push_back(page);
     RebuildTabList(page);
     page->m_control = this;
+    page->installEventFilter(this);
+    updateGeometry();
     page->setGeometry(PageClientRect());
     ChangeActivePage(page);
 }
@@ -198,6 +218,8 @@ void TExPageControl::RemovePage(TExTabSheet* page)
         return;
     m_pages.erase(it);
     page->m_control = nullptr;
+    page->removeEventFilter(this);
+    updateGeometry();
     const int tab = TabIndexOf(page);
     const bool wasActive = page == m_active;
     if (wasActive) {

@@ -56,10 +56,14 @@ public:
     std::function<void(TExPageControl* sender, TExTabSheet* newPage, bool& allowChange)> OnPageChanging;
     std::function<void(TExPageControl* sender)> OnPageChanged;
 
-    QSize sizeHint() const override { return {150, 150}; }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo({150, 150}); }
+    // The room the largest page asks for, with the insets around the pages: a page never
+    // gets less than its controls need.
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -62,6 +62,7 @@ void TFracSpinEdit::SetOffset(int32_t offset)
     m_offset = offset;
     UpdateText();
     m_edit->selectAll();
+    updateGeometry();
 }
 
 void TFracSpinEdit::SetMinValue(int32_t value)
@@ -72,6 +73,7 @@ void TFracSpinEdit::SetMinValue(int32_t value)
     if (m_maxValue < value)
         m_maxValue = value;
     ClampValue();
+    updateGeometry();
 }
 
 void TFracSpinEdit::SetMaxValue(int32_t value)
@@ -82,6 +84,7 @@ void TFracSpinEdit::SetMaxValue(int32_t value)
     if (m_minValue > value)
         m_minValue = value;
     ClampValue();
+    updateGeometry();
 }
 
 void TFracSpinEdit::ClampValue()
@@ -103,6 +106,7 @@ void TFracSpinEdit::SetFraction(int fraction)
     UpdateText();
     m_edit->selectAll();
     ArrangeControls();
+    updateGeometry();
 }
 
 TFracSpinOptions TFracSpinEdit::SpinOptions() const
@@ -135,6 +139,7 @@ void TFracSpinEdit::SetSpinOptions(TFracSpinOptions options)
     if (m_fraction != fractionBefore)
         UpdateText();
     ArrangeControls();
+    updateGeometry();
 }
 
 void TFracSpinEdit::CreateSpinButton(int place)
@@ -162,6 +167,7 @@ void TFracSpinEdit::SetUnitLabel(const QString& text)
         m_label->show();
     }
     ArrangeControls();
+    updateGeometry();
 }
 
 void TFracSpinEdit::SetAlignment(TAlignment alignment)
@@ -185,10 +191,33 @@ void TFracSpinEdit::SetEnabled(bool enabled)
     setEnabled(enabled);
 }
 
+QString TFracSpinEdit::TextOf(int32_t value) const
+{
+    const double shown = (static_cast<double>(value) - m_offset) / static_cast<double>(m_scale);
+    return QString::asprintf("%.*f", m_fraction, shown);
+}
+
 void TFracSpinEdit::UpdateText()
 {
-    const double shown = (static_cast<double>(m_value) - m_offset) / static_cast<double>(m_scale);
-    m_edit->setText(QString::asprintf("%.*f", m_fraction, shown));
+    m_edit->setText(TextOf(m_value));
+}
+
+// The arrow buttons are half as wide as the control is high.
+int TFracSpinEdit::SpinButtonWidth() const
+{
+    return height() / 2;
+}
+
+QSize TFracSpinEdit::minimumSizeHint() const
+{
+    const int height = m_edit->sizeHint().height();
+    int width = std::max(FieldWidthFor(*m_edit, TextOf(m_minValue)), FieldWidthFor(*m_edit, TextOf(m_maxValue)));
+    const auto spins = std::count_if(m_spins.begin(), m_spins.end(), [](const TMySpinButton* s) { return s; });
+    if (spins > 0)
+        width += static_cast<int>(spins) * (height / 2) + 2;
+    if (m_label)
+        width += m_label->sizeHint().width() + 2;
+    return {width, height};
 }
 
 void TFracSpinEdit::ArrangeControls()
@@ -204,7 +233,7 @@ void TFracSpinEdit::ArrangeControls()
     bool anySpin = false;
     for (int place = SpinCount - 1; place >= 0; --place) {
         if (TMySpinButton* button = m_spins[place]) {
-            const int w = h / 2;
+            const int w = SpinButtonWidth();
             button->setGeometry(x - w, 0, w, h);
             x -= w;
             anySpin = true;

@@ -78,6 +78,9 @@ public:
     virtual bool ApplyText();
     // Shows (Value - Offset) / Scale with Fraction decimal places.
     void UpdateText();
+    // Room for the longest value of the range, the arrows and the unit label.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
     // Clamps Value to MinValue..MaxValue and shows it.
     void ClampValue();
 
@@ -108,6 +111,8 @@ private:
     bool EditReturn();
     void EditExit();
     void SetValueShown(int32_t value);
+    QString TextOf(int32_t value) const;
+    int SpinButtonWidth() const;
 
     TMyEdit* m_edit;
     std::array<TMySpinButton*, SpinCount> m_spins{};

@@ -2,6 +2,8 @@
 
 #include "platform/Rounding.h"
 
+#include <algorithm>
+
 #include <QLocale>
 
 namespace {
@@ -43,6 +45,25 @@ TMySpinEdit::TMySpinEdit(QWidget* parent)
     m_edit->OnExit = [this] { EditExit(); };
     connect(m_edit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     resize(sizeHint());
+}
+
+void TMySpinEdit::SetMinValue(int32_t value)
+{
+    m_minValue = value;
+    updateGeometry();
+}
+
+void TMySpinEdit::SetMaxValue(int32_t value)
+{
+    m_maxValue = value;
+    updateGeometry();
+}
+
+QSize TMySpinEdit::minimumSizeHint() const
+{
+    const int digits = std::max(FieldWidthFor(*m_edit, QString::number(m_minValue)),
+                                FieldWidthFor(*m_edit, QString::number(m_maxValue)));
+    return {digits + ButtonWidth, 22};
 }
 
 bool TMySpinEdit::AcceptsCharacter(QChar c) const

@@ -25,9 +25,9 @@ public:
     int32_t CheckValue(int32_t value) const;
 
     int32_t MinValue() const { return m_minValue; }
-    void SetMinValue(int32_t value) { m_minValue = value; }
+    void SetMinValue(int32_t value);
     int32_t MaxValue() const { return m_maxValue; }
-    void SetMaxValue(int32_t value) { m_maxValue = value; }
+    void SetMaxValue(int32_t value);
     int32_t Increment() const { return m_increment; }
     void SetIncrement(int32_t value) { m_increment = value; }
     // False: the number can only be changed with the arrows.
@@ -45,7 +45,9 @@ public:
 
     std::function<void(TMySpinEdit* sender)> OnChange;
 
-    QSize sizeHint() const override { return {121, 22}; }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo({121, 22}); }
+    // Room for the longest number of the range beside the arrows.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QHelpEvent>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -326,6 +329,40 @@ TEST(ExPageControl, SheetsAnnounceShowingAndMove)
     EXPECT_EQ(f.Active(), "B") << "its tab's place went to the next tab";
     delete f.control;
     EXPECT_EQ(other->PageCount(), 1) << "pages go with their control, unlinked first";
+}
+
+// A layout around the control gives it the room of its widest page, hidden pages too, and
+// follows a page whose controls came to need more by the time that page shows.
+TEST(ExPageControl, TakesTheRoomItsWidestPageNeeds)
+{
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    auto* control = new TExPageControl(&form);
+    row->addWidget(control);
+    row->addStretch();
+    QLabel* labels[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* sheet = new TExTabSheet;
+        sheet->SetPageControl(control);
+        labels[i] = new QLabel(QStringLiteral("短い"), sheet);
+        (new QVBoxLayout(sheet))->addWidget(labels[i]);
+    }
+    labels[1]->setText(QStringLiteral("ずっと長くなった見出しの文字列です、とても長い"));
+    control->SetTabIndex(0);
+    form.resize(800, 200);
+    ShowActive(form);
+    const auto roomFor = [](const QLabel* label) {
+        return label->minimumSizeHint().width() + 2 * TExPageControl::PageInset;
+    };
+    EXPECT_GE(control->width(), roomFor(labels[1])) << "the hidden page's needs count";
+
+    control->SetTabIndex(1);
+    labels[0]->setText(QStringLiteral("さらにずっと長くなった見出しの文字列です、とてもとても長いものです"));
+    QApplication::processEvents();
+    control->SetTabIndex(0);
+    QApplication::processEvents();
+    EXPECT_GE(control->width(), roomFor(labels[0]));
+    EXPECT_GE(control->GetPage(0)->width(), labels[0]->minimumSizeHint().width());
 }
 
 } // namespace
