@@ -177,6 +177,7 @@ void TLPMainForm::BuildPanels()
     m_toolsPanel = NamedPanel("ToolsPanel", central);
     auto* tools = new QVBoxLayout(m_toolsPanel);
     tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(0);
     m_objPageControl = new TExPageControl(m_toolsPanel);
     m_objPageControl->setObjectName(QStringLiteral("ObjPageControl"));
     for (const TObjectTabPage& tab : ObjectTabs) {
@@ -186,7 +187,9 @@ void TLPMainForm::BuildPanels()
         page->SetHint(QString::fromUtf8(tab.Caption));
     }
     tools->addWidget(m_objPageControl);
-    m_toolsPanel->setFixedWidth(260 - 32);
+    // As narrow as the form made it, wider where a page's controls need more at this font.
+    tools->addSpacerItem(new QSpacerItem(260 - 32, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    m_toolsPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(m_toolsPanel);
 
     auto* textPage = m_objPageControl->GetPage(TextTab);

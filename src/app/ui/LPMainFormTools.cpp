@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -163,17 +164,20 @@ void TLPMainForm::BindContextMenu()
 void TLPMainForm::BuildPutinMenus()
 {
     auto* page = m_putinNotebook->parentWidget();
-    auto* buttons = new QHBoxLayout;
+    // Two buttons a row: the three captions side by side are wider than the tab.
+    auto* buttons = new QGridLayout;
     const auto menuButton = [page, buttons](const char* name, const QString& caption) {
         auto* button = new QToolButton(page);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(caption);
-        buttons->addWidget(button);
+        const int place = buttons->count();
+        buttons->addWidget(button, place / 2, place % 2, Qt::AlignLeft);
         return button;
     };
     m_insertPutinButton = menuButton("InsertPutinBtn", QStringLiteral("差込項目を挿入"));
     m_convertPutinButton = menuButton("ConvertPutinBtn", QStringLiteral("差込項目に変換"));
     QToolButton* bindButton = menuButton("PI_PutinSetBtn", QStringLiteral("差込ﾌｧｲﾙ読み込み"));
+    buttons->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, buttons);
 
     m_putinInsertMenu = new QMenu(this);

@@ -8,6 +8,7 @@
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CharacterControls.h"
 #include "foundation/Environ.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/Exceptions.h"
 
@@ -192,6 +193,7 @@ QWidget* TNumberingPanel::MakeDatePage(TDateTime moment)
     for (const AnsiString& caption : NumberingPresetCaptions(moment))
         NB_DateTimeCombo->addItem(SjisToQString(caption));
     NB_DateTimeCombo->setCurrentIndex(0);
+    SetComboWidthInCharacters(*NB_DateTimeCombo, 14);
     connect(NB_DateTimeCombo, &QComboBox::currentIndexChanged, this, [this] { FormatControlChanged(); });
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/FillColorShow.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/LineKindCombo.h"
 #include "foundation/ui/MyCheckBox.h"
@@ -122,11 +123,11 @@ void TShapePanel::BuildBasicPage(QWidget* page)
     m_roundX = LengthSpin(page, "ShapeRoundXEdit", 10000);
     m_roundY = LengthSpin(page, "ShapeRoundYEdit", 10000);
     m_roundReset = Named(new QPushButton(QStringLiteral("０に戻す"), page), "ShapeRoundResetBtn");
+    LetButtonShrinkToCaption(*m_roundReset);
     m_defaults[2] = DefaultButton(page, "OBJ_ShapeDefaultBtn2");
     AddRow(*grid, 4, "角の丸み 横", m_roundX, m_defaults[2]);
     AddRow(*grid, 5, "角の丸み 縦", m_roundY);
-    grid->addWidget(m_roundSame, 6, 0);
-    grid->addWidget(m_roundReset, 6, 1);
+    grid->addLayout(ControlRow({m_roundSame, m_roundReset}), 6, 0, 1, 3);
     BuildArrowRow(*grid, 7);
     grid->setRowStretch(11, 1);
 }

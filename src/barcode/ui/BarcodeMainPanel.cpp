@@ -2,20 +2,16 @@
 
 #include "barcode/ui/BarcodePropertyEditor.h"
 #include "foundation/Environ.h"
-
-#include <QScrollArea>
+#include "foundation/ui/PanelScrollArea.h"
 
 namespace {
 
 class TBarcodeMainPanel : public I_MainPanel {
 public:
     TBarcodeMainPanel(TBarcodePanelKind kind, const TMainPanelHost& host, QWidget* parent)
-        : m_scroll(new QScrollArea(parent)), m_panel(new TBarcodePanel(kind)),
+        : m_panel(new TBarcodePanel(kind)), m_scroll(new TPanelScrollArea(m_panel, parent)),
           m_controller(&host.CardEditor, *m_panel, *AppEnviron)
     {
-        m_scroll->setWidget(m_panel);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
     }
 
     QWidget* Widget() override { return m_scroll; }
@@ -25,8 +21,8 @@ public:
     void Refresh() override { m_controller.FillPanel(); }
 
 private:
-    QScrollArea* m_scroll; // owned by the parent page
     TBarcodePanel* m_panel; // owned by the scroll area
+    TPanelScrollArea* m_scroll; // owned by the parent page
     TBarcodePropertyEditor m_controller;
 };
 

@@ -70,6 +70,7 @@ QWidget* TBarcodePanel::NewCodeGroup()
     CodeEdit = Named(new QLineEdit(group), "CodeEdit");
     NumberingCheck = Named(new QCheckBox(QStringLiteral("ﾅﾝﾊﾞﾘﾝｸﾞ"), group), "NumberingCheck");
     NumberingBtn = Named(new QPushButton(QStringLiteral("設定..."), group), "NumberingBtn");
+    LetButtonShrinkToCaption(*NumberingBtn);
     auto* column = new QVBoxLayout(group);
     column->addWidget(CodeEdit);
     column->addLayout(ControlRow({NumberingCheck, NumberingBtn}));
@@ -87,6 +88,7 @@ QWidget* TBarcodePanel::NewBarGroup()
     WideRatioFracSpin->SetSpinOptions({TFracSpinOption::fsBaseSpin, TFracSpinOption::fsFrac1Spin});
     WideRatioFracSpin->setMinimumSize(80, 22);
     WideRatioBtn = Named(new QPushButton(QStringLiteral("倍"), group), "WideRatioBtn");
+    LetButtonShrinkToCaption(*WideRatioBtn);
     DefaultBtns[0] = SpeedButton("OBJ_BarcodeDefaultBtn0", QStringLiteral("標準"), false);
     DefaultBtns[2] = SpeedButton("OBJ_BarcodeDefaultBtn2", QStringLiteral("標準"), false);
     static const char* const rotate[] = {"Rotate0Btn", "Rotate1Btn", "Rotate2Btn", "Rotate3Btn"};
@@ -131,6 +133,8 @@ QWidget* TBarcodePanel::NewCheckGroup()
     CheckDigitPrint = Named(new QCheckBox(QStringLiteral("印字"), group), "CheckDigitPrint");
     StCharCombo = Named(new QComboBox(group), "StCharCombo");
     EdCharCombo = Named(new QComboBox(group), "EdCharCombo");
+    for (QComboBox* combo : {StCharCombo, EdCharCombo})
+        SetComboWidthInCharacters(*combo, 3);
     DrawStEdCharCheck = Named(new QCheckBox(QStringLiteral("ｽﾀｰﾄ/ｽﾄｯﾌﾟ文字を印字"), group), "DrawStEdCharCheck");
     DefaultBtns[3] = SpeedButton("OBJ_BarcodeDefaultBtn3", QStringLiteral("標準"), false);
     auto* grid = new QGridLayout(group);
@@ -147,6 +151,7 @@ QWidget* TBarcodePanel::NewTextGroup()
     DrawOCRCheck = Named(new QCheckBox(QStringLiteral("文字を印字"), group), "DrawOCRCheck");
     DefaultBtns[1] = SpeedButton("OBJ_BarcodeDefaultBtn1", QStringLiteral("標準"), false);
     FontNameCombo = Named(new QComboBox(group), "FontNameCombo");
+    SetComboWidthInCharacters(*FontNameCombo, 12);
     FontSizeCombo = Named(new QComboBox(group), "FontSizeCombo");
     FontSizeCombo->setEditable(true);
     FontWidthSpin = LengthSpin("FontWidthSpin");

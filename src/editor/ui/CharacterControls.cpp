@@ -13,6 +13,7 @@
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "foundation/ui/MySpinButton.h"
+#include "foundation/ui/PanelScrollArea.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 #include "platform/Rounding.h"
@@ -152,9 +153,10 @@ TCharacterControls::TCharacterControls(TCardEditor& editor, TEnviron& environ, c
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_pages = Named(new QTabWidget(this), Name("CharPageControl"));
-    m_pages->addTab(BuildFontPage(), QStringLiteral("文字"));
-    m_pages->addTab(BuildLayoutPage(), QStringLiteral("配置"));
-    m_pages->addTab(BuildFramePage(), QStringLiteral("枠"));
+    // A page taller than the tab scrolls down rather than squeezing its rows.
+    m_pages->addTab(new TPanelScrollArea(BuildFontPage(), m_pages), QStringLiteral("文字"));
+    m_pages->addTab(new TPanelScrollArea(BuildLayoutPage(), m_pages), QStringLiteral("配置"));
+    m_pages->addTab(new TPanelScrollArea(BuildFramePage(), m_pages), QStringLiteral("枠"));
     column->addWidget(m_pages, 1);
     m_c.CharDefaultSetBtn = Named(new QPushButton(QStringLiteral("既定値に設定"), this), Name("CharDefaultSetBtn"));
     column->addWidget(m_c.CharDefaultSetBtn);

@@ -5,6 +5,7 @@
 #include "editor/CardEditorSite.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
+#include "foundation/ui/FlowLayout.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
 #include "mergefields/DataGridModel.h"
@@ -133,7 +134,8 @@ void TDataGridManager::BuildPanel(QWidget* parent)
 QWidget* TDataGridManager::BuildButtonRow()
 {
     auto* row = new QWidget(m_panel);
-    auto* buttons = new QHBoxLayout(row);
+    // Below a narrow face editor the buttons go on in a second row rather than being cut.
+    auto* buttons = new TFlowLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
     m_newObject = Button("NewObjectButton", "差込項目の作成", row);
     m_setField = Button("SetFieldButton", "項目の変更", row);
@@ -155,11 +157,9 @@ QWidget* TDataGridManager::BuildButtonRow()
     m_sourceCaption->setObjectName(QStringLiteral("SourceCaption"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_newObject, m_setField, m_insertAfter, m_insertBefore,
                                                       m_fieldSettings, m_recordSelect, m_columnButton,
-                                                      m_recordButton, m_moveUp, m_moveDown, m_link})
+                                                      m_recordButton, m_moveUp, m_moveDown, m_link,
+                                                      m_sourceButton, m_sourceCaption})
         buttons->addWidget(w);
-    buttons->addStretch();
-    buttons->addWidget(m_sourceButton);
-    buttons->addWidget(m_sourceCaption);
     connect(m_moveUp, &QPushButton::clicked, this, [this] { MoveRecord(-1); });
     connect(m_moveDown, &QPushButton::clicked, this, [this] { MoveRecord(1); });
     connect(m_link, &QCheckBox::toggled, this, [this] { UpdateControls(); });

@@ -5,7 +5,6 @@
 #include "foundation/Environ.h"
 #include "mergefields/DrawPutin.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 TPutinTextPanel::TPutinTextPanel(TCardEditor& editor, TEnviron& environ, QWidget* parent)
@@ -39,15 +38,12 @@ namespace {
 class TPutinTextMainPanel : public I_MainPanel {
 public:
     TPutinTextMainPanel(const TMainPanelHost& host, QWidget* parent)
-        : m_editor(host.CardEditor), m_scroll(new QScrollArea(parent)),
-          m_panel(new TPutinTextPanel(host.CardEditor, *AppEnviron))
+        : m_editor(host.CardEditor), m_panel(new TPutinTextPanel(host.CardEditor, *AppEnviron, parent))
     {
-        m_scroll->setWidget(m_panel);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
     }
 
-    QWidget* Widget() override { return m_scroll; }
+    // Its pages scroll themselves.
+    QWidget* Widget() override { return m_panel; }
     void BindSheet(TSheetObject*) override {}
     void SetTarget(TDrawObject* target) override { m_target = dynamic_cast<TDrawPutin*>(target); }
     void Refresh() override { m_panel->Fill(m_target, m_editor.GetSelection().Count()); }
@@ -56,8 +52,7 @@ public:
 
 private:
     TCardEditor& m_editor;
-    QScrollArea* m_scroll; // owned by the parent page
-    TPutinTextPanel* m_panel; // owned by the scroll area
+    TPutinTextPanel* m_panel; // owned by the parent page
     TDrawPutin* m_target = nullptr;
 };
 

@@ -39,14 +39,14 @@ QLabel* NumberPanel(QWidget* parent)
     return panel;
 }
 
-// A length entry's panel with its caption and hint.
+// A length entry's panel with its caption, and its hint under it.
 QWidget* AdjustRow(QGridLayout* grid, int row, const QString& caption, const QString& hint, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     panel->setFixedSize(110, 22);
     grid->addWidget(new QLabel(caption, parent), row, 0);
     grid->addWidget(panel, row, 1);
-    grid->addWidget(new QLabel(hint, parent), row, 2);
+    grid->addWidget(new QLabel(hint, parent), row + 1, 1);
     return panel;
 }
 
@@ -108,14 +108,15 @@ QWidget* TPrintSettingsPanel::MakeSettingsPage()
     IterationSpin = SpinEdit(page, 1, MaxCount);
     UseRemoveLabelCheck = new QCheckBox(QStringLiteral("1枚目の印刷開始面"), page);
     RemoveLabelNumSpin = SpinEdit(page, 1, 1);
+    // Each check box under the entry it belongs to: side by side they are wider than the tab.
     counts->addWidget(new QLabel(QStringLiteral("部数"), page), 0, 0);
     counts->addWidget(NumberCopiesSpin, 0, 1);
-    counts->addWidget(ContinuousCopyCheck, 0, 2);
-    counts->addWidget(new QLabel(QStringLiteral("複数面の印刷"), page), 1, 0);
-    counts->addWidget(IterationSpin, 1, 1);
-    counts->addWidget(UseRemoveLabelCheck, 2, 0);
-    counts->addWidget(RemoveLabelNumSpin, 2, 1);
-    counts->setColumnStretch(3, 1);
+    counts->addWidget(ContinuousCopyCheck, 1, 1);
+    counts->addWidget(new QLabel(QStringLiteral("複数面の印刷"), page), 2, 0);
+    counts->addWidget(IterationSpin, 2, 1);
+    counts->addWidget(UseRemoveLabelCheck, 3, 0, 1, 2);
+    counts->addWidget(RemoveLabelNumSpin, 4, 1);
+    counts->setColumnStretch(2, 1);
     layout->addLayout(counts);
     layout->addStretch();
     return page;
@@ -128,8 +129,8 @@ QWidget* TPrintSettingsPanel::MakeOptionsPage()
     auto* adjust = new QGroupBox(QStringLiteral("印刷位置の調整"), page);
     auto* grid = new QGridLayout(adjust);
     TopAdjustEdit = AdjustRow(grid, 0, QStringLiteral("上下"), QStringLiteral("ﾌﾟﾗｽは下、ﾏｲﾅｽは上"), adjust);
-    LeftAdjustEdit = AdjustRow(grid, 1, QStringLiteral("左右"), QStringLiteral("ﾌﾟﾗｽは右、ﾏｲﾅｽは左"), adjust);
-    grid->setColumnStretch(3, 1);
+    LeftAdjustEdit = AdjustRow(grid, 2, QStringLiteral("左右"), QStringLiteral("ﾌﾟﾗｽは右、ﾏｲﾅｽは左"), adjust);
+    grid->setColumnStretch(2, 1);
     layout->addWidget(adjust);
     FrameCheck = new QCheckBox(QStringLiteral("面の枠を印刷"), page);
     BitmapCheck = new QCheckBox(QStringLiteral("ビットマップを介して印刷"), page);
@@ -180,10 +181,9 @@ QWidget* TPrintSettingsPanel::MakeBottomStrip()
     layout->addWidget(new QLabel(QStringLiteral("印刷するシート数"), strip), 1, 0);
     layout->addWidget(PrintSheetNumPanel, 1, 1);
     layout->addWidget(PrinterNamePanel, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PrnSetBtn);
-    buttons->addWidget(PreviewBtn);
-    buttons->addWidget(PrintBtn);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    // The print button under the other two: three in a row are wider than the tab.
+    layout->addWidget(PrnSetBtn, 3, 0);
+    layout->addWidget(PreviewBtn, 3, 1);
+    layout->addWidget(PrintBtn, 4, 0, 1, 2);
     return strip;
 }

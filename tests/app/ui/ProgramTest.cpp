@@ -504,14 +504,15 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
 
     // The merge tab's binding pop-up: a text/CSV file typed into its file field.
     ClickInWindow(window, 286, 63);  // the tool button "差込"
-    ClickInWindow(window, 190, 93);  // "差込ﾌｧｲﾙ読み込み"
-    ClickInWindow(window, 251, 157); // "テキスト/CSV"
-    ClickInWindow(window, 377, 225); // the file field
+    ClickInWindow(window, 66, 120);  // "差込ﾌｧｲﾙ読み込み"
+    Screenshot(QStringLiteral("merge-3-popup"));
+    ClickInWindow(window, 200, 183); // "テキスト/CSV"
+    ClickInWindow(window, 283, 251); // the file field
     Keys(window, {QStringLiteral("ctrl+a")});
     XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), csv});
     Keys(window, {QStringLiteral("Tab")});
     Screenshot(QStringLiteral("merge-3-bound"));
-    ClickInWindow(window, 514, 594); // "閉じる"
+    ClickInWindow(window, 428, 621); // "閉じる"
     // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
     ClickInWindow(window, 43, 93);
     Keys(window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});

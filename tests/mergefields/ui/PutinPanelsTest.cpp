@@ -76,7 +76,7 @@ protected:
 
 TPutinTextPanel& TextPanelOf(I_MainPanel& panel)
 {
-    auto* page = panel.Widget()->findChild<TPutinTextPanel*>();
+    auto* page = dynamic_cast<TPutinTextPanel*>(panel.Widget());
     EXPECT_TRUE(page);
     return *page;
 }

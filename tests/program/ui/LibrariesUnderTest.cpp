@@ -1,0 +1,8 @@
+#include "support/LibrariesUnderTest.h"
+
+#include "program/ProgramLibrary.h"
+
+void InstallLibrariesUnderTest()
+{
+    InstallProgramLibrary();
+}
