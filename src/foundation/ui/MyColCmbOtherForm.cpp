@@ -7,12 +7,17 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -45,19 +50,26 @@ private:
     const TFillColor& m_fill;
 };
 
-QLabel* Label(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(x, y);
-    return label;
-}
-
-TMyColorComboBox* ColorCombo(QWidget* parent, int x, int y)
+TMyColorComboBox* ColorCombo(QWidget* parent)
 {
     auto* combo = new TMyColorComboBox(parent);
     combo->SetShowTransparent(false);
-    combo->setGeometry(x, y, 120, 25);
+    combo->setMinimumSize(120, 25);
     return combo;
+}
+
+// A page's rows: caption, then its control.
+QGridLayout* CaptionedRows(QWidget* page, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    for (const auto& [caption, control] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0);
+        grid->addWidget(control, row++, 1, Qt::AlignLeft);
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row + 1, 1);
+    return grid;
 }
 
 } // namespace
@@ -66,34 +78,43 @@ TMyColCmbOtherForm::TMyColCmbOtherForm(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("効果色の設定"));
-    setFixedSize(215, 217);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 6);
+    // As large as its pages need, and no larger.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     m_pages = new QTabWidget(this);
-    m_pages->setGeometry(4, 4, 207, 176);
     m_pages->addTab(MakeGradientPage(), QStringLiteral("グラデーション"));
     m_pages->addTab(MakeHatchPage(), QStringLiteral("網掛け"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { ChangeControls(m_pages); });
+    column->addWidget(m_pages);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(52, 186, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setGeometry(134, 186, 75, 25);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
 }
 
 QWidget* TMyColCmbOtherForm::MakeGradientPage()
 {
     auto* page = new QWidget;
-    Label(page, QStringLiteral("開始色"), 8, 12);
-    Label(page, QStringLiteral("終了色"), 8, 42);
-    Label(page, QStringLiteral("パターン"), 8, 72);
-    m_gradStart = ColorCombo(page, 64, 8);
-    m_gradEnd = ColorCombo(page, 64, 38);
+    m_gradStart = ColorCombo(page);
+    m_gradEnd = ColorCombo(page);
+    auto* patterns = new QWidget(page);
+    auto* tiles = new QGridLayout(patterns);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(1);
+    CaptionedRows(page, {{"開始色", m_gradStart}, {"終了色", m_gradEnd}, {"パターン", patterns}});
     m_gradGroup = new QButtonGroup(page);
     m_gradGroup->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
-        auto* button = new QToolButton(page);
-        button->setGeometry(64 + (i % 3) * 42, 68 + (i / 3) * 42, 41, 41);
+        auto* button = new QToolButton(patterns);
+        button->setFixedSize(41, 41);
+        tiles->addWidget(button, i / 3, i % 3);
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setIconSize({GlyphSize, GlyphSize});
@@ -109,12 +130,11 @@ QWidget* TMyColCmbOtherForm::MakeGradientPage()
 QWidget* TMyColCmbOtherForm::MakeHatchPage()
 {
     auto* page = new QWidget;
-    Label(page, QStringLiteral("網掛け色"), 8, 12);
-    Label(page, QStringLiteral("パターン"), 8, 42);
-    m_hatchColor = ColorCombo(page, 64, 8);
+    m_hatchColor = ColorCombo(page);
     m_hatchColor->OnChange = [this](TMyColorComboBox* sender) { ChangeControls(sender); };
     m_hatchKind = new QComboBox(page);
-    m_hatchKind->setGeometry(64, 38, 120, 22);
+    m_hatchKind->setMinimumSize(120, 22);
+    CaptionedRows(page, {{"網掛け色", m_hatchColor}, {"パターン", m_hatchKind}});
     m_hatchKind->setItemDelegate(new THatchKindDelegate(m_fill, m_hatchKind));
     connect(m_hatchKind, &QComboBox::activated, this, [this] { ChangeControls(m_hatchKind); });
     return page;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -101,7 +102,6 @@ TPopupSetPutinForm::TPopupSetPutinForm(TMainControl& control, TDataGridManager* 
     column->addLayout(buttons);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_release, &QPushButton::clicked, this, &TPopupSetPutinForm::Release);
-    setFixedWidth(kFormWidth);
     hide();
 }
 
@@ -224,7 +224,15 @@ void TPopupSetPutinForm::ShowBeside(const QWidget& pageControl)
 
 void TPopupSetPutinForm::ShowAt(const QPoint& topLeft)
 {
-    setGeometry(topLeft.x(), topLeft.y(), kFormWidth, sizeHint().height());
+    // As wide as the form was drawn unless its captions need more at this font, and moved
+    // up or left as far as it takes to lie inside the window: a part past its edge is cut.
+    const QSize size(std::max(kFormWidth, minimumSizeHint().width()), sizeHint().height());
+    QPoint at = topLeft;
+    if (const QWidget* host = parentWidget()) {
+        at.setX(std::max(0, std::min(at.x(), host->width() - size.width())));
+        at.setY(std::max(0, std::min(at.y(), host->height() - size.height())));
+    }
+    setGeometry(QRect(at, size));
     TakeWorkingCopy();
     show();
     raise();

@@ -26,8 +26,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -184,7 +186,8 @@ QWidget* TOneCardDlg::MakePreview()
     ImagePaintBox->Paint = [this](QPainter& painter) { PaintFitted(painter, ImagePaintBox->size()); };
     PreviewNote->addTab(RealScroll, QStringLiteral("実ピクセルサイズ表示"));
     PreviewNote->addTab(ImagePaintBox, QStringLiteral("出力イメージ表示"));
-    PreviewNote->setMinimumSize(200, 150);
+    // Both tabs' captions whole, however narrow the dialog is made.
+    PreviewNote->setMinimumSize(std::max(200, PreviewNote->tabBar()->sizeHint().width() + 4), 150);
     return PreviewNote;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/ui/PreViewer.h"
 
 #include "foundation/EnvironPreviewer.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/EnvironWindowPlacement.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
@@ -32,7 +33,6 @@ enum ESideTab { BothTab = 0, FrontTab = 1, BackTab = 2 };
 TPreViewer::TPreViewer(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Text("プレビュー"));
-    setMinimumSize(600, 400);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -49,6 +49,8 @@ TPreViewer::TPreViewer(QWidget* parent) : QDialog(parent)
         SideTabset->addTab(Text(tab));
     layout->addWidget(SideTabset);
     connect(SideTabset, &QTabBar::currentChanged, this, [this] { LayoutBoxes(); });
+    // Never so narrow that the buttons' captions are cut.
+    setMinimumSize(QSize(600, 400).expandedTo(layout->minimumSize()));
 }
 
 TPreViewer::~TPreViewer() = default;
@@ -82,8 +84,10 @@ QWidget* TPreViewer::MakeTopPanel()
         row->addWidget(w);
     row->addStretch();
     row->addWidget(OKBtn);
-    for (QPushButton* button : {ZoomAllBtn, ZoomInBtn, ZoomOutBtn, PrintBtn, OKBtn})
+    for (QPushButton* button : {ZoomAllBtn, ZoomInBtn, ZoomOutBtn, PrintBtn, OKBtn}) {
         button->setAutoDefault(false);
+        LetButtonShrinkToCaption(*button);
+    }
 
     connect(PageSelect, &QSpinBox::valueChanged, this, [this](int page) { ShowPage(page); });
     connect(FirstBtn, &QToolButton::clicked, this, [this] { ShowPage(1); });

@@ -7,6 +7,7 @@
 #include "foundation/ui/MyColorGrid.h"
 #include "platform/Registry.h"
 #include "platform/TempConfigHome.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -165,7 +166,12 @@ TEST_F(ColorComboBoxTest, TheEffectFormEditsGradientsAndHatches)
 {
     TMyColCmbOtherForm probe;
     EXPECT_EQ(probe.windowTitle(), QStringLiteral("効果色の設定"));
-    EXPECT_EQ(probe.size(), QSize(215, 217));
+    probe.show();
+    QApplication::processEvents();
+    EXPECT_GE(probe.width(), 215) << "the form's size, grown where its controls need more at this font";
+    EXPECT_GE(probe.height(), 217);
+    EXPECT_TRUE(TextsFit(probe));
+    probe.hide();
 
     struct Case {
         const char* why;

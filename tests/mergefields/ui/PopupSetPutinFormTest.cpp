@@ -7,6 +7,7 @@
 #include "foundation/ui/FolderView.h"
 #include "foundation/ui/ModalDialog.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -291,17 +292,32 @@ TEST_F(PopupSetPutinFormTest, ReleaseCancelledKeepsTheBinding)
     EXPECT_NE(Binding(), nullptr);
 }
 
-TEST_F(PopupSetPutinFormTest, TheFormDocksAtTheRightOfThePageControl)
+// The form docks at the right of the page control, as wide as drawn or wider where its
+// captions need it; docked low in a small window it moves up until its close button is in.
+TEST_F(PopupSetPutinFormTest, TheFormDocksAtTheRightOfThePageControlInsideTheWindow)
 {
-    QWidget pageControl(window.get());
-    pageControl.setGeometry(10, 40, 228, 300);
-    window->show();
-    form->ShowBeside(pageControl);
-    EXPECT_EQ(form->geometry().left(), 10 + 228 - 3);
-    EXPECT_EQ(form->geometry().top(), 40 - 3);
-    EXPECT_EQ(form->width(), 340);
-    form->CloseButton()->click();
-    EXPECT_FALSE(form->isVisible());
+    const struct {
+        QSize Window;
+        int PageControlTop;
+        bool MovedUp;
+    } cases[] = {{{1000, 800}, 40, false}, {{800, 600}, 300, true}};
+    for (const auto& c : cases) {
+        QWidget pageControl(window.get());
+        pageControl.setGeometry(10, c.PageControlTop, 228, 100);
+        window->resize(c.Window);
+        window->show();
+        form->ShowBeside(pageControl);
+        EXPECT_EQ(form->geometry().left(), 10 + 228 - 3);
+        if (c.MovedUp)
+            EXPECT_EQ(form->geometry().bottom(), window->height() - 1);
+        else
+            EXPECT_EQ(form->geometry().top(), c.PageControlTop - 3);
+        EXPECT_GE(form->width(), 340);
+        EXPECT_TRUE(window->rect().contains(form->geometry()));
+        EXPECT_TRUE(TextsFit(*window));
+        form->CloseButton()->click();
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 TEST(PutinKindFileFilterTest, FiltersTakeQtsFormWithLowerCasePatterns)

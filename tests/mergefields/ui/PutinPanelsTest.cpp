@@ -403,6 +403,7 @@ TEST_F(PutinPanelsTest, BindingButtonShowsThePopupBesideTheObjectTabs)
     tabs->setGeometry(10, 20, 228, 260);
     std::unique_ptr<I_MainPanel> popup = MakeMergePopupPanel(*host, window.get());
     std::unique_ptr<I_MainPanel> panel = MakePutinIllustPanel(*host, tabs);
+    window->resize(1000, 800);
     window->show();
     Show(*panel, nullptr);
     auto& page = dynamic_cast<TPutinIllustPanel&>(*panel->Widget());
