@@ -138,23 +138,26 @@ void TLPMainForm::BuildMainTools()
     m_paperChange = std::make_unique<TPaperChange>(*this);
 }
 
-// The face editor's context menu shares the window's actions by item tag.
+// The face editor's context menu shares the window's actions by item tag. "既定値に設定",
+// "削除" and the two sub-menus' own items keep their captions and commands.
 void TLPMainForm::BindContextMenu()
 {
     auto* menu = dynamic_cast<TCardEdContextMenu*>(m_cardEditor->EdPopupMenu());
     if (!menu)
         return;
-    const char* const names[] = {
-        "", "", "ActionCut", "ActionCopy", "ActionPaste", "ActionGroup", "ActionUngroup", "ActionLock", "ActionUnLock",
-        "ActionMustUp", "ActionUp", "ActionDown", "ActionMustDown", "", "", "ActionShiftLeft", "ActionShiftRight",
-        "ActionShiftTop", "ActionShiftBottom", "ActionHorizontal", "ActionVertical", "ActionVerArrange",
-        "ActionHorArrange", "ActionVerCenter", "ActionHorCenter", "ActionVerHorCenter", "",
+    static const std::pair<int32_t, const char*> bindings[] = {
+        {2, "ActionCut"},          {3, "ActionCopy"},         {4, "ActionPaste"},       {5, "ActionGroup"},
+        {6, "ActionUngroup"},      {7, "ActionLock"},         {8, "ActionUnLock"},      {9, "ActionUp"},
+        {10, "ActionDown"},        {24, "ActionMustUp"},      {25, "ActionMustDown"},   {13, "ActionShiftLeft"},
+        {14, "ActionShiftRight"},  {15, "ActionShiftTop"},    {16, "ActionShiftBottom"}, {17, "ActionHorizontal"},
+        {18, "ActionVertical"},    {19, "ActionVerArrange"},  {20, "ActionHorArrange"}, {21, "ActionVerCenter"},
+        {22, "ActionHorCenter"},   {23, "ActionVerHorCenter"},
     };
     std::vector<int32_t> tags;
     std::vector<QAction*> actions;
-    for (const char* name : names) {
-        tags.push_back(static_cast<int32_t>(tags.size()));
-        actions.push_back(*name ? Action(QString::fromLatin1(name)) : nullptr);
+    for (const auto& [tag, name] : bindings) {
+        tags.push_back(tag);
+        actions.push_back(Action(QString::fromLatin1(name)));
     }
     menu->SetPopupActions(tags, actions);
 }

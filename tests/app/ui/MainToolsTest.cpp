@@ -379,8 +379,8 @@ TEST_F(MainToolsTest, TheFaceEditorsContextMenuSharesTheWindowsActions)
 {
     auto* menu = dynamic_cast<TCardEdContextMenu*>(window->CardEditor()->EdPopupMenu());
     ASSERT_NE(menu, nullptr);
-    for (const auto& [tag, name] : {std::pair{2, "ActionCut"}, std::pair{3, "ActionCopy"}, std::pair{9, "ActionMustUp"},
-                                    std::pair{25, "ActionVerHorCenter"}}) {
+    for (const auto& [tag, name] : {std::pair{2, "ActionCut"}, std::pair{3, "ActionCopy"}, std::pair{9, "ActionUp"},
+                                    std::pair{25, "ActionMustDown"}, std::pair{23, "ActionVerHorCenter"}}) {
         QAction* item = menu->FindItem(tag);
         ASSERT_NE(item, nullptr) << tag;
         EXPECT_EQ(item->text(), Act(name)->text()) << tag;
