@@ -11,6 +11,8 @@ PACKAGES=(
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev
   # fonts
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35 fonts-liberation2
+  # Qt's own dialogs and buttons in Japanese
+  qt6-translations-l10n
   # data
   libsqlite3-dev
   # printing

@@ -10,6 +10,7 @@
 #include "app/ui/SetupProgressForm.h"
 #include "foundation/Environ.h"
 #include "platform/MessageService.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "program/ProgramLibrary.h"
 
@@ -52,6 +53,7 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
     // Qt sets the C locale from the environment; numbers in files and settings are read and
     // written with a point, whatever the user's locale.
     setlocale(LC_NUMERIC, "C");
+    InstallQtTranslations();
     SetMessageService(std::make_unique<TWidgetMessageService>());
     {
         TSetupProgressForm progress;

@@ -9,6 +9,8 @@
 #include <clocale>
 
 #ifdef RM_TEST_WIDGETS
+#include "platform/ui/QtTranslations.h"
+
 #include <QApplication>
 using TTestApplication = QApplication;
 #else
@@ -31,6 +33,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TTestApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C");  // as the program does: numbers never follow the locale
+#ifdef RM_TEST_WIDGETS
+    InstallQtTranslations();  // Qt's own dialogs in Japanese, as in the program
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetMessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -42,6 +43,17 @@ QMessageBox::StandardButtons ButtonsOf(TMsgButtons buttons)
     return QMessageBox::Ok;
 }
 
+// The buttons' own captions: Qt's translations do not give all of them as the program
+// names them.
+struct TButtonCaption {
+    QMessageBox::StandardButton Button;
+    const char* Caption;
+};
+constexpr TButtonCaption ButtonCaptions[] = {
+    {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "キャンセル"},    {QMessageBox::Yes, "はい"},
+    {QMessageBox::No, "いいえ"},      {QMessageBox::YesToAll, "すべてはい"}, {QMessageBox::NoToAll, "すべていいえ"},
+};
+
 } // namespace
 
 TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
@@ -49,6 +61,9 @@ TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TM
     QString body = SjisToQString(text);
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(IconOf(icon), QApplication::applicationName(), body, ButtonsOf(buttons), m_parent);
+    for (const TButtonCaption& caption : ButtonCaptions)
+        if (QAbstractButton* button = box.button(caption.Button))
+            button->setText(QString::fromUtf8(caption.Caption));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TMsgResult::Yes;
