@@ -138,6 +138,12 @@ void TEnvWindowSetting::ReadRect(TRegistry& registry, TRect& rect) const
 
 void TEnvWindowSetting::ReadPlacement(TRegistry& registry)
 {
+    // Nothing stored yet (a first run): the fallback placement, which is no failure to log.
+    if (!registry.ValueExists(MaximizedName)) {
+        Maximized = false;
+        Bounds = LoadFailureBounds(DesktopWorkArea());
+        return;
+    }
     const bool maximized = registry.ReadBool(MaximizedName);
     TRect rect;
     ReadRect(registry, rect);

@@ -75,7 +75,8 @@ public:
     TRect Bounds;
 
 protected:
-    // Reads the values at the current key; raises on a missing one.
+    // Reads the values at the current key: the fallback placement when none is stored yet;
+    // raises on a missing rectangle value.
     void ReadPlacement(TRegistry& registry);
     void ReadRect(TRegistry& registry, TRect& rect) const;
     void WritePlacement(TRegistry& registry) const;

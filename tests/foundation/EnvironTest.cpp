@@ -5,6 +5,7 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/SystemUtils.h"
 #include "platform/TempConfigHome.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -152,7 +153,11 @@ TEST_F(EnvironTest, AFirstRunStartsFromTheDefaults)
     TTestExt* ext = test.get();
     env->AddExtension(std::move(test));
     env->FEPControl = false;
-    env->Load();
+    {
+        const TLogCapture log;
+        env->Load();
+        EXPECT_EQ(log.Messages().join(u'\n').toStdString(), "") << "nothing is amiss on a first run";
+    }
 
     const TRect work = DesktopWorkArea();
     EXPECT_TRUE(env->FEPControl);

@@ -1,6 +1,11 @@
 #include "support/PixelSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -56,6 +61,24 @@ TRect InkBox(const QImage& image)
 TRect ColourBox(const QImage& image, QRgb colour)
 {
     return BoxWhere(image, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+QImage WindowOnScreen(const QWindow& window)
+{
+    QCoreApplication::processEvents();
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += (a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+    return count;
 }
 
 void SaveTestPicture(const QImage& image, const QString& name)

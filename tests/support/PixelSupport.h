@@ -7,6 +7,8 @@
 #include <QImage>
 #include <functional>
 
+class QWindow;
+
 // A length in mm as pixels at dpi, rounded as the graphics contexts round.
 int32_t PixelsOfMm(double mm, double dpi);
 // A white RGB32 image; with dpi > 0 it also carries that resolution.
@@ -21,5 +23,10 @@ TRect BoxWhere(const QImage& image, const std::function<bool(QRgb)>& test);
 TRect InkBox(const QImage& image);
 // BoxWhere for pixels of exactly this colour (alpha ignored).
 TRect ColourBox(const QImage& image, QRgb colour);
+// The window as it is on the screen now, once the repaints already asked for have run: what
+// the user sees, where a widget's own grab() would paint everything afresh.
+QImage WindowOnScreen(const QWindow& window);
+// The number of pixels in which two images of one size differ (alpha ignored).
+int DifferingPixels(const QImage& a, const QImage& b);
 // Keeps a picture for a person to look at: <build folder>/test-pictures/<name>.png.
 void SaveTestPicture(const QImage& image, const QString& name);

@@ -72,3 +72,27 @@ std::string Utf8MessageOf(const std::function<void()>& f)
 {
     return SjisToUtf8(MessageOf(f));
 }
+
+namespace {
+
+TLogCapture* CurrentCapture = nullptr;
+
+} // namespace
+
+TLogCapture::TLogCapture()
+{
+    CurrentCapture = this;
+    m_previous = qInstallMessageHandler(&TLogCapture::Handle);
+}
+
+TLogCapture::~TLogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    CurrentCapture = nullptr;
+}
+
+void TLogCapture::Handle(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (CurrentCapture)
+        CurrentCapture->m_messages << message;
+}

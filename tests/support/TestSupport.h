@@ -6,6 +6,7 @@
 #include "platform/Stream.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -34,3 +35,21 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// Collects the messages logged (qDebug, qWarning...) while it lives, in place of printing
+// them; one at a time.
+class TLogCapture {
+public:
+    TLogCapture();
+    ~TLogCapture();
+    TLogCapture(const TLogCapture&) = delete;
+    TLogCapture& operator=(const TLogCapture&) = delete;
+
+    const QStringList& Messages() const { return m_messages; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    QStringList m_messages;
+    QtMessageHandler m_previous = nullptr;
+};

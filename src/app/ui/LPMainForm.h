@@ -147,6 +147,7 @@ private:
     void UpdateMergeActions(TEditorState state);
     // --- the refresh (LPMainFormRefresh.cpp)
     void UpdateStatusBar();
+    void ShowFaceInViewer(TEditorState state);
     void CloseMergePopupOffMergeTab();
     void UpdateFaceCopyActions();
     void UpdateArrangeActions(bool allowed);

@@ -77,6 +77,7 @@ void TLPMainForm::UpdateMainWindow(int)
         setWindowTitle(sheet ? SjisToQString(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
         UpdateFaceCopyActions();
         m_copiedFacePanel->setVisible(state != TEditorState::None && CopiedFace());
+        ShowFaceInViewer(state);
         if (state == TEditorState::WholeSheet)
             UpdateWholeSheet();
         else if (state == TEditorState::OneFace)
@@ -97,6 +98,14 @@ void TLPMainForm::UpdateMainWindow(int)
     // After the panels, so the record navigation sees the data grid bound to this design.
     if (state == TEditorState::OneFace)
         RunShowingErrors([this] { UpdateCardNavigation(); });
+}
+
+// The viewer at the top right shows the face being edited, as it is after every change.
+void TLPMainForm::ShowFaceInViewer(TEditorState state)
+{
+    TCardObject* face = state == TEditorState::WholeSheet ? EditingUnit().GetCard() : m_cardEditor->GetCard();
+    m_cardViewer->SetCard(face);
+    m_cardViewer->Panel()->update();
 }
 
 // The binding pop-up belongs to the merge tab.

@@ -171,8 +171,9 @@ void TMainPanelSet::Build(const TMainPanelHost& host, const std::array<QWidget*,
             continue;
         m_panels[i] = factory(host, pages[i]);
         QWidget* widget = m_panels[i] ? m_panels[i]->Widget() : nullptr;
-        if (!widget || widget->isWindow())
-            continue;  // a pop-up places itself
+        // The binding pop-up floats over the main window and places itself.
+        if (!widget || widget->isWindow() || static_cast<TMainPanelPlace>(i) == TMainPanelPlace::MergePopup)
+            continue;
         auto* layout = pages[i]->layout() ? pages[i]->layout() : new QVBoxLayout(pages[i]);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(widget);

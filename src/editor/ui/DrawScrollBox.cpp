@@ -8,6 +8,7 @@ TDrawScrollBox::TDrawScrollBox(QWidget* parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::NoFocus);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         bar->setSingleStep(Increment);
         bar->setTracking(true);
@@ -19,6 +20,13 @@ QSize TDrawScrollBox::ClientSize() const
     // The viewport is laid out only once the box is shown; with both bars always there the
     // maximum viewport size is what it will be.
     return maximumViewportSize();
+}
+
+bool TDrawScrollBox::focusNextPrevChild(bool next)
+{
+    // QScrollArea would bring the widget that had the focus into view, and the page of a
+    // drawing editor is far larger than the view: its top-left corner lies far from the face.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TDrawScrollBox::scrollContentsBy(int dx, int dy)

@@ -1,7 +1,8 @@
 #pragma once
 // The scroll box of a drawing editor: no frame, both bars always shown (their tracking on,
 // 5 pixels a step), and a signal whenever the content it scrolls moves or changes size, on
-// which the editor repaints its rulers.
+// which the editor repaints its rulers. The box takes no keyboard focus itself, and the focus
+// moving on with Tab never scrolls it: the view the user chose stays.
 
 #include <QScrollArea>
 
@@ -19,6 +20,7 @@ signals:
     void ControlsAligned();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

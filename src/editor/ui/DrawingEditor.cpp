@@ -97,8 +97,15 @@ void TDrawingEditor::FrameResize()
 
 void TDrawingEditor::ApplyLayout(const TPlaneLayout& layout)
 {
+    const QRect before = geometry();
     m_desk->resize(layout.DeskSize.X, layout.DeskSize.Y);
     setGeometry(layout.PlanePos.X, layout.PlanePos.Y, layout.PlaneSize.X, layout.PlaneSize.Y);
+    // The desk draws the frame one pixel outside the plane, where moving the plane repaints
+    // nothing by itself: the old frame goes, the new one is drawn.
+    if (geometry() != before) {
+        m_desk->update(before.adjusted(-1, -1, 1, 1));
+        m_desk->update(geometry().adjusted(-1, -1, 1, 1));
+    }
     // The scroll box sets its ranges itself only once shown; set them now so that the
     // positions are not clamped to stale ranges.
     const QSize client = m_scrollBox->ClientSize();

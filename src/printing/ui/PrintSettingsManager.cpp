@@ -1,5 +1,6 @@
 #include "printing/ui/PrintSettingsManager.h"
 
+#include "foundation/EnvironPreviewer.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/CoordEditor.h"
@@ -340,9 +341,11 @@ void TPrintSettingsManager::Preview()
 {
     TPrintingDlgInterface printing;
     printing.FileTitle = SjisToQString(m_sheet->GetTitle());
+    // The preview opens where it was last closed, at the zoom it had.
+    TEnvPreviewerExt* placement = AppEnviron ? AppEnviron->GetExtension<TEnvPreviewerExt>() : nullptr;
     ShowPreview(std::make_shared<TPrintDocument>(
                     TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}),
-                printing, nullptr);
+                printing, placement);
 }
 
 void TPrintSettingsManager::PrinterSetup()

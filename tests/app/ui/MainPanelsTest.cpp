@@ -10,6 +10,7 @@
 #include "foundation/Environ.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,7 +37,8 @@ class TRecordingPanel : public I_MainPanel {
 public:
     TRecordingPanel(QWidget* parent, TPanelCalls& calls, bool popup) : m_calls(calls)
     {
-        m_widget = popup ? new QLabel(parent, Qt::Popup) : new QLabel(parent);
+        // The binding pop-up floats over the main window, a child of it, as the real one does.
+        m_widget = popup ? new QLabel(parent, Qt::FramelessWindowHint) : new QLabel(parent);
     }
     QWidget* Widget() override { return m_widget; }
     void BindSheet(TSheetObject* sheet) override { m_calls.Sheets.push_back(sheet); }
@@ -61,7 +63,11 @@ protected:
                                                          place == TMainPanelPlace::MergePopup);
             });
         }
-        window = std::make_unique<TLPMainForm>();
+        {
+            const TLogCapture log;
+            window = std::make_unique<TLPMainForm>();
+            startLog = log.Messages();
+        }
         DocumentDialogs().NewSheet = [] { return NewSheetOnCataloguePaper(); };
     }
     void TearDown() override
@@ -82,6 +88,7 @@ protected:
     TPanelCalls calls[MainPanelPlaceCount];
     std::vector<TMainControl*> hosts;
     std::unique_ptr<TLPMainForm> window;
+    QStringList startLog;
 };
 
 TEST_F(MainPanelsTest, EveryRegisteredPanelSitsInItsPage)
@@ -101,8 +108,12 @@ TEST_F(MainPanelsTest, EveryRegisteredPanelSitsInItsPage)
         ASSERT_NE(widget, nullptr) << c.Page;
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.Page));
     }
-    EXPECT_TRUE(PanelWidget(TMainPanelPlace::MergePopup)->isWindow());
     EXPECT_EQ(window->PutinNotebook()->count(), 3);
+}
+
+TEST_F(MainPanelsTest, TheWindowIsBuiltOnAFreshHomeWithoutAWordInTheLog)
+{
+    EXPECT_EQ(startLog.join(u'\n').toStdString(), "");
 }
 
 TEST_F(MainPanelsTest, PanelsFollowTheCurrentDesignAndForgetItWhenNoneIsLeft)

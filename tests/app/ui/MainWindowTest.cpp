@@ -21,6 +21,7 @@
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/PixelSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -205,6 +206,62 @@ TEST_F(MainWindowTest, TheRectangleToolTakesOneDragOnTheFace)
     EXPECT_NEAR(box.Left, 500, 30);
     EXPECT_NEAR(box.Right, 2500, 30);
     EXPECT_FALSE(window->Action(QStringLiteral("ActionRectangle"))->isChecked()) << "the tool served one drag";
+}
+
+TEST_F(MainWindowTest, TheWindowOpensWhereItWasClosed)
+{
+    window->show();
+    const QRect placed(140, 70, 1010, 720);
+    window->setGeometry(placed);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    window = std::make_unique<TLPMainForm>();
+    EXPECT_EQ(window->geometry(), placed);
+    window->show();
+    EXPECT_EQ(window->geometry(), placed) << "shown";
+}
+
+// What the face viewer at the top right shows on the screen, and what it would show painted
+// afresh.
+struct TViewerPixels {
+    QImage Seen;
+    QImage Fresh;
+};
+
+TViewerPixels ViewerPixels(const TLPMainForm& window)
+{
+    QWidget* panel = window.CardViewer()->Panel();
+    const QImage screen = WindowOnScreen(*window.windowHandle());
+    return {screen.copy(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size())),
+            panel->grab().toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
+TEST_F(MainWindowTest, TheFaceViewerFollowsEveryEditOfTheFace)
+{
+    window->resize(1000, 700);
+    window->show();
+    window->SetMainWindowOpaque();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Trigger("ActionNew");
+    const QImage empty = ViewerPixels(*window).Seen;
+    const auto expectSeenAsPainted = [this](const char* step) {
+        const TViewerPixels pixels = ViewerPixels(*window);
+        EXPECT_EQ(DifferingPixels(pixels.Seen, pixels.Fresh), 0) << step;
+        return pixels.Seen;
+    };
+    Trigger("ActionRectangle");
+    DragOnFace({500, 500}, {6000, 3500});
+    EXPECT_NE(expectSeenAsPainted("a rectangle drawn"), empty);
+    Editor().setFocus();
+    QTest::keyClick(&Editor(), Qt::Key_Right, Qt::ShiftModifier);
+    expectSeenAsPainted("moved by a key");
+    Trigger("ActionChar");
+    window->RichEdit()->setPlainText(QStringLiteral("ラベル"));
+    expectSeenAsPainted("a text typed");
+    Trigger("ActionUndo");
+    Trigger("ActionUndo");
+    expectSeenAsPainted("undone");
 }
 
 TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -287,6 +288,20 @@ TEST_F(ViewTest, TheUnitHandsTheFaceAndHearsTheChanges)
     Click(Middle(R1));
     EXPECT_GT(unit.Changes, before);
     Editor->SetEditingUnit(nullptr);
+}
+
+TEST_F(ViewTest, TabLeavesTheEditorWithoutScrollingTheView)
+{
+    auto* next = new QLineEdit(View->Window.get());
+    next->setGeometry(0, 0, 20, 20);
+    next->show();
+    Editor->setFocus();
+    ASSERT_TRUE(Editor->hasFocus());
+    const QPoint scroll(HBar()->value(), VBar()->value());
+    ASSERT_GT(scroll.x(), 1000) << "the face lies in the middle of a far larger page";
+    QTest::keyClick(Editor, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus()) << "the focus goes on to the next control";
+    EXPECT_EQ(QPoint(HBar()->value(), VBar()->value()), scroll);
 }
 
 TEST_F(ViewTest, ZoomAndCentring)

@@ -394,6 +394,19 @@ TEST_F(SheetEditorTest, ZoomIsKeptInTheSheet)
     EXPECT_NEAR(Plane(0)->width(), 8640.0 * editor->width() / 21000, 1) << "the planes grow with the view";
 }
 
+TEST_F(SheetEditorTest, ZoomingOutLeavesNoFrameBehind)
+{
+    Show(MakeTestDesign());
+    for (const int zoom : {150, 100, 50, 30}) {
+        editor->SetZoom(zoom);
+        const QImage seen = WindowOnScreen(*window->windowHandle());
+        const QImage fresh = window->Shot();
+        EXPECT_EQ(DifferingPixels(seen, fresh), 0) << "zoom " << zoom;
+        if (DifferingPixels(seen, fresh) != 0)
+            SaveTestPicture(seen, QStringLiteral("sheet-view-zoom-%1").arg(zoom));
+    }
+}
+
 TEST_F(SheetEditorTest, AnObjectChangeRepaintsOnlyItsBoxOnThePlanesOfItsFace)
 {
     Show(PerLabelDesign());

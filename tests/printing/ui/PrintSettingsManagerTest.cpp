@@ -4,7 +4,10 @@
 
 #include "../PrintJobTestSupport.h"
 #include "document/SheetTestSupport.h"
+#include "foundation/EnvironPreviewer.h"
+#include "foundation/LBLEnviron.h"
 #include "foundation/ui/MySpinEdit.h"
+#include "platform/TempConfigHome.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -243,6 +247,45 @@ TEST_F(PrintSettingsManagerTest, TheTabBindsTheDesignItFollowsWhenItShows)
     panel.SetSheet(nullptr);
     EXPECT_EQ(Manager().Sheet(), nullptr);
     panel.hide();
+}
+
+// The geometry of the preview the preview button opens; the step acts on the preview before
+// it is closed.
+QRect PreviewGeometry(QPushButton& previewButton, const std::function<void(QWidget&)>& step = {})
+{
+    QRect geometry;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        ASSERT_NE(preview, nullptr);
+        if (step)
+            step(*preview);
+        geometry = preview->geometry();
+        preview->close();
+    });
+    previewButton.click();
+    return geometry;
+}
+
+void LoadSettings()
+{
+    AppEnviron = std::make_unique<TLBLEnviron>();
+    AppEnviron->AddExtension(std::make_unique<TEnvPreviewerExt>());
+    AppEnviron->Load();
+}
+
+TEST_F(PrintSettingsManagerTest, ThePreviewOpensWhereItWasLastClosedAlsoAfterARestart)
+{
+    TempConfigHome config;
+    LoadSettings();
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    const QRect moved(130, 90, 820, 610);
+    EXPECT_EQ(PreviewGeometry(*panel.PreviewBtn, [&](QWidget& preview) { preview.setGeometry(moved); }), moved);
+    EXPECT_EQ(PreviewGeometry(*panel.PreviewBtn), moved) << "in the same session";
+    AppEnviron->Save();
+    LoadSettings();
+    EXPECT_EQ(PreviewGeometry(*panel.PreviewBtn), moved) << "after the settings were saved and read again";
+    AppEnviron.reset();
 }
 
 TEST_F(PrintSettingsManagerTest, ThePrinterSetUpOpensWithOrWithoutADesign)
