@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -75,6 +76,26 @@ TEST_F(ViewTest, HandlesLeaveThePixelsUnderThemAsTheyWere)
     Editor->ClearSelection();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Shot(), before);
+}
+
+TEST_F(ViewTest, AfterAMoveTheScreenShowsTheHandlesOnlyWhereTheObjectIs)
+{
+    Click(Middle(R1));
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"dragged", [this] { Drag(Middle(R1), Middle(R1) + QPoint(45, 20)); }},
+        {"moved by keys", [this] {
+             for (int i = 0; i < 6; ++i)
+                 QTest::keyClick(Editor, Qt::Key_Left, Qt::ShiftModifier);
+         }},
+        {"undone", [this] { Editor->Undo(); }},
+        {"zoomed", [this] { Editor->SetZoom(150); }},
+    };
+    for (const auto& [step, move] : moves) {
+        move();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QImage seen = WindowOnScreen(*View->Window->windowHandle());
+        EXPECT_EQ(DifferingPixels(seen, View->Window->Shot()), 0) << step;
+    }
 }
 
 TEST_F(ViewTest, TheRubberBandShowsWhileDraggedAndGoesAtTheRelease)
