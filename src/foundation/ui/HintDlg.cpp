@@ -2,9 +2,11 @@
 
 #include "foundation/Environ.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/HintPictures.h"
 #include "foundation/ui/ModalDialog.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,12 +33,13 @@ THintDlg::THintDlg(QWidget* parent) : QDialog(parent)
     AddPage("HINT_PUTIN_NO_SET_DB",
             {"　差込オブジェクトを作成するためには、まずEXCELやACCESS、テキストファイルなどの差込に使うデータファイルを指定・読み込みする必要があります。",
              "　「差込ファイル読み込み」ボタンをクリックして、差込ファイルの指定・読み込みしてください。これが完了すると、画面の下部に指定・読み込みしたデータが表示され、「差込項目を挿入」ボタンから、差込オブジェクトを作成できるようになります。"});
-    AddPage("HINT_SHAPE_RECT_INSERT", {"　「四角挿入」ボタンをクリックしたら、右図のように四角形の対角を指定します。"});
+    // The shape hints name the tools as the tool bar and the object menu show them.
+    AddPage("HINT_SHAPE_RECT_INSERT", {"　「四角形」ボタンをクリックしたら、右図のように四角形の対角を指定します。"});
     AddPage("HINT_SHAPE_ELLIPSE_INSERT",
-            {"　「円挿入」ボタンをクリックしたら、右図のように作成したい円を囲む四角形の対角を指定します。",
+            {"　「楕円」ボタンをクリックしたら、右図のように作成したい円を囲む四角形の対角を指定します。",
              "　このとき、SHIFTキーを押しながらマウス操作をすると、正円を作成できます。"});
     AddPage("HINT_SHAPE_LINE_INSERT",
-            {"　「図形の挿入」ボタンから、「線挿入」ボタンをクリックしたら、右図のように線の始点と終点を指定します。",
+            {"　「直線」ボタンをクリックしたら、右図のように線の始点と終点を指定します。",
              "　このとき、SHIFTキーを押しながらマウス操作すると、水平・垂直の線が作成できます。"});
     AddPage("HINT_SHAPE_AUTOSHAPE_INSERT",
             {"　「登録図形」ボタンをクリックすると、「登録図形」と書かれた、まだ図形の指定されていないオブジェクトが作成されます。",
@@ -54,10 +57,24 @@ void THintDlg::AddPage(const char* name, std::initializer_list<const char*> para
     QStringList texts;
     for (const char* paragraph : paragraphs)
         texts << QString::fromUtf8(paragraph);
-    auto* page = new QLabel(texts.join(u'\n'));
+    auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    page->setWordWrap(true);
-    page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(texts.join(u'\n'), page);
+    text->setObjectName(QStringLiteral("HintText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(text, 1);
+    // The pages whose text speaks of the figure at the right show it there.
+    const QImage picture = HintPicture(page->objectName());
+    if (!picture.isNull()) {
+        auto* figure = new QLabel(page);
+        figure->setObjectName(QStringLiteral("HintPicture"));
+        figure->setPixmap(QPixmap::fromImage(picture));
+        figure->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        row->addWidget(figure, 0, Qt::AlignTop);
+    }
     m_pages->addWidget(page);
 }
 
@@ -75,7 +92,13 @@ QString THintDlg::CurrentPageName() const
 
 QString THintDlg::CurrentPageText() const
 {
-    return static_cast<QLabel*>(m_pages->currentWidget())->text();
+    return m_pages->currentWidget()->findChild<QLabel*>(QStringLiteral("HintText"))->text();
+}
+
+QImage THintDlg::CurrentPagePicture() const
+{
+    const auto* figure = m_pages->currentWidget()->findChild<QLabel*>(QStringLiteral("HintPicture"));
+    return figure ? figure->pixmap().toImage() : QImage();
 }
 
 bool ShowHintOnce(TEnviron& environ, const AnsiString& hintName, QWidget* parent)

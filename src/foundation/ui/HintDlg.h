@@ -5,6 +5,7 @@
 #include "platform/AnsiString.h"
 
 #include <QDialog>
+#include <QImage>
 
 class QCheckBox;
 class QStackedWidget;
@@ -19,6 +20,8 @@ public:
     void ShowPage(const QString& hintName);
     QString CurrentPageName() const;
     QString CurrentPageText() const;
+    // The figure the page's text speaks of, at the right of the text; null for none.
+    QImage CurrentPagePicture() const;
     QCheckBox* DontShowAgain() const { return m_dontShow; }
 
 private:

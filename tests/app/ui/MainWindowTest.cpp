@@ -264,6 +264,27 @@ TEST_F(MainWindowTest, TheFaceViewerFollowsEveryEditOfTheFace)
     expectSeenAsPainted("undone");
 }
 
+TEST_F(MainWindowTest, TheShapeToolsHintsNameTheButtonsAsTheyAreAndShowTheirFigure)
+{
+    QStringList texts;
+    SetModalHandler([&](QDialog& dialog) {
+        auto& hint = dynamic_cast<THintDlg&>(dialog);
+        texts << hint.CurrentPageText();
+        EXPECT_FALSE(hint.CurrentPagePicture().isNull()) << hint.CurrentPageName().toStdString();
+        hint.accept();
+    });
+    Trigger("ActionNew");
+    for (const char* tool : {"ActionRectangle", "ActionEllipse", "ActionLine"}) {
+        texts.clear();
+        Trigger(tool);
+        ASSERT_EQ(texts.size(), 1) << tool;
+        // The caption without its accelerator, as the tool bar shows it: "四角形(R)" is 「四角形」.
+        const QString caption = window->Action(QString::fromLatin1(tool))->text().section(QLatin1Char('('), 0, 0);
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("　「") + caption + QStringLiteral("」ボタン")))
+            << tool << ": " << texts[0].toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)
 {
     window->resize(1000, 700);

@@ -1,12 +1,16 @@
-// The navigation button row and the once-only hint dialog.
+// The navigation button row and the once-only hint dialog with the figures of its shape hints.
 
 #include "ControlTestSupport.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/ui/HintDlg.h"
+#include "foundation/ui/HintPictures.h"
 #include "foundation/ui/MyNavigator.h"
 #include "platform/TempConfigHome.h"
+#include "support/PixelSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +87,73 @@ TEST(MyNavigatorTest, KeysMoveTheFocusMarkAndSpaceClicks)
     nav->SetHints({"先頭", "", "次"});
     EXPECT_EQ(nav->Button(TNavigateBtn::nbFirst)->toolTip(), QStringLiteral("先頭"));
     EXPECT_EQ(nav->Button(TNavigateBtn::nbPrior)->toolTip(), QString());
+}
+
+bool IsBlack(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xFFFFFFu) == 0;
+}
+
+// The black pixels of a picture on one row or one column, from the first to the last.
+std::pair<int, int> BlackSpan(const QImage& image, int line, bool row)
+{
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < (row ? image.width() : image.height()); ++i)
+        if (row ? IsBlack(image, i, line) : IsBlack(image, line, i)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    return {first, last};
+}
+
+TEST(HintDlgTest, TheShapeHintsShowTheDragTheirTextSpeaksOf)
+{
+    const QImage rectangle = HintPicture(QStringLiteral("HINT_SHAPE_RECT_INSERT"));
+    const QImage ellipse = HintPicture(QStringLiteral("HINT_SHAPE_ELLIPSE_INSERT"));
+    const QImage line = HintPicture(QStringLiteral("HINT_SHAPE_LINE_INSERT"));
+    ASSERT_FALSE(rectangle.isNull());
+    SaveTestPicture(rectangle, QStringLiteral("hint-rectangle"));
+    SaveTestPicture(ellipse, QStringLiteral("hint-ellipse"));
+    SaveTestPicture(line, QStringLiteral("hint-line"));
+    // The rectangle: a black outline from corner to corner of the drag, its middle empty.
+    const int middle = rectangle.height() / 2;
+    const auto [left, right] = BlackSpan(rectangle, middle, true);
+    EXPECT_GT(right - left, rectangle.width() / 2);
+    const int centre = (left + right) / 2;
+    EXPECT_TRUE(IsBlack(rectangle, left, middle) && IsBlack(rectangle, right, middle));
+    const auto [top, bottom] = BlackSpan(rectangle, centre, false);
+    EXPECT_GT(bottom - top, rectangle.height() / 3);
+    EXPECT_TRUE(IsBlack(rectangle, left, (top + bottom) / 2 + 10)) << "the left edge runs down";
+    EXPECT_FALSE(IsBlack(rectangle, left + 5, middle)) << "no fill";
+    // The ellipse within the same drag touches its box at the middles of the sides, not in the corners.
+    EXPECT_TRUE(IsBlack(ellipse, left, middle) || IsBlack(ellipse, left + 1, middle));
+    EXPECT_FALSE(IsBlack(ellipse, left, top));
+    EXPECT_TRUE(IsBlack(ellipse, centre, top) || IsBlack(ellipse, centre, top + 1));
+    // The line runs from the start of the drag to its end: black on the diagonal's middle.
+    EXPECT_TRUE(IsBlack(line, centre, (top + bottom) / 2) || IsBlack(line, centre, (top + bottom) / 2 + 1));
+    EXPECT_FALSE(IsBlack(line, left, bottom));
+    EXPECT_NE(rectangle, ellipse);
+    EXPECT_TRUE(HintPicture(QStringLiteral("HINT_PUTIN_NO_SET_DB")).isNull()) << "a text without a figure";
+}
+
+TEST(HintDlgTest, APageSpeakingOfTheFigureAtTheRightShowsItThere)
+{
+    THintDlg dialog;
+    for (const char* name : {"HINT_SHAPE_RECT_INSERT", "HINT_SHAPE_ELLIPSE_INSERT", "HINT_SHAPE_LINE_INSERT"}) {
+        dialog.ShowPage(QString::fromLatin1(name));
+        dialog.show();
+        EXPECT_TRUE(dialog.CurrentPageText().contains(QStringLiteral("右図"))) << name;
+        EXPECT_EQ(dialog.CurrentPagePicture(), HintPicture(QString::fromLatin1(name))) << name;
+        const auto* text = dialog.findChild<QStackedWidget*>()->currentWidget()->findChild<QLabel*>("HintText");
+        const auto* figure = dialog.findChild<QStackedWidget*>()->currentWidget()->findChild<QLabel*>("HintPicture");
+        ASSERT_TRUE(text && figure) << name;
+        EXPECT_GE(figure->geometry().left(), text->geometry().right()) << name << ": right of the text";
+        EXPECT_TRUE(dialog.rect().contains(QRect(figure->mapTo(&dialog, QPoint(0, 0)), figure->size()))) << name;
+        SaveTestPicture(dialog.grab().toImage(), QStringLiteral("hint-dialog-") + QString::fromLatin1(name));
+    }
+    dialog.ShowPage(QStringLiteral("HINT_PUTIN_NO_SET_DB"));
+    EXPECT_TRUE(dialog.CurrentPagePicture().isNull());
 }
 
 TEST(HintDlgTest, AHintSwitchedOffStaysOffAfterARestart)
