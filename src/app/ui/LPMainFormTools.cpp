@@ -160,6 +160,8 @@ void TLPMainForm::BindContextMenu()
         actions.push_back(Action(QString::fromLatin1(name)));
     }
     menu->SetPopupActions(tags, actions);
+    // ActionClear takes the delete key whenever the face editor has the focus.
+    menu->LeaveDeleteKeyToWindow();
 }
 
 // The merge tab's two menu buttons and the binding button above its notebook; the object

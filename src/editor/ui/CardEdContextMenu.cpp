@@ -234,6 +234,13 @@ void TCardEdContextMenu::DeleteKeyPressed()
         ItemClicked(DeleteTag);
 }
 
+void TCardEdContextMenu::LeaveDeleteKeyToWindow()
+{
+    m_deleteKeyOwned = false;
+    delete m_deleteKey;
+    m_deleteKey = nullptr;
+}
+
 void TCardEdContextMenu::SetEditor(TCardEditor* editor)
 {
     if (m_deleteKey) {
@@ -241,7 +248,7 @@ void TCardEdContextMenu::SetEditor(TCardEditor* editor)
         m_deleteKey = nullptr;
     }
     TCardEdPopupMenu::SetEditor(editor);
-    if (!editor)
+    if (!editor || !m_deleteKeyOwned)
         return;
     // A menu item's key works only while the menu is open; this one serves the editor.
     m_deleteKey = new QAction(editor);

@@ -34,6 +34,10 @@ public:
     // ECardEditorException and bind nothing.
     void SetPopupActions(const std::vector<int32_t>& tags, const std::vector<QAction*>& actions);
 
+    // A window whose own delete command takes the delete key while the editor has the focus
+    // calls this: two commands on one key would leave the key doing nothing.
+    void LeaveDeleteKeyToWindow();
+
     virtual bool IsItemEnabled(int32_t tag) const;
     virtual void ExecuteItem(int32_t tag);
     // The enabled tests of the items, as at each popup.
@@ -59,4 +63,5 @@ private:
     // Items taken over by actions of the main window, by tag.
     std::vector<std::pair<int32_t, QAction*>> m_bound;
     QAction* m_deleteKey = nullptr;
+    bool m_deleteKeyOwned = true;
 };

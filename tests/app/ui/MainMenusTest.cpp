@@ -5,14 +5,17 @@
 
 #include "app/ui/LPMainForm.h"
 #include "editor/ui/CardEdContextMenu.h"
+#include "document/CardObject.h"
 #include "editor/ui/CardEditor.h"
 #include "foundation/Environ.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,6 +229,23 @@ TEST_F(MainMenusTest, TheOrderItemsRunTheirOwnCommandsAndOpenNoSubMenu)
                                                       {21, "ActionVerCenter"},  {23, "ActionVerHorCenter"}};
     for (const auto& [tag, name] : shared)
         EXPECT_EQ(menu->FindItem(tag), window->Action(QString::fromLatin1(name))) << tag;
+}
+
+TEST_F(MainMenusTest, TheDeleteKeyDeletesTheSelectionInTheFaceEditor)
+{
+    window->show();
+    window->SetMainWindowOpaque();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Action(QStringLiteral("ActionNew"))->trigger();
+    window->Action(QStringLiteral("ActionChar"))->trigger();
+    TCardEditor& editor = *window->CardEditor();
+    ASSERT_EQ(editor.GetCard()->Objects.Count(), 1);
+    editor.setFocus();
+    ASSERT_TRUE(editor.hasFocus());
+    const TLogCapture log;
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    EXPECT_EQ(editor.GetCard()->Objects.Count(), 0);
+    EXPECT_EQ(log.Messages().join(u'\n').toStdString(), "") << "one command on the key";
 }
 
 TEST_F(MainMenusTest, TheWindowMenuListsTheOpenDesignsAndChecksTheCurrentOne)
