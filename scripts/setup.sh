@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # images and text
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev
+  # scanning (the library is loaded when first used; its "test" backend serves the tests)
+  libsane-dev libsane1
   # fonts
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35 fonts-liberation2
   # Qt's own dialogs and buttons in Japanese

@@ -4,6 +4,7 @@
 #include "document/illust/DecoderBitmaps.h"
 #include "document/illust/HyperGraphic.h"
 #include "images/GifImage.h"
+#include "images/PaperPictureIllust.h"
 
 #include <mutex>
 
@@ -13,5 +14,7 @@ void InstallImagesLibrary()
     std::call_once(once, [] {
         InstallDocumentLibrary();
         RegisterImageDecoder(ImageFormatGIF, [] { return std::make_unique<TGifBitmap>(); });
+        static TIllustPaperPictureRenderer paperPictures;
+        SetPaperPictureRenderer(&paperPictures);
     });
 }

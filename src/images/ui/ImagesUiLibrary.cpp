@@ -1,6 +1,7 @@
 #include "images/ui/ImagesUiLibrary.h"
 
 #include "images/ImagesLibrary.h"
+#include "images/ui/ImageBrowserEntries.h"
 #include "images/ui/JpegQualityDlg.h"
 #include "printing/ui/OneCardDlg.h"
 
@@ -11,6 +12,7 @@ void InstallImagesUiLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         InstallImagesLibrary();
+        InstallImageBrowsers();
         SetJpegQualityDialog([](const QImage& face, QWidget* parent) {
             TBitmap bitmap;
             bitmap.SetImage(face, TPixelFormat::pf24bit);

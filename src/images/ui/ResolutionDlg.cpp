@@ -35,13 +35,6 @@ int32_t Proportional(int32_t side, int32_t sourceSide, int32_t sourceOther)
 
 } // namespace
 
-QString ImageKindName(uint8_t formatCode)
-{
-    static const char* const names[] = {"ﾒﾀﾌｧｲﾙ",   "拡張ﾒﾀﾌｧｲﾙ", "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ", "ｱｲｺﾝ･ﾌｧｲﾙ",
-                                        "JPEGﾌｧｲﾙ", "GIFﾌｧｲﾙ",    "TIFFﾌｧｲﾙ"};
-    return formatCode < std::size(names) ? QString::fromUtf8(names[formatCode]) : QString();
-}
-
 TResolutionDlg::TResolutionDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ResolutionDlg"));

@@ -3,6 +3,7 @@
 // handed back as a bitmap or as a JPEG at the program's quality.
 
 #include "document/illust/Illust.h"
+#include "images/ImageFileList.h"
 
 #include <QDialog>
 #include <memory>
@@ -52,6 +53,3 @@ private:
 };
 
 std::shared_ptr<I_Illust> ShowResolutionDialog(const std::shared_ptr<I_Illust>& image, QWidget* parent = nullptr);
-
-// "ﾒﾀﾌｧｲﾙ" ... "TIFFﾌｧｲﾙ" by image format code 0..6; empty for any other.
-QString ImageKindName(uint8_t formatCode);

@@ -1,0 +1,46 @@
+#pragma once
+// The scanner library's "test" backend as the only scanner of the test: a configuration
+// folder of its own (SANE_CONFIG_DIR without a trailing ":", so that no other backend loads
+// and nothing probes the network or USB) whose dll.conf names "test" only, with the backend's
+// own settings in test.conf. The library keeps the folder's path for the process, so every
+// case rewrites the files of one folder.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace sane_test {
+
+inline const QTemporaryDir& ConfigFolder()
+{
+    static const QTemporaryDir folder;
+    static const bool pointed = qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
+    (void)pointed;
+    return folder;
+}
+
+inline void Write(const char* name, const QByteArray& text)
+{
+    QFile file(QDir(ConfigFolder().path()).filePath(QString::fromLatin1(name)));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+}
+
+// dll.conf with the test backend (or none), and test.conf with the backend's stock settings:
+// grey, 8 bits, 50 dpi, 80 x 100 mm, "Solid black".
+inline void UseTestBackend(bool withScanner = true, int devices = 2)
+{
+    Write("dll.conf", withScanner ? QByteArray("test\n") : QByteArray());
+    Write("test.conf", QByteArray("number_of_devices ") + QByteArray::number(devices) +
+                           "\nmode Gray\ndepth 8\nhand-scanner false\nthree-pass false\nthree-pass-order RGB\n"
+                           "resolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\nresolution 50.0\n"
+                           "test-picture \"Solid black\"\ninvert-endianess false\nread-limit false\n"
+                           "read-limit-size 1\nread-delay false\nread-delay-duration 1000\n"
+                           "read-status-code \"Default\"\nfuzzy-parameters false\nppl-loss 0\n"
+                           "non-blocking false\nselect-fd false\nenable-test-options false\n"
+                           "geometry_min 0.0\ngeometry_max 200.0\ngeometry_quant 1.0\n"
+                           "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+}
+
+} // namespace sane_test
