@@ -152,15 +152,17 @@ QWidget* TImageBrowser::MakePreviewPane()
     PaintBox->setMinimumSize(120, 90);
     PaintBox->OnPaint = [this](TPaintablePanel*) { PaintPreview(); };
     row->addWidget(PaintBox, 1);
+    // The details keep their whole width; the preview takes what is left.
     auto* details = new QVBoxLayout;
     for (int i = 0; i < 6; ++i) {
         DetailLabels[i] = new QLabel(pane);
         DetailLabels[i]->setObjectName(QStringLiteral("DetailLabel%1").arg(i + 1));
         DetailLabels[i]->setTextFormat(Qt::PlainText);
+        DetailLabels[i]->setWordWrap(i == 0);
         details->addWidget(DetailLabels[i]);
     }
     details->addStretch(1);
-    row->addLayout(details, 1);
+    row->addLayout(details, 0);
     return pane;
 }
 

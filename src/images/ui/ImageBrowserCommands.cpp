@@ -114,7 +114,10 @@ void TImageBrowser::ShowDetails()
     const QString unknown = QStringLiteral("不明");
     const QFileInfo file(m_chosenPath);
     const bool hasPath = !m_chosenPath.isEmpty();
-    DetailLabels[0]->setText(QStringLiteral("フォルダ ：") + (hasPath ? file.absolutePath() : unknown));
+    // A long folder wraps after its separators.
+    QString folder = hasPath ? file.absolutePath() : unknown;
+    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    DetailLabels[0]->setText(QStringLiteral("フォルダ ：") + folder);
     DetailLabels[1]->setText(QStringLiteral("ファイル ：") + (hasPath ? file.fileName() : unknown));
     const QString kind = m_picture ? ImageKindName(m_picture->GetFormatCode()) : QString();
     DetailLabels[2]->setText(QStringLiteral("画像種類 ：") + (kind.isEmpty() ? unknown : kind));
@@ -130,6 +133,9 @@ void TImageBrowser::ShowDetails()
     DetailLabels[5]->setText(QStringLiteral("画像ｻｲｽﾞ ：") +
                              (sized ? QStringLiteral("%1 x %2 ﾋﾟｸｾﾙ").arg(m_picture->GetWidth()).arg(m_picture->GetHeight())
                                     : unknown));
+    // The details are shown whole; the splitters give the preview what is left.
+    for (int i = 1; i < 6; ++i)
+        DetailLabels[i]->setMinimumWidth(DetailLabels[i]->sizeHint().width());
 }
 
 bool TImageBrowser::InUserFolder(const QString& folder) const
@@ -180,7 +186,7 @@ void TImageBrowser::Edit()
 
 void TImageBrowser::PickColour()
 {
-    const TColor chosen = PickColor(m_colour == NoImageColor ? clWhite : m_colour, this);
+    const TColor chosen = PickColor(m_colour, this);
     if (chosen == clNone || chosen == NoImageColor)
         return;
     m_colour = chosen;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -53,6 +54,22 @@ QString ExtensionOf(uint8_t formatCode)
 {
     const AnsiString name = ImageFormatName(formatCode);
     return name.empty() ? QString() : QLatin1Char('.') + SjisToQString(name).toLower();
+}
+
+// The desktop's trash in the user's data folder is the last resort for every volume; the
+// toolkit makes it only when that folder is there, and without it moves the file into the
+// working folder and calls that the trash. So the folder is made first, and a file that
+// still lands anywhere but at an absolute place goes back where it was.
+bool MoveToTrash(const QString& path)
+{
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash))
+        return false;
+    if (QFileInfo(inTrash).isAbsolute())
+        return true;
+    QFile::rename(inTrash, path);
+    return false;
 }
 
 } // namespace
@@ -129,8 +146,7 @@ TFileActionResult DeleteImageFile(const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (AskConfirmation(S(name + QStringLiteral("を削除します\rよろしいですか？")), TMsgButtons::YesNo) != TMsgResult::Yes)
         return TFileActionResult::Cancelled;
-    QFile file(path);
-    if (!file.moveToTrash()) {
+    if (!MoveToTrash(path)) {
         ShowError(Sjis("削除エラー"));
         return TFileActionResult::Failed;
     }
