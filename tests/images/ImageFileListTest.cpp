@@ -202,6 +202,19 @@ TEST(LibraryMenuTest, TheLocatorNamesTheFolderOfCategories)
     EXPECT_TRUE(LibraryMenuFolders(dir.path()).isEmpty()) << "no locator, no folders";
 }
 
+TEST(LibraryMenuTest, TheShippedLibraryHasCategoriesOfListedPictures)
+{
+    const QStringList folders = LibraryMenuFolders(QStringLiteral(RM_PROGRAM_DATA "/ImageLib"));
+    ASSERT_EQ(folders.size(), 3);
+    for (const QString& category : folders) {
+        SCOPED_TRACE(category.toStdString());
+        const QStringList pictures = ListImageFiles(category);
+        ASSERT_GE(pictures.size(), 2);
+        for (const QString& path : pictures)
+            EXPECT_TRUE(LoadScaledPicture(path, 70, false).HasPicture()) << path.toStdString();
+    }
+}
+
 TEST(FolderHistoryTest, AChosenFolderMovesToTheHeadOnce)
 {
     TStrings history = {"/a", "/b/", "/c"};

@@ -7,9 +7,12 @@
 // Sets:
 //   CutPats  the image editor's trimming shapes: white shapes on black, 1 bit, 128 x 128.
 //            The editor keeps what is white and cuts away what is black.
+//   ImageLib the image library: the locator "rmdat" naming the folder "Illust", whose
+//            category folders hold coloured pictures on white (BMP and JPEG, 240 x 240).
 
 #include "platform/Stream.h"
 #include "platform/image/BmpCodec.h"
+#include "platform/image/JpegCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +170,73 @@ bool WriteSet(const QDir& data, const TImageSet& set)
     return true;
 }
 
+struct TLibraryPicture {
+    const char* Category;
+    const char* FileName;  // ".bmp" or ".jpg" chooses the writer
+    TOutline Outline;
+    QRgb Colour;
+};
+
+std::vector<TLibraryPicture> LibraryPictures()
+{
+    const auto star = [](const QRectF& b) { return Polygon(b, 5, -90, 0.45); };
+    const auto circle = [](const QRectF& b) { return Circles({b}); };
+    const auto diamond = [](const QRectF& b) { return Polygon(b, 4, -90); };
+    const auto triangle = [](const QRectF& b) { return Polygon(b.adjusted(0, 15, 0, 15), 3, -90); };
+    return {
+        {"図形", "circle.bmp", circle, qRgb(220, 40, 40)},
+        {"図形", "diamond.jpg", diamond, qRgb(40, 120, 220)},
+        {"図形", "triangle.bmp", triangle, qRgb(40, 170, 60)},
+        {"記号", "heart.jpg", Heart, qRgb(230, 60, 120)},
+        {"記号", "star.bmp", star, qRgb(240, 190, 20)},
+        {"季節", "flower.jpg", Flower, qRgb(250, 140, 170)},
+        {"季節", "balloon.bmp", Balloon, qRgb(90, 180, 230)},
+    };
+}
+
+bool WriteBytes(const QString& path, const uint8_t* bytes, size_t size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes), qint64(size)) == qint64(size);
+}
+
+bool WriteLibrary(const QDir& data)
+{
+    QDir library(data.filePath(QStringLiteral("ImageLib")));
+    if (library.exists() && !library.removeRecursively())
+        return false;
+    const char locator[] = "DataPathName=Illust\r\n";
+    if (!data.mkpath(QStringLiteral("ImageLib")) ||
+        !WriteBytes(library.filePath(QStringLiteral("rmdat")), reinterpret_cast<const uint8_t*>(locator), sizeof(locator) - 1))
+        return false;
+    constexpr int size = 240;
+    for (const TLibraryPicture& picture : LibraryPictures()) {
+        const QString folder = QStringLiteral("Illust/") + QString::fromUtf8(picture.Category);
+        if (!library.mkpath(folder))
+            return false;
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(picture.Colour).darker(150), 4));
+        painter.setBrush(QColor(picture.Colour));
+        painter.drawPath(picture.Outline(QRectF(20, 20, size - 40, size - 40)));
+        painter.end();
+        const QString path = library.filePath(folder + QLatin1Char('/') + QString::fromLatin1(picture.FileName));
+        if (path.endsWith(QLatin1String(".jpg"))) {
+            const std::vector<uint8_t> jpeg = EncodeJpeg(image, 90);
+            if (!WriteBytes(path, jpeg.data(), jpeg.size()))
+                return false;
+        } else {
+            TMemoryStream bmp;
+            WriteBmp(bmp, image, TPixelFormat::pf24bit);
+            if (!WriteBytes(path, bmp.Memory(), bmp.Bytes().size()))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,6 +251,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "MakeImageData: cannot write %s under %s\n", set.Folder, argv[1]);
             return 1;
         }
+    }
+    if (!WriteLibrary(data)) {
+        std::fprintf(stderr, "MakeImageData: cannot write ImageLib under %s\n", argv[1]);
+        return 1;
     }
     return 0;
 }
