@@ -103,6 +103,22 @@ TEST_F(ScannerDlgTest, ACancelledOrFailedScanKeepsTheOneBefore)
     RunScannerDialog();
 }
 
+TEST_F(ScannerDlgTest, TheProgressShowsWholeAndCancels)
+{
+    QWidget owner;
+    TScanProgress progress(&owner);
+    EXPECT_TRUE(progress.Report(50, 100));
+    auto* window = owner.findChild<QDialog*>(QStringLiteral("ScanProgress"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(TextsFit(*window));
+    SaveScreenshot(*window, QStringLiteral("scan-progress"));
+    auto* cancel = window->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    cancel->click();
+    EXPECT_FALSE(progress.Report(60, 100)) << "the scan stops";
+}
+
 TEST_F(ScannerDlgTest, WithoutAScannerNoDialogStays)
 {
     sane_test::UseTestBackend(false);
