@@ -185,18 +185,6 @@ int ConditionOfScanStatus(int saneStatus, TScanStep step)
     }
 }
 
-std::vector<TScanOption> TScanDevice::Options() const
-{
-    std::vector<TScanOption> options;
-    for (int index = 1;; ++index) {
-        const SANE_Option_Descriptor* d = m_api.GetOptionDescriptor(m_handle, index);
-        if (!d)
-            break;
-        options.push_back(OptionOf(index, *d));
-    }
-    return options;
-}
-
 std::optional<TScanOption> TScanDevice::Find(const QString& name) const
 {
     for (int index = 1;; ++index) {

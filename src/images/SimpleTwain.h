@@ -57,7 +57,6 @@ class TScanDevice {
 public:
     TScanDevice(const TSaneApi& api, void* handle) : m_api(api), m_handle(handle) {}
 
-    std::vector<TScanOption> Options() const;
     // The single-valued setting of that name, when the scanner has it.
     std::optional<TScanOption> Find(const QString& name) const;
     QString GetString(const QString& name) const;

@@ -8,7 +8,6 @@
 #include "images/ImageSources.h"
 #include "images/ui/ImageFileListBox.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
