@@ -5,6 +5,7 @@
 #include "mergedata/GYSheetObject.h"
 #include "mergedata/RMCardObject.h"
 #include "mergedata/TextEngineDatabase.h"
+#include "mergedata/YubinDictionary.h"
 
 #include <mutex>
 
@@ -23,5 +24,7 @@ void InstallMergeDataLibrary()
         // Stored connections load as the engines this library builds.
         TPutinDatabase::RegisterEngine(ecDataSheet, [] { return std::make_unique<TDataSheetDatabase>(); });
         TPutinDatabase::RegisterEngine(ecTextEngine, [] { return std::make_unique<TTextEngineDatabase>(); });
+        // ZIP7 and JPC read the postal-code dictionary that ships with the program.
+        InstallPostalDictionary(ProgramPostalDictionaryPath);
     });
 }

@@ -299,7 +299,8 @@ TEST(PutinBinding, ConversionsUseTheCacheOnlyWhileOpen)
     EXPECT_EQ(binding.info->ConvertZip7("addr", ""), "1000001");
     EXPECT_EQ(binding.info->ConvertZip7("addr", ""), "1000001");
     EXPECT_EQ(computed, 2) << "a closed binding computes each time";
-    EXPECT_EQ(binding.info->MakeCustomerBarcodeData("addr", "1000001"), "") << "no dictionary";
+    PostalConversions().MakeCustomerBarcodeData = nullptr;
+    EXPECT_EQ(binding.info->MakeCustomerBarcodeData("addr", "1000001"), "") << "no conversion installed";
     ASSERT_EQ(binding.info->Open(), "");
     binding.info->ConvertZip7("addr", "");
     binding.info->ConvertZip7("addr", "");
