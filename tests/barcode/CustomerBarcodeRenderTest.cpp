@@ -4,8 +4,15 @@
 
 #include "BarcodeTestSupport.h"
 #include "barcode/CustomerBarcodeEncoder.h"
+#include "barcode/DrawPutinBarcode.h"
+#include "foundation/GraphicsContext.h"
+#include "mergedata/PutinContext.h"
+#include "mergedata/YubinCache.h"
+#include "mergedata/YubinDictionary.h"
+#include "mergefields/MergeFieldsTestSupport.h"
 #include "support/PixelSupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,18 +49,25 @@ std::string ReadFourState(const QImage& upright)
     return bars;
 }
 
+// zint's four-state bars of the data, position by position.
+std::string ZintFourState(const char* data)
+{
+    const std::vector<std::string> zint = ZintRows(QStringLiteral("JAPANPOST"), QLatin1String(data));
+    std::string columns;
+    if (zint.size() != 3)
+        return "zint refused " + std::string(data);
+    for (size_t x = 0; x < zint[1].size() && zint[1][x] == '1'; x += 2)
+        columns += zint[0][x] == '1' ? (zint[2][x] == '1' ? '1' : '2') : (zint[2][x] == '1' ? '3' : '4');
+    return columns;
+}
+
 TEST(CustomerBarcodeRender, BarsInEveryDirection)
 {
     for (const auto& row : Rows) {
         const std::string bars = EncodeCustomerBarcode(row.value, true).Bars.Bars;
         const std::string drawn = bars.substr(1, bars.size() - 2); // without the empty end positions
         if (row.zintData) {
-            const std::vector<std::string> zint = ZintRows(QStringLiteral("JAPANPOST"), QLatin1String(row.zintData));
-            ASSERT_EQ(zint.size(), 3u) << row.value;
-            std::string columns;
-            for (size_t x = 0; x < zint[1].size() && zint[1][x] == '1'; x += 2)
-                columns += zint[0][x] == '1' ? (zint[2][x] == '1' ? '1' : '2') : (zint[2][x] == '1' ? '3' : '4');
-            EXPECT_EQ(columns, drawn) << "zint: " << row.value;
+            EXPECT_EQ(ZintFourState(row.zintData), drawn) << "zint: " << row.value;
         }
         for (int32_t direction = 0; direction < 4; ++direction) {
             TBarcodeRecord record = RecordOfType(TBarcodeType::CustomerBarcode);
@@ -62,6 +76,43 @@ TEST(CustomerBarcodeRender, BarsInEveryDirection)
             const QImage image = RenderBarcode(record, row.value, name, 600, 20);
             EXPECT_EQ(ReadFourState(Upright(image, direction)), drawn) << name.toStdString();
         }
+    }
+}
+
+// A merge barcode bound to JPC: the customer-barcode data of each record's address and code,
+// from the postal-code dictionary (its test table), drawn as zint draws that data.
+TEST(CustomerBarcodeRender, AMergeBarcodeDrawsTheDataOfEachRecordsAddress)
+{
+    const TPostalConversions saved = PostalConversions();
+    const auto restore = qScopeGuard([&] { PostalConversions() = saved; });
+    InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_FIXTURE); });
+    TRecordsBinding binding({{{Sjis("住所"), Sjis("東京都千代田区千代田１－１")}, {Sjis("〒"), ""}},
+                             {{Sjis("住所"), Sjis("札幌市中央区大通西２５丁目３Ａ")}, {Sjis("〒"), "064-0820"}}});
+    const char* const expected[] = {"10000011-1", "064082025-3A"};
+    auto barcode = CreateDrawObjectOf<TDrawPutinBarcode>();
+    barcode->Frame() = TCoordRect(0, 0, 10000, 1500);
+    barcode->Barcode().BarcodeRecord = RecordOfType(TBarcodeType::CustomerBarcode);
+    barcode->Putin().Macro = true;
+    barcode->Putin().MacroLines = {Sjis("FLD(\"住所\") | JPC(FLD(\"〒\"))")};
+    for (int label = 0; label < 2; ++label) {
+        SCOPED_TRACE(expected[label]);
+        binding.SetDataIndex(label);
+        EXPECT_EQ(binding.MakeCustomerBarcodeData(binding.Records[size_t(label)].at(Sjis("住所")),
+                                                  binding.Records[size_t(label)].at(Sjis("〒"))),
+                  expected[label]);
+        QImage image(2600, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            canvas.SetOutputCanvas(true);
+            TCanvasWrapper wrapper(canvas, {0, 0}, {600.0f, 600.0f});
+            TDrawingContext context;
+            context.ItemNumber = label;
+            UsePutinContext(context, &binding);
+            barcode->PrintOn(wrapper, FloatPoint(1, 1), context);
+        }
+        SavePicture(image, QStringLiteral("customer-merge-%1").arg(label));
+        EXPECT_EQ(ReadFourState(image), ZintFourState(expected[label]));
     }
 }
 

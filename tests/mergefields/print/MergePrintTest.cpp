@@ -4,6 +4,8 @@
 
 #include "MergePrintFixture.h"
 #include "../../printing/ui/SaveDialogScript.h"
+#include "mergedata/YubinCache.h"
+#include "mergedata/YubinDictionary.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
 #include "platform/TempConfigHome.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -130,6 +133,45 @@ TEST_F(MergePrintTest, ThePrintSelectionChoosesTheRecordsOfTheRun)
 
     PrintMergeSource()->ClearPrintSelection(*sheet);
     EXPECT_EQ(MergePrintLabelCount(*sheet), kRecords + 1);
+}
+
+// The postal codes of the addresses, found in the postal-code dictionary (its test table).
+TEST_F(MergePrintTest, ZIP7PrintsThePostalCodeOfEachAddress)
+{
+    const TPostalConversions saved = PostalConversions();
+    const auto restore = qScopeGuard([&] { PostalConversions() = saved; });
+    InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_FIXTURE); });
+    WriteFile("addresses.csv", Sjis("住所\n"
+                                    "東京都千代田区千代田１－１\n"
+                                    "北海道札幌市中央区大通西２５丁目\n"
+                                    "愛知県名古屋市港区大江２丁目６５１\n"
+                                    "北海道札幌市北区北十六条西５丁目\n"
+                                    "東京都新宿区西新宿中央ビル２階\n"
+                                    "京都市中京区桑原町\n"));
+    sheet->NewType(Grid12(), {});
+    auto zip = MergeText("住所", TCoordRect(500, 500, 4000, 1200));
+    zip->Putin().Macro = true;
+    zip->Putin().MacroLines = {Sjis("FLD(\"住所\") | ZIP7(\"\")")};
+    sheet->FrontCards().GetItem(0)->AddObject(std::move(zip));
+    sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(CreatePutinInfoFromConnection(
+        "Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(csvFolder.path()), "addresses.csv"));
+    sheet->SetActive(true);
+    ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    auto document = CreateMergePrintDocument(*sheet, settings);
+    SelectBuiltInPrinter();
+    TPrintCommander commander;
+    commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("codes.pdf"));
+    ASSERT_EQ(commander.RunPrintJob(document), 1) << ShownTexts();
+
+    QStringList codes;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("\\d+")).globalMatch(PdfText(commander.Printer().OutputFile));
+    while (it.hasNext())
+        codes << it.next().captured();
+    EXPECT_EQ(codes, (QStringList{"1000001", "0640820", "4550012", "1636002", "6048151"}))
+        << "a town area of two codes and no condition prints nothing";
 }
 
 // As a user prints: the print tab's button, the paper question, the file chooser of the
