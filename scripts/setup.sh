@@ -17,13 +17,13 @@ PACKAGES=(
   # Qt's own dialogs and buttons in Japanese
   qt6-translations-l10n
   # data
-  libsqlite3-dev
+  libsqlite3-dev mdbtools-dev pxlib-dev libfreexl-dev
   # printing
   libcups2-dev cups printer-driver-cups-pdf
   # the desktop's file types: the program registers its design files with them
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   # tests only
-  xvfb xauth xdotool poppler-utils zbar-tools zint
+  xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf
   # fuzzing
   clang libclang-rt-14-dev
 )

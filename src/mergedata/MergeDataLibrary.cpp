@@ -1,6 +1,7 @@
 #include "mergedata/MergeDataLibrary.h"
 
 #include "document/DocumentLibrary.h"
+#include "mergedata/DAONativeDatabase.h"
 #include "mergedata/DataSheetDatabase.h"
 #include "mergedata/GYSheetObject.h"
 #include "mergedata/RMCardObject.h"
@@ -26,5 +27,8 @@ void InstallMergeDataLibrary()
         TPutinDatabase::RegisterEngine(ecTextEngine, [] { return std::make_unique<TTextEngineDatabase>(); });
         // ZIP7 and JPC read the postal-code dictionary that ships with the program.
         InstallPostalDictionary(ProgramPostalDictionaryPath);
+        // Access, Excel, Paradox, dBASE and FoxPro through the DAO engine's readers.
+        StartDAOSession();
+        TPutinDatabase::RegisterEngine(ecDaoNative, [] { return std::make_unique<TDAONativeDatabase>(); });
     });
 }

@@ -141,7 +141,7 @@ TEST(OpenPutinDatabase, JoinsTheEngineMessage)
     TEngineScope vector(ecTextEngine, [] { return std::make_unique<TVectorDatabase>(); });
     EXPECT_EQ(MessageOf([] { OpenPutinDatabase(dkText, "/empty"); }),
               Sjis("データベースをオープンできません\rデータベース内にテーブルが一つもありません"));
-    EXPECT_EQ(MessageOf([] { OpenPutinDatabase(dkBtrieve, "/x"); }),
+    EXPECT_EQ(MessageOf([] { OpenPutinDatabase(dkBdeSchema, "/x"); }),
               Sjis("データベースをオープンできません\rサポートされていないDBです"));
     EXPECT_EQ(MessageOf([] { OpenPutinDatabase(11, "/x"); }), "DatabaseInfo");
 }

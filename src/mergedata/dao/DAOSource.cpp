@@ -1,0 +1,93 @@
+#include "mergedata/dao/DAOSource.h"
+
+#include "platform/Exceptions.h"
+
+#include <charconv>
+
+AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row)
+{
+    return Sjis("「") + table + Sjis("」の") + std::to_string(row) + Sjis("行目に使用できない文字があります");
+}
+
+AnsiString RecordTextToSjis(std::string_view utf8, const AnsiString& table, int64_t record)
+{
+    try {
+        return Utf8ToSjis(utf8);
+    } catch (const EConvertError&) {
+        throw EDatabaseError(UnusableCharacterMessage(table, record + 1));
+    }
+}
+
+AnsiString CutOnCharacter(AnsiString text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t length = IsSjisLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+        if (end + length > limit)
+            break;
+        end += length;
+    }
+    text.resize(end);
+    return text;
+}
+
+TDateTime DateOfDayNumber(int64_t days)
+{
+    return static_cast<TDateTime>(days - 693594);
+}
+
+TDateTime DateOfJulianDay(int64_t julianDay)
+{
+    return static_cast<TDateTime>(julianDay - 2415019);
+}
+
+// --- TStoredTableReader
+
+TStoredTableReader::TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows) : m_rows(std::move(rows))
+{
+    m_fields = std::move(fields);
+}
+
+void TStoredTableReader::ReadRecord(int n, std::vector<TDataValue>& values)
+{
+    if (n < 0 || n >= RecordCount())
+        throw EDatabaseError(Sjis("レコードがありません"));
+    values.clear();
+    for (int c = 0; c < m_rows.ColumnCount(); ++c)
+        values.push_back(m_rows.Cell(n, c));
+}
+
+namespace {
+
+bool ReadInt(std::string_view text, size_t at, size_t length, int& value)
+{
+    if (at + length > text.size())
+        return false;
+    const char* begin = text.data() + at;
+    const auto [end, error] = std::from_chars(begin, begin + length, value);
+    return error == std::errc() && end == begin + length;
+}
+
+} // namespace
+
+TDataValue MomentOfText(std::string_view text)
+{
+    TDateTimeParts parts;
+    bool ok = true;
+    size_t time = 0;
+    if (text.size() >= 10 && text[4] == '-') {
+        ok = ReadInt(text, 0, 4, parts.Year) && ReadInt(text, 5, 2, parts.Month) && ReadInt(text, 8, 2, parts.Day);
+        time = 11;
+    }
+    if (ok && text.size() >= time + 8)
+        ok = ReadInt(text, time, 2, parts.Hour) && ReadInt(text, time + 3, 2, parts.Minute) &&
+             ReadInt(text, time + 6, 2, parts.Second);
+    else if (time == 0)
+        ok = false;
+    TDateTime moment = 0;
+    if (!ok || !EncodeDateTime(parts, moment))
+        return {};
+    return moment;
+}

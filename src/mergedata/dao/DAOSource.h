@@ -1,0 +1,98 @@
+#pragma once
+// What the DAO datasets read through: one opened database (a file or a folder of table
+// files) that lists its table definitions and opens a table as a reader of records by
+// number. One reader stands behind each database type (Access, Excel, Paradox, dBASE and
+// FoxPro); every one only reads. Field types are the engine's own type numbers, values the
+// variants it gives: texts and memos Shift-JIS, integers, numbers, moments as TDateTime,
+// Booleans and bytes.
+
+#include "platform/RowDataSet.h"
+
+#include <memory>
+#include <vector>
+
+enum TDAOFieldTypeNumber : int32_t {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+    dbFloat = 21,
+    dbTime = 22,
+    dbTimeStamp = 23,
+};
+
+// Field attribute of an auto-increment Long, and the table attributes of system objects.
+constexpr int32_t dbAutoIncrField = 16;
+constexpr uint32_t dbSystemObjectMask = 0x80000002u;
+
+struct TDAOField {
+    AnsiString Name;
+    int32_t Type = 0;
+    int32_t Size = 0;
+    bool Required = false;
+    int32_t Attributes = 0;
+};
+
+struct TDAOTableDef {
+    AnsiString Name;
+    uint32_t Attributes = 0;
+};
+
+class TDAOTableReader {
+public:
+    virtual ~TDAOTableReader() = default;
+
+    const std::vector<TDAOField>& Fields() const { return m_fields; }
+    virtual int RecordCount() const = 0;
+    // The values of record n (from 0), one per field, null where the record has none.
+    // Raises EDatabaseError when the record cannot be read.
+    virtual void ReadRecord(int n, std::vector<TDataValue>& values) = 0;
+
+protected:
+    std::vector<TDAOField> m_fields;
+};
+
+class TDAOSource {
+public:
+    virtual ~TDAOSource() = default;
+
+    virtual std::vector<TDAOTableDef> TableDefs() = 0;
+    // The table of a listed name; raises EDatabaseError when it cannot be read.
+    virtual std::unique_ptr<TDAOTableReader> OpenTable(const AnsiString& name) = 0;
+};
+
+// The longest memo a field gives, in bytes: longer ones are cut on a character boundary.
+constexpr size_t kDAOMemoLimit = 65536;
+
+// Where a text from a reader had no Shift-JIS form: "「table」のn行目に使用できない文字があります".
+AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row);
+// UTF-8 text of record n (from 0) of a table, strictly converted.
+AnsiString RecordTextToSjis(std::string_view utf8, const AnsiString& table, int64_t record);
+// The bytes of a Shift-JIS text cut to at most limit bytes, never inside a character.
+AnsiString CutOnCharacter(AnsiString text, size_t limit);
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" as a moment; null when it is none.
+TDataValue MomentOfText(std::string_view text);
+// Days since 0001-01-01 as day 1 (the Paradox and Delphi calendars) and a Julian day number.
+TDateTime DateOfDayNumber(int64_t days);
+TDateTime DateOfJulianDay(int64_t julianDay);
+
+// A table read whole when it opens (readers that only go forward, or whose cursor belongs
+// to the file), kept in the compact row store.
+class TStoredTableReader : public TDAOTableReader {
+public:
+    TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows);
+
+    int RecordCount() const override { return m_rows.RowCount(); }
+    void ReadRecord(int n, std::vector<TDataValue>& values) override;
+
+private:
+    TRowTable m_rows;
+};

@@ -1,0 +1,357 @@
+#include "mergedata/dao/DBFTable.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kHeaderSize = 32;
+constexpr size_t kDescriptorSize = 32;
+constexpr size_t kMaxFields = 2048;
+// The back link of Visual FoxPro tables after the descriptors' terminator.
+constexpr size_t kBacklinkSize = 263;
+constexpr size_t kBlobLimit = 64u << 20;
+
+uint32_t Le32(std::span<const uint8_t> b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+uint32_t Be32(std::span<const uint8_t> b, size_t at)
+{
+    return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+uint16_t Le16(std::span<const uint8_t> b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+constexpr std::string_view kBlank(" \0", 2);
+
+std::string_view TextOf(std::span<const uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Without the trailing blanks (spaces and NULs) that fill a field.
+std::string_view RightTrimmed(std::span<const uint8_t> bytes)
+{
+    const std::string_view text = TextOf(bytes);
+    const size_t last = text.find_last_not_of(kBlank);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view Trimmed(std::span<const uint8_t> bytes)
+{
+    const std::string_view text = RightTrimmed(bytes);
+    const size_t first = text.find_first_not_of(kBlank);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+bool ParseNumber(std::string_view text, double& value)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ParseDigits(std::string_view text, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+TDataValue DateValue(std::string_view text)
+{
+    int year = 0, month = 0, day = 0;
+    if (text.size() != 8 || !ParseDigits(text.substr(0, 4), year) || !ParseDigits(text.substr(4, 2), month) ||
+        !ParseDigits(text.substr(6, 2), day))
+        return {};
+    TDateTime moment = 0;
+    TDateTimeParts parts;
+    parts.Year = year;
+    parts.Month = month;
+    parts.Day = day;
+    if (!EncodeDateTime(parts, moment))
+        return {};
+    return moment;
+}
+
+TDataValue LogicalValue(std::string_view text)
+{
+    if (text.size() != 1)
+        return {};
+    switch (text[0]) {
+    case 'T': case 't': case 'Y': case 'y':
+        return true;
+    case 'F': case 'f': case 'N': case 'n':
+        return false;
+    default:
+        return {};
+    }
+}
+
+int32_t DAOTypeOf(char type, size_t length, bool foxPro)
+{
+    switch (type) {
+    case 'C':
+        return dbText;
+    case 'N':
+    case 'F':
+        return dbDouble;
+    case 'D':
+        return dbDate;
+    case 'L':
+        return dbBoolean;
+    case 'M':
+        return dbMemo;
+    case 'I':
+        return length == 4 ? dbLong : 0;
+    case 'B':
+        // FoxPro's double; dBASE's binary memo.
+        return foxPro && length == 8 ? dbDouble : dbLongBinary;
+    case 'Y':
+        return length == 8 ? dbCurrency : 0;
+    case 'T':
+        return length == 8 ? dbTimeStamp : 0;
+    case 'G':
+        return dbLongBinary;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo)
+    : m_name(std::move(name)), m_table(table), m_memo(memo)
+{
+    ReadHeader();
+}
+
+bool TDBFTable::IsKnownVersion(uint8_t version)
+{
+    switch (version) {
+    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xCB: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TDBFMemoKind TDBFTable::MemoKindOf(uint8_t version)
+{
+    switch (version) {
+    case 0x83:
+        return TDBFMemoKind::DBase3;
+    case 0x8B:
+    case 0xCB:
+        return TDBFMemoKind::DBase4;
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0xF5:
+        return TDBFMemoKind::FoxPro;
+    default:
+        return TDBFMemoKind::None;
+    }
+}
+
+void TDBFTable::Fail() const
+{
+    throw EDatabaseError(m_name + Sjis(" - データベースをオープンできません"));
+}
+
+void TDBFTable::ReadHeader()
+{
+    if (m_table.size() < kHeaderSize + 1 || !IsKnownVersion(m_table[0]))
+        Fail();
+    m_version = m_table[0];
+    m_memoKind = MemoKindOf(m_version);
+    const uint32_t count = Le32(m_table, 4);
+    const size_t headerSize = Le16(m_table, 8);
+    const size_t recordSize = Le16(m_table, 10);
+    if (headerSize > m_table.size() || recordSize < 1)
+        Fail();
+    ReadDescriptors(headerSize, recordSize);
+    IndexRecords(headerSize, recordSize, count);
+}
+
+void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
+{
+    const bool foxPro = m_memoKind == TDBFMemoKind::FoxPro || m_version == 0xFB;
+    size_t offset = 1; // the deletion flag
+    size_t at = kHeaderSize;
+    for (;; at += kDescriptorSize) {
+        if (at >= headerSize)
+            Fail();
+        if (m_table[at] == 0x0D)
+            break;
+        if (at + kDescriptorSize > headerSize || m_columns.size() >= kMaxFields)
+            Fail();
+        const std::span<const uint8_t> d = m_table.subspan(at, kDescriptorSize);
+        const char type = static_cast<char>(d[11]);
+        const size_t length = d[16];
+        const uint8_t flags = d[18];
+        if (length == 0 || offset + length > recordSize)
+            Fail();
+        const auto nameEnd = std::find(d.begin(), d.begin() + 11, 0);
+        // FoxPro's hidden fields (the null flags) are no fields of the table.
+        const bool hidden = foxPro && (flags & 0x01);
+        if (!hidden) {
+            TDAOField field;
+            field.Name.assign(d.begin(), nameEnd);
+            field.Type = DAOTypeOf(type, length, foxPro);
+            field.Size = field.Type == dbText ? static_cast<int32_t>(length) : 0;
+            m_fields.push_back(std::move(field));
+            m_columns.push_back({type, offset, length});
+        }
+        offset += length;
+    }
+    if (m_version >= 0x30 && m_version <= 0x32 && at + 1 + kBacklinkSize > headerSize)
+        Fail();
+}
+
+void TDBFTable::IndexRecords(size_t headerSize, size_t recordSize, uint32_t count)
+{
+    const uint64_t end = headerSize + static_cast<uint64_t>(count) * recordSize;
+    if (end > m_table.size())
+        Fail();
+    m_records.reserve(count);
+    for (uint64_t at = headerSize; at < end; at += recordSize)
+        if (m_table[at] != '*')
+            m_records.push_back(static_cast<size_t>(at));
+}
+
+void TDBFTable::ReadRecord(int n, std::vector<TDataValue>& values)
+{
+    if (n < 0 || n >= RecordCount())
+        throw EDatabaseError(Sjis("レコードがありません"));
+    const size_t at = m_records[static_cast<size_t>(n)];
+    values.clear();
+    values.reserve(m_columns.size());
+    for (const TColumn& column : m_columns)
+        values.push_back(Value(column, m_table.subspan(at + column.Offset, column.Length)));
+}
+
+TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> bytes) const
+{
+    switch (column.Type) {
+    case 'C': {
+        // Leading spaces belong to the text; a blank field is null.
+        const std::string_view text = RightTrimmed(bytes);
+        return text.empty() ? TDataValue() : TDataValue(AnsiString(text));
+    }
+    case 'N':
+    case 'F': {
+        double value = 0;
+        return ParseNumber(Trimmed(bytes), value) ? TDataValue(value) : TDataValue();
+    }
+    case 'D':
+        return DateValue(Trimmed(bytes));
+    case 'L':
+        return LogicalValue(Trimmed(bytes));
+    case 'I':
+        if (bytes.size() != 4)
+            return {};
+        return static_cast<int64_t>(static_cast<int32_t>(Le32(bytes, 0)));
+    case 'Y':
+        if (bytes.size() != 8)
+            return {};
+        return static_cast<double>(static_cast<int64_t>(Le32(bytes, 0) | (static_cast<uint64_t>(Le32(bytes, 4)) << 32))) /
+               10000.0;
+    case 'T': {
+        if (bytes.size() != 8)
+            return {};
+        const uint32_t day = Le32(bytes, 0);
+        if (day == 0)
+            return {};
+        return DateOfJulianDay(day) + static_cast<double>(Le32(bytes, 4)) / 86400000.0;
+    }
+    case 'B':
+        if (bytes.size() == 8 && m_memoKind == TDBFMemoKind::FoxPro) {
+            double value = 0;
+            const uint64_t bits = Le32(bytes, 0) | (static_cast<uint64_t>(Le32(bytes, 4)) << 32);
+            static_assert(sizeof value == sizeof bits);
+            std::memcpy(&value, &bits, sizeof value);
+            return std::isfinite(value) ? TDataValue(value) : TDataValue();
+        }
+        return MemoValue(column, bytes);
+    case 'M':
+    case 'G':
+        return MemoValue(column, bytes);
+    default:
+        return {};
+    }
+}
+
+TDataValue TDBFTable::MemoValue(const TColumn& column, std::span<const uint8_t> bytes) const
+{
+    uint64_t block = 0;
+    if (bytes.size() == 4) {
+        block = Le32(bytes, 0);
+    } else {
+        int number = 0;
+        const std::string_view digits = Trimmed(bytes);
+        if (digits.empty() || !ParseDigits(digits, number) || number < 0)
+            return {};
+        block = static_cast<uint64_t>(number);
+    }
+    bool text = column.Type == 'M';
+    const std::span<const uint8_t> data = block == 0 ? std::span<const uint8_t>() : MemoBlock(block, text);
+    if (data.empty())
+        return {};
+    if (text)
+        return CutOnCharacter(AnsiString(data.begin(), data.begin() + std::min(data.size(), kDAOMemoLimit + 1)),
+                              kDAOMemoLimit);
+    return TBlobData(data.begin(), data.end());
+}
+
+std::span<const uint8_t> TDBFTable::MemoBlock(uint64_t block, bool& text) const
+{
+    switch (m_memoKind) {
+    case TDBFMemoKind::FoxPro: {
+        if (m_memo.size() < 8)
+            return {};
+        const uint64_t blockSize = std::max<uint64_t>(1, (m_memo[6] << 8) | m_memo[7]);
+        const uint64_t at = block * blockSize;
+        if (at + 8 > m_memo.size())
+            return {};
+        text = Be32(m_memo, static_cast<size_t>(at)) == 1;
+        const uint64_t length = std::min<uint64_t>(Be32(m_memo, static_cast<size_t>(at) + 4), kBlobLimit);
+        if (length > m_memo.size() - at - 8)
+            return {};
+        return m_memo.subspan(static_cast<size_t>(at) + 8, static_cast<size_t>(length));
+    }
+    case TDBFMemoKind::DBase4: {
+        if (m_memo.size() < 22)
+            return {};
+        const uint64_t blockSize = Le16(m_memo, 20) ? Le16(m_memo, 20) : 512;
+        const uint64_t at = block * blockSize;
+        if (at + 8 <= m_memo.size() && Le32(m_memo, static_cast<size_t>(at)) == 0x0008FFFFu) {
+            const uint64_t length = Le32(m_memo, static_cast<size_t>(at) + 4);
+            if (length < 8 || length - 8 > m_memo.size() - at - 8 || length - 8 > kBlobLimit)
+                return {};
+            return m_memo.subspan(static_cast<size_t>(at) + 8, static_cast<size_t>(length - 8));
+        }
+        [[fallthrough]];
+    }
+    case TDBFMemoKind::DBase3: {
+        const uint64_t at = block * 512;
+        if (at >= m_memo.size())
+            return {};
+        const std::span<const uint8_t> rest = m_memo.subspan(static_cast<size_t>(at));
+        const auto end = std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), kBlobLimit)), 0x1A);
+        return rest.first(static_cast<size_t>(end - rest.begin()));
+    }
+    case TDBFMemoKind::None:
+        break;
+    }
+    return {};
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One dBASE or FoxPro table read from its bytes: the 32-byte header, the field descriptors
+// up to their terminator, and the records, deleted ones left out. Field types C N F D L M of
+// dBASE and FoxPro's I B Y T G; memos and general fields come from the .DBT file (dBASE III
+// blocks ended by 0x1A, dBASE IV blocks with their length) or the .FPT file (typed blocks of
+// the size its header gives). Text bytes are kept as they are (the tables are code page 932).
+// Every count, offset and block number is checked against the bytes there are before it is
+// used; a table that does not add up raises EDatabaseError.
+
+#include "mergedata/dao/DAOSource.h"
+
+#include <span>
+
+enum class TDBFMemoKind : uint8_t { None, DBase3, DBase4, FoxPro };
+
+class TDBFTable : public TDAOTableReader {
+public:
+    // The bytes must outlive the table; memo is empty when there is no memo file.
+    TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo);
+
+    // The table's version byte names a known dBASE or FoxPro format.
+    static bool IsKnownVersion(uint8_t version);
+    // The memo kind the version byte asks for.
+    static TDBFMemoKind MemoKindOf(uint8_t version);
+
+    TDBFMemoKind MemoKind() const { return m_memoKind; }
+    int RecordCount() const override { return static_cast<int>(m_records.size()); }
+    void ReadRecord(int n, std::vector<TDataValue>& values) override;
+
+private:
+    struct TColumn {
+        char Type;
+        size_t Offset;
+        size_t Length;
+    };
+    void ReadHeader();
+    void ReadDescriptors(size_t headerSize, size_t recordSize);
+    void IndexRecords(size_t headerSize, size_t recordSize, uint32_t count);
+    TDataValue Value(const TColumn& column, std::span<const uint8_t> bytes) const;
+    TDataValue MemoValue(const TColumn& column, std::span<const uint8_t> bytes) const;
+    // The block's data, or an empty span for a block outside the file.
+    std::span<const uint8_t> MemoBlock(uint64_t block, bool& text) const;
+    [[noreturn]] void Fail() const;
+
+    AnsiString m_name;
+    std::span<const uint8_t> m_table;
+    std::span<const uint8_t> m_memo;
+    uint8_t m_version = 0;
+    TDBFMemoKind m_memoKind = TDBFMemoKind::None;
+    std::vector<TColumn> m_columns;
+    std::vector<size_t> m_records; // offsets of the live records
+};

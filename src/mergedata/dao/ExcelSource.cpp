@@ -1,0 +1,210 @@
+#include "mergedata/dao/ExcelSource.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <QFile>
+#include <freexl.h>
+
+
+namespace {
+
+constexpr unsigned kMaxRows = 1u << 20;
+
+class TWorkbook {
+public:
+    explicit TWorkbook(const void* handle) : Handle(handle) {}
+    ~TWorkbook() { freexl_close(Handle); }
+    TWorkbook(const TWorkbook&) = delete;
+    TWorkbook& operator=(const TWorkbook&) = delete;
+    const void* Handle;
+};
+
+// The kind a column's cells agree on.
+int32_t ColumnType(const std::vector<unsigned char>& kinds)
+{
+    int32_t type = 0;
+    for (const unsigned char kind : kinds) {
+        int32_t cell = dbText;
+        switch (kind) {
+        case FREEXL_CELL_NULL:
+            continue;
+        case FREEXL_CELL_INT:
+            cell = dbLong;
+            break;
+        case FREEXL_CELL_DOUBLE:
+            cell = dbDouble;
+            break;
+        case FREEXL_CELL_DATE:
+            cell = dbDate;
+            break;
+        case FREEXL_CELL_DATETIME:
+            cell = dbTimeStamp;
+            break;
+        case FREEXL_CELL_TIME:
+            cell = dbTime;
+            break;
+        default:
+            break;
+        }
+        if (type == 0 || type == cell)
+            type = cell;
+        else if ((type == dbLong || type == dbDouble) && (cell == dbLong || cell == dbDouble))
+            type = dbDouble;
+        else if ((type == dbDate || type == dbTimeStamp) && (cell == dbDate || cell == dbTimeStamp))
+            type = dbTimeStamp;
+        else
+            type = dbText;
+    }
+    return type == 0 ? dbText : type;
+}
+
+class TExcelSource : public TDAOSource {
+public:
+    TExcelSource(AnsiString path, const void* handle) : m_path(std::move(path)), m_book(handle) {}
+
+    std::vector<TDAOTableDef> TableDefs() override
+    {
+        std::vector<TDAOTableDef> defs;
+        for (const auto& sheet : Sheets())
+            defs.push_back({sheet.second, 0});
+        return defs;
+    }
+
+    std::unique_ptr<TDAOTableReader> OpenTable(const AnsiString& name) override
+    {
+        for (const auto& sheet : Sheets())
+            if (sheet.second == name)
+                return ReadSheet(sheet.first, name);
+        throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
+    }
+
+private:
+    // Sheet index and table name of the sheets whose names have a Shift-JIS form.
+    std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
+    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet, const AnsiString& name);
+    void ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const;
+    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table, unsigned row) const;
+
+    AnsiString m_path;
+    TWorkbook m_book;
+};
+
+std::vector<std::pair<unsigned short, AnsiString>> TExcelSource::Sheets() const
+{
+    std::vector<std::pair<unsigned short, AnsiString>> sheets;
+    unsigned count = 0;
+    if (freexl_get_info(m_book.Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        return sheets;
+    for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
+        const char* utf8 = nullptr;
+        if (freexl_get_worksheet_name(m_book.Handle, static_cast<unsigned short>(i), &utf8) != FREEXL_OK || !utf8)
+            continue;
+        const QString sheet = QString::fromUtf8(utf8);
+        if (IsSjisRepresentable(sheet))
+            sheets.emplace_back(static_cast<unsigned short>(i), QStringToSjis(sheet) + "$");
+    }
+    return sheets;
+}
+
+void TExcelSource::ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const
+{
+    if (freexl_get_cell_value(m_book.Handle, row, column, &cell) != FREEXL_OK)
+        cell.type = FREEXL_CELL_NULL;
+}
+
+TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table,
+                                   unsigned row) const
+{
+    TDataValue value;
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        value = static_cast<int64_t>(cell.value.int_value);
+        break;
+    case FREEXL_CELL_DOUBLE:
+        value = cell.value.double_value;
+        break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        if (cell.value.text_value)
+            value = RecordTextToSjis(cell.value.text_value, table, row);
+        break;
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        if (cell.value.text_value)
+            value = MomentOfText(cell.value.text_value);
+        break;
+    default:
+        break;
+    }
+    if (type == dbText && !std::holds_alternative<AnsiString>(value) && !std::holds_alternative<std::monostate>(value)) {
+        const TFieldType kind = std::holds_alternative<int64_t>(value) ? ftInteger
+                                : cell.type == FREEXL_CELL_DATE    ? ftDate
+                                : cell.type == FREEXL_CELL_TIME    ? ftTime
+                                : cell.type == FREEXL_CELL_DATETIME ? ftDateTime
+                                                                    : ftFloat;
+        value = DataValueText(kind, value);
+    }
+    return value;
+}
+
+std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, const AnsiString& name)
+{
+    unsigned rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(m_book.Handle, sheet) != FREEXL_OK ||
+        freexl_worksheet_dimensions(m_book.Handle, &rows, &columns) != FREEXL_OK || rows > kMaxRows)
+        throw EDatabaseError(m_path + Sjis(" - データベースをオープンできません"));
+    std::vector<TDAOField> fields(columns);
+    std::vector<std::vector<unsigned char>> kinds(columns);
+    FreeXL_CellValue cell;
+    for (unsigned short c = 0; c < columns; ++c) {
+        ReadCell(0, c, cell);
+        const TDataValue header = rows ? CellValue(cell, dbText, name, 0) : TDataValue();
+        fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
+                                                                   : "F" + std::to_string(c + 1);
+        for (unsigned r = 1; r < rows; ++r) {
+            ReadCell(r, c, cell);
+            kinds[c].push_back(cell.type);
+        }
+    }
+    std::vector<TRowColumn> store;
+    for (unsigned short c = 0; c < columns; ++c) {
+        fields[c].Type = ColumnType(kinds[c]);
+        fields[c].Size = fields[c].Type == dbText ? 255 : 0;
+        store.push_back({fields[c].Name, ftUnknown, fields[c].Size});
+    }
+    TRowTable table(std::move(store));
+    std::vector<TDataValue> values;
+    for (unsigned r = 1; r < rows; ++r) {
+        values.clear();
+        for (unsigned short c = 0; c < columns; ++c) {
+            ReadCell(r, c, cell);
+            values.push_back(CellValue(cell, fields[c].Type, name, r));
+        }
+        table.AddRow(std::move(values));
+        values = {};
+    }
+    return std::make_unique<TStoredTableReader>(std::move(fields), std::move(table));
+}
+
+} // namespace
+
+std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffVersion)
+{
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(SjisPathToQString(path)).constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        return nullptr;
+    }
+    auto source = std::make_unique<TExcelSource>(path, handle);
+    unsigned version = 0;
+    unsigned password = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &version) != FREEXL_OK ||
+        freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK || password != FREEXL_BIFF_PLAIN)
+        return nullptr;
+    biffVersion = static_cast<int>(version);
+    return source;
+}

@@ -1,0 +1,16 @@
+#include "mergedata/dao/MappedFile.h"
+
+bool TMappedFile::Open(const QString& path)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = m_file.size();
+    if (size <= 0)
+        return true;
+    const uchar* data = m_file.map(0, size);
+    if (!data)
+        return false;
+    m_bytes = std::span<const uint8_t>(data, static_cast<size_t>(size));
+    return true;
+}

@@ -1,0 +1,257 @@
+#include "mergedata/dao/ParadoxTable.h"
+
+#include "platform/Exceptions.h"
+
+// pxlib declares its functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// pxlib reports through its handler; the table's own error says what failed.
+void IgnoreError(pxdoc_t*, int, const char*, void*) {}
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+int32_t DAOTypeOf(char type)
+{
+    switch (type) {
+    case pxfAlpha:
+        return dbText;
+    case pxfDate:
+        return dbDate;
+    case pxfShort:
+        return dbInteger;
+    case pxfLong:
+    case pxfAutoInc:
+        return dbLong;
+    case pxfCurrency:
+        return dbCurrency;
+    case pxfNumber:
+        return dbDouble;
+    case pxfLogical:
+        return dbBoolean;
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb:
+        return dbMemo;
+    case pxfBLOb:
+    case pxfOLE:
+    case pxfGraphic:
+        return dbLongBinary;
+    case pxfTime:
+        return dbTime;
+    case pxfTimestamp:
+        return dbTimeStamp;
+    default:
+        return 0;
+    }
+}
+
+// pxlib's strings are its own allocations.
+struct TPxText {
+    pxdoc_t* Doc;
+    char* Text = nullptr;
+    ~TPxText()
+    {
+        if (Text)
+            Doc->free(Doc, Text);
+    }
+};
+
+} // namespace
+
+TParadoxTable::TParadoxTable(const QString& path, const QString& blobPath, AnsiString name) : m_name(std::move(name))
+{
+    static std::once_flag booted;
+    std::call_once(booted, [] { PX_boot(); });
+    m_doc = PX_new2(IgnoreError, nullptr, nullptr, nullptr);
+    if (!m_doc || PX_open_file(m_doc, QFile::encodeName(path).constData()) < 0 || !BlocksFit(path))
+        Fail();
+    if (!blobPath.isEmpty())
+        m_blobFile.Open(blobPath);
+    ReadFields();
+}
+
+TParadoxTable::~TParadoxTable()
+{
+    if (m_doc) {
+        PX_close(m_doc);
+        PX_delete(m_doc);
+    }
+}
+
+bool TParadoxTable::BlocksFit(const QString& path) const
+{
+    // pxlib reads the blocks the header names from wherever they would be.
+    const pxhead_t* head = m_doc->px_head;
+    const qint64 blocks = static_cast<qint64>(head->px_fileblocks) * head->px_maxtablesize * 1024;
+    return head->px_headersize > 0 && head->px_maxtablesize > 0 &&
+           QFileInfo(path).size() >= head->px_headersize + blocks;
+}
+
+void TParadoxTable::Fail() const
+{
+    throw EDatabaseError(m_name + Sjis(" - データベースをオープンできません"));
+}
+
+void TParadoxTable::ReadFields()
+{
+    const int count = PX_get_num_fields(m_doc);
+    const pxfield_t* fields = PX_get_fields(m_doc);
+    const int recordSize = PX_get_recordsize(m_doc);
+    if (count <= 0 || !fields || recordSize <= 0)
+        Fail();
+    int offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const pxfield_t& f = fields[i];
+        if (f.px_flen <= 0 || offset + f.px_flen > recordSize)
+            Fail();
+        TDAOField field;
+        field.Name = f.px_fname ? AnsiString(f.px_fname) : AnsiString();
+        field.Type = DAOTypeOf(f.px_ftype);
+        field.Size = field.Type == dbText ? f.px_flen : 0;
+        field.Attributes = f.px_ftype == pxfAutoInc ? dbAutoIncrField : 0;
+        m_fields.push_back(std::move(field));
+        m_columns.push_back({f.px_ftype, offset, f.px_flen});
+        offset += f.px_flen;
+    }
+    m_buffer.resize(static_cast<size_t>(recordSize));
+    const int records = PX_get_num_records(m_doc);
+    for (int n = 0; n < records; ++n) {
+        int deleted = 0;
+        pxdatablockinfo_t info;
+        if (PX_get_record2(m_doc, n, m_buffer.data(), &deleted, &info) && !deleted)
+            m_records.push_back(n);
+    }
+}
+
+void TParadoxTable::ReadRecord(int n, std::vector<TDataValue>& values)
+{
+    int deleted = 0;
+    pxdatablockinfo_t info;
+    if (n < 0 || n >= RecordCount() ||
+        !PX_get_record2(m_doc, m_records[static_cast<size_t>(n)], m_buffer.data(), &deleted, &info))
+        throw EDatabaseError(Sjis("レコードがありません"));
+    values.clear();
+    for (const TColumn& column : m_columns)
+        values.push_back(Value(column, m_buffer.data() + column.Offset));
+}
+
+TDataValue TParadoxTable::Value(const TColumn& column, char* data) const
+{
+    // A field of zero bytes is null (pxlib reads a long of eight bytes to tell).
+    if (column.Type != pxfAlpha && std::all_of(data, data + column.Length, [](char c) { return c == 0; }))
+        return {};
+    long integer = 0;
+    double number = 0;
+    switch (column.Type) {
+    case pxfAlpha: {
+        TPxText text{m_doc};
+        if (PX_get_data_alpha(m_doc, data, column.Length, &text.Text) <= 0 || !text.Text)
+            return {};
+        return AnsiString(text.Text);
+    }
+    case pxfShort: {
+        short value = 0;
+        return PX_get_data_short(m_doc, data, column.Length, &value) > 0 ? TDataValue(int64_t(value)) : TDataValue();
+    }
+    case pxfLong:
+    case pxfAutoInc:
+        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0 ? TDataValue(int64_t(integer)) : TDataValue();
+    case pxfDate:
+        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0 ? TDataValue(DateOfDayNumber(integer))
+                                                                           : TDataValue();
+    case pxfTime:
+        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0
+                   ? TDataValue(static_cast<double>(integer) / kMillisecondsPerDay)
+                   : TDataValue();
+    case pxfTimestamp: {
+        if (PX_get_data_double(m_doc, data, column.Length, &number) <= 0)
+            return {};
+        const double days = number / kMillisecondsPerDay;
+        const double whole = std::floor(days);
+        return DateOfDayNumber(static_cast<int64_t>(whole)) + (days - whole);
+    }
+    case pxfCurrency:
+    case pxfNumber:
+        return PX_get_data_double(m_doc, data, column.Length, &number) > 0 ? TDataValue(number) : TDataValue();
+    case pxfLogical: {
+        char value = 0;
+        return PX_get_data_byte(m_doc, data, column.Length, &value) > 0 ? TDataValue(value != 0) : TDataValue();
+    }
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb:
+    case pxfBLOb:
+    case pxfOLE:
+    case pxfGraphic:
+        return BlobValue(column, data);
+    default:
+        return {};
+    }
+}
+
+TDataValue TParadoxTable::BlobValue(const TColumn& column, const char* data) const
+{
+    const std::span<const uint8_t> bytes = ParadoxBlobBytes(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(column.Length)),
+        m_blobFile.Bytes());
+    if (bytes.empty())
+        return {};
+    if (DAOTypeOf(column.Type) == dbMemo)
+        return CutOnCharacter(AnsiString(bytes.begin(), bytes.end()), kDAOMemoLimit);
+    return TBlobData(bytes.begin(), bytes.end());
+}
+
+namespace {
+
+uint32_t Le32(std::span<const uint8_t> b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+constexpr size_t kBlobTail = 10;
+constexpr size_t kPointerTable = 12;
+constexpr size_t kPointerSize = 5;
+constexpr size_t kSingleBlobHeader = 9;
+
+} // namespace
+
+std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile)
+{
+    if (field.size() < kBlobTail)
+        return {};
+    const size_t headSize = field.size() - kBlobTail;
+    const uint32_t pointer = Le32(field, headSize);
+    const uint32_t length = Le32(field, headSize + 4);
+    if (length == 0)
+        return {};
+    // A short blob lies whole in the record.
+    if (length <= headSize)
+        return field.first(length);
+    const size_t block = pointer & 0xFFFFFF00u;
+    const size_t index = pointer & 0xFFu;
+    size_t start = 0;
+    if (index == 0xFF) {
+        // A blob of its own blocks: type 2, its length again, the data after the header.
+        if (block + kSingleBlobHeader > blobFile.size() || blobFile[block] != 2 || Le32(blobFile, block + 3) != length)
+            return {};
+        start = block + kSingleBlobHeader;
+    } else {
+        // A blob in a block shared by up to 64: its entry gives the offset in 16-byte units.
+        const size_t entry = block + kPointerTable + index * kPointerSize;
+        if (index >= 64 || entry + kPointerSize > blobFile.size() || blobFile[block] != 3)
+            return {};
+        start = block + static_cast<size_t>(blobFile[entry]) * 16;
+    }
+    if (start > blobFile.size() || length > blobFile.size() - start)
+        return {};
+    return blobFile.subspan(start, length);
+}

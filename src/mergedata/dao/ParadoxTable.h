@@ -1,0 +1,51 @@
+#pragma once
+// One Paradox table read through pxlib: its fields, its live records (deleted ones left
+// out) and their values. Memos and blobs are read here from their head in the record and
+// the .MB file (pxlib's own blob reader overruns its stack on valid files); every offset and
+// length is checked against the file. Text bytes are kept as the table holds them (code
+// page 932); nothing is ever written.
+
+#include "mergedata/dao/DAOSource.h"
+#include "mergedata/dao/MappedFile.h"
+
+#include <span>
+
+#include <QString>
+
+struct px_doc;
+
+class TParadoxTable : public TDAOTableReader {
+public:
+    // Raises EDatabaseError "name - データベースをオープンできません" for a file pxlib refuses.
+    TParadoxTable(const QString& path, const QString& blobPath, AnsiString name);
+    ~TParadoxTable() override;
+    TParadoxTable(const TParadoxTable&) = delete;
+    TParadoxTable& operator=(const TParadoxTable&) = delete;
+
+    int RecordCount() const override { return static_cast<int>(m_records.size()); }
+    void ReadRecord(int n, std::vector<TDataValue>& values) override;
+
+private:
+    struct TColumn {
+        char Type;
+        int Offset;
+        int Length;
+    };
+    void ReadFields();
+    TDataValue Value(const TColumn& column, char* data) const;
+    TDataValue BlobValue(const TColumn& column, const char* data) const;
+    // The blocks the header counts lie within the file.
+    bool BlocksFit(const QString& path) const;
+    [[noreturn]] void Fail() const;
+
+    AnsiString m_name;
+    px_doc* m_doc = nullptr;
+    std::vector<TColumn> m_columns;
+    std::vector<int> m_records; // record numbers of the live records
+    std::vector<char> m_buffer;
+    TMappedFile m_blobFile;
+};
+
+// The bytes of a blob whose field (its head, then offset, length and modifier) is given,
+// in the record or in the .MB file's bytes; empty when the field points outside them.
+std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile);

@@ -1,0 +1,428 @@
+// The DAO engine over its readers: Excel workbooks, folders of dBASE, FoxPro and Paradox
+// tables, each made by the format's own writer, read through the DAO database and its
+// tables, and through the engine's connection with composed queries.
+
+#include "ConditionSupport.h"
+#include "DAOFixtures.h"
+#include "foundation/FormatSettings.h"
+#include "foundation/PathUtils.h"
+#include "mergedata/DAODataSet.h"
+#include "mergedata/DAONativeDatabase.h"
+#include "mergedata/JetSqlText.h"
+#include "mergedata/OpenDataset.h"
+#include "mergedata/SQLSetting.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <paradox.h>
+}
+
+namespace {
+
+// A workbook written by xlwt (BIFF8) from Python statements on the workbook wb.
+AnsiString WriteWorkbook(const TCSVFolder& folder, const std::string& statements, const char* name = "book.xls")
+{
+    std::string errors;
+    const std::string script = "import xlwt, datetime\nwb = xlwt.Workbook(encoding='utf-8')\n" + statements +
+                               "\nwb.save('" + name + "')\n";
+    EXPECT_TRUE(RunPython(folder, script, errors)) << errors;
+    return PathCombine(folder.Path(), name);
+}
+
+const char* const kListSheet = R"(
+ws = wb.add_sheet('名簿')
+date = xlwt.easyxf(num_format_str='yyyy/mm/dd')
+stamp = xlwt.easyxf(num_format_str='yyyy/mm/dd hh:mm:ss')
+clock = xlwt.easyxf(num_format_str='hh:mm:ss')
+for c, h in enumerate(['氏名', '年齢', '身長', '誕生日', '登録', '時刻', '混在', '']):
+    if h: ws.write(0, c, h)
+rows = [('山田', 42, 170.5, datetime.date(1982, 1, 5), datetime.datetime(2024, 1, 5, 10, 20, 30), datetime.time(9, 30), 'x', 1),
+        ('佐藤', 35, 160, datetime.date(1989, 7, 7), datetime.datetime(2024, 2, 1, 0, 0, 0), datetime.time(18, 0), 2, 2),
+        ('鈴木', 28, 181.25, datetime.date(1996, 3, 3), datetime.date(2024, 3, 3), datetime.time(7, 5), None, 3)]
+for r, row in enumerate(rows, 1):
+    for c, v in enumerate(row):
+        if v is None: continue
+        style = [None, None, None, date, stamp, clock, None, None][c]
+        if isinstance(v, datetime.datetime) or isinstance(v, datetime.date) and c == 4: style = stamp
+        ws.write(r, c, v, style) if style else ws.write(r, c, v)
+wb.add_sheet('売上').write(0, 0, '品名')
+)";
+
+std::unique_ptr<TPutinDatabase> OpenKind(int kind, const AnsiString& path)
+{
+    return OpenPutinDatabase(kind, path);
+}
+
+AnsiString Field(TDataSet& ds, const char* name)
+{
+    TField* field = ds.FindField(Sjis(name));
+    return field ? field->AsString() : AnsiString("<none>");
+}
+
+// Every record as RecordsOf gives it, read through a DAO table of the connection.
+AnsiString TableRecords(TPutinDatabase& database, const AnsiString& table)
+{
+    TPutinTableRef ref = database.CreateTable();
+    ref->SetTableName(table);
+    ref->GetDataSet().Open();
+    return RecordsOf(ref->GetDataSet());
+}
+
+TEST(DAOExcel, SheetsAreTablesTheFirstRowNamesTheFieldsAndTheCellsGiveTheTypes)
+{
+    TCSVFolder folder;
+    const AnsiString book = WriteWorkbook(folder, kListSheet);
+    auto database = OpenKind(dkExcel, book);
+    ASSERT_EQ(database->EngineCode(), ecDaoNative);
+    EXPECT_EQ(database->GetEngineName(), Sjis("DAOネイティブ"));
+    EXPECT_EQ(database->TableNames, (TStrings{Sjis("売上$"), Sjis("名簿$")})) << "sorted by their bytes";
+    auto& connection = static_cast<TDAONativeDatabase&>(*database).Connection();
+    EXPECT_EQ(connection.ConnectString(), "Excel 8.0;");
+    EXPECT_EQ(connection.DBType(), dtExcel);
+
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName(Sjis("名簿$"));
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    const struct {
+        const char* name;
+        TFieldType type;
+        int size;
+    } fields[] = {{"氏名", ftString, 255}, {"年齢", ftInteger, 0}, {"身長", ftFloat, 0}, {"誕生日", ftDate, 0},
+                  {"登録", ftDateTime, 0}, {"時刻", ftTime, 0},  {"混在", ftString, 255}, {"F8", ftInteger, 0}};
+    ASSERT_EQ(ds.FieldCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(ds.Fields(i).FieldName(), Sjis(fields[i].name));
+        EXPECT_EQ(ds.Fields(i).DataType(), fields[i].type);
+        EXPECT_EQ(ds.Fields(i).Size(), fields[i].size);
+    }
+    EXPECT_EQ(RecordsOf(ds), Sjis("山田|42|170.5|1982/01/05|2024/01/05 10:20:30|09:30:00|x|1\n"
+                                  "佐藤|35|160|1989/07/07|2024/02/01 00:00:00|18:00:00|2|2\n"
+                                  "鈴木|28|181.25|1996/03/03|2024/03/03 00:00:00|07:05:00|~|3"));
+    EXPECT_EQ(ds.RecordCount(), 3);
+    ds.Last();
+    EXPECT_EQ(ds.Bookmark(), "2") << "a record's bookmark is its number";
+    ds.SetBookmark("0");
+    EXPECT_EQ(Field(ds, "氏名"), Sjis("山田"));
+}
+
+TEST(DAOExcel, BothDateModesReadTheSameDates)
+{
+    for (const char* mode : {"False", "True"}) {
+        SCOPED_TRACE(mode);
+        TCSVFolder folder;
+        const AnsiString book = WriteWorkbook(folder, std::string("wb.set_dates_1904(") + mode + ")\n" +
+                                                          "ws = wb.add_sheet('S')\nws.write(0, 0, 'D')\n"
+                                                          "ws.write(1, 0, datetime.date(2024, 1, 5), "
+                                                          "xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n");
+        auto database = OpenKind(dkExcel, book);
+        EXPECT_EQ(TableRecords(*database, "S$"), "2024/01/05");
+    }
+}
+
+TEST(DAOExcel, ACharacterWithoutAShiftJISFormNamesTheSheetAndRow)
+{
+    TCSVFolder folder;
+    const AnsiString book =
+        WriteWorkbook(folder, "ws = wb.add_sheet('名簿')\nws.write(0, 0, '氏名')\nws.write(1, 0, '山田')\n"
+                              "ws.write(2, 0, '\U00020BB7野家')\n");
+    auto database = OpenKind(dkExcel, book);
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName(Sjis("名簿$"));
+    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「名簿$」の3行目に使用できない文字があります"));
+}
+
+TEST(DAOExcel, AHeaderOnlySheetIsEmptyInEveryDirection)
+{
+    TCSVFolder folder;
+    auto database = OpenKind(dkExcel, WriteWorkbook(folder, "wb.add_sheet('S').write(0, 0, 'A')\n"));
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName("S$");
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_TRUE(ds.Bof());
+    ds.Next();
+    ds.Prior();
+    ds.Last();
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_TRUE(ds.Fields(0).IsNull());
+}
+
+TEST(DAOExcel, TwoConditionsAndASortOverASheet)
+{
+    SetFixedFormatSettings();
+    TCSVFolder folder;
+    auto database = OpenKind(dkExcel, WriteWorkbook(folder, kListSheet));
+    TEasySQL setting;
+    ASSERT_TRUE(setting.BindTable(*database, Sjis("名簿$")));
+    setting.FieldList.SetConstraint(setting.FieldList.IndexOfName(Sjis("年齢")), Condition({{coGreater, "30", ""}}));
+    setting.FieldList.SetConstraint(setting.FieldList.IndexOfName(Sjis("氏名")),
+                                    Condition({{coContains, Sjis("藤"), ""}, {coContains, Sjis("山"), ""}}));
+    setting.SortKeys = {{Sjis("身長"), true}};
+    TOpenDatasetRef handle = setting.OpenDataset(*database, false);
+    ASSERT_TRUE(handle);
+    TDataSet& ds = handle->GetDataSet();
+    TStrings names;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        names.push_back(Field(ds, "氏名"));
+    EXPECT_EQ(names, (TStrings{Sjis("山田"), Sjis("佐藤")}));
+}
+
+// dBASE III, FoxPro and Visual FoxPro tables as python3-dbf writes them.
+const char* const kDbfTables = R"(
+import dbf, datetime
+for kind in ('db3', 'fp', 'vfp'):
+    spec = 'NAME C(20); AGE N(3,0); BORN D; OK L; NOTE M'
+    if kind == 'vfp': spec += '; CNT I; PRICE Y; STAMP T; RATE B'
+    t = dbf.Table('T_' + kind, spec, dbf_type=kind, codepage='cp932')
+    t.open(mode=dbf.READ_WRITE)
+    extra = (7, 12.5, datetime.datetime(2024, 1, 5, 10, 20, 30), 1.25) if kind == 'vfp' else ()
+    t.append(('削除', 1, None, False, '') + (None,) * len(extra))
+    t.append(('山田', 42, datetime.date(2024, 1, 5), True, 'メモ' * 3) + extra)
+    t.append(('佐藤', None, None, None, 'a' + 'あ' * 35000) + (None,) * len(extra))
+    dbf.delete(t[0])
+    t.close()
+)";
+
+TEST(DAODBase, DBaseAndFoxProTablesWithMemosAndDeletedRecords)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, kDbfTables, errors)) << errors;
+    WriteDBase4Table(folder, "T_DB4", {{Sjis("山田"), Sjis("四番のメモ")}, {"B", ""}, {"C", "x"}});
+    const AnsiString longMemo = "a" + std::string(65534, '\0'); // its size: the memo cut after 32767 あ
+    for (const int kind : {dkDBase, dkFoxPro}) {
+        SCOPED_TRACE(kind);
+        auto database = OpenKind(kind, folder.Path());
+        EXPECT_EQ(database->TableNames, (TStrings{"T_DB4", "T_db3", "T_fp", "T_vfp"}));
+        EXPECT_EQ(static_cast<TDAONativeDatabase&>(*database).Connection().ConnectString(),
+                  kind == dkDBase ? "dBASE IV;" : "FoxPro 2.6;");
+        for (const char* name : {"T_db3", "T_fp", "T_vfp"}) {
+            SCOPED_TRACE(name);
+            TPutinTableRef table = database->CreateTable();
+            table->SetTableName(name);
+            TDataSet& ds = table->GetDataSet();
+            ds.Open();
+            EXPECT_EQ(ds.RecordCount(), 2) << "the deleted record is left out";
+            EXPECT_EQ(Field(ds, "NAME"), Sjis("山田"));
+            EXPECT_EQ(Field(ds, "AGE"), "42");
+            EXPECT_EQ(Field(ds, "BORN"), "2024/01/05");
+            EXPECT_EQ(Field(ds, "OK"), "True");
+            EXPECT_EQ(Field(ds, "NOTE"), Sjis("メモメモメモ"));
+            EXPECT_EQ(ds.FindField("NOTE")->DataType(), ftMemo);
+            EXPECT_EQ(ds.FindField("NAME")->Size(), 20);
+            if (std::string(name) == "T_vfp") {
+                EXPECT_EQ(Field(ds, "CNT"), "7");
+                EXPECT_EQ(ds.FindField("CNT")->DataType(), ftInteger);
+                EXPECT_EQ(Field(ds, "PRICE"), "12.5");
+                EXPECT_EQ(ds.FindField("PRICE")->DataType(), ftCurrency);
+                EXPECT_EQ(Field(ds, "STAMP"), "2024/01/05 10:20:30");
+                EXPECT_EQ(Field(ds, "RATE"), "1.25");
+            }
+            ds.Next();
+            EXPECT_EQ(Field(ds, "NAME"), Sjis("佐藤"));
+            EXPECT_TRUE(ds.FindField("AGE")->IsNull());
+            EXPECT_TRUE(ds.FindField("BORN")->IsNull());
+            const AnsiString memo = Field(ds, "NOTE");
+            EXPECT_EQ(memo.size(), 65535u) << "70,001 bytes cut to 65,536 on a character boundary";
+            EXPECT_EQ(memo.substr(memo.size() - 2), Sjis("あ"));
+        }
+        EXPECT_EQ(TableRecords(*database, "T_DB4"), Sjis("山田|四番のメモ\nB|~\nC|x"));
+    }
+}
+
+TEST(DAOParadox, FieldsOfEachTypeDeletedRecordsAndMemos)
+{
+    TCSVFolder folder;
+    const std::vector<TParadoxColumn> columns = {{"Name", pxfAlpha, 20}, {"Age", pxfShort, 2},
+                                                 {"Id", pxfLong, 4},     {"Rate", pxfNumber, 8},
+                                                 {"Born", pxfDate, 4},   {"Ok", pxfLogical, 1},
+                                                 {"Note", pxfMemoBLOb, 20}};
+    const std::string longNote(300, 'n');
+    ASSERT_TRUE(WriteParadoxTable(folder, "people",
+                                  columns,
+                                  {{Sjis("削除"), "1", "1", "1", "", "0", ""},
+                                   {Sjis("山田"), "42", "100000", "1.5", "2024-01-05", "1", Sjis("メモ")},
+                                   {"B", "", "", "", "", "", longNote}},
+                                  {0}));
+    auto database = OpenKind(dkParadox, folder.Path());
+    EXPECT_EQ(database->TableNames, TStrings{"people"});
+    EXPECT_EQ(static_cast<TDAONativeDatabase&>(*database).Connection().ConnectString(), "Paradox 4.x;");
+    EXPECT_EQ(TableRecords(*database, "people"),
+              Sjis("山田|42|100000|1.5|2024/01/05|True|メモ\nB|~|~|~|~|~|") + longNote);
+}
+
+TEST(DAODatabase, EveryFileFolderAndDatasetText)
+{
+    TCSVFolder folder;
+    const AnsiString book = WriteWorkbook(folder, "wb.add_sheet('S').write(0, 0, 'A')\n");
+    folder.Write("not.xls", "not a workbook");
+    folder.Write("bt.dat", "x");
+    TCSVFolder empty;
+    const struct {
+        const char* why;
+        TDAODBType type;
+        AnsiString name;
+        AnsiString message;
+    } cases[] = {
+        {"a missing workbook", dtExcel, folder.Path() + "/gone.xls", folder.Path() + Sjis("/gone.xls - ファイルが存在しません")},
+        {"a folder is no workbook", dtExcel, folder.Path(), folder.Path() + Sjis(" - ファイルが存在しません")},
+        {"a missing folder", dtDBase, folder.Path() + "/gone", folder.Path() + Sjis("/gone - ディレクトリが存在しません")},
+        {"a file is no folder", dtParadox, book, book + Sjis(" - ディレクトリが存在しません")},
+        {"bytes no reader takes", dtExcel, folder.Path() + "/not.xls",
+         folder.Path() + Sjis("/not.xls - データベースをオープンできません")},
+        {"Btrieve after its existence check", dtBtrieve, folder.Path() + "/bt.dat",
+         folder.Path() + Sjis("/bt.dat - データベースをオープンできません")},
+        {"no Access reader takes a workbook", dtAccess, book, book + Sjis(" - データベースをオープンできません")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TDAODatabase database;
+        database.SetDBName(c.name);
+        database.SetDBType(c.type);
+        EXPECT_EQ(MessageOf([&] { database.Open(); }), c.message);
+        EXPECT_FALSE(database.Connected());
+    }
+
+    TDAODatabase database;
+    database.SetDBName(book);
+    database.SetDBType(dtExcel);
+    database.Params = {"HDR=YES;", "IMEX=1"};
+    database.Open();
+    EXPECT_EQ(database.ConnectString(), "Excel 8.0;HDR=YES;IMEX=1");
+    const AnsiString busy = Sjis("ﾃﾞｰﾀﾍﾞｰｽが開かれているため、この操作は実行できません");
+    EXPECT_EQ(MessageOf([&] { database.SetDBName("other.xls"); }), busy);
+    EXPECT_EQ(MessageOf([&] { database.SetDBType(dtAccess); }), busy);
+    EXPECT_EQ(MessageOf([&] { database.SetExclusive(true); }), busy);
+    EXPECT_EQ(MessageOf([&] { database.SetReadonly(false); }), busy);
+    EXPECT_EQ(database.DBName(), book);
+
+    TDAOTable table;
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("Databaseの指定がありません"));
+    TDAODatabase closed;
+    table.SetDatabase(&closed);
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("Databaseが未接続です"));
+    table.SetDatabase(&database);
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("テーブル名が指定されていません"));
+    for (const char* unlisted : {"S", "../S$", "T$"}) {
+        table.SetTableName(unlisted);
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("テーブル「") + unlisted + Sjis("」がありません"));
+    }
+    table.SetTableName("S$");
+    table.Open();
+    EXPECT_EQ(MessageOf([&] { table.Post(); }), "InternalPost Not Supported");
+    EXPECT_EQ(MessageOf([&] { table.Delete(); }), "InternalDelete Not Supported");
+    EXPECT_EQ(MessageOf([&] { table.AppendRecord({}); }), "InternalAddRecord Not Supported");
+    EXPECT_EQ(MessageOf([&] { table.SetFieldValue(table.Fields(0), AnsiString("x")); }), "SetFieldData Not Supported");
+    database.Close();
+    EXPECT_FALSE(table.Active()) << "disconnecting closes the attached datasets";
+
+    auto none = std::make_unique<TDAONativeDatabase>();
+    none->Kind = dkExcel;
+    none->Path = PathCombine(empty.Path(), "x.xls");
+    WriteWorkbook(empty, "wb.add_sheet('S')\n", "x.xls");
+    EXPECT_NO_THROW(none->Open()) << "an empty sheet is still a table";
+    TDAONativeDatabase folderWithoutTables;
+    folderWithoutTables.Kind = dkDBase;
+    TCSVFolder bare;
+    folderWithoutTables.Path = bare.Path();
+    EXPECT_EQ(MessageOf([&] { folderWithoutTables.Open(); }), Sjis("データベース内にテーブルが一つもありません"));
+    EXPECT_FALSE(folderWithoutTables.GetConnected());
+}
+
+TEST(DAODatabase, TruncatedFilesOfEachFormatGiveTheOpenError)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, kDbfTables, errors)) << errors;
+    ASSERT_TRUE(WriteParadoxTable(folder, "px", {{"Name", pxfAlpha, 20}}, {{"a"}, {"b"}}));
+    const AnsiString book = WriteWorkbook(folder, kListSheet);
+    const auto truncate = [&](const char* name, qint64 size) {
+        QFile file(SjisToQString(PathCombine(folder.Path(), name)));
+        ASSERT_TRUE(file.resize(size)) << name;
+    };
+    truncate("T_db3.dbf", 100);
+    truncate("T_vfp.dbf", 40);
+    truncate("px.DB", 600);
+    truncate("book.xls", 1000);
+    for (const auto& [kind, table] :
+         std::vector<std::pair<int, const char*>>{{dkDBase, "T_db3"}, {dkFoxPro, "T_vfp"}, {dkParadox, "px"}}) {
+        SCOPED_TRACE(table);
+        auto database = OpenKind(kind, folder.Path());
+        TPutinTableRef ref = database->CreateTable();
+        ref->SetTableName(table);
+        EXPECT_EQ(MessageOf([&] { ref->GetDataSet().Open(); }), AnsiString(table) + Sjis(" - データベースをオープンできません"));
+    }
+    EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, book); }),
+              Sjis("データベースをオープンできません\r") + book + Sjis(" - データベースをオープンできません"));
+}
+
+TEST(DAODataSet, TheTypeTableAndMemoHyperlinks)
+{
+    const struct {
+        int32_t dao;
+        int32_t attributes;
+        TFieldType type;
+    } types[] = {{dbBoolean, 0, ftBoolean}, {dbByte, 0, ftSmallint},     {dbInteger, 0, ftSmallint},
+                 {dbLong, 0, ftInteger},    {dbLong, 16, ftAutoInc},     {dbCurrency, 0, ftCurrency},
+                 {dbSingle, 0, ftFloat},    {dbDouble, 0, ftFloat},      {dbFloat, 0, ftFloat},
+                 {dbDate, 0, ftDate},       {dbText, 0, ftString},       {dbLongBinary, 0, ftBlob},
+                 {dbMemo, 0, ftMemo},       {dbTime, 0, ftTime},         {dbTimeStamp, 0, ftDateTime},
+                 {dbBinary, 0, ftUnknown},  {16, 0, ftUnknown},          {0, 0, ftUnknown}};
+    for (const auto& t : types) {
+        TDAOField field;
+        field.Type = t.dao;
+        field.Attributes = t.attributes;
+        EXPECT_EQ(DAOFieldType(field), t.type) << t.dao;
+    }
+    const struct {
+        const char* memo;
+        const char* read;
+    } links[] = {
+        {"表示#http://example.jp/#", "表示"},
+        {"表示#http://example.jp/#続き", "表示続き"},
+        {"表示#http://example.jp/", "表示#http://example.jp/"},
+        {"ただのメモ", "ただのメモ"},
+        {"#http://a#b#http://c#", "b#http://c#"},
+    };
+    for (const auto& l : links)
+        EXPECT_EQ(WithoutHyperlinkAddress(Sjis(l.memo)), Sjis(l.read)) << l.memo;
+}
+
+TEST(JetStatement, TheLocalEngineReadsTheDialect)
+{
+    TParams params;
+    params.CreateParam(ftString, "[Param0]").Value = AnsiString("A");
+    params.CreateParam(ftString, "[Param1]").Value = AnsiString("*B[*]C_*");
+    params.CreateParam(ftInteger, "n").Value = int64_t(5);
+    const struct {
+        const char* jet;
+        const char* local;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"PARAMETERS [Param0] TEXT\n,[Param1] TEXT\n;\nSELECT * FROM [T]\nWHERE ([T].[F1] = [Param0]) OR "
+         "([T].[F1] LIKE [Param1])",
+         "\nSELECT * FROM \"T\"\nWHERE (\"T\".\"F1\" = :P0) OR (\"T\".\"F1\" LIKE :P1 ESCAPE '!')",
+         {":P0 A", ":P1 %B*C!_%"}},
+        {"SELECT * FROM [名簿$] WHERE [a]]b] = \"it's\" AND x LIKE '*100%*'",
+         "SELECT * FROM \"名簿$\" WHERE \"a]b\" = 'it''s' AND x LIKE '%100!%%' ESCAPE '!'", {}},
+        {"SELECT [n] FROM [ゾ\"]", "SELECT :P0 FROM \"ゾ\"\"\"", {":P0 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jet);
+        const TLocalStatement local = TranslateJetStatement(Sjis(c.jet), params);
+        EXPECT_EQ(SjisToUtf8(local.Text), c.local);
+        std::vector<std::string> values;
+        for (int i = 0; i < local.Params.Count(); ++i)
+            values.push_back(local.Params[i].Name + " " + SjisToUtf8(local.Params[i].AsString()));
+        EXPECT_EQ(values, c.values);
+    }
+}
+
+} // namespace

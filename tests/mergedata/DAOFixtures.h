@@ -1,0 +1,29 @@
+#pragma once
+// Tables for the DAO engine's readers, made by the formats' own writers: workbooks and
+// dBASE/FoxPro tables by Debian's Python writers (python3-xlwt, python3-dbf), Paradox
+// tables by pxlib, dBASE IV memo files by the small writer here.
+
+#include "CSVFixtures.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// Runs Debian's Python 3 on the script in the folder; the script's error output on failure.
+bool RunPython(const TCSVFolder& folder, const std::string& script, std::string& errors);
+
+// One Paradox field as pxlib writes it, and a record's values as texts ("" for null).
+struct TParadoxColumn {
+    const char* Name;
+    char Type;
+    int Length;
+};
+// Writes name.DB (and name.MB for memos) with the records; the records listed in deleted
+// (from 0) are removed after writing.
+bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::vector<TParadoxColumn>& columns,
+                       const std::vector<std::vector<std::string>>& records, const std::vector<int>& deleted = {});
+
+// A dBASE IV table (version 0x8B) with one text field NAME and one memo NOTE, memos in a
+// .DBT file of 512-byte blocks with their length headers.
+void WriteDBase4Table(const TCSVFolder& folder, const char* name,
+                      const std::vector<std::pair<std::string, std::string>>& records);
