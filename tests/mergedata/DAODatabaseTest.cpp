@@ -426,3 +426,80 @@ TEST(JetStatement, TheLocalEngineReadsTheDialect)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
+{
+    TCSVFolder folder;
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    qputenv("MDB_JET3_CHARSET", "CP932");
+    for (const char* version : {"3", "4"}) {
+        SCOPED_TRACE(version);
+        const AnsiString path = PathCombine(folder.Path(), std::string("jet") + version + ".mdb");
+        const QString file = SjisToQString(path);
+        EXPECT_EQ(ProgramOutput("mdb-ver", {file}), std::string("JET") + version + "\n");
+        const std::string tables = ProgramOutput("mdb-tables", {"-S", "-1", file});
+        EXPECT_NE(tables.find("MSysObjects\n"), std::string::npos) << tables;
+        EXPECT_NE(tables.find("名簿\n"), std::string::npos) << tables;
+        EXPECT_NE(ProgramOutput("mdb-export", {file, QStringLiteral("名簿")}).find("\"山田\""), std::string::npos);
+
+        auto database = OpenKind(dkAccess, path);
+        EXPECT_EQ(static_cast<TDAONativeDatabase&>(*database).Connection().ConnectString(), ";");
+        EXPECT_EQ(database->TableNames, version == std::string("3") ? TStrings{Sjis("名簿")}
+                                                                    : (TStrings{Sjis("外字"), Sjis("名簿")}))
+            << "no system table";
+        TPutinTableRef table = database->CreateTable();
+        table->SetTableName(Sjis("名簿"));
+        TDataSet& ds = table->GetDataSet();
+        ds.Open();
+        const struct {
+            const char* name;
+            TFieldType type;
+            int size;
+        } fields[] = {{"有効", ftBoolean, 0}, {"小数", ftSmallint, 0}, {"整数", ftSmallint, 0}, {"番号", ftAutoInc, 0},
+                      {"金額", ftCurrency, 0}, {"単精度", ftFloat, 0},  {"倍精度", ftFloat, 0},   {"日時", ftDate, 0},
+                      {"氏名", ftString, 20},  {"無長", ftString, 255}, {"備考", ftMemo, 0},     {"画像", ftBlob, 0}};
+        ASSERT_EQ(ds.FieldCount(), 12);
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(fields[i].name);
+            EXPECT_EQ(ds.Fields(i).FieldName(), Sjis(fields[i].name));
+            EXPECT_EQ(ds.Fields(i).DataType(), fields[i].type);
+            EXPECT_EQ(ds.Fields(i).Size(), fields[i].size);
+        }
+        EXPECT_EQ(ds.RecordCount(), 2);
+        const AnsiString expected =
+            Sjis("True|7|-3|1|12.5|1.5|2.25|2024/01/05|山田|x|メモ続き|\x01\x02\x03\nFalse|~|~|2|~|~|~|~|佐藤|~|aあ");
+        EXPECT_EQ(RecordsOf(ds).substr(0, expected.size()), expected);
+        ds.Last();
+        const AnsiString memo = Field(ds, "備考");
+        EXPECT_EQ(memo.size(), 65535u) << "70,001 bytes cut to 65,536 on a character boundary";
+        EXPECT_EQ(memo.substr(memo.size() - 2), Sjis("あ"));
+
+        table->GetDataSet().Close();
+        table->SetTableName("MSysObjects");
+        EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("テーブル「MSysObjects」がありません"))
+            << "a system table is not listed, so it does not open";
+    }
+    auto jet4 = OpenKind(dkAccess, PathCombine(folder.Path(), "jet4.mdb"));
+    TPutinTableRef table = jet4->CreateTable();
+    table->SetTableName(Sjis("外字"));
+    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「外字」の1行目に使用できない文字があります"))
+        << "never a \"?\"";
+
+    TCSVFolder damaged;
+    ASSERT_TRUE(BuildAccessDatabases(damaged));
+    for (const qint64 size : {0, 100, 3000, 9000}) {
+        SCOPED_TRACE(size);
+        const AnsiString path = PathCombine(damaged.Path(), "jet4.mdb");
+        QFile file(SjisToQString(path));
+        ASSERT_TRUE(file.resize(size));
+        EXPECT_NE(MessageOf([&] {
+                      auto database = OpenKind(dkAccess, path);
+                      TableRecords(*database, Sjis("名簿"));
+                  }),
+                  "(nothing raised)");
+    }
+}
+
+} // namespace

@@ -18,6 +18,24 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
     return ok;
 }
 
+std::string ProgramOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::string();
+    return process.readAllStandardOutput().toStdString();
+}
+
+bool BuildAccessDatabases(const TCSVFolder& folder)
+{
+    const QString dir = SjisToQString(folder.Path());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RM_MDB_BUILDER), dir + "/jet3.mdb", "3",
+                                                       dir + "/jet4.mdb", "4"});
+    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
 namespace {
 
 void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::string& value)

@@ -12,6 +12,11 @@
 // Runs Debian's Python 3 on the script in the folder; the script's error output on failure.
 bool RunPython(const TCSVFolder& folder, const std::string& script, std::string& errors);
 
+// Runs a program with its arguments; its standard output, empty when it fails.
+std::string ProgramOutput(const QString& program, const QStringList& arguments);
+// jet3.mdb and jet4.mdb in the folder, built by make-mdb.py beside the tests.
+bool BuildAccessDatabases(const TCSVFolder& folder);
+
 // One Paradox field as pxlib writes it, and a record's values as texts ("" for null).
 struct TParadoxColumn {
     const char* Name;

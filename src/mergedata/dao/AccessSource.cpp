@@ -43,6 +43,34 @@ TDataValue NumberOf(std::string_view text, bool integer)
     return error == std::errc() && end == text.data() + text.size() ? TDataValue(value) : TDataValue();
 }
 
+// A Jet4 text as stored: UCS-2, or compressed (0xFF 0xFE, then runs of one-byte characters
+// and of two-byte ones, each 0x00 switching). libmdb gives a character beyond UCS-2 as "?",
+// so the text is read here and converted strictly.
+QString Jet4Text(const unsigned char* bytes, size_t length)
+{
+    QString text;
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool compressed = true;
+        for (size_t i = 2; i < length;) {
+            if (bytes[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                text += QChar(bytes[i++]);
+            } else if (i + 1 < length) {
+                text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        return text;
+    }
+    for (size_t i = 0; i + 1 < length; i += 2)
+        text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    return text;
+}
+
 class TAccessTable {
 public:
     explicit TAccessTable(MdbTableDef* table) : Table(table) {}
@@ -129,6 +157,12 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
     case MDB_DATETIME:
         return MomentOfText(text);
     case MDB_TEXT:
+        if (m_mdb->f->jet_version != MDB_VER_JET3 && column.cur_value_start >= 0 && column.cur_value_len >= 0 &&
+            static_cast<size_t>(column.cur_value_start) + static_cast<size_t>(column.cur_value_len) <= MDB_PGSIZE)
+            return RecordTextToSjis(Jet4Text(m_mdb->pg_buf + column.cur_value_start,
+                                             static_cast<size_t>(column.cur_value_len))
+                                        .toStdString(),
+                                    table, record);
         return RecordTextToSjis(text, table, record);
     case MDB_MEMO:
         return CutOnCharacter(RecordTextToSjis(WholeUtf8(text), table, record), kDAOMemoLimit);
