@@ -1,0 +1,130 @@
+// Reading DAO tables: a dBASE III table of 1,000,000 rows (name, postal code, age, birth
+// date) and an Excel workbook of 60,000 rows written by python3-xlwt, each opened through
+// the DAO database and walked record by record reading three fields. Items are rows.
+
+#include "mergedata/DAODataSet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kDbfRows = 1000000;
+constexpr int kXlsRows = 60000;
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+std::string Le(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+void WriteDbf()
+{
+    QFile file(Folder().filePath(QStringLiteral("LIST.DBF")));
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    const std::tuple<const char*, char, uint8_t> fields[] = {{"NAME", 'C', 20}, {"ZIP", 'C', 8}, {"AGE", 'N', 3}, {"BORN", 'D', 8}};
+    std::string header = "\x03\x7C\x01\x05" + Le(kDbfRows, 4) + Le(32 + 4 * 32 + 1, 2) + Le(1 + 20 + 8 + 3 + 8, 2) +
+                         std::string(17, '\0') + "\x13" + std::string(2, '\0');
+    for (const auto& [name, type, length] : fields) {
+        std::string d(32, '\0');
+        std::memcpy(d.data(), name, std::strlen(name));
+        d[11] = type;
+        d[16] = static_cast<char>(length);
+        header += d;
+    }
+    header += '\x0D';
+    file.write(header.data(), static_cast<qint64>(header.size()));
+    const AnsiString family[] = {Sjis("山田"), Sjis("佐藤"), Sjis("鈴木"), Sjis("高橋")};
+    std::string block;
+    char age[8];
+    for (int i = 0; i < kDbfRows; ++i) {
+        std::string name = family[i % 4] + Sjis("太郎") + std::to_string(i);
+        name.resize(20, ' ');
+        std::snprintf(age, sizeof age, "%3d", i % 100);
+        block += " " + name + std::to_string(1000000 + i % 8999999).insert(3, "-") + age + "19800105";
+        if (block.size() > (1 << 20)) {
+            file.write(block.data(), static_cast<qint64>(block.size()));
+            block.clear();
+        }
+    }
+    block += '\x1A';
+    file.write(block.data(), static_cast<qint64>(block.size()));
+}
+
+void WriteXls()
+{
+    const QString script = QStringLiteral(
+        "import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
+        "for c, h in enumerate(['氏名', '郵便番号', '年齢']): ws.write(0, c, h)\n"
+        "for r in range(1, %1):\n"
+        "    ws.write(r, 0, '山田太郎%d' % r); ws.write(r, 1, '100-%04d' % (r % 10000)); ws.write(r, 2, r % 100)\n"
+        "wb.save(sys.argv[1])\n")
+                               .arg(kXlsRows + 1);
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), script, Folder().filePath(QStringLiteral("list.xls"))}) != 0)
+        std::abort();
+}
+
+void Walk(benchmark::State& state, TDAODBType type, const QString& name, const AnsiString& table, int rows)
+{
+    TDAODatabase database;
+    database.SetDBType(type);
+    database.SetDBName(QStringToSjis(name));
+    database.Open();
+    for (auto _ : state) {
+        TDAOTable dataSet;
+        dataSet.SetDatabase(&database);
+        dataSet.SetTableName(table);
+        dataSet.Open();
+        size_t bytes = 0;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            bytes += dataSet.Fields(0).AsString().size() + dataSet.Fields(1).AsString().size() +
+                     dataSet.Fields(2).AsString().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void DbfOpenAndWalk(benchmark::State& state)
+{
+    Walk(state, dtDBase, Folder().path(), "LIST", kDbfRows);
+}
+BENCHMARK(DbfOpenAndWalk)->Unit(benchmark::kMillisecond);
+
+void XlsOpenAndWalk(benchmark::State& state)
+{
+    Walk(state, dtExcel, Folder().filePath(QStringLiteral("list.xls")), Sjis("名簿$"), kXlsRows);
+}
+BENCHMARK(XlsOpenAndWalk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    StartDAOSession();
+    WriteDbf();
+    WriteXls();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    benchmark::Shutdown();
+    return 0;
+}
