@@ -141,7 +141,6 @@ bool TDAODataSet::FillBuffer(TRecordBuffer& buffer)
 {
     auto& record = static_cast<TRecBuffer&>(buffer);
     record.Bookmark = std::to_string(m_position);
-    record.BookmarkFlag = 0;
     m_recordset->ReadRecord(m_position, record.Values);
     return true;
 }

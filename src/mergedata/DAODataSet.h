@@ -6,12 +6,11 @@
 #include "mergedata/DAODatabase.h"
 #include "platform/DataSet.h"
 
-// One record buffer: the values, one per field, the bookmark and its flag.
+// One record buffer: the values, one per field, and the bookmark.
 class TRecBuffer : public TRecordBuffer {
 public:
     std::vector<TDataValue> Values;
     AnsiString Bookmark;
-    uint8_t BookmarkFlag = 0;
 };
 
 // The platform type of an engine field type (ftUnknown: the field is not made).

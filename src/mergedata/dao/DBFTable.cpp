@@ -127,15 +127,8 @@ int32_t DAOTypeOf(char type, size_t length, bool foxPro)
     }
 }
 
-} // namespace
-
-TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo)
-    : m_name(std::move(name)), m_table(table), m_memo(memo)
-{
-    ReadHeader();
-}
-
-bool TDBFTable::IsKnownVersion(uint8_t version)
+// The version byte names a known dBASE or FoxPro format.
+bool IsKnownVersion(uint8_t version)
 {
     switch (version) {
     case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xCB: case 0xF5: case 0xFB:
@@ -145,7 +138,8 @@ bool TDBFTable::IsKnownVersion(uint8_t version)
     }
 }
 
-TDBFMemoKind TDBFTable::MemoKindOf(uint8_t version)
+// The memo file the version byte asks for.
+TDBFMemoKind MemoKindOf(uint8_t version)
 {
     switch (version) {
     case 0x83:
@@ -161,6 +155,14 @@ TDBFMemoKind TDBFTable::MemoKindOf(uint8_t version)
     default:
         return TDBFMemoKind::None;
     }
+}
+
+} // namespace
+
+TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo)
+    : m_name(std::move(name)), m_table(table), m_memo(memo)
+{
+    ReadHeader();
 }
 
 void TDBFTable::Fail() const

@@ -18,12 +18,6 @@ public:
     // The bytes must outlive the table; memo is empty when there is no memo file.
     TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo);
 
-    // The table's version byte names a known dBASE or FoxPro format.
-    static bool IsKnownVersion(uint8_t version);
-    // The memo kind the version byte asks for.
-    static TDBFMemoKind MemoKindOf(uint8_t version);
-
-    TDBFMemoKind MemoKind() const { return m_memoKind; }
     int RecordCount() const override { return static_cast<int>(m_records.size()); }
     void ReadRecord(int n, std::vector<TDataValue>& values) override;
 
