@@ -2,10 +2,8 @@
 
 #include "mergedata/DAODataSet.h"
 #include "mergedata/JetSqlText.h"
-#include "mergedata/PutinExceptions.h"
 #include "mergedata/SQLComposer.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,9 +68,7 @@ void TDAONativeDatabase::SetConnected(bool connected)
 void TDAONativeDatabase::ReadTableNames()
 {
     m_connection.GetTableNames(TableNames);
-    std::sort(TableNames.begin(), TableNames.end());
-    if (TableNames.empty())
-        throw EPutinDBException(Sjis("データベース内にテーブルが一つもありません"));
+    SortTableNames();
 }
 
 TPutinTableRef TDAONativeDatabase::CreateTable()

@@ -127,6 +127,13 @@ void TPutinDatabase::CloseQuietly() noexcept
     }
 }
 
+void TPutinDatabase::SortTableNames()
+{
+    std::sort(TableNames.begin(), TableNames.end());
+    if (TableNames.empty())
+        throw EPutinDBException(Sjis("データベース内にテーブルが一つもありません"));
+}
+
 TPutinDatabase::TFactory TPutinDatabase::RegisterEngine(TPutinEngineCode code, TFactory factory)
 {
     return std::exchange(Factories().at(code), std::move(factory));

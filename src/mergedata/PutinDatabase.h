@@ -114,6 +114,8 @@ public:
 protected:
     // For destructors: Close without letting an exception out.
     void CloseQuietly() noexcept;
+    // Sorts TableNames; none raises EPutinDBException "データベース内にテーブルが一つもありません".
+    void SortTableNames();
 
 private:
     TPutinEngineCode m_engineCode;

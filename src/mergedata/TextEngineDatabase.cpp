@@ -1,9 +1,7 @@
 #include "mergedata/TextEngineDatabase.h"
 
 #include "mergedata/LocalSQLDataSets.h"
-#include "mergedata/PutinExceptions.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -48,9 +46,7 @@ void TTextEngineDatabase::SetConnected(bool connected)
 void TTextEngineDatabase::ReadTableNames()
 {
     m_connection.GetTableNames(TableNames);
-    std::sort(TableNames.begin(), TableNames.end());
-    if (TableNames.empty())
-        throw EPutinDBException(Sjis("データベース内にテーブルが一つもありません"));
+    SortTableNames();
 }
 
 TPutinTableRef TTextEngineDatabase::CreateTable()
