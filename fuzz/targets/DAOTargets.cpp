@@ -72,7 +72,7 @@ void RunDBF(const uint8_t* data, size_t size)
     });
 }
 
-std::string Le(uint32_t value, int bytes)
+std::string Le(uint64_t value, int bytes)
 {
     std::string out;
     for (int i = 0; i < bytes; ++i)

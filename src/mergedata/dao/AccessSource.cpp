@@ -195,7 +195,9 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
         TDAOField field;
         field.Name = RecordTextToSjis(column->name, name, 0);
         field.Type = column->col_type;
-        field.Size = column->col_type == MDB_TEXT ? column->col_size / (m_mdb->f->jet_version == MDB_VER_JET3 ? 1 : 2) : 0;
+        // Jet4 sizes count the bytes of UCS-2.
+        const int bytesPerCharacter = m_mdb->f->jet_version == MDB_VER_JET3 ? 1 : 2;
+        field.Size = column->col_type == MDB_TEXT ? column->col_size / bytesPerCharacter : 0;
         field.Attributes = column->col_type == MDB_LONGINT && column->is_long_auto ? dbAutoIncrField : 0;
         const char* required = mdb_col_get_prop(column, "Required");
         field.Required = required && std::string_view(required) == "yes";

@@ -21,6 +21,11 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at)
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
+uint64_t Le64(std::span<const uint8_t> b, size_t at)
+{
+    return Le32(b, at) | (static_cast<uint64_t>(Le32(b, at + 4)) << 32);
+}
+
 uint32_t Be32(std::span<const uint8_t> b, size_t at)
 {
     return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
@@ -266,8 +271,7 @@ TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> byte
     case 'Y':
         if (bytes.size() != 8)
             return {};
-        return static_cast<double>(static_cast<int64_t>(Le32(bytes, 0) | (static_cast<uint64_t>(Le32(bytes, 4)) << 32))) /
-               10000.0;
+        return static_cast<double>(static_cast<int64_t>(Le64(bytes, 0))) / 10000.0;
     case 'T': {
         if (bytes.size() != 8)
             return {};
@@ -279,7 +283,7 @@ TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> byte
     case 'B':
         if (bytes.size() == 8 && m_memoKind == TDBFMemoKind::FoxPro) {
             double value = 0;
-            const uint64_t bits = Le32(bytes, 0) | (static_cast<uint64_t>(Le32(bytes, 4)) << 32);
+            const uint64_t bits = Le64(bytes, 0);
             static_assert(sizeof value == sizeof bits);
             std::memcpy(&value, &bits, sizeof value);
             return std::isfinite(value) ? TDataValue(value) : TDataValue();
@@ -349,8 +353,8 @@ std::span<const uint8_t> TDBFTable::MemoBlock(uint64_t block, bool& text) const
         if (at >= m_memo.size())
             return {};
         const std::span<const uint8_t> rest = m_memo.subspan(static_cast<size_t>(at));
-        const auto end = std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.size(), kBlobLimit)), 0x1A);
-        return rest.first(static_cast<size_t>(end - rest.begin()));
+        const std::span<const uint8_t> window = rest.first(std::min(rest.size(), kBlobLimit));
+        return window.first(static_cast<size_t>(std::find(window.begin(), window.end(), 0x1A) - window.begin()));
     }
     case TDBFMemoKind::None:
         break;

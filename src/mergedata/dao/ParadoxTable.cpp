@@ -8,7 +8,6 @@ extern "C" {
 }
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -72,29 +71,20 @@ TParadoxTable::TParadoxTable(const QString& path, const QString& blobPath, AnsiS
 {
     static std::once_flag booted;
     std::call_once(booted, [] { PX_boot(); });
-    m_doc = PX_new2(IgnoreError, nullptr, nullptr, nullptr);
-    if (!m_doc || PX_open_file(m_doc, QFile::encodeName(path).constData()) < 0 || !BlocksFit(path))
+    m_doc.reset(PX_new2(IgnoreError, nullptr, nullptr, nullptr));
+    TMappedFile table;
+    if (!table.Open(path) || !ParadoxBlocksFit(table.Bytes()) || !m_doc ||
+        PX_open_file(Doc(), QFile::encodeName(path).constData()) < 0)
         Fail();
     if (!blobPath.isEmpty())
         m_blobFile.Open(blobPath);
     ReadFields();
 }
 
-TParadoxTable::~TParadoxTable()
+void TParadoxTable::TCloseDocument::operator()(px_doc* doc) const
 {
-    if (m_doc) {
-        PX_close(m_doc);
-        PX_delete(m_doc);
-    }
-}
-
-bool TParadoxTable::BlocksFit(const QString& path) const
-{
-    // pxlib reads the blocks the header names from wherever they would be.
-    const pxhead_t* head = m_doc->px_head;
-    const qint64 blocks = static_cast<qint64>(head->px_fileblocks) * head->px_maxtablesize * 1024;
-    return head->px_headersize > 0 && head->px_maxtablesize > 0 &&
-           QFileInfo(path).size() >= head->px_headersize + blocks;
+    PX_close(doc);
+    PX_delete(doc);
 }
 
 void TParadoxTable::Fail() const
@@ -104,9 +94,9 @@ void TParadoxTable::Fail() const
 
 void TParadoxTable::ReadFields()
 {
-    const int count = PX_get_num_fields(m_doc);
-    const pxfield_t* fields = PX_get_fields(m_doc);
-    const int recordSize = PX_get_recordsize(m_doc);
+    const int count = PX_get_num_fields(Doc());
+    const pxfield_t* fields = PX_get_fields(Doc());
+    const int recordSize = PX_get_recordsize(Doc());
     if (count <= 0 || !fields || recordSize <= 0)
         Fail();
     int offset = 0;
@@ -124,11 +114,11 @@ void TParadoxTable::ReadFields()
         offset += f.px_flen;
     }
     m_buffer.resize(static_cast<size_t>(recordSize));
-    const int records = PX_get_num_records(m_doc);
+    const int records = PX_get_num_records(Doc());
     for (int n = 0; n < records; ++n) {
         int deleted = 0;
         pxdatablockinfo_t info;
-        if (PX_get_record2(m_doc, n, m_buffer.data(), &deleted, &info) && !deleted)
+        if (PX_get_record2(Doc(), n, m_buffer.data(), &deleted, &info) && !deleted)
             m_records.push_back(n);
     }
 }
@@ -138,7 +128,7 @@ void TParadoxTable::ReadRecord(int n, std::vector<TDataValue>& values)
     int deleted = 0;
     pxdatablockinfo_t info;
     if (n < 0 || n >= RecordCount() ||
-        !PX_get_record2(m_doc, m_records[static_cast<size_t>(n)], m_buffer.data(), &deleted, &info))
+        !PX_get_record2(Doc(), m_records[static_cast<size_t>(n)], m_buffer.data(), &deleted, &info))
         throw EDatabaseError(Sjis("レコードがありません"));
     values.clear();
     for (const TColumn& column : m_columns)
@@ -154,27 +144,27 @@ TDataValue TParadoxTable::Value(const TColumn& column, char* data) const
     double number = 0;
     switch (column.Type) {
     case pxfAlpha: {
-        TPxText text{m_doc};
-        if (PX_get_data_alpha(m_doc, data, column.Length, &text.Text) <= 0 || !text.Text)
+        TPxText text{Doc()};
+        if (PX_get_data_alpha(Doc(), data, column.Length, &text.Text) <= 0 || !text.Text)
             return {};
         return AnsiString(text.Text);
     }
     case pxfShort: {
         short value = 0;
-        return PX_get_data_short(m_doc, data, column.Length, &value) > 0 ? TDataValue(int64_t(value)) : TDataValue();
+        return PX_get_data_short(Doc(), data, column.Length, &value) > 0 ? TDataValue(int64_t(value)) : TDataValue();
     }
     case pxfLong:
     case pxfAutoInc:
-        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0 ? TDataValue(int64_t(integer)) : TDataValue();
+        return PX_get_data_long(Doc(), data, column.Length, &integer) > 0 ? TDataValue(int64_t(integer)) : TDataValue();
     case pxfDate:
-        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0 ? TDataValue(DateOfDayNumber(integer))
+        return PX_get_data_long(Doc(), data, column.Length, &integer) > 0 ? TDataValue(DateOfDayNumber(integer))
                                                                            : TDataValue();
     case pxfTime:
-        return PX_get_data_long(m_doc, data, column.Length, &integer) > 0
+        return PX_get_data_long(Doc(), data, column.Length, &integer) > 0
                    ? TDataValue(static_cast<double>(integer) / kMillisecondsPerDay)
                    : TDataValue();
     case pxfTimestamp: {
-        if (PX_get_data_double(m_doc, data, column.Length, &number) <= 0)
+        if (PX_get_data_double(Doc(), data, column.Length, &number) <= 0)
             return {};
         const double days = number / kMillisecondsPerDay;
         const double whole = std::floor(days);
@@ -182,10 +172,10 @@ TDataValue TParadoxTable::Value(const TColumn& column, char* data) const
     }
     case pxfCurrency:
     case pxfNumber:
-        return PX_get_data_double(m_doc, data, column.Length, &number) > 0 ? TDataValue(number) : TDataValue();
+        return PX_get_data_double(Doc(), data, column.Length, &number) > 0 ? TDataValue(number) : TDataValue();
     case pxfLogical: {
         char value = 0;
-        return PX_get_data_byte(m_doc, data, column.Length, &value) > 0 ? TDataValue(value != 0) : TDataValue();
+        return PX_get_data_byte(Doc(), data, column.Length, &value) > 0 ? TDataValue(value != 0) : TDataValue();
     }
     case pxfMemoBLOb:
     case pxfFmtMemoBLOb:
@@ -217,12 +207,49 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at)
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
+uint16_t Le16(std::span<const uint8_t> b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
 constexpr size_t kBlobTail = 10;
 constexpr size_t kPointerTable = 12;
 constexpr size_t kPointerSize = 5;
 constexpr size_t kSingleBlobHeader = 9;
 
 } // namespace
+
+bool ParadoxBlocksFit(std::span<const uint8_t> file)
+{
+    // The header: record size, header size, file type, block size in KiB, record count, next
+    // free block, block count, first and last block; blocks count from 1.
+    constexpr size_t kHeadSize = 0x58;
+    if (file.size() < kHeadSize)
+        return false;
+    const size_t recordSize = Le16(file, 0);
+    const size_t headerSize = Le16(file, 2);
+    const size_t blockSize = static_cast<size_t>(file[5]) * 1024;
+    const size_t blocks = Le16(file, 12);
+    if (recordSize == 0 || headerSize < kHeadSize || file[5] == 0 || file[5] > 32 ||
+        headerSize + blocks * blockSize > file.size())
+        return false;
+    // The chain of data blocks from the first, each once, each within the file, each block's
+    // records (its head: next, previous, offset of the last record) within the block.
+    constexpr size_t kBlockHead = 6;
+    std::vector<bool> seen(blocks + 1);
+    for (size_t block = Le16(file, 14); block != 0;) {
+        if (block > blocks || seen[block])
+            return false;
+        seen[block] = true;
+        const size_t at = headerSize + (block - 1) * blockSize;
+        const int lastRecord = static_cast<int16_t>(Le16(file, at + 4));
+        if (lastRecord < -static_cast<int>(recordSize) ||
+            static_cast<size_t>(lastRecord + static_cast<int>(recordSize)) > blockSize - kBlockHead)
+            return false;
+        block = Le16(file, at);
+    }
+    return true;
+}
 
 std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile)
 {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include <QString>
+#include <memory>
 
 struct px_doc;
 
@@ -18,7 +19,6 @@ class TParadoxTable : public TDAOTableReader {
 public:
     // Raises EDatabaseError "name - データベースをオープンできません" for a file pxlib refuses.
     TParadoxTable(const QString& path, const QString& blobPath, AnsiString name);
-    ~TParadoxTable() override;
     TParadoxTable(const TParadoxTable&) = delete;
     TParadoxTable& operator=(const TParadoxTable&) = delete;
 
@@ -31,21 +31,27 @@ private:
         int Offset;
         int Length;
     };
+    px_doc* Doc() const { return m_doc.get(); }
     void ReadFields();
     TDataValue Value(const TColumn& column, char* data) const;
     TDataValue BlobValue(const TColumn& column, const char* data) const;
-    // The blocks the header counts lie within the file.
-    bool BlocksFit(const QString& path) const;
     [[noreturn]] void Fail() const;
 
+    struct TCloseDocument {
+        void operator()(px_doc* doc) const;
+    };
+
     AnsiString m_name;
-    px_doc* m_doc = nullptr;
+    std::unique_ptr<px_doc, TCloseDocument> m_doc; // freed also when the constructor fails
     std::vector<TColumn> m_columns;
     std::vector<int> m_records; // record numbers of the live records
     std::vector<char> m_buffer;
     TMappedFile m_blobFile;
 };
 
+// The header's sizes and the chain of data blocks fit the file (pxlib walks the chain as
+// it finds it, a loop in it forever).
+bool ParadoxBlocksFit(std::span<const uint8_t> file);
 // The bytes of a blob whose field (its head, then offset, length and modifier) is given,
 // in the record or in the .MB file's bytes; empty when the field points outside them.
 std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile);
