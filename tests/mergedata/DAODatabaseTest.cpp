@@ -11,6 +11,7 @@
 #include "mergedata/JetSqlText.h"
 #include "mergedata/OpenDataset.h"
 #include "mergedata/SQLSetting.h"
+#include "mergedata/dao/ParadoxTable.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -499,6 +500,45 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
                       TableRecords(*database, Sjis("名簿"));
                   }),
                   "(nothing raised)");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DAOParadox, AHeaderOrBlockChainThatDoesNotFitTheFileIsRefusedBeforePxlibWalksIt)
+{
+    TCSVFolder folder;
+    ASSERT_TRUE(WriteParadoxTable(folder, "px", {{"Name", pxfAlpha, 20}}, {{"a"}, {"b"}}));
+    QFile file(SjisToQString(PathCombine(folder.Path(), "px.DB")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const auto u16 = [](QByteArray& bytes, int at, uint16_t v) {
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>(v >> 8);
+    };
+    const int headerSize = static_cast<uint8_t>(written[2]) | (static_cast<uint8_t>(written[3]) << 8);
+    const struct {
+        const char* why;
+        std::function<void(QByteArray&)> change;
+        bool fits;
+    } cases[] = {
+        {"as pxlib wrote it", [](QByteArray&) {}, true},
+        {"a block that names itself next", [&](QByteArray& b) { u16(b, headerSize, 1); }, false},
+        {"a first block beyond the count", [&](QByteArray& b) { u16(b, 14, 9); }, false},
+        {"more blocks than the file holds", [&](QByteArray& b) { u16(b, 12, 500); }, false},
+        {"a last record beyond its block", [&](QByteArray& b) { u16(b, headerSize + 4, 0x7000); }, false},
+        {"no block size", [](QByteArray& b) { b[5] = 0; }, false},
+        {"cut inside the header", [](QByteArray& b) { b.truncate(40); }, false},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = written;
+        c.change(bytes);
+        EXPECT_EQ(ParadoxBlocksFit(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                            static_cast<size_t>(bytes.size()))),
+                  c.fits)
+            << c.why;
     }
 }
 
