@@ -179,9 +179,9 @@ TEST(DAOExcel, TwoConditionsAndASortOverASheet)
 const char* const kDbfTables = R"(
 import dbf, datetime
 for kind in ('db3', 'fp', 'vfp'):
-    spec = 'NAME C(20); AGE N(3,0); BORN D; OK L; NOTE M'
-    if kind == 'vfp': spec += '; CNT I; PRICE Y; STAMP T; RATE B'
-    t = dbf.Table('T_' + kind, spec, dbf_type=kind, codepage='cp932')
+    fields = 'NAME C(20); AGE N(3,0); BORN D; OK L; NOTE M'
+    if kind == 'vfp': fields += '; CNT I; PRICE Y; STAMP T; RATE B'
+    t = dbf.Table('T_' + kind, fields, dbf_type=kind, codepage='cp932')
     t.open(mode=dbf.READ_WRITE)
     extra = (7, 12.5, datetime.datetime(2024, 1, 5, 10, 20, 30), 1.25) if kind == 'vfp' else ()
     t.append(('削除', 1, None, False, '') + (None,) * len(extra))
