@@ -97,6 +97,37 @@ void TMyVirtualComboBox::SetText(const QString& text)
     }
 }
 
+QSize TMyVirtualComboBox::sizeHint() const
+{
+    return m_real ? m_real->sizeHint() : Probe()->sizeHint();
+}
+
+QSize TMyVirtualComboBox::minimumSizeHint() const
+{
+    return m_real ? m_real->minimumSizeHint() : Probe()->minimumSizeHint();
+}
+
+std::unique_ptr<QComboBox> TMyVirtualComboBox::Probe() const
+{
+    auto probe = std::make_unique<QComboBox>();
+    probe->setFont(font());
+    probe->setEditable(m_editable);
+    probe->addItems(m_items);
+    return probe;
+}
+
+void TMyVirtualComboBox::moveEvent(QMoveEvent*)
+{
+    if (m_real)
+        m_real->setGeometry(geometry());
+}
+
+void TMyVirtualComboBox::resizeEvent(QResizeEvent*)
+{
+    if (m_real)
+        m_real->setGeometry(geometry());
+}
+
 void TMyVirtualComboBox::Realize()
 {
     Unrealize();

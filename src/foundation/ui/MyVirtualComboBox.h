@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class TMyVirtualComboBox : public QWidget {
     Q_OBJECT
@@ -39,11 +40,19 @@ public:
     // Every placeholder, in the order they were made.
     static const std::vector<TMyVirtualComboBox*>& All();
 
+    // Laid out as the combo box it stands for; the real one follows it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void StoreFromReal();
+    // A combo box like the real one would be, to measure.
+    std::unique_ptr<QComboBox> Probe() const;
 
     QPointer<QComboBox> m_real;
     bool m_editable = true;

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -223,6 +224,30 @@ TEST(MyVirtualComboBoxTest, ChoicesSurviveAChangeOfPage)
     const size_t count = TMyVirtualComboBox::All().size();
     delete b;
     EXPECT_EQ(TMyVirtualComboBox::All().size(), count - 1);
+}
+
+TEST(MyVirtualComboBoxTest, LaidOutAsAComboBoxAndFollowedByTheRealOne)
+{
+    QWidget page;
+    auto* placeholder = new TMyVirtualComboBox(&page);
+    placeholder->SetItems({"一", "二"});
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(placeholder);
+    layout->addStretch();
+    QComboBox reference;
+    reference.setEditable(true);
+    EXPECT_EQ(placeholder->sizeHint().height(), reference.sizeHint().height()) << "room for a combo box";
+    RealizeVirtualComboBoxes(&page);
+    page.resize(200, 120);
+    page.show();
+    QApplication::processEvents();
+    ASSERT_NE(placeholder->RealComboBox(), nullptr);
+    EXPECT_GT(placeholder->height(), 0);
+    EXPECT_EQ(placeholder->RealComboBox()->geometry(), placeholder->geometry());
+    page.resize(320, 160);
+    QApplication::processEvents();
+    EXPECT_EQ(placeholder->RealComboBox()->geometry(), placeholder->geometry()) << "it follows a new layout";
+    EXPECT_GT(placeholder->RealComboBox()->width(), 280);
 }
 
 } // namespace
