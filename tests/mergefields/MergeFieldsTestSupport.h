@@ -4,6 +4,7 @@
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SQLSetting.h"
 
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
             return false;
         lines = {found->second};
         return true;
+    }
+
+    // Fields of the types given (ftString...) at the end of its field list.
+    void AddFields(std::initializer_list<std::pair<const char*, uint8_t>> fields)
+    {
+        auto& list = static_cast<TEasySQL&>(*SQLSetting).FieldList;
+        for (const auto& [name, type] : fields)
+            list.Add(Sjis(name), type, nullptr);
     }
 
     std::vector<TRecord> Records;

@@ -159,7 +159,12 @@ void TSelectFieldForm::UpdateButtons()
 
 bool SelectJoinedFields(const TStrings& names, AnsiString& text, QWidget* parent)
 {
-    TSelectFieldForm form(names, text, QStringLiteral("キャンセル"), parent);
+    return SelectFieldsCancelledBy(QStringLiteral("キャンセル"), names, text, parent);
+}
+
+bool SelectFieldsCancelledBy(const QString& cancelCaption, const TStrings& names, AnsiString& text, QWidget* parent)
+{
+    TSelectFieldForm form(names, text, cancelCaption, parent);
     if (ExecuteModal(form) != QDialog::Accepted)
         return false;
     text = form.ResultText();

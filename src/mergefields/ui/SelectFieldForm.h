@@ -55,3 +55,6 @@ private:
 // The picker over names with text (in/out, comma-separated); true and the new text after OK,
 // false with text unchanged after "キャンセル".
 bool SelectJoinedFields(const TStrings& names, AnsiString& text, QWidget* parent = nullptr);
+// The same with another caption on the cancel button.
+bool SelectFieldsCancelledBy(const QString& cancelCaption, const TStrings& names, AnsiString& text,
+                             QWidget* parent = nullptr);
