@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +63,9 @@ TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcod
     CharSelector = text.Selector;
     CharFieldList = text.Fields;
     Char_MacroWizMemo = text.Memo;
+    Char_MacroWizPanel = text.WizardPanel;
+    Char_MacroWizCombo = text.WizardCombo;
+    Char_MacroWizTab = text.WizardTab;
     PageControl->addWidget(text.Page);
     PageControl->addWidget(NewBarcodePage());
     PageControl->addWidget(NewImagePage());
@@ -83,11 +87,11 @@ TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcod
     all->addWidget(PageControl, 1);
     all->addLayout(buttons);
 
-    m_editors[0] = std::make_unique<TPutinPropEditor>(
-        TPutinPropControls{CharSelector, Char_MacroWizMemo, nullptr, CharFieldList, text.Notebook});
-    m_editors[1] = std::make_unique<TPutinPropEditor>(
-        TPutinPropControls{BarSelector, Bar_MacroWizMemo, nullptr, BarFieldList, m_barNotebook});
-    m_editors[2] = std::make_unique<TPutinPropEditor>(TPutinPropControls{nullptr, nullptr, nullptr, ImageFieldList, nullptr});
+    m_editors[0] = std::make_unique<TPutinPropEditor>(text.Controls());
+    m_editors[1] = std::make_unique<TPutinPropEditor>(m_barPage.Controls());
+    TPutinPropControls image;
+    image.Fields = ImageFieldList;
+    m_editors[2] = std::make_unique<TPutinPropEditor>(image);
 
     for (const AnsiString& name : BarcodeTypeNames())
         BarTypeCombo->addItem(SjisToQString(name));
@@ -118,6 +122,11 @@ QWidget* TPutinSelectDlg::NewKindGroup()
     return group;
 }
 
+TPutinPropControls TPutinSelectDlg::TBindingPage::Controls() const
+{
+    return {Selector, Memo, WizardPanel, WizardCombo, WizardTab, Fields, Notebook};
+}
+
 TPutinSelectDlg::TBindingPage TPutinSelectDlg::NewBindingPage(const QString& prefix)
 {
     TBindingPage page{};
@@ -127,23 +136,54 @@ TPutinSelectDlg::TBindingPage TPutinSelectDlg::NewBindingPage(const QString& pre
     page.Notebook->setObjectName(prefix + QStringLiteral("Notebook"));
     page.Fields = new QListWidget(page.Notebook);
     page.Fields->setObjectName(prefix + QStringLiteral("FieldList"));
-    page.Memo = new QPlainTextEdit(page.Notebook);
-    page.Memo->setObjectName(prefix + QStringLiteral("_MacroWizMemo"));
     page.Notebook->addWidget(page.Fields);
-    page.Notebook->addWidget(page.Memo);
+    page.Notebook->addWidget(NewMacroPage(page, prefix));
     auto* layout = new QVBoxLayout(page.Page);
     layout->addWidget(page.Selector);
     layout->addWidget(page.Notebook, 1);
     return page;
 }
 
+QWidget* TPutinSelectDlg::NewMacroPage(TBindingPage& page, const QString& prefix)
+{
+    auto* macro = new QWidget(page.Notebook);
+    page.WizardTab = new QTabBar(macro);
+    page.WizardTab->setObjectName(prefix + QStringLiteral("_MacroWizTab"));
+    page.WizardTab->setExpanding(false);
+    auto* body = new QFrame(macro);
+    body->setFrameShape(QFrame::StyledPanel);
+    page.WizardCombo = new QComboBox(body);
+    page.WizardCombo->setObjectName(prefix + QStringLiteral("_MacroWizCombo"));
+    page.WizardPanel = new QWidget(body);
+    page.WizardPanel->setObjectName(prefix + QStringLiteral("_MacroWizPanel"));
+    auto* inside = new QVBoxLayout(body);
+    inside->addWidget(page.WizardCombo);
+    inside->addWidget(page.WizardPanel, 1);
+    // Shows what the wizard wrote; the pages are where the macro is made.
+    page.Memo = new QPlainTextEdit(macro);
+    page.Memo->setObjectName(prefix + QStringLiteral("_MacroWizMemo"));
+    page.Memo->setReadOnly(true);
+    page.Memo->setMaximumHeight(page.Memo->fontMetrics().lineSpacing() * 4);
+    auto* layout = new QVBoxLayout(macro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page.WizardTab);
+    layout->addWidget(body, 1);
+    layout->addSpacing(6);
+    layout->addWidget(page.Memo);
+    return macro;
+}
+
 QWidget* TPutinSelectDlg::NewBarcodePage()
 {
-    const TBindingPage binding = NewBindingPage(QStringLiteral("Bar"));
+    m_barPage = NewBindingPage(QStringLiteral("Bar"));
+    const TBindingPage& binding = m_barPage;
     BarSelector = binding.Selector;
     BarFieldList = binding.Fields;
     Bar_MacroWizMemo = binding.Memo;
-    m_barNotebook = binding.Notebook;
+    Bar_MacroWizPanel = binding.WizardPanel;
+    Bar_MacroWizCombo = binding.WizardCombo;
+    Bar_MacroWizTab = binding.WizardTab;
     auto* typeGroup = new QGroupBox(QStringLiteral("ﾊﾞｰｺｰﾄﾞ種類"), binding.Page);
     BarTypeCombo = new QComboBox(typeGroup);
     BarTypeCombo->setObjectName("BarTypeCombo");

@@ -4,6 +4,8 @@
 // macro. It edits the properties the merge tool hands in and answers the class to create.
 // The arc-text kind is shown but cannot be chosen: this program has no arc text object.
 
+#include "mergefields/ui/PutinPropEditor.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -13,13 +15,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabBar;
 class QTabWidget;
 class TBarcodeProperty;
 class TCardObject;
 class TFracSpinEdit;
 class TMyRadioGroup;
 class TObjProperty;
-class TPutinPropEditor;
 class TPutinProperty;
 struct TDrawObjClass;
 
@@ -46,9 +48,15 @@ public:
     TMyRadioGroup* CharSelector;
     QListWidget* CharFieldList;
     QPlainTextEdit* Char_MacroWizMemo;
+    QWidget* Char_MacroWizPanel;
+    QComboBox* Char_MacroWizCombo;
+    QTabBar* Char_MacroWizTab;
     TMyRadioGroup* BarSelector;
     QListWidget* BarFieldList;
     QPlainTextEdit* Bar_MacroWizMemo;
+    QWidget* Bar_MacroWizPanel;
+    QComboBox* Bar_MacroWizCombo;
+    QTabBar* Bar_MacroWizTab;
     QComboBox* BarTypeCombo;
     TFracSpinEdit* WideRatioFracSpin;
     QTabWidget* BarSizeGuideNoteBook;
@@ -62,9 +70,17 @@ private:
         TMyRadioGroup* Selector;
         QListWidget* Fields;
         QPlainTextEdit* Memo;
+        QWidget* WizardPanel;
+        QComboBox* WizardCombo;
+        QTabBar* WizardTab;
         QStackedWidget* Notebook;
+
+        // The page editor's controls.
+        TPutinPropControls Controls() const;
     };
     TBindingPage NewBindingPage(const QString& objectPrefix);
+    // The macro side of a binding page: the wizards' tabs, combo and panel over the memo.
+    QWidget* NewMacroPage(TBindingPage& page, const QString& objectPrefix);
     QWidget* NewKindGroup();
     QWidget* NewBarcodePage();
     QWidget* NewImagePage();
@@ -76,7 +92,7 @@ private:
     TPutinProperty& m_putin;
     TBarcodeProperty& m_barcode;
     TCardObject& m_card;
-    QStackedWidget* m_barNotebook = nullptr;
+    TBindingPage m_barPage{};
     std::array<std::unique_ptr<TPutinPropEditor>, PutinKindCount> m_editors;
     const TDrawObjClass* m_chosen = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "mergefields/ui/PutinControlText.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 bool TakeTypedText(const QString& typed, AnsiString& into)
 {
@@ -17,4 +18,25 @@ void ShowComboEntry(QComboBox* combo, const AnsiString& text)
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(shown);
+}
+
+bool TakeMemoLines(const QPlainTextEdit& memo, TStrings& into)
+{
+    const QString text = memo.toPlainText();
+    TStrings lines;
+    for (const QString& line : text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'))) {
+        lines.emplace_back();
+        if (!TakeTypedText(line, lines.back()))
+            return false;
+    }
+    into = std::move(lines);
+    return true;
+}
+
+QString MemoText(const TStrings& lines)
+{
+    QStringList text;
+    for (const AnsiString& line : lines)
+        text << SjisToQString(line);
+    return text.join(QLatin1Char('\n'));
 }

@@ -5,33 +5,15 @@
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/PutinMacroCheck.h"
 #include "mergefields/PutinProperty.h"
+#include "mergefields/ui/PutinControlText.h"
+#include "mergefields/ui/wizard/OnPanelMacroWizard.h"
 #include "platform/MessageService.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QTabWidget>
 
 namespace {
-
-TStrings MemoLines(const QPlainTextEdit& memo)
-{
-    TStrings lines;
-    const QString text = memo.toPlainText();
-    if (text.isEmpty())
-        return lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        lines.push_back(TypedTextToSjis(line));
-    return lines;
-}
-
-QString MemoText(const TStrings& lines)
-{
-    QStringList text;
-    for (const AnsiString& line : lines)
-        text << SjisToQString(line);
-    return text.join(QLatin1Char('\n'));
-}
 
 TPutinInfo* SheetBinding(TCardObject* face)
 {
@@ -50,18 +32,19 @@ TPutinPropEditor::TPutinPropEditor(const TPutinPropControls& controls)
     if (m_controls.Memo)
         QObject::connect(m_controls.Memo, &QPlainTextEdit::textChanged, m_controls.Memo,
                          [this] { Changed(m_controls.Memo); });
-    if (m_controls.WizardTab)
-        QObject::connect(m_controls.WizardTab, &QTabWidget::currentChanged, m_controls.WizardTab,
-                         [this](int) { Changed(m_controls.WizardTab); });
     QObject::connect(m_controls.Fields, &QListWidget::itemSelectionChanged, m_controls.Fields,
                      [this] { Changed(m_controls.Fields); });
+    // A change of the wizard tab is no edit: the page shown writes nothing until it is used.
+    if (m_controls.WizardPanel && m_controls.Memo)
+        m_wizardPanel = std::make_unique<TOnPanelMacroWizard>(m_controls.WizardTab, &m_wizardParams, m_controls.Memo,
+                                                              m_controls.WizardPanel, m_controls.WizardCombo);
 }
 
 TPutinPropEditor::~TPutinPropEditor()
 {
     if (m_controls.Mode)
         m_controls.Mode->OnClick = nullptr;
-    for (QObject* control : std::initializer_list<QObject*>{m_controls.Memo, m_controls.WizardTab, m_controls.Fields})
+    for (QObject* control : std::initializer_list<QObject*>{m_controls.Memo, m_controls.Fields})
         if (control)
             QObject::disconnect(control, nullptr, control, nullptr);
 }
@@ -79,6 +62,8 @@ void TPutinPropEditor::Attach(TObjProperty* property, TCardObject* face, QObject
     m_loading = true;
     FillFieldList();
     ShowProperty();
+    if (m_wizardPanel)
+        m_wizardPanel->Refresh(m_binding, false, [this](QObject* sender) { Changed(sender); }, 0);
     m_loading = false;
 }
 
@@ -131,7 +116,8 @@ void TPutinPropEditor::Changed(QObject* sender)
         if (!selected.isEmpty())
             Putin().FieldName = QStringToSjis(selected.front()->text());
     } else if (m_controls.Memo && sender == m_controls.Memo) {
-        Putin().MacroLines = MemoLines(*m_controls.Memo);
+        // A character the design cannot hold keeps the last macro until it is mended.
+        TakeMemoLines(*m_controls.Memo, Putin().MacroLines);
         Putin().WizardParams = m_wizardParams;
     }
     TPropEditor::Changed(sender);

@@ -1,21 +1,30 @@
 #pragma once
 // The merge-field page of the merge objects: a field chosen from the design's merge fields, or
-// a macro typed in a memo, for the binding being edited. Controls it is not given are left out.
+// a macro typed in a memo or written by the macro wizards, for the binding being edited.
+// Controls it is not given are left out.
 
 #include "editor/PropEditor.h"
 
+#include <memory>
+
+class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 class QStackedWidget;
-class QTabWidget;
+class QTabBar;
+class QWidget;
 class TMyRadioGroup;
+class TOnPanelMacroWizard;
 class TPutinInfo;
 class TPutinProperty;
 
 struct TPutinPropControls {
     TMyRadioGroup* Mode = nullptr; // 0 field, 1 macro
     QPlainTextEdit* Memo = nullptr;
-    QTabWidget* WizardTab = nullptr;
+    // The wizards are offered when the panel and the memo are given.
+    QWidget* WizardPanel = nullptr;
+    QComboBox* WizardCombo = nullptr;
+    QTabBar* WizardTab = nullptr;
     QListWidget* Fields = nullptr; // required
     QStackedWidget* Notebook = nullptr; // its page follows the mode
 };
@@ -34,6 +43,8 @@ public:
 
     TPutinProperty& Putin() const;
     TPutinInfo* Binding() const { return m_binding; }
+    // None without the wizard controls.
+    TOnPanelMacroWizard* WizardPanel() const { return m_wizardPanel.get(); }
 
 private:
     void FillFieldList();
@@ -43,5 +54,6 @@ private:
     TPutinPropControls m_controls;
     TPutinInfo* m_binding = nullptr;
     TStrings m_wizardParams;
+    std::unique_ptr<TOnPanelMacroWizard> m_wizardPanel;
     bool m_loading = false;
 };

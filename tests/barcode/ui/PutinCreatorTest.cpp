@@ -15,11 +15,27 @@
 #include "foundation/ui/MyRadioGroup.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
+#include "mergedata/SheetPutinExt.h"
+#include "mergefields/MergePrinting.h"
 #include "mergefields/PutinProperty.h"
+#include "platform/printers/BuiltInPdfPrinter.h"
+#include "platform/printers/QtPrinters.h"
+#include "printing/CurrentPrinter.h"
+#include "printing/PrintCommander.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrinterControl.h"
+#include "printing/PrintingInfo.h"
+#include "support/PrintQueueSupport.h"
+#include "support/WidgetFitSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -186,6 +202,74 @@ TEST_F(PutinCreatorTest, InsertToolsMakeTheirCreatorsAndInsertTheirObjects)
             EXPECT_EQ(SjisToUtf8(GetProperty<TPutinProperty>(*made)->FieldName), "写真");
     }
     EXPECT_TRUE(dynamic_cast<TDrawPutinCharCreator*>(MergeTextInsertTool().Creator(*Editor).get()));
+}
+
+std::string Shown(const TRecordingMessageService& messages)
+{
+    std::string all;
+    for (const auto& shown : messages.Shown)
+        all += SjisToUtf8(shown.Text) + "|";
+    return all;
+}
+
+// A macro typed on the free-editing page of "差込項目選択" makes a merge text that prints its
+// value on every record's label.
+TEST_F(PutinCreatorTest, AMacroWrittenOnTheFreeEditingPagePrintsItsValuePerRecord)
+{
+    QTemporaryDir folder;
+    QFile csv(folder.filePath(QStringLiteral("list.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(Sjis("氏名,金額\r\n山田,1200\r\n佐藤,30\r\n鈴木,4\r\n").c_str());
+    csv.close();
+    Sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(
+        CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(folder.path()), "list.csv"));
+    Sheet->SetActive(true);
+    ASSERT_TRUE(Messages->Shown.empty()) << Shown(*Messages);
+
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.CharSelector->Buttons()[1]->click();
+        ASSERT_EQ(dialog.Char_MacroWizTab->count(), 1);
+        EXPECT_EQ(dialog.Char_MacroWizTab->tabText(0), QStringLiteral("ﾏｸﾛ編集"));
+        EXPECT_EQ(dialog.Char_MacroWizCombo->currentText(), QStringLiteral("マクロ編集(ガイド)"));
+        auto* sample = dialog.Char_MacroWizPanel->findChild<QPlainTextEdit*>(QStringLiteral("Guide_SampleMemo"));
+        ASSERT_NE(sample, nullptr) << "the free-editing page is shown";
+        EXPECT_TRUE(sample->isVisibleTo(&dialog));
+        sample->setPlainText(QStringLiteral("FLD(\"氏名\")+\"様　\"+(FLD(\"金額\")|NUMFMT(\"1\",\"0\",\"0\",\"ORG\",\"\",\"円\"))"));
+        EXPECT_EQ(dialog.Char_MacroWizMemo->toPlainText(), sample->toPlainText());
+        dialog.resize(dialog.minimumSizeHint());
+        QApplication::processEvents();
+        SaveScreenshot(dialog, "putin-select-free-editing-page");
+        EXPECT_EQ(dialog.Char_MacroWizTab->height(), dialog.Char_MacroWizTab->sizeHint().height())
+            << "the tabs filled while their page was hidden show";
+        EXPECT_TRUE(TextsFit(dialog));
+        dialog.OKBtn->click();
+    });
+    // A frame over the upper half of the face, 10 mm in from its edges.
+    const TPoint from = Editor->GetCoordSystem().ToDevice({1000, 1000}, true);
+    const TPoint to = Editor->GetCoordSystem().ToDevice({9000, 3000}, true);
+    TDrawPutinCharCreator creator(*Editor);
+    Drag(creator, {from.X, from.Y}, {to.X, to.Y});
+    ASSERT_EQ(Face->Objects.Count(), 1);
+    const auto* binding = GetProperty<TPutinProperty>(*Face->Objects[0]);
+    ASSERT_TRUE(binding);
+    EXPECT_TRUE(binding->Macro);
+    EXPECT_TRUE(binding->WizardParams.empty());
+    SetPrinterBackend(std::make_unique<TQtPrinters>());
+    FreePrinterControl();
+    auto& settings = dynamic_cast<TPrintingInfo&>(Sheet->PrintingInfo());
+    auto document = CreateMergePrintDocument(*Sheet, settings);
+    TPrinterControl& printers = PrinterControl();
+    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+    TPrintCommander commander;
+    commander.Printer().OutputFile = folder.filePath(QStringLiteral("labels.pdf"));
+    EXPECT_EQ(commander.RunPrintJob(document), 3) << Shown(*Messages);
+    const QStringList pages = PdfText(commander.Printer().OutputFile).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pages[0].simplified(), QStringLiteral("山田様 1,200円"));
+    EXPECT_EQ(pages[1].simplified(), QStringLiteral("佐藤様 30円"));
+    EXPECT_EQ(pages[2].simplified(), QStringLiteral("鈴木様 4円"));
+    FreePrinterControl();
+    SetPrinterBackend(nullptr);
 }
 
 } // namespace

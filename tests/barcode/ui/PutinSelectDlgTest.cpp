@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -67,9 +68,17 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
     EXPECT_EQ(Listed(*dialog.BarFieldList), (QStringList{"氏名", "金額"}));
     EXPECT_EQ(dialog.BarSelector->ItemIndex(), 0);
     EXPECT_TRUE(dialog.Bar_MacroWizMemo->toPlainText().isEmpty());
+    const auto freeEditingPageIn = [](QWidget* panel) {
+        return panel->findChild<QWidget*>(QStringLiteral("GuideBox"), Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    ASSERT_EQ(dialog.Bar_MacroWizTab->count(), 1);
+    EXPECT_EQ(dialog.Bar_MacroWizTab->tabText(0), QStringLiteral("ﾏｸﾛ編集"));
+    EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel)) << "the barcode page borrows the free-editing page";
+    EXPECT_FALSE(freeEditingPageIn(dialog.Char_MacroWizPanel));
 
     ClickKind(dialog, TPutinKind::ArcText);
     EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode) << "a disabled kind cannot be chosen";
+    EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel));
     dialog.PutinKind->SetItemIndex(3); // as a keyboard move inside the group might
     dialog.PutinKind->OnClick(dialog.PutinKind);
     EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode);

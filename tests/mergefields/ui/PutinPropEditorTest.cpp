@@ -5,13 +5,18 @@
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutin.h"
 #include "mergefields/ui/PutinPropEditor.h"
+#include "mergefields/ui/wizard/GuideMacroWizard.h"
+#include "mergefields/ui/wizard/OnPanelMacroWizard.h"
 #include "paper/PaperType.h"
 #include "platform/MessageService.h"
 #include "support/TestSupport.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +44,8 @@ protected:
         mode.SetItems({QStringLiteral("フィールド"), QStringLiteral("マクロ")});
         notebook.addWidget(new QWidget);
         notebook.addWidget(new QWidget);
-        editor = std::make_unique<TPutinPropEditor>(TPutinPropControls{&mode, &memo, nullptr, &fields, &notebook});
+        editor = std::make_unique<TPutinPropEditor>(
+            TPutinPropControls{.Mode = &mode, .Memo = &memo, .Fields = &fields, .Notebook = &notebook});
         editor->OnChange = [this](TPropEditor&) { ++changes; };
     }
     void TearDown() override
@@ -140,6 +146,77 @@ TEST_F(PutinPropEditorTest, ValidateBeforeClosing)
     EXPECT_FALSE(editor->Validate());
     EXPECT_EQ(SjisToUtf8(messages->Shown.back().Text), "「住所」というフィールドがないかデータがありません");
     SetPutinMacroEvaluator(saved);
+}
+
+} // namespace
+
+namespace {
+
+// The page with the wizard controls: the free-editing page writes the binding's macro.
+class PutinPropEditorWizardTest : public PutinPropEditorTest {
+protected:
+    void SetUp() override
+    {
+        PutinPropEditorTest::SetUp();
+        editor = std::make_unique<TPutinPropEditor>(TPutinPropControls{.Mode = &mode,
+                                                                       .Memo = &memo,
+                                                                       .WizardPanel = &panel,
+                                                                       .WizardCombo = &combo,
+                                                                       .WizardTab = &tab,
+                                                                       .Fields = &fields,
+                                                                       .Notebook = &notebook});
+        editor->OnChange = [this](TPropEditor&) { ++changes; };
+    }
+    QPlainTextEdit& Sample() const
+    {
+        auto* guide = dynamic_cast<TGuideMacroWizard*>(editor->WizardPanel()->CurrentWizard());
+        EXPECT_NE(guide, nullptr);
+        return *guide->SampleMemo();
+    }
+
+    QTabBar tab;
+    QComboBox combo;
+    QWidget panel;
+};
+
+TEST_F(PutinPropEditorWizardTest, AttachingShowsTheFreeEditingPageAndLeavesTheBindingAlone)
+{
+    TDrawPutin text;
+    text.Putin().Macro = true;
+    text.Putin().MacroLines = {Sjis("FLD(\"氏名\")"), Sjis("+\"様\"")};
+    text.Putin().WizardParams = {"CONCAT_NAME", Sjis("1:姓")};
+    editor->Attach(&text.Putin(), Face(), nullptr);
+    ASSERT_NE(editor->WizardPanel(), nullptr);
+    EXPECT_EQ(tab.tabText(tab.currentIndex()), QStringLiteral("ﾏｸﾛ編集"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("マクロ編集(ガイド)"));
+    EXPECT_EQ(Sample().toPlainText(), QStringLiteral("FLD(\"氏名\")\n+\"様\""));
+    EXPECT_TRUE(editor->WizardPanel()->OkButton()->isEnabled());
+    EXPECT_FALSE(editor->Modified()) << "showing the macro is no edit";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"CONCAT_NAME", Sjis("1:姓")})) << "the wizard's settings stay";
+    emit tab.currentChanged(tab.currentIndex());
+    EXPECT_FALSE(editor->Modified()) << "nor is a tab switch";
+    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"CONCAT_NAME", Sjis("1:姓")}));
+}
+
+TEST_F(PutinPropEditorWizardTest, TypingOnTheFreeEditingPageWritesTheMacroWithoutParameters)
+{
+    TDrawPutin text;
+    text.Putin().Macro = true;
+    text.Putin().WizardParams = {"CONCAT_NAME", Sjis("1:姓")};
+    editor->Attach(&text.Putin(), Face(), nullptr);
+    Sample().setPlainText(QStringLiteral("FLD(\"金額\")|NUMCALC(\"1\")"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("FLD(\"金額\")|NUMCALC(\"1\")"));
+    EXPECT_EQ(text.Putin().MacroLines, TStrings{Sjis("FLD(\"金額\")|NUMCALC(\"1\")")});
+    EXPECT_TRUE(text.Putin().WizardParams.empty());
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(editor->Validate());
+
+    Sample().setPlainText(QStringLiteral("\"😀\""));
+    EXPECT_EQ(text.Putin().MacroLines, TStrings{Sjis("FLD(\"金額\")|NUMCALC(\"1\")")})
+        << "a character the design cannot hold keeps the macro until it is mended";
+    EXPECT_FALSE(editor->WizardPanel()->OkButton()->isEnabled());
 }
 
 } // namespace
