@@ -5,6 +5,7 @@
 #include "../FuzzSupport.h"
 #include "document/DrawGroup.h"
 #include "document/DrawingContext.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
@@ -12,8 +13,10 @@
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "foundation/GraphicsRecorder.h"
+#include "platform/metafile/EmfWriter.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -107,6 +110,30 @@ std::unique_ptr<TDrawIllust> SeedIllust(bool withImage)
     return i;
 }
 
+// A registered shape with a small drawn picture in a plain or gradient fill, or without one.
+std::unique_ptr<TDrawAutoShape> SeedAutoShape(bool withImage, TFillMode mode)
+{
+    auto shape = std::make_unique<TDrawAutoShape>();
+    shape->Frame() = TCoordRect(0, 0, 2000, 2000);
+    shape->Fill().FillMode = mode;
+    shape->Fill().Color2 = clBlue;
+    if (withImage) {
+        TEmfPaintDevice device(8, 8);
+        {
+            QPainter painter(&device);
+            painter.setPen(QPen(Qt::green, 2));
+            painter.setBrush(Qt::red);
+            painter.drawEllipse(1, 1, 6, 6);
+        }
+        const TByteBuffer bytes = device.Bytes();
+        auto picture = NewIllust();
+        TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        picture->LoadFromStream(stream);
+        shape->Illust().SetIllust(picture);
+    }
+    return shape;
+}
+
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
     TRecordSharedList shared;
@@ -119,6 +146,9 @@ std::vector<TFuzzInput> DrawObjectSeeds()
     kinds.push_back(SeedNumbering("+Y:999999 yyyy"));
     kinds.push_back(SeedIllust(true));
     kinds.push_back(SeedIllust(false));
+    kinds.push_back(SeedAutoShape(true, TFillMode::Brush));
+    kinds.push_back(SeedAutoShape(true, TFillMode::Gradient));
+    kinds.push_back(SeedAutoShape(false, TFillMode::Brush));
     TDrawGroup group;
     group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();

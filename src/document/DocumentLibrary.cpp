@@ -1,6 +1,7 @@
 #include "document/DocumentLibrary.h"
 
 #include "document/DrawGroup.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
@@ -20,6 +21,7 @@ void RegisterDocumentObjectKinds(TDrawObjManager& registry)
     registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Illust, TDrawIllust::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Numbering, TDrawNumbering::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::AutoShape, TDrawAutoShape::StaticClass());
 }
 
 void InstallDocumentLibrary()

@@ -351,7 +351,7 @@ TEST(DrawObjManagerTest, StandardIdsAndNames)
     EXPECT_EQ(DrawObjManager().Count(), 16);
     EXPECT_EQ(DrawObjManager().IndexOfClass(TDrawGroup::StaticClass()), 0);
     EXPECT_EQ(&DrawObjManager().ClassByIndex(3), &TDrawRectangle::StaticClass());
-    EXPECT_THROW(DrawObjManager().ClassByIndex(15), EListError) << "kinds not in this build stay reserved";
+    EXPECT_THROW(DrawObjManager().ClassByIndex(8), EListError) << "kinds of higher libraries stay reserved";
     EXPECT_THROW(DrawObjManager().IndexOfClass(TTestBox::StaticClass()), Exception);
 }
 

@@ -300,10 +300,10 @@ TEST_F(SheetObjectTest, AFileThatCannotBeReadIsNotOpenedAndTheUserIsToldWhy)
          [](const Bytes& good, size_t) {
              Bytes b = good;
              b[b.size() - 6 - 2] = 1; // one object, whose class id is the trailer word
-             b[b.size() - 6] = 15;    // made an id still reserved in this build
+             b[b.size() - 6] = 8;     // made the merge text's id, reserved without its library
              return b;
          },
-         "データファイルが不正です\rList index out of bounds (15)"},
+         "データファイルが不正です\rList index out of bounds (8)"},
     };
     auto sheet = NewSheet(Grid12());
     const Bytes good = SavedBytes(*sheet);

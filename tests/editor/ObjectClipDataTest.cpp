@@ -137,7 +137,7 @@ TEST(ClipObjects, BadBlocksAreRefusedWhole)
         {"cut inside the last record", [](Bytes b) { b.resize(b.size() - 3); return b; }},
         {"cut inside the group", [](Bytes b) { b.resize(12); return b; }},
         {"an unknown class id", [](Bytes b) { b[2] = 99; return b; }},
-        {"a reserved class id", [](Bytes b) { b[2] = 15; return b; }},
+        {"a reserved class id", [](Bytes b) { b[2] = 8; return b; }},
     };
     for (const BadBlockCase& c : cases) {
         std::vector<std::unique_ptr<TDrawObject>> read;

@@ -1,6 +1,5 @@
 #include "document/illust/IllustCreator.h"
 
-#include "document/CardObject.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustPlugins.h"
 
@@ -27,20 +26,19 @@ void TDrawIllustCreator::CreateObject()
     card->AddObject(std::move(object));
 }
 
-TDrawIllust* TDrawIllustCreator::InsertAtCenter(TCardObject& card, std::shared_ptr<I_Illust> image)
+TCoordRect ViewCentreSquare(const TCardObject& card)
 {
     const TLabelGeometry geometry = card.GetGeometry();
     const int32_t side = std::min(geometry.Width, geometry.Height) / 3;
     const TPoint center = card.ViewCenterOnFace();
     const int32_t left = center.X - side / 2;
     const int32_t top = center.Y - side / 2;
-    std::unique_ptr<TDrawIllust> object = CreateDrawObjectOf<TDrawIllust>();
-    object->Frame() = TCoordRect(left, top, left + side, top + side);
-    TDrawIllust* inserted = object.get();
-    card.AddObject(std::move(object));
-    inserted->Illust().SetIllust(std::move(image));
-    inserted->NotifyChanged();
-    return inserted;
+    return TCoordRect(left, top, left + side, top + side);
+}
+
+TDrawIllust* TDrawIllustCreator::InsertAtCenter(TCardObject& card, std::shared_ptr<I_Illust> image)
+{
+    return InsertImageKindAtViewCentre<TDrawIllust>(card, std::move(image));
 }
 
 std::unique_ptr<TDrawRectShape> TDrawIllustCreator::MakeObject() const

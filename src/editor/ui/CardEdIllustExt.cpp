@@ -6,8 +6,8 @@
 
 namespace {
 
-// The kinds are told apart by their stored ids: the merge image and the registered shape
-// belong to libraries above this one.
+// The kinds are told apart by their stored ids: the merge image belongs to a library above
+// this one.
 bool ShowsImages(const TDrawObject& object)
 {
     return IsDrawObjKind(object, {TDrawObjClassId::Illust, TDrawObjClassId::PutinIllust, TDrawObjClassId::AutoShape});

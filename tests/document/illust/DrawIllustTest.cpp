@@ -8,7 +8,7 @@
 #include "document/DrawingContext.h"
 #include "document/ObjectElements.h"
 #include "document/illust/DrawIllust.h"
-#include "platform/image/ImageFixtures.h"
+#include "document/illust/IllustFixtures.h"
 #include "platform/metafile/EmfWriter.h"
 #include "support/CollectingCanvas.h"
 
@@ -18,29 +18,10 @@ using namespace fixtures;
 
 namespace {
 
-// The image block of a file: format code, reserved word, count, the file's bytes.
-Bytes Block(uint16_t code, const Bytes& file)
-{
-    Bytes b;
-    Put16(b, code);
-    Put16(b, 0);
-    Put32(b, static_cast<uint32_t>(file.size()));
-    b.insert(b.end(), file.begin(), file.end());
-    return b;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 std::shared_ptr<I_Illust> HolderOf(uint16_t code, const Bytes& file)
 {
     auto illust = NewIllust();
-    TMemoryStream s(Block(code, file));
+    TMemoryStream s(ImageBlock(code, file));
     illust->ReadBlock(s);
     return illust;
 }
@@ -99,7 +80,7 @@ TEST_F(DrawIllustTest, RecordsByteForByte)
         auto object = IllustObject(c.withImage ? HolderOf(4, jpeg) : nullptr, kFrame);
         object->Illust().Transparent = c.transparent;
         object->Illust().KeepAspect = c.keepAspect;
-        const Bytes expected = Concat({HexBytes(kHead), HexBytes(c.flags), c.block ? Block(4, jpeg) : Bytes{}});
+        const Bytes expected = Concat({HexBytes(kHead), HexBytes(c.flags), c.block ? ImageBlock(4, jpeg) : Bytes{}});
         EXPECT_EQ(ToHex(Save(*object)), ToHex(expected));
         EXPECT_EQ(shared.GetCount(), c.withImage ? 1 : 0) << "a written image joins the shared list";
     }
@@ -113,7 +94,7 @@ TEST_F(DrawIllustTest, TwoObjectsWithOneImageWriteOneBlockAndOneIndex)
     auto second = IllustObject(image, kFrame);
     const Bytes a = Save(*first);
     const Bytes b = Save(*second);
-    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kHead), HexBytes("08 00"), Block(4, jpeg)})));
+    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kHead), HexBytes("08 00"), ImageBlock(4, jpeg)})));
     EXPECT_EQ(ToHex(b), ToHex(HexBytes(std::string(kHead) + " 0A 00  01 00")));
 
     TRecordSharedList readList;
@@ -142,7 +123,7 @@ TEST_F(DrawIllustTest, ReadingRules)
     EXPECT_TRUE(property.Transparent) << "without an image the transparent flag keeps its value";
 
     // A JPEG defaults to opaque, but the stored bit wins.
-    TMemoryStream s(Concat({HexBytes("04 00"), Block(4, jpeg)}));
+    TMemoryStream s(Concat({HexBytes("04 00"), ImageBlock(4, jpeg)}));
     property.LoadFromStream(s, shared);
     ASSERT_TRUE(property.HasIllust());
     EXPECT_TRUE(property.Transparent);
@@ -171,7 +152,7 @@ TEST_F(DrawIllustTest, BadSharedIndexesFailTheRead)
     EXPECT_THROW(property.LoadFromStream(wrongKind, shared), EInvalidCast);
     TMemoryStream beyond(HexBytes("0A 00 05 00"));
     EXPECT_THROW(property.LoadFromStream(beyond, shared), EListError);
-    TMemoryStream truncated(Concat({HexBytes("08 00"), Block(4, {0xFF, 0xD8})}));
+    TMemoryStream truncated(Concat({HexBytes("08 00"), ImageBlock(4, {0xFF, 0xD8})}));
     EXPECT_ANY_THROW(property.LoadFromStream(truncated, shared)) << "a damaged image fails the read";
 }
 
@@ -296,7 +277,7 @@ TEST_F(IllustDesignTest, OneImageOnTwoFacesIsStoredOnceAndSharedAfterReopening)
     sheet->FrontCards().GetItem(3)->AddObject(std::move(second));
 
     const Bytes bytes = SavedBytes(*sheet);
-    const Bytes block = Block(4, jpeg);
+    const Bytes block = ImageBlock(4, jpeg);
     const auto first = std::search(bytes.begin(), bytes.end(), block.begin(), block.end());
     ASSERT_NE(first, bytes.end());
     EXPECT_EQ(std::search(first + 1, bytes.end(), block.begin(), block.end()), bytes.end()) << "one image block";
