@@ -1,6 +1,8 @@
 #include "editor/ui/CardEdRectExt.h"
 
 #include "document/DrawGroup.h"
+#include "document/illust/FitRectToImage.h"
+#include "document/illust/IllustProperty.h"
 #include "document/shape/DrawImage.h"
 #include "document/shape/ShapeProperties.h"
 #include "editor/ui/CardEdChanges.h"
@@ -141,6 +143,35 @@ void TCardEdRectExt::SetFill(const TFillColor& chosen)
             break;
         }
     });
+}
+
+void TCardEdRectExt::SetShapeAspectFree(bool checked)
+{
+    TCardEditor* editor = Editor();
+    if (!editor)
+        return;
+    const bool keep = !checked;
+    TPropertyChanges changes;
+    for (TDrawObject* object : editor->GetSelection()) {
+        const auto* own = GetProperty<TIllustProperty>(*object);
+        const auto* frame = GetProperty<TRectProperty>(*object);
+        if (!own || !frame || !IsDrawObjKind(*object, {TDrawObjClassId::AutoShape}) || own->KeepAspect == keep)
+            continue;
+        std::unique_ptr<TIllustProperty> image = CopyOfProperty(*own);
+        image->KeepAspect = keep;
+        std::unique_ptr<TRectProperty> fitted = CopyOfProperty(*frame);
+        if (keep)
+            FitRectToImageAspect(*image, *fitted);
+        changes.Add(*object, std::move(image));
+        AddIfChanged(changes, *object, std::move(fitted));
+    }
+    ApplyChanges(*editor, changes);
+}
+
+void TCardEdRectExt::FitRectToImageAspect(const TIllustProperty& image, TRectProperty& rect)
+{
+    const TPoint size = image.ImageSize();
+    rect.Rect = FitRectToImage(rect.Rect, size.X, size.Y);
 }
 
 // --- default buttons

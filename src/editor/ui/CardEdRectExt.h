@@ -17,7 +17,9 @@
 #include <cstdint>
 
 class TDrawObject;
+class TIllustProperty;
 class TPropertyChanges;
+class TRectProperty;
 
 // Which objects the settings reach.
 enum class TRectExtMode : uint8_t {
@@ -84,6 +86,13 @@ public:
     void SetFill(const TFillColor& fill);
     // The colour as chosen, clNone included; the pen style stays.
     void SetLineColor(TColor color);
+    // "縦横比固定解除" for every selected registered shape: checked frees its aspect; unchecked
+    // keeps it again and fits the frame to the picture about the same area and centre.
+    void SetShapeAspectFree(bool checked);
+
+    // The rectangle given the picture's aspect about the same area and centre; a picture
+    // without pixels leaves it as it is.
+    static void FitRectToImageAspect(const TIllustProperty& image, TRectProperty& rect);
 
     // Every selected object, whatever the mode, takes the group's settings from the initial
     // object of its class.

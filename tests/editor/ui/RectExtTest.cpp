@@ -6,6 +6,7 @@
 
 #include "document/DocumentLibrary.h"
 #include "document/DrawGroup.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
@@ -35,6 +36,11 @@ protected:
         Ellipse = ellipse.get();
         Face->AddObject(std::move(ellipse));
         Names[Ellipse] = "E";
+        auto registered = std::make_unique<TDrawAutoShape>();
+        registered->Frame() = TCoordRect(0, 4000, 4000, 5000);
+        Shape = registered.get();
+        Face->AddObject(std::move(registered));
+        Names[Shape] = "S";
         Face->Performer().Clear();
         auto text = std::make_unique<TCardEdRectExt>(TRectExtMode::Text);
         TextExt = text.get();
@@ -62,6 +68,7 @@ protected:
     TDrawObjManager m_kinds;
     TDrawObjRegistryScope m_scope;
     TDrawEllipse* Ellipse = nullptr;
+    TDrawAutoShape* Shape = nullptr;
     TCardEdRectExt* TextExt = nullptr;
     TCardEdRectExt* ShapeExt = nullptr;
 };
@@ -102,8 +109,8 @@ struct TReachCase {
 const TReachCase ReachCases[] = {
     {"shape panel: outline of rectangles, ellipses and lines", TRectExtMode::Shape, "Line", "E,L,R1,R3"},
     {"text panels: outline of text objects only", TRectExtMode::Text, "Line", "T"},
-    {"text panels: the fill has no text-only filter", TRectExtMode::Text, "Fill", "E,R1,R3,T"},
-    {"shape panel: every fill but lines (which have none)", TRectExtMode::Shape, "Fill", "E,R1,R3,T"},
+    {"text panels: the fill has no text-only filter", TRectExtMode::Text, "Fill", "E,R1,R3,S,T"},
+    {"shape panel: every fill but lines (which have none)", TRectExtMode::Shape, "Fill", "E,R1,R3,S,T"},
     {"shape panel: corners of rectangles only", TRectExtMode::Shape, "Round", "R1,R3"},
     {"text panels: corners of text objects only", TRectExtMode::Text, "Round", "T"},
     {"shape panel: arrows of lines", TRectExtMode::Shape, "Arrow", "L"},
@@ -116,7 +123,7 @@ TEST_F(RectExtTest, EachSettingReachesTheKindsOfItsModeIncludingLockedOnesInOneS
 {
     for (const TReachCase& c : ReachCases) {
         SCOPED_TRACE(c.Why);
-        Select({R1, Line, Text, Ellipse, R3});
+        Select({R1, Line, Text, Ellipse, R3, Shape});
         TCardEdRectExt& ext = Ext(c.Mode);
         const std::string setting = c.Setting;
         std::string changed;
@@ -402,4 +409,47 @@ TEST_F(RectExtTest, AnImageSizedOutOfItsAspectDropsTheFlagInTheSameStep)
     Editor->Undo();
     EXPECT_TRUE(raw->Illust().KeepAspect);
     EXPECT_EQ(raw->Frame().AsRect(), TRect(0, 0, 4000, 1000));
+}
+
+TEST_F(RectExtTest, ARegisteredShapeReLockedTakesItsPicturesAspectInTheSameStep)
+{
+    auto square = NewIllust();
+    TMemoryStream s(Bmp(Pattern(16, 16), TPixelFormat::pf24bit));
+    square->LoadFromStream(s);
+    Shape->Illust().SetIllust(square);
+    Shape->Illust().KeepAspect = false;
+    auto image = std::make_unique<TDrawIllust>();
+    image->Frame() = TCoordRect(0, 0, 4000, 1000);
+    image->Illust().SetIllust(square);
+    image->Illust().KeepAspect = false;
+    TDrawIllust* other = image.get();
+    Face->AddObject(std::move(image));
+    Face->Performer().Clear();
+
+    Select({Shape, other, R1});
+    ShapeExt->SetShapeAspectFree(false);
+    EXPECT_TRUE(Shape->Illust().KeepAspect);
+    EXPECT_EQ(Shape->Frame().AsRect(), TRect(1000, 3500, 3000, 5500)) << "2000 x 2000 about (2000, 4500)";
+    EXPECT_FALSE(other->Illust().KeepAspect) << "only registered shapes";
+    EXPECT_EQ(Steps(), 1);
+    ShapeExt->SetShapeAspectFree(false);
+    EXPECT_EQ(Steps(), 1) << "locked already: nothing recorded";
+    Editor->Undo();
+    EXPECT_FALSE(Shape->Illust().KeepAspect);
+    EXPECT_EQ(Shape->Frame().AsRect(), TRect(0, 4000, 4000, 5000));
+
+    Face->Performer().Clear();
+    ShapeExt->SetShapeAspectFree(true);
+    EXPECT_EQ(Steps(), 0) << "free already";
+    Shape->Illust().KeepAspect = true;
+    ShapeExt->SetShapeAspectFree(true);
+    EXPECT_FALSE(Shape->Illust().KeepAspect);
+    EXPECT_EQ(Shape->Frame().AsRect(), TRect(0, 4000, 4000, 5000)) << "freeing keeps the frame";
+
+    Shape->Illust().SetIllust(nullptr);
+    Face->Performer().Clear();
+    ShapeExt->SetShapeAspectFree(false);
+    EXPECT_TRUE(Shape->Illust().KeepAspect);
+    EXPECT_EQ(Shape->Frame().AsRect(), TRect(0, 4000, 4000, 5000)) << "no picture: no division, the frame stays";
+    EXPECT_EQ(Steps(), 1);
 }
