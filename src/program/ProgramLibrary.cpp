@@ -3,6 +3,7 @@
 #include "ImageEd/ui/ImageEdUiLibrary.h"
 #include "app/AppLibrary.h"
 #include "app/ui/MainPanels.h"
+#include "app/ui/V3DrawModes.h"
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/ui/BarcodeMainPanel.h"
 #include "barcode/ui/ObjectConversionDlg.h"
@@ -49,6 +50,7 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
     RegisterMainPanel(TMainPanelPlace::MergeText, MakePutinTextPanel);
     RegisterMainPanel(TMainPanelPlace::MergeImage, MakePutinIllustPanel);
+    RegisterInsertTool(4, AutoShapeInsertTool());
     RegisterInsertTool(8, MergeTextInsertTool());
     RegisterInsertTool(9, MergeBarcodeInsertTool());
     RegisterInsertTool(10, NumberingBarcodeInsertTool());

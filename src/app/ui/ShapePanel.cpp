@@ -2,11 +2,13 @@
 
 #include "app/ui/TabPagePanel.h"
 
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/line/DrawLine.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEdDefaults.h"
+#include "editor/ui/CardEdIllustExt.h"
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/FillColorShow.h"
@@ -215,6 +217,9 @@ void TShapePanel::BindControls()
     m_arrowAngle->OnChange = [this](TMySpinEdit* spin) {
         Apply([&](TCardEdRectExt& ext) { ext.SetArrowAngle(spin->Value()); });
     };
+    m_aspectFree->OnClick = [this](TMyCheckBox* box) {
+        Apply([&](TCardEdRectExt& ext) { ext.SetShapeAspectFree(box->Checked()); });
+    };
     connect(m_defaultSet, &QPushButton::clicked, this, [this] {
         if (!m_filling)
             SetSelectionAsClassDefault(m_editor);
@@ -229,7 +234,8 @@ void TShapePanel::Refresh(const TDrawObjList* selection)
 {
     m_filling = true;
     using Id = TDrawObjClassId;
-    TDrawObject* shown = selection ? NewestOfKinds(*selection, {Id::Rectangle, Id::Ellipse, Id::Line}) : nullptr;
+    TDrawObject* shown =
+        selection ? NewestOfKinds(*selection, {Id::Rectangle, Id::Ellipse, Id::Line, Id::AutoShape}) : nullptr;
     TShown kind = TShown::None;
     if (auto* rectangle = dynamic_cast<TDrawRectangle*>(shown)) {
         kind = TShown::Rectangle;
@@ -244,6 +250,10 @@ void TShapePanel::Refresh(const TDrawObjList* selection)
         kind = TShown::Line;
         ShowLine(line->Line());
         ShowArrow(*line);
+    } else if (auto* registered = dynamic_cast<TDrawAutoShape*>(shown)) {
+        kind = TShown::AutoShape;
+        ShowFill(registered->Fill());
+        m_aspectFree->SetChecked(!registered->Illust().KeepAspect);
     }
     EnableFor(kind, selection && selection->Count() == 1);
     m_filling = false;
@@ -280,26 +290,37 @@ void TShapePanel::ShowArrow(const TDrawLine& line)
 
 void TShapePanel::EnableFor(TShown shown, bool oneSelected)
 {
-    const bool any = shown != TShown::None;
+    const bool registered = shown == TShown::AutoShape;
+    const bool basic = shown != TShown::None && !registered;
     const bool line = shown == TShown::Line;
     const bool rectangle = shown == TShown::Rectangle;
     const bool solid = m_lineKind->currentIndex() == psSolid;
-    m_shapePage->setEnabled(any);
-    EnableControl(m_lineKind, any);
-    EnableControl(m_lineWidth, any && solid);
-    EnableControl(m_lineColor, any);
+    m_shapePage->setEnabled(shown != TShown::None);
+    EnableControl(m_lineKind, basic);
+    EnableControl(m_lineWidth, basic && solid);
+    EnableControl(m_lineColor, basic);
     for (QWidget* corner : std::initializer_list<QWidget*>{m_roundSame, m_roundX, m_roundY, m_roundReset})
         EnableControl(corner, rectangle);
-    EnableControl(m_fill, any && !line);
+    EnableControl(m_fill, basic && !line);
     for (QAbstractButton* button : m_arrowKinds->buttons())
         button->setEnabled(line);
     const bool head = line && m_arrowKinds->checkedId() > 0;
     EnableControl(m_arrowSize, head);
     EnableControl(m_arrowAngle, head);
     for (QPushButton* button : m_defaults)
-        button->setEnabled(any);
-    // No registered shapes: their page's controls stay off.
-    for (QWidget* registered : std::initializer_list<QWidget*>{m_fill2, m_registeredGrid, m_aspectFree})
-        registered->setEnabled(false);
+        button->setEnabled(basic);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fill2, m_registeredGrid, m_aspectFree})
+        control->setEnabled(registered);
     m_defaultSet->setEnabled(oneSelected);
+}
+
+void TShapePanel::ChooseRegisteredShape(std::shared_ptr<I_Illust> picture)
+{
+    const TDrawObjList& selection = m_editor.GetSelection();
+    TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>();
+    if (!picture || !ext || selection.Count() != 1 || !IsDrawObjKind(*selection[0], {TDrawObjClassId::AutoShape}))
+        return;
+    ext->PendingIllust = std::move(picture);
+    ext->ReplaceIllust();
+    ext->PendingIllust.reset();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The shape tab's panel: outline, corners, arrows and fill of the newest selected rectangle,
-// ellipse or line. It only shows; each control writes back through the face editor's shape
-// extension, one undoable step per change. Filling it changes nothing in the design.
+// ellipse or line, and the fill and aspect lock of a registered shape on the second page. It
+// only shows; each control writes back through the face editor's shape extension, one
+// undoable step per change. Filling it changes nothing in the design.
 //
-// The registered-shape page is there with its grid and its aspect check, disabled: the
-// program has no registered shapes.
+// The registered-shape grid is filled by the thumbnail grid, which hands its choice to
+// ChooseRegisteredShape.
 
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -14,6 +16,7 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class I_Illust;
 class TCardEdRectExt;
 class TCardEditor;
 class TDrawLine;
@@ -34,9 +37,12 @@ public:
 
     // Shows the newest selected shape; none (or an empty selection) empties and disables it.
     void Refresh(const TDrawObjList* selection);
+    // The shape grid's choice: the one selected registered shape shows the picture (refitted
+    // when it keeps its aspect), one undoable step. Nothing for any other selection.
+    void ChooseRegisteredShape(std::shared_ptr<I_Illust> picture);
 
 private:
-    enum class TShown { None, Rectangle, Ellipse, Line };
+    enum class TShown { None, Rectangle, Ellipse, Line, AutoShape };
 
     void BuildBasicPage(QWidget* page);
     void BuildRegisteredPage(QWidget* page);

@@ -1,6 +1,8 @@
 #include "app/ui/V3DrawModes.h"
 
 #include "app/ui/MainPanels.h"
+#include "document/autoshape/AutoShapeCreator.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/CharacterCreator.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
@@ -40,7 +42,21 @@ bool InsertsAtOnce(int index)
     return static_cast<bool>(RegisteredInsertTool(index).InsertAtCentre);
 }
 
+void SelectAlone(TCardEditor& editor, TDrawObject* object)
+{
+    editor.ClearSelection();
+    editor.AddSelection(object);
+}
+
 } // namespace
+
+TMainInsertTool AutoShapeInsertTool()
+{
+    return {Tool<TDrawAutoShapeCreator>(), [](TCardEditor& editor, const QString&) {
+                if (TCardObject* face = editor.GetCard())
+                    SelectAlone(editor, TDrawAutoShapeCreator::InsertAtCenter(*face, nullptr));
+            }};
+}
 
 std::vector<TCreatorFactory> MainInsertTools()
 {
@@ -132,9 +148,7 @@ void TV3DrawModes::StartInsertMode(const TInsertRequest& request)
         SelectToolAt(-1);
         if (!face)
             return;
-        TDrawCharacter* text = TDrawCharacterCreator::InsertAtCenter(*face);
-        editor->ClearSelection();
-        editor->AddSelection(text);
+        SelectAlone(*editor, TDrawCharacterCreator::InsertAtCenter(*face));
         Call(m_host.TextInserted);
         return;
     }
@@ -145,11 +159,8 @@ void TV3DrawModes::StartInsertMode(const TInsertRequest& request)
         return;
     case TInsertKind::Image:
         SelectToolAt(-1);
-        if (face) {
-            TDrawIllust* image = TDrawIllustCreator::InsertAtCenter(*face, nullptr);
-            editor->ClearSelection();
-            editor->AddSelection(image);
-        }
+        if (face)
+            SelectAlone(*editor, TDrawIllustCreator::InsertAtCenter(*face, nullptr));
         return;
     case TInsertKind::Numbering:
         Call(m_host.TurnPanelPage, "NB_NumberingPageControl", 0);

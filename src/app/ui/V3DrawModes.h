@@ -72,6 +72,11 @@ private:
     TInsertModeHost m_host;
 };
 
+struct TMainInsertTool;
+// The registered-shape tool (index 4): a drag, or a shape without a picture in the middle of
+// the view, selected alone so that the shape grid's choice reaches it.
+TMainInsertTool AutoShapeInsertTool();
+
 // The fourteen insert tools in their fixed order (an action's data is its tool's index); kinds
 // the program cannot make yet have no creator.
 std::vector<TCreatorFactory> MainInsertTools();

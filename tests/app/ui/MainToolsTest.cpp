@@ -6,8 +6,10 @@
 #include "app/ui/LPMainForm.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/SheetTestSupport.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
+#include "document/illust/IllustCreator.h"
 #include "editor/ui/CardEdContextMenu.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/SheetEditor.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -99,7 +102,7 @@ protected:
         window.reset();
         SetModalHandler({});
         SetDesignMergeInfo({});
-        for (int tool : {8, 9, 10, 13})
+        for (int tool : {4, 8, 9, 10, 13})
             RegisterInsertTool(tool, {});
         for (int i = 0; i < MainPanelPlaceCount; ++i)
             RegisterMainPanel(static_cast<TMainPanelPlace>(i), {});
@@ -289,6 +292,29 @@ TEST_F(MainToolsTest, TextAndImageInsertAtOnceAndNoSenderLeavesNoTool)
     EXPECT_NE(dynamic_cast<TDrawIllust*>(Face()->Objects[0]), nullptr);
     EXPECT_EQ(window->CardEditor()->GetSelection().Count(), 1);
     EXPECT_EQ(window->CardEditor()->GetSelection()[0], Face()->Objects[0]);
+}
+
+TEST_F(MainToolsTest, TheRegisteredShapeToolInsertsOneShapeWithoutAPictureAndTurnsTheShapePage)
+{
+    NewDesign(false);
+    EXPECT_FALSE(Act("ActionAutoShape")->isEnabled()) << "no tool registered";
+    RegisterInsertTool(4, AutoShapeInsertTool());
+    window->UpdateMainWindow(0);
+    ASSERT_TRUE(Act("ActionAutoShape")->isEnabled());
+    Trigger("ActionAutoShape");
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    auto* shape = dynamic_cast<TDrawAutoShape*>(Face()->Objects[0]);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FALSE(shape->Illust().HasIllust());
+    EXPECT_EQ(shape->Frame(), ViewCentreSquare(*Face()));
+    EXPECT_EQ(Face()->Performer().GetCount(), 1);
+    EXPECT_EQ(window->CardEditor()->GetSelection().Count(), 1);
+    EXPECT_EQ(window->CardEditor()->GetSelection()[0], shape);
+    EXPECT_EQ(Modes().CurrentTool(), -1) << "no tool stays active";
+    auto* page = window->findChild<QTabWidget*>(QStringLiteral("ShapePage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentIndex(), 1);
+    EXPECT_EQ(Tab(), 2) << "the shape tab shows the selected shape";
 }
 
 TEST_F(MainToolsTest, TheMergeMenuWithoutABindingShowsItsHintOnceThenTheBindingPopUp)

@@ -8,7 +8,9 @@
 #include "app/ui/LPMainForm.h"
 
 #include "app/ui/ShapePanel.h"
+#include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
+#include "document/illust/IllustFixtures.h"
 #include "document/line/DrawLine.h"
 #include "document/shape/DrawEllipse.h"
 #include "editor/ui/CardEdIllustExt.h"
@@ -19,12 +21,14 @@
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
+#include <QTabWidget>
 #include <functional>
 
 namespace {
@@ -43,6 +47,9 @@ protected:
         line->Arrow().ArrowSize.Value = 250;
         line->Arrow().ArrowAngle = 40;
         Line = Add(std::move(line));
+        auto shape = std::make_unique<TDrawAutoShape>();
+        shape->Frame() = TCoordRect(500, 3500, 4500, 4500);
+        Shape = Add(std::move(shape));
         Face->Performer().Clear();
         Under = new TShapePanel(*Editor, Page);
         Panel = Under;
@@ -58,6 +65,7 @@ protected:
 
     TDrawEllipse* Ellipse = nullptr;
     TDrawLine* Line = nullptr;
+    TDrawAutoShape* Shape = nullptr;
     TShapePanel* Under = nullptr;
 };
 
@@ -88,6 +96,9 @@ TEST_F(ShapePanelTest, EachSelectedKindEnablesItsControls)
         {"a rectangle selected after a line shows the rectangle", {Line, R}, "111111110000110000"},
         {"a text alone: nothing to show, but one object to set as default", {Text}, "000000000000000001"},
         {"a text after a rectangle: still the rectangle", {R, Text}, "111111110000110000"},
+        {"a registered shape: its fill, the grid and the aspect lock", {Shape}, "000000000000001111"},
+        {"a rectangle after a registered shape shows the rectangle", {Shape, R}, "111111110000110000"},
+        {"a registered shape after a line shows the shape", {Line, Shape}, "000000000000001110"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -194,6 +205,62 @@ TEST_F(ShapePanelTest, SetAsDefaultGivesTheClassTheSelectedObjectsSettings)
     EXPECT_EQ(made->Line().Width.Value, 300);
     EXPECT_EQ(made->Fill().BrushStyle, bsCross);
     EXPECT_EQ(Face->Performer().GetCount(), 0) << "the design itself does not change";
+}
+
+TEST_F(ShapePanelTest, ARegisteredShapeShowsItsFillAndLockAndWritesThemBackInOneStepEach)
+{
+    Shape->Fill().Color = clRed;
+    Shape->Illust().KeepAspect = false;
+    Select({Shape});
+    Under->Refresh(&Editor->GetSelection());
+    EXPECT_EQ(Control<TMyColorComboBox>("ShapeFillColorCombo2")->Color(), clRed);
+    auto* lock = Control<QAbstractButton>("ShapeAutoShapeNoSaveAspectCheck");
+    EXPECT_TRUE(lock->isChecked()) << "the aspect is free";
+    EXPECT_EQ(Face->Performer().GetCount(), 0) << "filling is no edit";
+
+    auto* fill = Control<TMyColorComboBox>("ShapeFillColorCombo2");
+    fill->SetFill({clBlue});
+    fill->OnChange(fill);
+    EXPECT_EQ(Shape->Fill().Color, clBlue);
+    EXPECT_EQ(Face->Performer().GetCount(), 1);
+    lock->click();
+    EXPECT_TRUE(Shape->Illust().KeepAspect);
+    EXPECT_EQ(Face->Performer().GetCount(), 2);
+    Editor->Undo();
+    EXPECT_FALSE(Shape->Illust().KeepAspect);
+
+    Window->show();
+    Control<QTabWidget>("ShapePage")->setCurrentIndex(1);
+    EXPECT_TRUE(TextsFit(*Under));
+    SaveScreenshot(*Window, QStringLiteral("shape-panel-registered-shape"));
+}
+
+TEST_F(ShapePanelTest, TheGridsChoiceReplacesThePictureOfTheOneSelectedRegisteredShape)
+{
+    const auto picture = fixtures::IllustOfFile(fixtures::StarMetafile());
+    const struct {
+        const char* Why;
+        std::vector<TDrawObject*> Selected;
+        bool Replaced;
+    } cases[] = {
+        {"a rectangle", {R}, false},
+        {"two objects", {Shape, R}, false},
+        {"the registered shape alone", {Shape}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Select(c.Selected);
+        Under->ChooseRegisteredShape(picture);
+        EXPECT_EQ(Shape->Illust().GetIllust() == picture, c.Replaced);
+        EXPECT_EQ(Face->Performer().GetCount(), c.Replaced ? 1 : 0);
+    }
+    EXPECT_EQ(Shape->Frame(), TCoordRect(1500, 3000, 3500, 5000)) << "kept aspect: a square of the same area";
+    EXPECT_EQ(Editor->FindExtension<TCardEdIllustExt>()->PendingIllust, nullptr) << "nothing left pending";
+    Window->show();
+    SaveScreenshot(*Window, QStringLiteral("face-editor-registered-shape"));
+    Editor->Undo();
+    EXPECT_FALSE(Shape->Illust().HasIllust());
+    EXPECT_EQ(Shape->Frame(), TCoordRect(500, 3500, 4500, 4500));
 }
 
 TEST(ShapePanelInWindowTest, TheWindowRegistersTheExtensionsAndItsRefreshFillsTheShapeAndImageTabs)
