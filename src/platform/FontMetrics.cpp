@@ -1,13 +1,13 @@
 #include "platform/FontMetrics.h"
 
+#include "platform/TextRun.h"
 #include "platform/VerticalText.h"
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QGlyphRun>
 #include <QHash>
-#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,9 +29,6 @@ const QString& DefaultFamily()
     static const QString family = QStringLiteral("IPAGothic");
     return family;
 }
-
-// Synthetic italic slant, as the platform slants faces without an italic.
-constexpr qreal ItalicShear = -0.2;
 
 } // namespace
 
@@ -84,14 +81,21 @@ std::shared_ptr<TFontFace> TFontFace::Find(const QString& family)
 
 TFontFace::~TFontFace() = default;
 
-bool TFontFace::HasGlyph(char32_t ch) const
+const TFaceChar& TFontFace::Char(char32_t ch) const
 {
-    return m_shaper->NominalGlyph(ch) != 0;
-}
-
-uint32_t TFontFace::Glyph(char32_t ch) const
-{
-    return m_shaper->NominalGlyph(ch);
+    const size_t page = ch >> PageBits;
+    if (page >= m_pages.size())
+        m_pages.resize(page + 1);
+    std::unique_ptr<TCharPage>& chars = m_pages[page];
+    if (!chars)
+        chars = std::make_unique<TCharPage>();
+    TCachedChar& cached = (*chars)[ch & ((1u << PageBits) - 1)];
+    if (!cached.Loaded) {
+        cached.Char.Glyph = m_shaper->NominalGlyph(ch);
+        cached.Char.Advance = m_shaper->HorizontalAdvance(cached.Char.Glyph);
+        cached.Loaded = true;
+    }
+    return cached.Char;
 }
 
 int32_t TFontFace::HorizontalAdvance(uint32_t glyph) const
@@ -104,6 +108,14 @@ TVerticalGlyph TFontFace::Vertical(const QString& ch) const
     return m_shaper->Vertical(ch);
 }
 
+const TVerticalGlyph& TFontFace::Vertical(char32_t ch) const
+{
+    auto found = m_vertical.find(ch);
+    if (found == m_vertical.end())
+        found = m_vertical.emplace(ch, m_shaper->Vertical(QString::fromUcs4(&ch, 1))).first;
+    return found->second;
+}
+
 bool TFontFace::HasVerticalForms() const
 {
     return m_shaper->HasVerticalForms();
@@ -111,12 +123,35 @@ bool TFontFace::HasVerticalForms() const
 
 QRawFont TFontFace::At(qreal pixelSize) const
 {
-    QRawFont raw = m_raw;
-    raw.setPixelSize(pixelSize);
-    return raw;
+    // A raw font made anew has a glyph cache of its own: the sizes in use are kept, so that
+    // the glyphs drawn at one of them are rasterised once.
+    constexpr size_t KeptSizes = 16;
+    auto found =
+        std::find_if(m_sizes.begin(), m_sizes.end(), [&](const auto& kept) { return kept.first == pixelSize; });
+    if (found == m_sizes.end()) {
+        QRawFont raw = m_raw;
+        raw.setPixelSize(pixelSize);
+        if (m_sizes.size() == KeptSizes)
+            m_sizes.pop_back();
+        m_sizes.emplace(m_sizes.begin(), pixelSize, raw);
+    } else if (found != m_sizes.begin()) {
+        std::rotate(m_sizes.begin(), found, found + 1);
+    }
+    return m_sizes.front().second;
+}
+
+QPainterPath TFontFace::Outline(uint32_t glyph) const
+{
+    return m_raw.pathForGlyph(glyph);
 }
 
 // ---------------------------------------------------------------------------------------
+
+TTextChar::TTextChar(const QString& text, bool wide) : Wide(wide)
+{
+    if (!text.isEmpty())
+        Code = text.toUcs4().value(0);
+}
 
 TTextFont::TTextFont(const TFontRequest& request) : m_request(request)
 {
@@ -148,32 +183,38 @@ qreal TTextFont::Ascent() const
 
 const TFontFace& TTextFont::FaceFor(const TTextChar& ch) const
 {
-    char32_t code = ch.Text.isEmpty() ? 0 : ch.Text.toUcs4().value(0);
+    const char32_t code = ch.Code == TTextChar::None ? 0 : ch.Code;
     if (m_fallback && m_fallback != m_face && code > 0x7F && !m_face->HasGlyph(code) && m_fallback->HasGlyph(code))
         return *m_fallback;
     return *m_face;
 }
 
-bool TTextFont::IsUpright(const TTextChar& ch, const TVerticalGlyph& vertical) const
+const TVerticalGlyph* TTextFont::UprightForm(const TFontFace& face, const TTextChar& ch) const
 {
-    return m_request.VerticalForms && ch.Wide && !vertical.Rotated;
+    if (!m_request.VerticalForms || !ch.Wide)
+        return nullptr;
+    const TVerticalGlyph& vertical = face.Vertical(ch.Code);
+    return vertical.Rotated ? nullptr : &vertical;
+}
+
+const QRawFont& TTextFont::RawFor(const TFontFace& face) const
+{
+    QRawFont& raw = &face == m_face.get() ? m_raw : m_fallbackRaw;
+    if (!raw.isValid())
+        raw = face.At(std::min(m_ppem, MaxRawPixelSize));
+    return raw;
 }
 
 int32_t TTextFont::Advance(const TTextChar& ch) const
 {
-    if (!m_face || ch.Text.isEmpty())
+    if (!m_face || ch.Code == TTextChar::None)
         return 0;
     const TFontFace& face = FaceFor(ch);
     const qreal scale = m_ppem / face.UnitsPerEm() * m_scaleX;
-    int32_t design;
-    if (m_request.VerticalForms && ch.Wide) {
-        TVerticalGlyph v = face.Vertical(ch.Text);
-        design = v.Rotated ? face.HorizontalAdvance(face.Glyph(ch.Text.toUcs4().value(0))) : v.Advance;
-    } else {
-        design = 0;
-        for (char32_t code : ch.Text.toUcs4())
-            design += face.HorizontalAdvance(face.Glyph(code));
-    }
+    const TFaceChar& nominal = face.Char(ch.Code);
+    int32_t design = nominal.Advance;
+    if (const TVerticalGlyph* upright = UprightForm(face, ch))
+        design = upright->Advance;
     return static_cast<int32_t>(std::lround(design * scale));
 }
 
@@ -189,81 +230,20 @@ uint32_t TTextFont::GlyphFor(const TTextChar& ch, bool* upright) const
 {
     if (upright)
         *upright = false;
-    if (!m_face || ch.Text.isEmpty())
+    if (!m_face || ch.Code == TTextChar::None)
         return 0;
     const TFontFace& face = FaceFor(ch);
-    if (m_request.VerticalForms && ch.Wide) {
-        TVerticalGlyph v = face.Vertical(ch.Text);
-        if (IsUpright(ch, v)) {
-            if (upright)
-                *upright = true;
-            return v.Glyph;
-        }
+    if (const TVerticalGlyph* form = UprightForm(face, ch)) {
+        if (upright)
+            *upright = true;
+        return form->Glyph;
     }
-    return face.Glyph(ch.Text.toUcs4().value(0));
+    return face.Glyph(ch.Code);
 }
 
 void TTextFont::Draw(QPainter& painter, QPointF origin, const std::vector<TTextChar>& chars) const
 {
-    if (!m_face || m_ppem <= 0)
-        return;
-    const qreal bolden = m_request.Bold ? std::max<qreal>(1, m_ppem / 32) : 0;
-    auto drawGlyph = [&](const QRawFont& raw, uint32_t glyph, QPointF at) {
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes({glyph});
-        run.setPositions({QPointF(0, 0)});
-        painter.drawGlyphRun(at, run);
-        if (bolden > 0)
-            painter.drawGlyphRun(at + QPointF(bolden, 0), run);
-    };
-
-    qreal pen = origin.x();
-    for (const TTextChar& ch : chars) {
-        if (ch.Text.isEmpty())
-            continue;
-        const TFontFace& face = FaceFor(ch);
-        const qreal k = m_ppem / face.UnitsPerEm();
-        QRawFont raw = face.At(m_ppem);
-        TVerticalGlyph v;
-        bool upright = false;
-        if (m_request.VerticalForms && ch.Wide) {
-            v = face.Vertical(ch.Text);
-            upright = IsUpright(ch, v);
-        }
-        painter.save();
-        if (upright) {
-            // A quarter turn back, so the glyph stands upright across the run; the run's
-            // width scale then applies along the column.
-            painter.translate(pen, origin.y());
-            painter.rotate(-90);
-            painter.scale(1, m_scaleX);
-            QPointF at(-m_cell / 2.0 + v.OffsetX * k, v.OffsetY * k);
-            if (m_request.Italic) {
-                painter.translate(at);
-                painter.shear(ItalicShear, 0);
-                at = QPointF(0, 0);
-            }
-            drawGlyph(raw, v.Glyph, at);
-        } else {
-            painter.translate(pen, origin.y() + Ascent());
-            painter.scale(m_scaleX, 1);
-            if (m_request.Italic)
-                painter.shear(ItalicShear, 0);
-            for (char32_t code : ch.Text.toUcs4()) {
-                uint32_t glyph = face.Glyph(code);
-                drawGlyph(raw, glyph, QPointF(0, 0));
-                painter.translate(face.HorizontalAdvance(glyph) * k, 0);
-            }
-        }
-        painter.restore();
-        pen += Advance(ch);
-    }
-
-    if (m_request.Underline && pen > origin.x()) {
-        QRawFont raw = m_face->At(m_ppem);
-        qreal thickness = std::max<qreal>(1, raw.lineThickness());
-        qreal y = origin.y() + Ascent() + std::max<qreal>(1, raw.underlinePosition());
-        painter.fillRect(QRectF(origin.x(), y, pen - origin.x(), thickness), painter.pen().color());
-    }
+    TTextRun run(*this);
+    run.Add(origin, chars);
+    run.Draw(painter);
 }

@@ -7,17 +7,27 @@
 // Vertical forms ("@" faces): double-byte characters stand upright, shaped through HarfBuzz
 // with the font's vertical substitutions; single-byte characters keep lying along the run.
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
 class THarfBuzzShaper;
 struct TVerticalGlyph;
+
+// What a face answers for one character, looked up once per face.
+struct TFaceChar {
+    uint32_t Glyph = 0; // 0 when the face lacks the character
+    int32_t Advance = 0; // horizontal advance of the glyph, design units
+};
 
 // One installed font face and the tables its sizes are computed from.
 class TFontFace {
@@ -33,16 +43,27 @@ public:
     // The width a width request is relative to: half an em for Japanese faces (their
     // half-width characters), the average character width otherwise.
     int ReferenceWidth() const { return m_referenceWidth; }
-    bool HasGlyph(char32_t ch) const;
-    uint32_t Glyph(char32_t ch) const;
+    bool HasGlyph(char32_t ch) const { return Char(ch).Glyph != 0; }
+    uint32_t Glyph(char32_t ch) const { return Char(ch).Glyph; }
+    const TFaceChar& Char(char32_t ch) const;
     int32_t HorizontalAdvance(uint32_t glyph) const;
     TVerticalGlyph Vertical(const QString& ch) const;
+    const TVerticalGlyph& Vertical(char32_t ch) const;
     bool HasVerticalForms() const;
     // The raw font at a pixel size, for drawing.
     QRawFont At(qreal pixelSize) const;
+    // A glyph's outline in design units (y downwards), for glyphs drawn as paths.
+    QPainterPath Outline(uint32_t glyph) const;
 
 private:
     TFontFace() = default;
+
+    static constexpr int PageBits = 8;
+    struct TCachedChar {
+        TFaceChar Char;
+        bool Loaded = false;
+    };
+    using TCharPage = std::array<TCachedChar, 1u << PageBits>;
 
     QString m_family;
     QRawFont m_raw;
@@ -51,6 +72,11 @@ private:
     int m_winDescent = 120;
     int m_referenceWidth = 500;
     std::unique_ptr<THarfBuzzShaper> m_shaper;
+    // The characters met so far, by pages of 256 code points.
+    mutable std::vector<std::unique_ptr<TCharPage>> m_pages;
+    mutable std::unordered_map<char32_t, TVerticalGlyph> m_vertical;
+    // The pixel sizes drawn at lately, the latest first.
+    mutable std::vector<std::pair<qreal, QRawFont>> m_sizes;
 };
 
 struct TFontRequest {
@@ -66,7 +92,14 @@ struct TFontRequest {
 // One character of a run. Wide characters (double-byte in Shift-JIS) stand upright with
 // vertical forms.
 struct TTextChar {
-    QString Text;
+    static constexpr char32_t None = 0xFFFFFFFF;
+
+    TTextChar() = default;
+    TTextChar(char32_t code, bool wide) : Code(code), Wide(wide) {}
+    // The first character of the text; none for an empty text.
+    TTextChar(const QString& text, bool wide);
+
+    char32_t Code = None;
     bool Wide = false;
 };
 
@@ -93,8 +126,16 @@ public:
     uint32_t GlyphFor(const TTextChar& ch, bool* upright = nullptr) const;
 
 private:
+    friend class TTextRun;
+
     const TFontFace& FaceFor(const TTextChar& ch) const;
-    bool IsUpright(const TTextChar& ch, const TVerticalGlyph& vertical) const;
+    // The vertical form a wide character stands upright in, or null when it lies in the run.
+    const TVerticalGlyph* UprightForm(const TFontFace& face, const TTextChar& ch) const;
+    // The face at the font's size, made once per face. Fonts larger than MaxRawPixelSize use
+    // one of that size, scaled by RawScale: font engines take no size beyond a limit.
+    static constexpr qreal MaxRawPixelSize = 4096;
+    const QRawFont& RawFor(const TFontFace& face) const;
+    qreal RawScale() const { return m_ppem > MaxRawPixelSize ? m_ppem / MaxRawPixelSize : 1; }
 
     TFontRequest m_request;
     std::shared_ptr<TFontFace> m_face;
@@ -102,4 +143,6 @@ private:
     qreal m_ppem = 0;
     qreal m_scaleX = 1;
     int32_t m_cell = 0;
+    mutable QRawFont m_raw;
+    mutable QRawFont m_fallbackRaw;
 };

@@ -4,29 +4,43 @@
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 
-#include <QHash>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 
 namespace {
 
-QString CharToQString(const AnsiString& ch)
+// The character a single- or double-byte Shift-JIS code stands for, converted once per code.
+char32_t CodeOf(uint16_t sjis)
 {
-    static QHash<QByteArray, QString> cache;
-    QByteArray key(ch.data(), static_cast<qsizetype>(ch.size()));
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return found.value();
-    QString text;
-    try {
-        text = SjisToQString(ch);
-    } catch (const EConvertError&) {
-        // Bytes without a character still take a cell, as the platform draws them.
-        text = QString(QChar(0x30FB));
+    static std::vector<char32_t> codes(size_t{1} << 16, TTextChar::None);
+    char32_t& code = codes[sjis];
+    if (code == TTextChar::None) {
+        const char bytes[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)};
+        const std::string_view text = sjis > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
+        try {
+            const QString converted = SjisToQString(text);
+            code = converted.isEmpty() ? 0x30FB : converted.toUcs4().value(0);
+        } catch (const EConvertError&) {
+            // Bytes without a character still take a cell, as the platform draws them.
+            code = 0x30FB;
+        }
     }
-    cache.insert(key, text);
-    return text;
+    return code;
+}
+
+// Walks the characters of Shift-JIS text (double-byte characters are the wide ones).
+template <typename Visit>
+void ForEachChar(const AnsiString& text, Visit visit)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const bool wide = IsSjisLeadByte(lead) && i + 1 < text.size();
+        const auto sjis = static_cast<uint16_t>(wide ? (lead << 8) | static_cast<unsigned char>(text[i + 1]) : lead);
+        visit(TTextChar(CodeOf(sjis), wide));
+        i += wide ? 2 : 1;
+    }
 }
 
 // Restores the painter however the drawing ends.
@@ -60,33 +74,31 @@ TFontRequest FontRequestFor(const TCharFont& font)
     return request;
 }
 
-std::vector<TTextChar> TextCharsOf(const AnsiString& text)
+void AppendTextChars(const AnsiString& text, std::vector<TTextChar>& chars)
 {
-    std::vector<TTextChar> chars;
-    for (size_t i = 0; i < text.size();) {
-        bool wide = IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-        size_t len = wide ? 2 : 1;
-        chars.push_back({CharToQString(text.substr(i, len)), wide});
-        i += len;
-    }
-    return chars;
+    ForEachChar(text, [&](const TTextChar& ch) { chars.push_back(ch); });
 }
 
 void TQtCharMeasurer::SelectFont(const TCharFont& font)
 {
+    if (m_font && m_selected == font)
+        return;
     TTextFont made(FontRequestFor(font));
     if (!made.IsValid()) {
         m_font.reset();
+        m_selected.reset();
         throw ECharDrawingError("CreateFontIndirect Error");
     }
     m_font.emplace(std::move(made));
+    m_selected = font;
 }
 
 bool TQtCharMeasurer::GetTextExtent(const AnsiString& text, TTextExtent& extent)
 {
     if (!m_font)
         return false;
-    int64_t cx = m_font->Advance(TextCharsOf(text));
+    int64_t cx = 0;
+    ForEachChar(text, [&](const TTextChar& ch) { cx += m_font->Advance(ch); });
     extent.Cx = static_cast<int32_t>(std::clamp<int64_t>(cx, -32767, 32767));
     extent.Cy = std::min<int32_t>(m_font->CellHeight(), 32767);
     return true;
@@ -94,28 +106,57 @@ bool TQtCharMeasurer::GetTextExtent(const AnsiString& text, TTextExtent& extent)
 
 void TQtCharDevice::SelectFont(const TCharFont& font, TColor color)
 {
+    const QColor qcolor = ColorToQColor(color);
+    if (m_font && m_selected == font && m_color == qcolor)
+        return;
+    Flush();
+    m_run.reset();
     m_font.emplace(FontRequestFor(font));
+    m_selected = font;
     m_escapement = font.Escapement;
-    m_color = ColorToQColor(color);
+    m_color = qcolor;
 }
 
 int32_t TQtCharDevice::SpaceWidth()
 {
-    return m_font ? m_font->Advance(TTextChar{QStringLiteral(" "), false}) : 0;
+    return m_font ? m_font->Advance(TTextChar(U' ', false)) : 0;
 }
 
 void TQtCharDevice::TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip)
 {
     if (!m_font || !m_font->IsValid() || clip.IsEmpty())
         return;
+    if (m_run && !m_run->IsEmpty() && !(clip == m_runClip))
+        Flush();
+    if (!m_run)
+        m_run.emplace(*m_font);
+    if (m_run->IsEmpty()) {
+        m_runOrigin = Point(x, y);
+        m_runClip = clip;
+    }
+    // The run's frame turns with the escapement about the first character's point; the
+    // others are placed in that frame, a quarter turn being exact.
+    QTransform turn;
+    turn.rotate(m_escapement / 10.0);
+    const QPointF origin = turn.map(QPointF(x - m_runOrigin.X, y - m_runOrigin.Y));
+    m_chars.clear();
+    AppendTextChars(text, m_chars);
+    m_run->Add(origin, m_chars);
+}
+
+void TQtCharDevice::Flush()
+{
+    if (!m_run || m_run->IsEmpty())
+        return;
     TPainterState state(m_painter);
-    m_painter.setClipRect(clip.ToQRect(), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter.setClipRect(m_runClip.ToQRect(), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.translate(x, y);
+    m_painter.translate(m_runOrigin.X, m_runOrigin.Y);
     // Escapement turns counter-clockwise on the page; the painter's y axis points down.
     m_painter.rotate(-m_escapement / 10.0);
     m_painter.setPen(m_color);
-    m_font->Draw(m_painter, QPointF(0, 0), TextCharsOf(text));
+    m_run->Draw(m_painter);
+    m_run->Clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -142,6 +183,7 @@ void TCharDrawing::Draw(const TFloatPoint& resolution, QPainter& painter, const 
     TPainterState state(painter);
     TQtCharDevice device(painter);
     Draw(resolution, ScreenCharMeasurer(), device, visible, box);
+    device.Flush();
 }
 
 void TCharDrawing::Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box)

@@ -5,6 +5,7 @@
 
 #include "document/text/CharDevice.h"
 #include "platform/FontMetrics.h"
+#include "platform/TextRun.h"
 
 #include <QColor>
 #include <optional>
@@ -14,8 +15,9 @@ class QPainter;
 
 // The font request a logical font of the layout stands for.
 TFontRequest FontRequestFor(const TCharFont& font);
-// Shift-JIS text as characters of a run (double-byte characters are the wide ones).
-std::vector<TTextChar> TextCharsOf(const AnsiString& text);
+// Shift-JIS text as characters of a run (double-byte characters are the wide ones); bytes
+// without a character stand as "・".
+void AppendTextChars(const AnsiString& text, std::vector<TTextChar>& chars);
 
 class TQtCharMeasurer : public I_CharMeasurer {
 public:
@@ -24,19 +26,31 @@ public:
 
 private:
     std::optional<TTextFont> m_font;
+    std::optional<TCharFont> m_selected;
 };
 
+// Characters that share the font, colour and clip are gathered into one text run, drawn when
+// the font, colour or clip changes or Flush is called; nothing is drawn before that.
 class TQtCharDevice : public I_CharDevice {
 public:
     explicit TQtCharDevice(QPainter& painter) : m_painter(painter) {}
+    TQtCharDevice(const TQtCharDevice&) = delete;
+    TQtCharDevice& operator=(const TQtCharDevice&) = delete;
 
     void SelectFont(const TCharFont& font, TColor color) override;
     int32_t SpaceWidth() override;
     void TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override;
+    // Draws what was gathered: its clip, transform and pen set once.
+    void Flush();
 
 private:
     QPainter& m_painter;
     std::optional<TTextFont> m_font;
+    std::optional<TCharFont> m_selected;
     int32_t m_escapement = 0;
     QColor m_color;
+    std::optional<TTextRun> m_run;
+    TPoint m_runOrigin;
+    TRect m_runClip;
+    std::vector<TTextChar> m_chars;
 };

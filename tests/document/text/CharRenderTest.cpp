@@ -332,3 +332,175 @@ TEST(CharRenderTest, BoldAndItalicChangeTheInk)
 }
 
 } // namespace
+
+#include "support/PrintQueueSupport.h"
+
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+// The largest characters a text record can ask for: the greatest point size the record's
+// word holds, and the widest characters a small height allows (measured at one unit a
+// millimetre, the coarsest resolution the layout tries).
+struct THugeText {
+    const char* Why;
+    long double Height;
+    long double Width;
+};
+const THugeText HugeTexts[] = {
+    {"65535 points", -65535 * 0.3527763888888889L, 0},
+    {"16 m wide, 3 mm high", 3, 16000},
+};
+
+TCharDrawing HugeSquare(const THugeText& t)
+{
+    TCharDrawing d;
+    d.FontName = Sjis("ＭＳ ゴシック");
+    d.CharHeight = t.Height;
+    d.CharWidth = t.Width;
+    d.Lines = {Sjis("■")};
+    return d;
+}
+
+// The box that puts the middle of the character's cell on the device point.
+TRect BoxCentredOn(const THugeText& t, float dpi, QPoint centre)
+{
+    const auto px = [dpi](long double mm) { return static_cast<int64_t>(std::fabs(mm) * dpi / 25.4L); };
+    const int64_t along = t.Width != 0 ? px(2 * t.Width) : px(t.Height);
+    const int64_t cross = px(t.Height);
+    const auto left = static_cast<int32_t>(centre.x() - along / 2);
+    const auto top = static_cast<int32_t>(centre.y() - cross / 2);
+    return Rect(left, top, static_cast<int32_t>(std::min<int64_t>(left + 2 * along, INT32_MAX)),
+                static_cast<int32_t>(std::min<int64_t>(top + 2 * cross, INT32_MAX)));
+}
+
+TEST(CharRenderTest, TheLargestCharactersDrawOnASmallImage)
+{
+    for (const THugeText& t : HugeTexts) {
+        SCOPED_TRACE(t.Why);
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            TCharDrawing d = HugeSquare(t);
+            const TRect box = BoxCentredOn(t, 25, QPoint(32, 32));
+            d.Draw(TFloatPoint{25, 25}, painter, box, box);
+        }
+        SaveTestPicture(image, QStringLiteral("huge-square-%1").arg(&t - HugeTexts));
+        // The middle of the square covers the image's middle.
+        EXPECT_LT(qGray(image.pixel(32, 32)), 128);
+    }
+}
+
+TEST(CharRenderTest, TheLargestCharactersDrawOnAPdfPage)
+{
+    QTemporaryDir dir;
+    for (const THugeText& t : HugeTexts) {
+        SCOPED_TRACE(t.Why);
+        const QString file = dir.filePath(QStringLiteral("huge.pdf"));
+        {
+            QPdfWriter pdf(file);
+            pdf.setResolution(600);
+            pdf.setPageSize(QPageSize(QPageSize::A6));
+            QPainter painter(&pdf);
+            TCharDrawing d = HugeSquare(t);
+            const TRect box = BoxCentredOn(t, 600, QPoint(pdf.width() / 2, pdf.height() / 2));
+            d.Draw(TFloatPoint{600, 600}, painter, box, box);
+        }
+        // Larger than the page: an outline any viewer fills.
+        const QImage page = RenderPdfPage(file, 1, 20);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 2)), 128);
+    }
+}
+
+} // namespace
+
+#include "document/text/QtCharDevice.h"
+
+namespace {
+
+// Draws every character by itself: the reference the gathered runs must match pixel for pixel.
+class TOneByOneDevice : public I_CharDevice {
+public:
+    explicit TOneByOneDevice(QPainter& painter) : m_device(painter) {}
+    void SelectFont(const TCharFont& font, TColor color) override { m_device.SelectFont(font, color); }
+    int32_t SpaceWidth() override { return m_device.SpaceWidth(); }
+    void TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override
+    {
+        m_device.TextOut(x, y, text, clip);
+        m_device.Flush();
+    }
+
+private:
+    TQtCharDevice m_device;
+};
+
+TEST(CharRenderTest, RunsDrawEveryGlyphWhereItAloneWouldBe)
+{
+    struct Row {
+        const char* Why;
+        const char* Face;
+        const char* Lines;
+        bool Vertical;
+        int Rotation;
+        bool Bold, Italic, Underline;
+        long double Width; // 0: the font's own proportions
+    } rows[] = {
+        {"horizontal, two lines", "ＭＳ ゴシック", "株式会社ラベル１２３|ABC gjpq 0123", false, 0, false, false, false, 0},
+        {"vertical forms, lying Latin", "ＭＳ 明朝", "縦書き「ラベル」ー、。ぁ|ABC ｶﾀｶﾅ", true, 0, false, false, false, 0},
+        {"turned a quarter", "ＭＳ ゴシック", "回転ABC", false, 1, false, false, false, 0},
+        {"upside down", "ＭＳ ゴシック", "回転ABC", false, 2, false, false, false, 0},
+        {"turned three quarters", "ＭＳ 明朝", "回転ABC", true, 3, false, false, false, 0},
+        {"bold and italic", "ＭＳ ゴシック", "太字斜体BOLD|二行目", false, 0, true, true, false, 0},
+        {"vertical bold italic", "ＭＳ 明朝", "太字「縦」ー|AB", true, 0, true, true, false, 0},
+        {"underlined", "ＭＳ ゴシック", "下線gjpq|二行", false, 0, false, false, true, 0},
+        {"narrowed", "ＭＳ ゴシック", "幅を変えたABC", false, 0, false, false, false, 1.2L},
+        {"narrowed vertical italic", "ＭＳ 明朝", "幅「縦」AB", true, 0, false, true, false, 1.2L},
+        {"a face without kanji", "Century", "Century 漢字", false, 0, false, false, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Why);
+        TCharDrawing d;
+        d.FontName = Sjis(r.Face);
+        d.CharHeight = r.Width != 0 ? 3 : -3;
+        d.CharWidth = r.Width;
+        d.Vertical = r.Vertical;
+        d.Rotation = r.Rotation;
+        d.Bold = r.Bold;
+        d.Italic = r.Italic;
+        d.Underline = r.Underline;
+        d.VertInHorz = true;
+        std::string all(r.Lines);
+        for (size_t start = 0;;) {
+            const size_t bar = all.find('|', start);
+            d.Lines.push_back(Sjis(all.substr(start, bar == std::string::npos ? bar : bar - start)));
+            if (bar == std::string::npos)
+                break;
+            start = bar + 1;
+        }
+        // Glyphs up to 30 pixels, as screens show them, on an antialiasing painter moved by a fraction.
+        auto render = [&](bool oneByOne) {
+            QImage image(300, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(0.5, 0.25);
+            TCharDrawing copy = d;
+            const TRect box = Rect(3, 2, 296, 290);
+            if (oneByOne) {
+                TOneByOneDevice device(painter);
+                copy.Draw(TFloatPoint{254, 254}, ScreenCharMeasurer(), device, box, box);
+            } else {
+                copy.Draw(TFloatPoint{254, 254}, painter, box, box);
+            }
+            return image;
+        };
+        const QImage runs = render(false);
+        EXPECT_GT(InkCount(runs), 200);
+        EXPECT_TRUE(runs == render(true));
+    }
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "platform/TextRun.h"
+
+#include "platform/VerticalText.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Synthetic italic slant, as the platform slants faces without an italic.
+constexpr qreal ItalicShear = -0.2;
+
+// The larger of the two lengths a unit square's sides take on the device.
+qreal AxisScale(const QTransform& t)
+{
+    return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+}
+
+QRectF DeviceArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+}
+
+// The largest em on the device that glyphs are drawn at as glyphs: a PDF or printer engine
+// keeps them as text up to the size of its page, beyond which no viewer shows text; every
+// other engine rasterises them, within the bitmap budget.
+qreal LargestGlyphEm(const QPainter& painter, const QRectF& area)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Pdf)
+        return area.isEmpty() ? std::numeric_limits<qreal>::max() : std::max(area.width(), area.height());
+    return TTextRun::MaxBitmapEm;
+}
+
+// A square around a glyph's origin that holds whatever the glyph can ink.
+QRectF ReachOf(QPointF origin, qreal reach)
+{
+    return QRectF(origin.x() - reach, origin.y() - reach, 2 * reach, 2 * reach);
+}
+
+} // namespace
+
+TTextRun::TPart& TTextRun::PartFor(TPartKind kind, const TFontFace& face)
+{
+    if (m_parts.empty() || m_parts.back().Kind != kind || m_parts.back().Face != &face) {
+        m_parts.emplace_back();
+        m_parts.back().Kind = kind;
+        m_parts.back().Face = &face;
+    }
+    return m_parts.back();
+}
+
+void TTextRun::AddGlyph(TPart& part, uint32_t glyph, QPointF position)
+{
+    // The italic frame is sheared: the position is given before the shear.
+    if (m_font.m_request.Italic)
+        position.rx() -= ItalicShear * position.y();
+    part.Glyphs.append(glyph);
+    part.Positions.append(position);
+}
+
+qreal TTextRun::Bolden() const
+{
+    // Synthetic bold: the glyphs once more, a little along the run.
+    return m_font.m_request.Bold ? std::max<qreal>(1, m_font.m_ppem / 32) : 0;
+}
+
+void TTextRun::Add(QPointF origin, const std::vector<TTextChar>& chars)
+{
+    const TTextFont& f = m_font;
+    if (!f.m_face || f.m_ppem <= 0)
+        return;
+    const qreal scaleX = f.m_scaleX;
+    qreal pen = origin.x();
+    for (const TTextChar& ch : chars) {
+        if (ch.Code == TTextChar::None)
+            continue;
+        const TFontFace& face = f.FaceFor(ch);
+        if (const TVerticalGlyph* upright = f.UprightForm(face, ch)) {
+            // A quarter turn back, so the glyph stands upright across the run; the run's width
+            // scale then applies along the column.
+            const qreal k = f.m_ppem / face.UnitsPerEm();
+            const QPointF at(-f.m_cell / 2.0 + upright->OffsetX * k, upright->OffsetY * k);
+            AddGlyph(PartFor(TPartKind::Upright, face), upright->Glyph, at + QPointF(-origin.y(), pen / scaleX));
+        } else {
+            AddGlyph(PartFor(TPartKind::Lying, face), face.Char(ch.Code).Glyph, QPointF(pen / scaleX, origin.y()));
+        }
+        pen += f.Advance(ch);
+    }
+    if (f.m_request.Underline && pen > origin.x()) {
+        const QRawFont& raw = f.RawFor(*f.m_face);
+        const qreal thickness = std::max<qreal>(1, raw.lineThickness() * f.RawScale());
+        const qreal y = origin.y() + f.Ascent() + std::max<qreal>(1, raw.underlinePosition() * f.RawScale());
+        m_parts.emplace_back();
+        m_parts.back().Kind = TPartKind::Underline;
+        m_parts.back().Underline = QRectF(origin.x(), y, pen - origin.x(), thickness);
+    }
+}
+
+QTransform TTextRun::FrameOf(const TPart& part, const QTransform& run) const
+{
+    QTransform frame = run;
+    if (part.Kind == TPartKind::Upright) {
+        frame.rotate(-90);
+        frame.scale(1, m_font.m_scaleX);
+    } else {
+        frame.translate(0, m_font.Ascent());
+        frame.scale(m_font.m_scaleX, 1);
+    }
+    if (m_font.m_request.Italic)
+        frame.shear(ItalicShear, 0);
+    return frame;
+}
+
+void TTextRun::Draw(QPainter& painter) const
+{
+    if (m_parts.empty())
+        return;
+    const QTransform run = painter.transform();
+    for (const TPart& part : m_parts) {
+        const QTransform frame = part.Kind == TPartKind::Underline ? run : FrameOf(part, run);
+        if (painter.transform() != frame)
+            painter.setTransform(frame);
+        if (part.Kind == TPartKind::Underline)
+            painter.fillRect(part.Underline, painter.pen().color());
+        else
+            DrawGlyphs(painter, part);
+    }
+    painter.setTransform(run);
+}
+
+void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part) const
+{
+    const QTransform device = painter.combinedTransform();
+    const QRectF area = DeviceArea(painter);
+    const qreal reach = 2 * m_font.m_ppem + Bolden();
+    QRectF bounds;
+    for (const QPointF& p : part.Positions)
+        bounds |= ReachOf(p, reach);
+    const QRectF shown = device.mapRect(bounds);
+    if (!area.isEmpty() && !shown.intersects(area))
+        return;
+    if (m_font.m_ppem * AxisScale(device) > LargestGlyphEm(painter, area)) {
+        DrawOutlines(painter, part);
+        return;
+    }
+    // Glyphs are culled one by one only where the part reaches past the device.
+    const bool cull = !area.isEmpty() && !area.contains(shown);
+    const qreal rawScale = m_font.RawScale();
+    QGlyphRun run;
+    run.setRawFont(m_font.RawFor(*part.Face));
+    if (!cull && rawScale == 1) {
+        run.setGlyphIndexes(part.Glyphs);
+        run.setPositions(part.Positions);
+    } else {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        for (qsizetype i = 0; i < part.Glyphs.size(); ++i) {
+            if (cull && !device.mapRect(ReachOf(part.Positions[i], reach)).intersects(area))
+                continue;
+            glyphs.append(part.Glyphs[i]);
+            positions.append(part.Positions[i] / rawScale);
+        }
+        if (glyphs.isEmpty())
+            return;
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+    }
+    if (rawScale != 1)
+        painter.scale(rawScale, rawScale);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (const qreal bolden = Bolden(); bolden > 0)
+        painter.drawGlyphRun(QPointF(bolden / rawScale, 0), run);
+}
+
+void TTextRun::DrawOutlines(QPainter& painter, const TPart& part) const
+{
+    // Outlines come in design units; the painter's transform takes them to the device, whose
+    // own clipping keeps coordinates far outside it from costing anything.
+    const QTransform device = painter.combinedTransform();
+    const QRectF area = DeviceArea(painter);
+    const qreal k = m_font.m_ppem / part.Face->UnitsPerEm();
+    const QColor color = painter.pen().color();
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (qsizetype i = 0; i < part.Glyphs.size(); ++i) {
+        const QPointF at = part.Positions[i];
+        const QTransform place(k, 0, 0, k, at.x(), at.y());
+        const QPainterPath outline = place.map(part.Face->Outline(part.Glyphs[i]));
+        if (!area.isEmpty() && !device.mapRect(outline.boundingRect()).intersects(area))
+            continue;
+        painter.fillPath(outline, color);
+        if (const qreal bolden = Bolden(); bolden > 0)
+            painter.fillPath(outline.translated(bolden, 0), color);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
