@@ -110,11 +110,25 @@ QStringList SubstitutedFontFaces()
 
 QString SubstituteFontFace(const AnsiString& sjisFace)
 {
-    try {
-        return SubstituteFontFace(SjisToQString(sjisFace));
-    } catch (const EConvertError&) {
-        return kFallbackFamily; // a broken name in a file still draws
+    // Every label of a job asks for the same few faces: the last one answers without a conversion.
+    static QMutex mutex;
+    static AnsiString lastFace;
+    static QString lastFamily;
+    {
+        QMutexLocker lock(&mutex);
+        if (!lastFamily.isEmpty() && sjisFace == lastFace)
+            return lastFamily;
     }
+    QString family;
+    try {
+        family = SubstituteFontFace(SjisToQString(sjisFace));
+    } catch (const EConvertError&) {
+        family = kFallbackFamily; // a broken name in a file still draws
+    }
+    QMutexLocker lock(&mutex);
+    lastFace = sjisFace;
+    lastFamily = family;
+    return family;
 }
 
 QString TFont::FamilyName() const

@@ -98,16 +98,6 @@ const TFaceChar& TFontFace::Char(char32_t ch) const
     return cached.Char;
 }
 
-int32_t TFontFace::HorizontalAdvance(uint32_t glyph) const
-{
-    return m_shaper->HorizontalAdvance(glyph);
-}
-
-TVerticalGlyph TFontFace::Vertical(const QString& ch) const
-{
-    return m_shaper->Vertical(ch);
-}
-
 const TVerticalGlyph& TFontFace::Vertical(char32_t ch) const
 {
     auto found = m_vertical.find(ch);
@@ -143,6 +133,14 @@ QRawFont TFontFace::At(qreal pixelSize) const
 QPainterPath TFontFace::Outline(uint32_t glyph) const
 {
     return m_raw.pathForGlyph(glyph);
+}
+
+const QRectF& TFontFace::InkBox(uint32_t glyph) const
+{
+    auto found = m_inkBoxes.find(glyph);
+    if (found == m_inkBoxes.end())
+        found = m_inkBoxes.emplace(glyph, m_raw.pathForGlyph(glyph).boundingRect()).first;
+    return found->second;
 }
 
 // ---------------------------------------------------------------------------------------

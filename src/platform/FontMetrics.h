@@ -7,8 +7,11 @@
 // Vertical forms ("@" faces): double-byte characters stand upright, shaped through HarfBuzz
 // with the font's vertical substitutions; single-byte characters keep lying along the run.
 
+#include "platform/VerticalText.h"
+
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QRawFont>
 #include <QString>
 
@@ -20,8 +23,6 @@
 #include <vector>
 
 class QPainter;
-class THarfBuzzShaper;
-struct TVerticalGlyph;
 
 // What a face answers for one character, looked up once per face.
 struct TFaceChar {
@@ -46,14 +47,15 @@ public:
     bool HasGlyph(char32_t ch) const { return Char(ch).Glyph != 0; }
     uint32_t Glyph(char32_t ch) const { return Char(ch).Glyph; }
     const TFaceChar& Char(char32_t ch) const;
-    int32_t HorizontalAdvance(uint32_t glyph) const;
-    TVerticalGlyph Vertical(const QString& ch) const;
+    // The upright form of a character in vertical text, shaped once.
     const TVerticalGlyph& Vertical(char32_t ch) const;
     bool HasVerticalForms() const;
     // The raw font at a pixel size, for drawing.
     QRawFont At(qreal pixelSize) const;
     // A glyph's outline in design units (y downwards), for glyphs drawn as paths.
     QPainterPath Outline(uint32_t glyph) const;
+    // The box a glyph's outline fits in, design units from its origin (y downwards).
+    const QRectF& InkBox(uint32_t glyph) const;
 
 private:
     TFontFace() = default;
@@ -75,6 +77,7 @@ private:
     // The characters met so far, by pages of 256 code points.
     mutable std::vector<std::unique_ptr<TCharPage>> m_pages;
     mutable std::unordered_map<char32_t, TVerticalGlyph> m_vertical;
+    mutable std::unordered_map<uint32_t, QRectF> m_inkBoxes;
     // The pixel sizes drawn at lately, the latest first.
     mutable std::vector<std::pair<qreal, QRawFont>> m_sizes;
 };

@@ -1,7 +1,5 @@
 #include "platform/TextRun.h"
 
-#include "platform/VerticalText.h"
-
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -29,13 +27,18 @@ QRectF DeviceArea(const QPainter& painter)
     return device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
 }
 
-// The largest em on the device that glyphs are drawn at as glyphs: a PDF or printer engine
-// keeps them as text up to the size of its page, beyond which no viewer shows text; every
-// other engine rasterises them, within the bitmap budget.
-qreal LargestGlyphEm(const QPainter& painter, const QRectF& area)
+// A PDF or printer engine keeps glyphs as text; every other engine rasterises them.
+bool WritesText(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() == QPaintEngine::Pdf)
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+// The largest em on the device that glyphs are drawn at as glyphs: as text up to the size of
+// the page, beyond which no viewer shows text; rasterised within the bitmap budget.
+qreal LargestGlyphEm(const QPainter& painter, const QRectF& area)
+{
+    if (WritesText(painter))
         return area.isEmpty() ? std::numeric_limits<qreal>::max() : std::max(area.width(), area.height());
     return TTextRun::MaxBitmapEm;
 }
@@ -120,36 +123,58 @@ QTransform TTextRun::FrameOf(const TPart& part, const QTransform& run) const
     return frame;
 }
 
-void TTextRun::Draw(QPainter& painter) const
+QRectF TTextRun::InkBounds(const QTransform& frame) const
+{
+    QRectF bounds;
+    for (const TPart& part : m_parts) {
+        if (part.Kind == TPartKind::Underline) {
+            bounds |= frame.mapRect(part.Underline);
+            continue;
+        }
+        const qreal k = m_font.m_ppem / part.Face->UnitsPerEm();
+        QRectF ink;
+        for (qsizetype i = 0; i < part.Glyphs.size(); ++i) {
+            const QRectF box = part.Face->InkBox(part.Glyphs[i]);
+            ink |= QRectF(part.Positions[i] + box.topLeft() * k, box.size() * k);
+        }
+        bounds |= FrameOf(part, frame).mapRect(ink.adjusted(0, 0, Bolden(), 0));
+    }
+    return bounds;
+}
+
+void TTextRun::Draw(QPainter& painter, const QTransform& frame) const
 {
     if (m_parts.empty())
         return;
-    const QTransform run = painter.transform();
+    const QTransform base = painter.transform();
+    const QTransform device = painter.combinedTransform();
     for (const TPart& part : m_parts) {
-        const QTransform frame = part.Kind == TPartKind::Underline ? run : FrameOf(part, run);
-        if (painter.transform() != frame)
-            painter.setTransform(frame);
-        if (part.Kind == TPartKind::Underline)
+        if (part.Kind != TPartKind::Underline) {
+            const QTransform partFrame = FrameOf(part, frame);
+            DrawGlyphs(painter, part, partFrame, base, partFrame * device);
+        } else {
+            painter.setTransform(frame * base);
             painter.fillRect(part.Underline, painter.pen().color());
-        else
-            DrawGlyphs(painter, part);
+        }
     }
-    painter.setTransform(run);
+    if (painter.transform() != base)
+        painter.setTransform(base);
 }
 
-void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part) const
+void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part, const QTransform& frame, const QTransform& base,
+                          const QTransform& toDevice) const
 {
-    const QTransform device = painter.combinedTransform();
     const QRectF area = DeviceArea(painter);
     const qreal reach = 2 * m_font.m_ppem + Bolden();
     QRectF bounds;
     for (const QPointF& p : part.Positions)
         bounds |= ReachOf(p, reach);
-    const QRectF shown = device.mapRect(bounds);
+    const QRectF shown = toDevice.mapRect(bounds);
     if (!area.isEmpty() && !shown.intersects(area))
         return;
-    if (m_font.m_ppem * AxisScale(device) > LargestGlyphEm(painter, area)) {
-        DrawOutlines(painter, part);
+    if (m_font.m_ppem * AxisScale(toDevice) > LargestGlyphEm(painter, area)) {
+        painter.setTransform(frame * base);
+        DrawOutlines(painter, part, toDevice);
         return;
     }
     // Glyphs are culled one by one only where the part reaches past the device.
@@ -164,7 +189,7 @@ void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part) const
         QList<quint32> glyphs;
         QList<QPointF> positions;
         for (qsizetype i = 0; i < part.Glyphs.size(); ++i) {
-            if (cull && !device.mapRect(ReachOf(part.Positions[i], reach)).intersects(area))
+            if (cull && !toDevice.mapRect(ReachOf(part.Positions[i], reach)).intersects(area))
                 continue;
             glyphs.append(part.Glyphs[i]);
             positions.append(part.Positions[i] / rawScale);
@@ -174,18 +199,27 @@ void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part) const
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
     }
-    if (rawScale != 1)
-        painter.scale(rawScale, rawScale);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    // A part that is only moved goes to a printer or PDF at its offset, with no transform of
+    // its own; rasterised glyphs keep the frame, which places them exactly as drawn alone.
+    QPointF at;
+    if (WritesText(painter) && frame.type() <= QTransform::TxTranslate && rawScale == 1) {
+        at = QPointF(frame.dx(), frame.dy());
+        if (painter.transform() != base)
+            painter.setTransform(base);
+    } else {
+        painter.setTransform(frame * base);
+        if (rawScale != 1)
+            painter.scale(rawScale, rawScale);
+    }
+    painter.drawGlyphRun(at, run);
     if (const qreal bolden = Bolden(); bolden > 0)
-        painter.drawGlyphRun(QPointF(bolden / rawScale, 0), run);
+        painter.drawGlyphRun(at + QPointF(bolden / rawScale, 0), run);
 }
 
-void TTextRun::DrawOutlines(QPainter& painter, const TPart& part) const
+void TTextRun::DrawOutlines(QPainter& painter, const TPart& part, const QTransform& toDevice) const
 {
     // Outlines come in design units; the painter's transform takes them to the device, whose
     // own clipping keeps coordinates far outside it from costing anything.
-    const QTransform device = painter.combinedTransform();
     const QRectF area = DeviceArea(painter);
     const qreal k = m_font.m_ppem / part.Face->UnitsPerEm();
     const QColor color = painter.pen().color();
@@ -195,7 +229,7 @@ void TTextRun::DrawOutlines(QPainter& painter, const TPart& part) const
         const QPointF at = part.Positions[i];
         const QTransform place(k, 0, 0, k, at.x(), at.y());
         const QPainterPath outline = place.map(part.Face->Outline(part.Glyphs[i]));
-        if (!area.isEmpty() && !device.mapRect(outline.boundingRect()).intersects(area))
+        if (!area.isEmpty() && !toDevice.mapRect(outline.boundingRect()).intersects(area))
             continue;
         painter.fillPath(outline, color);
         if (const qreal bolden = Bolden(); bolden > 0)

@@ -13,11 +13,11 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 #include <vector>
 
 class QPainter;
-class QTransform;
 
 class TTextRun {
 public:
@@ -34,8 +34,12 @@ public:
     // run's frame (the run advancing along +x, the cell extending along +y).
     void Add(QPointF origin, const std::vector<TTextChar>& chars);
 
-    // Draws in the painter's frame, taken as the run's frame, in the pen's colour.
-    void Draw(QPainter& painter) const;
+    // Draws in the pen's colour; frame takes the run's frame to the painter's. A part that is
+    // only moved reaches a PDF or printer at its offset, with no transform of its own. The
+    // painter's transform is as before afterwards.
+    void Draw(QPainter& painter, const QTransform& frame = QTransform()) const;
+    // A rectangle in the painter's frame that holds every pixel the run inks.
+    QRectF InkBounds(const QTransform& frame = QTransform()) const;
 
 private:
     enum class TPartKind { Lying, Upright, Underline };
@@ -52,8 +56,11 @@ private:
     void AddGlyph(TPart& part, uint32_t glyph, QPointF position);
     qreal Bolden() const;
     QTransform FrameOf(const TPart& part, const QTransform& run) const;
-    void DrawGlyphs(QPainter& painter, const TPart& part) const;
-    void DrawOutlines(QPainter& painter, const TPart& part) const;
+    // Draws one part whose frame is frame, relative to the painter's transform base; toDevice
+    // takes the part's frame to the device.
+    void DrawGlyphs(QPainter& painter, const TPart& part, const QTransform& frame, const QTransform& base,
+                    const QTransform& toDevice) const;
+    void DrawOutlines(QPainter& painter, const TPart& part, const QTransform& toDevice) const;
 
     const TTextFont& m_font;
     std::vector<TPart> m_parts;

@@ -74,11 +74,6 @@ TFontRequest FontRequestFor(const TCharFont& font)
     return request;
 }
 
-void AppendTextChars(const AnsiString& text, std::vector<TTextChar>& chars)
-{
-    ForEachChar(text, [&](const TTextChar& ch) { chars.push_back(ch); });
-}
-
 void TQtCharMeasurer::SelectFont(const TCharFont& font)
 {
     if (m_font && m_selected == font)
@@ -138,24 +133,52 @@ void TQtCharDevice::TextOut(int32_t x, int32_t y, const AnsiString& text, const 
     // others are placed in that frame, a quarter turn being exact.
     QTransform turn;
     turn.rotate(m_escapement / 10.0);
-    const QPointF origin = turn.map(QPointF(x - m_runOrigin.X, y - m_runOrigin.Y));
+    const QPointF origin =
+        turn.map(QPointF(static_cast<qreal>(x) - m_runOrigin.X, static_cast<qreal>(y) - m_runOrigin.Y));
     m_chars.clear();
-    AppendTextChars(text, m_chars);
+    ForEachChar(text, [&](const TTextChar& ch) { m_chars.push_back(ch); });
     m_run->Add(origin, m_chars);
+}
+
+bool TQtCharDevice::RunNeedsClip(const QTransform& frame) const
+{
+    // A run whose ink lies inside its clip looks the same without it, and a printer or PDF
+    // is then given no clip of its own for it.
+    const QTransform device = m_painter.combinedTransform();
+    if (device.type() > QTransform::TxScale)
+        return true;
+    const QRectF clip(m_runClip.Left, m_runClip.Top, m_runClip.Width(), m_runClip.Height());
+    const QRectF ink = device.mapRect(m_run->InkBounds(frame)).adjusted(-2, -2, 2, 2);
+    return !device.mapRect(clip).contains(ink);
 }
 
 void TQtCharDevice::Flush()
 {
     if (!m_run || m_run->IsEmpty())
         return;
-    TPainterState state(m_painter);
-    m_painter.setClipRect(m_runClip.ToQRect(), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.translate(m_runOrigin.X, m_runOrigin.Y);
     // Escapement turns counter-clockwise on the page; the painter's y axis points down.
-    m_painter.rotate(-m_escapement / 10.0);
-    m_painter.setPen(m_color);
-    m_run->Draw(m_painter);
+    QTransform frame = QTransform::fromTranslate(m_runOrigin.X, m_runOrigin.Y);
+    frame.rotate(-m_escapement / 10.0);
+    if (RunNeedsClip(frame)) {
+        TPainterState state(m_painter);
+        m_painter.setClipRect(m_runClip.ToQRect(), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painter.setPen(m_color);
+        m_run->Draw(m_painter, frame);
+    } else {
+        // Only what differs is set, and put back after.
+        const QPen pen = m_painter.pen();
+        const QPainter::CompositionMode mode = m_painter.compositionMode();
+        if (mode != QPainter::CompositionMode_SourceOver)
+            m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (pen != QPen(m_color))
+            m_painter.setPen(m_color);
+        m_run->Draw(m_painter, frame);
+        if (m_painter.pen() != pen)
+            m_painter.setPen(pen);
+        if (mode != QPainter::CompositionMode_SourceOver)
+            m_painter.setCompositionMode(mode);
+    }
     m_run->Clear();
 }
 

@@ -12,13 +12,12 @@
 #include <vector>
 
 class QPainter;
+class QTransform;
 
 // The font request a logical font of the layout stands for.
 TFontRequest FontRequestFor(const TCharFont& font);
-// Shift-JIS text as characters of a run (double-byte characters are the wide ones); bytes
-// without a character stand as "・".
-void AppendTextChars(const AnsiString& text, std::vector<TTextChar>& chars);
 
+// Measures Shift-JIS text character by character (bytes without a character stand as "・").
 class TQtCharMeasurer : public I_CharMeasurer {
 public:
     void SelectFont(const TCharFont& font) override;
@@ -44,6 +43,8 @@ public:
     void Flush();
 
 private:
+    bool RunNeedsClip(const QTransform& frame) const;
+
     QPainter& m_painter;
     std::optional<TTextFont> m_font;
     std::optional<TCharFont> m_selected;

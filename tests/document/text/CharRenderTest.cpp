@@ -5,9 +5,13 @@
 #include "document/text/QtCharDevice.h"
 #include "platform/FontMetrics.h"
 #include "support/PixelSupport.h"
+#include "support/PrintQueueSupport.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,29 @@ TCharDrawing Text(const char* utf8, bool vertical, long double height = -8)
     d.Vertical = vertical;
     d.Lines = {Sjis(utf8)};
     return d;
+}
+
+// Lines written with "|" between them, as Shift-JIS.
+TStrings LinesOf(const std::string& all)
+{
+    TStrings lines;
+    for (size_t start = 0;;) {
+        const size_t bar = all.find('|', start);
+        lines.push_back(Sjis(all.substr(start, bar == std::string::npos ? bar : bar - start)));
+        if (bar == std::string::npos)
+            return lines;
+        start = bar + 1;
+    }
+}
+
+// One page at 600 dpi drawn by draw, given the page's size in pixels.
+void DrawPdfPage(const QString& file, QPageSize::PageSizeId size, const std::function<void(QPainter&, QSize)>& draw)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(600);
+    pdf.setPageSize(QPageSize(size));
+    QPainter painter(&pdf);
+    draw(painter, QSize(pdf.width(), pdf.height()));
 }
 
 TEST(CharRenderTest, VerticalFormsAreOtherGlyphs)
@@ -161,14 +188,7 @@ TEST(CharRenderTest, SampleTexts)
         d.Vertical = s.Vertical;
         d.WrapMode = s.Wrap;
         d.VertInHorz = true;
-        std::string all(s.Lines);
-        for (size_t start = 0;;) {
-            size_t p = all.find('|', start);
-            d.Lines.push_back(Sjis(all.substr(start, p == std::string::npos ? p : p - start)));
-            if (p == std::string::npos)
-                break;
-            start = p + 1;
-        }
+        d.Lines = LinesOf(s.Lines);
         QImage image = Render(d, 600, 600);
         SaveTestPicture(image, QString::fromUtf8(s.Name));
         QRect ink = Ink(image);
@@ -333,11 +353,6 @@ TEST(CharRenderTest, BoldAndItalicChangeTheInk)
 
 } // namespace
 
-#include "support/PrintQueueSupport.h"
-
-#include <QPdfWriter>
-#include <QTemporaryDir>
-
 namespace {
 
 // The largest characters a text record can ask for: the greatest point size the record's
@@ -399,27 +414,17 @@ TEST(CharRenderTest, TheLargestCharactersDrawOnAPdfPage)
     for (const THugeText& t : HugeTexts) {
         SCOPED_TRACE(t.Why);
         const QString file = dir.filePath(QStringLiteral("huge.pdf"));
-        {
-            QPdfWriter pdf(file);
-            pdf.setResolution(600);
-            pdf.setPageSize(QPageSize(QPageSize::A6));
-            QPainter painter(&pdf);
+        DrawPdfPage(file, QPageSize::A6, [&](QPainter& painter, QSize page) {
             TCharDrawing d = HugeSquare(t);
-            const TRect box = BoxCentredOn(t, 600, QPoint(pdf.width() / 2, pdf.height() / 2));
+            const TRect box = BoxCentredOn(t, 600, QPoint(page.width() / 2, page.height() / 2));
             d.Draw(TFloatPoint{600, 600}, painter, box, box);
-        }
+        });
         // Larger than the page: an outline any viewer fills.
         const QImage page = RenderPdfPage(file, 1, 20);
         ASSERT_FALSE(page.isNull());
         EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 2)), 128);
     }
 }
-
-} // namespace
-
-#include "document/text/QtCharDevice.h"
-
-namespace {
 
 // Draws every character by itself: the reference the gathered runs must match pixel for pixel.
 class TOneByOneDevice : public I_CharDevice {
@@ -472,14 +477,7 @@ TEST(CharRenderTest, RunsDrawEveryGlyphWhereItAloneWouldBe)
         d.Italic = r.Italic;
         d.Underline = r.Underline;
         d.VertInHorz = true;
-        std::string all(r.Lines);
-        for (size_t start = 0;;) {
-            const size_t bar = all.find('|', start);
-            d.Lines.push_back(Sjis(all.substr(start, bar == std::string::npos ? bar : bar - start)));
-            if (bar == std::string::npos)
-                break;
-            start = bar + 1;
-        }
+        d.Lines = LinesOf(r.Lines);
         // Glyphs up to 30 pixels, as screens show them, on an antialiasing painter moved by a fraction.
         auto render = [&](bool oneByOne) {
             QImage image(300, 300, QImage::Format_RGB32);
@@ -500,6 +498,35 @@ TEST(CharRenderTest, RunsDrawEveryGlyphWhereItAloneWouldBe)
         const QImage runs = render(false);
         EXPECT_GT(InkCount(runs), 200);
         EXPECT_TRUE(runs == render(true));
+    }
+}
+
+TEST(CharRenderTest, LinesOnAPdfPageReadBackAsTheirText)
+{
+    const struct {
+        const char* why;
+        long double width; // 0: the font's own proportions
+        int rotation;
+    } rows[] = {
+        {"as the font makes them", 0, 0},
+        {"narrowed", 1.6L, 0},
+        {"upside down", 0, 2},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const QString file = dir.filePath(QStringLiteral("lines.pdf"));
+        DrawPdfPage(file, QPageSize::A5, [&](QPainter& painter, QSize) {
+            TCharDrawing d = Text("株式会社ラベル印刷", false, row.width != 0 ? 4 : -4);
+            d.CharWidth = row.width;
+            d.Rotation = row.rotation;
+            d.Lines.push_back(Sjis("ＴＥＬ０３－１２３４"));
+            const TRect box = Rect(300, 300, 2800, 1000);
+            d.Draw(TFloatPoint{600, 600}, painter, box, box);
+        });
+        const QString text = PdfText(file);
+        EXPECT_TRUE(text.contains(QStringLiteral("株式会社ラベル印刷"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ＴＥＬ０３－１２３４"))) << text.toStdString();
     }
 }
 
