@@ -368,23 +368,33 @@ QPen TCanvas::MakeQPen(bool closedFigure) const
 
 void TCanvas::FillPath(const QPainterPath& path)
 {
+    FillShape([&] { m_painter->drawPath(path); });
+}
+
+void TCanvas::FillShape(const std::function<void()>& draw)
+{
     if (Brush.Style == bsClear)
         return;
     RealizeBrushBackground();
-    m_painter->setPen(Qt::NoPen);
+    // Unchanged pen and brush stay as they are, so that a printer or PDF is not given the same
+    // state once more for every shape.
+    const auto use = [this](const QBrush& brush) {
+        if (m_painter->brush() != brush)
+            m_painter->setBrush(brush);
+    };
+    if (m_painter->pen().style() != Qt::NoPen)
+        m_painter->setPen(Qt::NoPen);
     if (IsHatch(Brush.Style)) {
         if (m_bkMode == OPAQUE) {
-            m_painter->setBrush(QBrush(ModeColor(m_bkColor)));
-            m_painter->drawPath(path);
+            use(QBrush(ModeColor(m_bkColor)));
+            draw();
         }
-        QBrush hatch(ModeColor(Brush.Color), HatchPattern(Brush.Style));
         m_painter->setBrushOrigin(QPointF(m_brushOrigin.X, m_brushOrigin.Y));
-        m_painter->setBrush(hatch);
+        use(QBrush(ModeColor(Brush.Color), HatchPattern(Brush.Style)));
     } else {
-        m_painter->setBrush(QBrush(ModeColor(Brush.Color)));
+        use(QBrush(ModeColor(Brush.Color)));
     }
-    m_painter->drawPath(path);
-    m_painter->setBrush(Qt::NoBrush);
+    draw();
 }
 
 void TCanvas::StrokePath(const QPainterPath& path, bool closedFigure)
@@ -584,12 +594,10 @@ void TCanvas::FillRect(const TRect& rect)
     const QRect r = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty())
         return;
-    QPainterPath path;
-    path.addRect(QRectF(r.left(), r.top(), r.width(), r.height()));
     const TPenMode saved = Pen.Mode;
     Pen.Mode = pmCopy; // a fill is a pattern copy, not a pen operation
     ResetComposition();
-    FillPath(path);
+    FillShape([&] { m_painter->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); });
     Pen.Mode = saved;
 }
 
@@ -730,17 +738,39 @@ QFont TCanvas::CurrentQFont()
     return m_cachedQFont;
 }
 
+const TCanvas::TTextMetrics& TCanvas::MetricsOf(const QString& text)
+{
+    const QFont font = CurrentQFont();
+    QPaintDevice* device = Device();
+    // Measured once per text for the font and device in use: labels print the same digits and
+    // words again and again.
+    if (!m_metricsValid || m_metricsDevice != device || !(m_metricsFont == font)) {
+        m_metrics.clear();
+        m_metricsFont = font;
+        m_metricsDevice = device;
+        m_metricsValid = true;
+    }
+    auto found = m_metrics.constFind(text);
+    if (found == m_metrics.constEnd()) {
+        if (m_metrics.size() >= 256)
+            m_metrics.clear();
+        const QFontMetricsF metrics(font, device);
+        found = m_metrics.insert(text, TTextMetrics{metrics.horizontalAdvance(text), metrics.ascent(),
+                                                    metrics.descent(), metrics.boundingRect(text)});
+    }
+    return found.value();
+}
+
 void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip)
 {
     if (!m_painter->isActive())
         return;
     RealizeBrushBackground();
     const QFont font = CurrentQFont();
-    QPaintDevice* device = Device();
-    const QFontMetricsF metrics(font, device);
-    const double width = metrics.horizontalAdvance(text);
-    const double ascent = metrics.ascent();
-    const double descent = metrics.descent();
+    const TTextMetrics& metrics = MetricsOf(text);
+    const double width = metrics.Width;
+    const double ascent = metrics.Ascent;
+    const double descent = metrics.Descent;
 
     double dx = 0;
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
@@ -755,9 +785,24 @@ void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect*
 
     const TPoint origin = MapPoint(x, y);
     ResetComposition();
+    const QRect c = clip ? DeviceRectOf(clip->Left, clip->Top, clip->Right, clip->Bottom) : QRect();
+    if (Font.Escapement == 0 && m_bkMode != OPAQUE) {
+        // Unturned text whose ink lies inside its clip, if it has one, needs neither a clip
+        // nor a state of its own: a printer or PDF then gets no state change per text.
+        const QPointF at(origin.X + dx, origin.Y + baseline);
+        const QRectF ink = metrics.Ink.translated(at).adjusted(-2, -2, 2, 2);
+        if (!clip || QRectF(c).contains(ink)) {
+            if (m_painter->font() != font)
+                m_painter->setFont(font);
+            const QColor color = CanvasColor(Font.Color);
+            if (m_painter->pen() != QPen(color))
+                m_painter->setPen(color);
+            m_painter->drawText(at, text);
+            return;
+        }
+    }
     m_painter->save();
     if (clip) {
-        const QRect c = DeviceRectOf(clip->Left, clip->Top, clip->Right, clip->Bottom);
         if (m_bkMode == OPAQUE)
             m_painter->fillRect(c, CanvasColor(m_bkColor));
         m_painter->setClipRect(c, m_hasClip ? Qt::IntersectClip : Qt::ReplaceClip);

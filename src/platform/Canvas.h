@@ -20,6 +20,7 @@
 #include "platform/Font.h"
 #include "platform/Types.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -247,6 +249,8 @@ private:
     QPen MakeQPen(bool closedFigure) const;
     QColor ModeColor(TColor color) const;
     void FillPath(const QPainterPath& path);
+    // Fills what draw draws with the brush (its hatch over the background where opaque).
+    void FillShape(const std::function<void()>& draw);
     void StrokePath(const QPainterPath& path, bool closedFigure);
     static void KeepStartPixel(TPoint& a, TPoint& b);
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
@@ -275,5 +279,16 @@ private:
     TFont m_cachedFont;
     QFont m_cachedQFont;
     bool m_fontCached = false;
+    struct TTextMetrics {
+        double Width = 0;
+        double Ascent = 0;
+        double Descent = 0;
+        QRectF Ink; // from the baseline origin
+    };
+    const TTextMetrics& MetricsOf(const QString& text);
+    QHash<QString, TTextMetrics> m_metrics;
+    QFont m_metricsFont;
+    QPaintDevice* m_metricsDevice = nullptr;
+    bool m_metricsValid = false;
     bool m_output = false;
 };

@@ -382,6 +382,50 @@ TEST(Canvas, EscapementTurnsTextCounterClockwise)
     EXPECT_GE(ink.Left, 49);
 }
 
+TEST(Canvas, TextRectCutsItsTextAtTheRectangleAndOnlyThere)
+{
+    const auto draw = [](const TRect* rect, int escapement) {
+        QImage image = WhiteImage(200, 100);
+        TCanvas canvas(&image);
+        canvas.Font.Height = -20;
+        canvas.Font.Escapement = escapement;
+        canvas.Brush.Style = bsClear;
+        const int y = escapement ? 90 : 10;
+        if (rect)
+            canvas.TextRect(*rect, 10, y, Sjis("WW日本"));
+        else
+            canvas.TextOut(10, y, Sjis("WW日本"));
+        return image;
+    };
+    const struct {
+        const char* why;
+        TRect rect;
+        int escapement;
+        bool cut;
+    } rows[] = {
+        {"room to spare", Rect(0, 0, 200, 100), 0, false},
+        {"the rectangle ends inside the text", Rect(0, 0, 40, 100), 0, true},
+        {"the rectangle ends under the baseline", Rect(0, 0, 200, 24), 0, true},
+        {"turned text with room to spare", Rect(0, 0, 200, 100), 900, false},
+        {"turned text cut", Rect(0, 50, 200, 100), 900, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const QImage whole = draw(nullptr, row.escapement);
+        const QImage inRect = draw(&row.rect, row.escapement);
+        if (!row.cut) {
+            EXPECT_TRUE(inRect == whole);
+            continue;
+        }
+        EXPECT_LT(InkCount(inRect), InkCount(whole));
+        const TRect ink = InkBox(inRect);
+        EXPECT_GE(ink.Left, row.rect.Left);
+        EXPECT_GE(ink.Top, row.rect.Top);
+        EXPECT_LE(ink.Right, row.rect.Right);
+        EXPECT_LE(ink.Bottom, row.rect.Bottom);
+    }
+}
+
 TEST(Canvas, BrokenShiftJisStillDrawsAndMovesThePen)
 {
     QImage image = WhiteImage(200, 40);
