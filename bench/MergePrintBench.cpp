@@ -3,6 +3,9 @@
 // of the whole job and the resident memory it adds at its highest, which must stay flat: only
 // the CSV's line index and the record selection grow with the records.
 
+#include "barcode/BarcodeLibrary.h"
+#include "barcode/BarcodeTables.h"
+#include "barcode/DrawPutinBarcode.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
@@ -18,7 +21,10 @@
 #include "printing/PrintingInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,19 +42,35 @@ double ResidentMB()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+constexpr int kLabels = 12;
+
+// The record's three texts and its article number (twelve digits, the check digit computed).
+struct TRecordTexts {
+    std::string Number;
+    std::string Name;    // UTF-8
+    std::string Address; // UTF-8
+    std::string Jan;
+};
+
+TRecordTexts RecordTexts(int record)
+{
+    char jan[13];
+    std::snprintf(jan, sizeof jan, "49%010d", record);
+    return {"R" + std::to_string(record), "山田太郎" + std::to_string(record),
+            "東京都千代田区丸の内一丁目" + std::to_string(record % 50 + 1), jan};
+}
+
 void WriteCsv(const QString& path, int records)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const std::string head = Sjis("番号,氏名,住所\n");
+    const std::string head = Sjis("番号,氏名,住所,JAN\n");
     file.write(head.data(), static_cast<qint64>(head.size()));
-    const std::string name = Sjis("山田太郎");
-    const std::string address = Sjis("東京都千代田区丸の内一丁目");
     std::string line;
     for (int i = 1; i <= records; ++i) {
-        line = "R" + std::to_string(i) + "," + name + std::to_string(i) + "," + address + std::to_string(i % 50 + 1) +
-               "\n";
+        const TRecordTexts r = RecordTexts(i);
+        line = r.Number + "," + Sjis(r.Name) + "," + Sjis(r.Address) + "," + r.Jan + "\n";
         file.write(line.data(), static_cast<qint64>(line.size()));
     }
 }
@@ -63,7 +85,7 @@ std::unique_ptr<TDrawPutin> MergeText(const char* field, const TCoordRect& frame
     return text;
 }
 
-std::unique_ptr<TSheetObject> BoundDesign(const QString& folder)
+std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode)
 {
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Size = TCoordPoint(21000, 29700);
@@ -74,9 +96,19 @@ std::unique_ptr<TSheetObject> BoundDesign(const QString& folder)
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
     sheet->NewType(std::move(grid), TSheetLayout());
     TCardObject& face = *sheet->FrontCards().GetItem(0);
-    face.AddObject(MergeText("番号", TCoordRect(400, 300, 8200, 1200)));
-    face.AddObject(MergeText("氏名", TCoordRect(400, 1400, 8200, 2400)));
-    face.AddObject(MergeText("住所", TCoordRect(400, 2600, 8200, 3800)));
+    face.AddObject(MergeText("番号", TCoordRect(400, 200, 4000, 750)));
+    face.AddObject(MergeText("氏名", TCoordRect(400, 800, 8200, 1350)));
+    face.AddObject(MergeText("住所", TCoordRect(400, 1400, 8200, 1950)));
+    if (barcode) {
+        auto jan = CreateDrawObjectOf<TDrawPutinBarcode>();
+        jan->Frame() = TCoordRect(400, 2000, 4200, 4150);
+        jan->Barcode().BarcodeRecord.BarType = static_cast<uint8_t>(TBarcodeType::Jan13);
+        jan->Barcode().BarcodeRecord.SetTypeDefaults();
+        jan->Barcode().BarcodeRecord.SetMagnification(800);
+        jan->Barcode().BarcodeRecord.CheckDigit = 1;
+        jan->Putin().FieldName = "JAN";
+        face.AddObject(std::move(jan));
+    }
     sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(
         CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(folder), "list.csv"));
     sheet->SetActive(true);
@@ -99,13 +131,77 @@ QString PageText(const QString& pdf, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// EAN-13 modules of twelve digits and their check digit: 95 modules, '1' a dark one.
+std::string Ean13Modules(const std::string& twelve)
+{
+    static const char* const left[2][10] = {
+        {"0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011"},
+        {"0100111", "0110011", "0011011", "0100001", "0011101", "0111001", "0000101", "0010001", "0001001", "0010111"}};
+    static const char* const parity[10] = {"000000", "001011", "001101", "001110", "010011",
+                                           "011001", "011100", "010101", "010110", "011010"};
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve[static_cast<size_t>(i)] - '0') * (i % 2 ? 3 : 1);
+    const std::string digits = twelve + std::to_string((10 - sum % 10) % 10);
+    std::string modules = "101";
+    for (int i = 1; i <= 6; ++i)
+        modules += left[parity[digits[0] - '0'][i - 1] - '0'][digits[static_cast<size_t>(i)] - '0'];
+    modules += "01010";
+    for (int i = 7; i <= 12; ++i) {
+        std::string right = left[0][digits[static_cast<size_t>(i)] - '0'];
+        for (char& m : right)
+            m = m == '0' ? '1' : '0';
+        modules += right;
+    }
+    return modules + "101";
+}
+
+// The floor: the labels' texts at 11 points and their bars at the design's places, one
+// drawText per text and one fillRect per bar, on the same A4 pages at the same resolution.
+double BareQPdfWriterSeconds(const QString& pdf, int records, bool barcode)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(92);
+    painter.setFont(font);
+    const double px = 600 / 25.4;
+    for (int first = 1; first <= records; first += kLabels) {
+        if (first > 1)
+            writer.newPage();
+        for (int i = 0; i < kLabels && first + i <= records; ++i) {
+            const TRecordTexts r = RecordTexts(first + i);
+            const QPointF label((18.6 + (i % 2) * 86.4) * px, (21.6 + (i / 2) * 42.3) * px);
+            painter.drawText(label + QPointF(4 * px, 5.5 * px), QString::fromUtf8(r.Number));
+            painter.drawText(label + QPointF(4 * px, 11.5 * px), QString::fromUtf8(r.Name));
+            painter.drawText(label + QPointF(4 * px, 17.5 * px), QString::fromUtf8(r.Address));
+            if (!barcode)
+                continue;
+            const std::string modules = Ean13Modules(r.Jan);
+            const double module = 0.264 * px;
+            for (size_t m = 0; m < modules.size(); ++m)
+                if (modules[m] == '1')
+                    painter.fillRect(QRectF(label.x() + 7 * px + m * module, label.y() + 21 * px, module, 15 * px),
+                                     Qt::black);
+            painter.drawText(label + QPointF(5 * px, 40 * px), QString::fromStdString(r.Jan));
+        }
+    }
+    painter.end();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 void MergePrintToPdf(benchmark::State& state)
 {
     const auto records = static_cast<int>(state.range(0));
+    const bool barcode = state.range(1) != 0;
     QTemporaryDir folder;
     WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
     const double start = ResidentMB();
-    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path());
+    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), barcode);
     const double opened = ResidentMB();
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
@@ -123,18 +219,29 @@ void MergePrintToPdf(benchmark::State& state)
         pages = commander.RunPrintJob(document);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
-    const int32_t expectedPages = (records + 11) / 12;
+    const int32_t expectedPages = (records + kLabels - 1) / kLabels;
+    const QString lastPage = PageText(pdf, pages);
     if (pages != expectedPages)
         state.SkipWithError("the job printed another page count");
-    else if (!PageText(pdf, pages).contains(QStringLiteral("R%1\n").arg(records)))
+    else if (!lastPage.contains(QStringLiteral("R%1\n").arg(records)))
         state.SkipWithError("the last label does not read the last record");
+    else if (barcode && !lastPage.contains(QString::fromStdString(RecordTexts(records).Jan.substr(1, 6))))
+        state.SkipWithError("the last label's barcode digits are missing");
+    const double floor = BareQPdfWriterSeconds(folder.filePath(QStringLiteral("floor.pdf")), records, barcode);
     state.counters["pages"] = pages;
     state.counters["wall_s"] = seconds;
+    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+    state.counters["floor_s"] = floor;
+    state.counters["over_floor"] = seconds / floor;
     state.counters["binding_MB"] = opened - start;
     state.counters["job_added_MB"] = highest - opened;
     state.counters["peak_resident_MB"] = highest;
 }
-BENCHMARK(MergePrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(MergePrintToPdf)
+    ->ArgNames({"records", "barcode"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 
@@ -145,7 +252,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QGuiApplication app(argc, argv);
     InstallPlatformPrintersLibrary();
-    InstallMergeFieldsLibrary();
+    InstallBarcodeLibrary();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
