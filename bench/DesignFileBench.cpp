@@ -1,5 +1,8 @@
 // Saving and opening a design of 1,000 mixed objects (rectangles, ellipses, lines, texts) on
-// one face: through the design file, and the body alone in memory.
+// one face: through the design file, and the body alone in memory. Saving is measured on tmpfs
+// and on the disk of the build folder: what the user waits for (the design's one synced
+// write), and that together with what the save leaves for the idle program (the recent files
+// and their settings).
 
 #include "document/DocumentLibrary.h"
 #include "document/SheetObject.h"
@@ -10,6 +13,7 @@
 #include "foundation/BinaryRecords.h"
 #include "foundation/StartupConstants.h"
 #include "paper/PaperType.h"
+#include "platform/DeferredWrites.h"
 #include "platform/Stream.h"
 
 #include <QGuiApplication>
@@ -78,29 +82,80 @@ AnsiString DesignPath(const QTemporaryDir& dir)
     return QStringToSjis(dir.filePath(QStringLiteral("mixed.pmd")));
 }
 
-void SaveDesignFile(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const auto sheet = MixedDesign();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sheet->SaveToFile(DesignPath(dir)));
-}
-BENCHMARK(SaveDesignFile)->Unit(benchmark::kMillisecond);
+enum class TFolderKind { Tmpfs, Disk };
 
-// The file alone: the replacing write (flushed to the disk) without the recent files.
-void WriteDesignFileOnly(benchmark::State& state)
+// A folder on tmpfs or beside the benchmark in the build folder, with the settings and the
+// desktop's recent documents kept inside it while it lives.
+class TSaveFolder {
+public:
+    explicit TSaveFolder(TFolderKind kind)
+        : m_dir((kind == TFolderKind::Tmpfs ? QStringLiteral("/dev/shm") : QCoreApplication::applicationDirPath()) +
+                QStringLiteral("/design-bench-XXXXXX")),
+          m_config(qgetenv("XDG_CONFIG_HOME")), m_data(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+    }
+    ~TSaveFolder()
+    {
+        RunDeferredWrites();
+        qputenv("XDG_CONFIG_HOME", m_config);
+        qputenv("XDG_DATA_HOME", m_data);
+    }
+    TSaveFolder(const TSaveFolder&) = delete;
+    TSaveFolder& operator=(const TSaveFolder&) = delete;
+
+    AnsiString Design() const { return DesignPath(m_dir); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_config;
+    QByteArray m_data;
+};
+
+// What the user waits for: the save returns before the recent files are written.
+void SaveDesignFile(benchmark::State& state, TFolderKind kind)
 {
-    QTemporaryDir dir;
+    const TSaveFolder folder(kind);
     const auto sheet = MixedDesign();
     for (auto _ : state) {
-        TSafeFileStream file(DesignPath(dir));
+        benchmark::DoNotOptimize(sheet->SaveToFile(folder.Design()));
+        state.PauseTiming();
+        RunDeferredWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(SaveDesignFile, tmpfs, TFolderKind::Tmpfs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveDesignFile, disk, TFolderKind::Disk)->Unit(benchmark::kMillisecond);
+
+// The save and the writes it leaves for the idle program, together.
+void SaveDesignFileThenIdle(benchmark::State& state, TFolderKind kind)
+{
+    const TSaveFolder folder(kind);
+    const auto sheet = MixedDesign();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sheet->SaveToFile(folder.Design()));
+        RunDeferredWrites();
+    }
+}
+BENCHMARK_CAPTURE(SaveDesignFileThenIdle, tmpfs, TFolderKind::Tmpfs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveDesignFileThenIdle, disk, TFolderKind::Disk)->Unit(benchmark::kMillisecond);
+
+// The file alone: the replacing write (flushed to the disk) without the recent files.
+void WriteDesignFileOnly(benchmark::State& state, TFolderKind kind)
+{
+    const TSaveFolder folder(kind);
+    const auto sheet = MixedDesign();
+    for (auto _ : state) {
+        TSafeFileStream file(folder.Design());
         file.WriteBuffer(DesignFileSignature.data(), static_cast<int64_t>(DesignFileSignature.size()));
         WriteWord(file, FormatVersion);
         sheet->WriteBody(file);
         file.Commit();
     }
 }
-BENCHMARK(WriteDesignFileOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteDesignFileOnly, tmpfs, TFolderKind::Tmpfs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteDesignFileOnly, disk, TFolderKind::Disk)->Unit(benchmark::kMillisecond);
 
 void OpenDesignFile(benchmark::State& state)
 {

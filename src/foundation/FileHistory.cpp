@@ -2,6 +2,7 @@
 
 #include "foundation/LBLEnviron.h"
 #include "foundation/StartupConstants.h"
+#include "platform/DeferredWrites.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,9 @@
 #include <QXmlStreamWriter>
 #include <QtDebug>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -109,23 +112,15 @@ void WriteBookmark(QXmlStreamWriter& out, const QString& href, const QString& mi
     out.writeEndElement();
 }
 
-// Adds the file to the desktop's recent documents, or refreshes its entry. Every other entry
-// is copied as it is; a list that does not parse is left alone.
-void ReportRecentDocument(const AnsiString& path)
+// The desktop's list with the file added, or its entry refreshed. Every other entry is copied
+// as it is; a list that does not parse raises and is left alone.
+QByteArray WithRecentDocument(const QByteArray& old, const AnsiString& path)
 {
     const QString local = QFileInfo(SjisToQString(path)).absoluteFilePath();
     const QString href = QString::fromUtf8(QUrl::fromLocalFile(local).toEncoded());
     const QString mime = QMimeDatabase().mimeTypeForFile(local).name();
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    const QString fileName = RecentFileName();
 
-    QByteArray old;
-    QFile in(fileName);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            throw Exception("recently-used.xbel cannot be read");
-        old = in.readAll();
-    }
     QByteArray result;
     QXmlStreamWriter out(&result);
     if (old.isEmpty()) {
@@ -138,71 +133,109 @@ void ReportRecentDocument(const AnsiString& path)
         WriteBookmark(out, href, mime, now);
         out.writeEndElement();
         out.writeEndDocument();
-    } else {
-        QXmlStreamReader reader(old);
-        bool inOurs = false, ourAppSeen = false, found = false;
-        int depth = 0;
-        while (!reader.atEnd()) {
-            reader.readNext();
-            if (reader.tokenType() == QXmlStreamReader::Invalid)
-                break;
-            if (reader.isStartElement()) {
-                ++depth;
-                const bool bookmark = depth == 2 && reader.name() == QLatin1String("bookmark");
-                if (bookmark && reader.attributes().value(QStringLiteral("href")) == href) {
-                    inOurs = found = true;
-                    out.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
-                    for (const QXmlStreamAttribute& a : reader.attributes()) {
-                        const bool stamp = a.name() == QLatin1String("modified") || a.name() == QLatin1String("visited");
-                        out.writeAttribute(a.qualifiedName().toString(), stamp ? now : a.value().toString());
-                    }
-                    continue;
-                }
-                if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
-                    && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
-                    ourAppSeen = true;
-                    WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
-                    reader.skipCurrentElement();
-                    --depth;
-                    continue;
-                }
-            } else if (reader.isEndElement()) {
-                if (inOurs && !ourAppSeen && reader.namespaceUri() == BookmarkNs
-                    && reader.name() == QLatin1String("applications")) {
-                    WriteApplication(out, now, 1);
-                    ourAppSeen = true;
-                }
-                if (depth == 2 && inOurs)
-                    inOurs = false;
-                if (depth == 1 && !found) {
-                    WriteBookmark(out, href, mime, now);
-                    found = true;
-                }
-                --depth;
-            }
-            out.writeCurrentToken(reader);
-        }
-        if (reader.hasError())
-            throw Exception("recently-used.xbel does not parse; left alone");
+        return result;
     }
+    QXmlStreamReader reader(old);
+    bool inOurs = false, ourAppSeen = false, found = false;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.tokenType() == QXmlStreamReader::Invalid)
+            break;
+        if (reader.isStartElement()) {
+            ++depth;
+            const bool bookmark = depth == 2 && reader.name() == QLatin1String("bookmark");
+            if (bookmark && reader.attributes().value(QStringLiteral("href")) == href) {
+                inOurs = found = true;
+                out.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+                for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    const bool stamp = a.name() == QLatin1String("modified") || a.name() == QLatin1String("visited");
+                    out.writeAttribute(a.qualifiedName().toString(), stamp ? now : a.value().toString());
+                }
+                continue;
+            }
+            if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
+                && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
+                ourAppSeen = true;
+                WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
+                reader.skipCurrentElement();
+                --depth;
+                continue;
+            }
+        } else if (reader.isEndElement()) {
+            if (inOurs && !ourAppSeen && reader.namespaceUri() == BookmarkNs
+                && reader.name() == QLatin1String("applications")) {
+                WriteApplication(out, now, 1);
+                ourAppSeen = true;
+            }
+            if (depth == 2 && inOurs)
+                inOurs = false;
+            if (depth == 1 && !found) {
+                WriteBookmark(out, href, mime, now);
+                found = true;
+            }
+            --depth;
+        }
+        out.writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        throw Exception("recently-used.xbel does not parse; left alone");
+    return result;
+}
+
+// Adds the files to the desktop's recent documents, in order, with one write of the list.
+void ReportRecentDocuments(const TStrings& paths)
+{
+    const QString fileName = RecentFileName();
+    QByteArray list;
+    QFile in(fileName);
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            throw Exception("recently-used.xbel cannot be read");
+        list = in.readAll();
+    }
+    for (const AnsiString& path : paths)
+        list = WithRecentDocument(list, path);
     QSaveFile file(fileName);
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit())
         throw Exception("recently-used.xbel cannot be written");
 }
 
-} // namespace
-
-bool IsSameFile(const AnsiString& a, const AnsiString& b)
+// The files opened or saved since the lists were last written, the latest last.
+TStrings& PendingFiles()
 {
-    const QString ca = CanonicalForm(a);
-    const QString cb = CanonicalForm(b);
-    if (ca.isEmpty() || cb.isEmpty())
-        return a == b;
-    return ca == cb;
+    static TStrings files;
+    return files;
 }
 
-TStrings LoadFileHistory()
+// Files that still exist (not folders).
+TStrings ExistingFiles(TStrings list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [](const AnsiString& f) { return !FileExists(f); }),
+               list.end());
+    return list;
+}
+
+// The list after each file in turn went to the top, as the stored list read back, edited and
+// written once per addition would be: the latest first, each file once, at most ten.
+TStrings WithFiles(TStrings list, const TStrings& added)
+{
+    for (const AnsiString& path : added) {
+        list = ExistingFiles(std::move(list));
+        const auto same =
+            std::find_if(list.begin(), list.end(), [&](const AnsiString& f) { return IsSameFile(path, f); });
+        if (same != list.end())
+            list.erase(same);
+        list.insert(list.begin(), path);
+        if (list.size() > static_cast<size_t>(MaxFiles))
+            list.resize(MaxFiles);
+    }
+    return list;
+}
+
+// The stored paths whose files still exist.
+TStrings StoredFileHistory()
 {
     TStrings files;
     TRegistry registry;
@@ -225,6 +258,42 @@ TStrings LoadFileHistory()
     return files;
 }
 
+// Both lists written once for all the files added since they were last written.
+void WritePendingFiles()
+{
+    const TStrings added = std::exchange(PendingFiles(), {});
+    if (added.empty())
+        return;
+    try {
+        ReportRecentDocuments(added);
+    } catch (const std::exception& e) {
+        qWarning("desktop recent documents not updated: %s", e.what());
+    }
+    try {
+        SaveFileHistory(WithFiles(StoredFileHistory(), added));
+    } catch (const std::exception& e) {
+        qWarning("settings: the recent-file list was not updated: %s", e.what());
+    }
+}
+
+} // namespace
+
+bool IsSameFile(const AnsiString& a, const AnsiString& b)
+{
+    const QString ca = CanonicalForm(a);
+    const QString cb = CanonicalForm(b);
+    if (ca.isEmpty() || cb.isEmpty())
+        return a == b;
+    return ca == cb;
+}
+
+TStrings LoadFileHistory()
+{
+    // What the next write will store: the files added since the last one are not lost to a
+    // reader in the meantime.
+    return ExistingFiles(WithFiles(StoredFileHistory(), PendingFiles()));
+}
+
 void SaveFileHistory(const TStrings& files)
 {
     TRegistry registry;
@@ -241,21 +310,6 @@ void SaveFileHistory(const TStrings& files)
 
 void AddFileHistory(const AnsiString& path)
 {
-    try {
-        ReportRecentDocument(path);
-    } catch (const std::exception& e) {
-        qWarning("desktop recent documents not updated: %s", e.what());
-    }
-    try {
-        TStrings files = LoadFileHistory();
-        for (auto it = files.begin(); it != files.end(); ++it)
-            if (IsSameFile(path, *it)) {
-                files.erase(it);
-                break;
-            }
-        files.insert(files.begin(), path);
-        SaveFileHistory(files);
-    } catch (const std::exception& e) {
-        qWarning("settings: the recent-file list was not updated: %s", e.what());
-    }
+    PendingFiles().push_back(path);
+    DeferWrite("recent files", &WritePendingFiles);
 }

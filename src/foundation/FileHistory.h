@@ -1,7 +1,9 @@
 #pragma once
 // The ten design files most recently opened or saved, kept in the settings under the
-// program's key + "\FileHistories" as "File1" (the most recent) to "File10". The list is not
-// held in memory: each change reads it, edits it and writes it back.
+// program's key + "\FileHistories" as "File1" (the most recent) to "File10", and the
+// desktop's recent documents. An addition does not hold up the save or open it follows: it is
+// kept in memory and both lists are written once the event loop is idle (DeferredWrites.h),
+// once for all the files added since; the list read meanwhile already holds them.
 
 #include "platform/AnsiString.h"
 
@@ -12,7 +14,8 @@ TStrings LoadFileHistory();
 // Raises ERegistryException when the settings cannot be written.
 void SaveFileHistory(const TStrings& files);
 // Puts the path at the top, dropping an earlier entry for the same file. Called after a
-// successful save or open, so a settings failure is logged and never raised.
+// successful save or open, so a settings failure is logged when the lists are written and
+// never raised.
 void AddFileHistory(const AnsiString& path);
 // The two paths name the same file: their absolute, cleaned forms (with symbolic links
 // resolved where the file exists) are equal byte for byte. Linux names are case-sensitive.

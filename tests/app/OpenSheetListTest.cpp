@@ -8,6 +8,7 @@
 #include "foundation/LBLEnviron.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ TEST_F(OpenSheetListTest, AFolderOpensTheDesignsDirectlyInsideIt)
     other.close();
     EXPECT_TRUE(Open(QStringLiteral("d")));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"a", "b", "c"}));
+    QCoreApplication::processEvents();  // the idle program writes the recent files
     TRegistry settings;
     ASSERT_TRUE(settings.OpenKey(LBLBaseKey() + "\\FileHistories", false));
     EXPECT_EQ(SjisToQString(settings.ReadString("File1")), Path(QStringLiteral("d")))

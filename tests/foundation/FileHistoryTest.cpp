@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "platform/TempConfigHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,6 +108,7 @@ TEST_F(FileHistoryTest, AnEleventhFileDropsTheOldest)
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list.front(), added[10]);
     EXPECT_EQ(list.back(), added[1]);
+    QCoreApplication::processEvents();  // the idle program writes the settings
     const TStrings stored = StoredValues();
     EXPECT_EQ(stored.size(), 10u);
     for (const AnsiString& value : stored)
@@ -128,6 +130,7 @@ TEST_F(FileHistoryTest, AFileDeletedOnDiskLeavesAGapThatTheNextAdditionCloses)
 
     const AnsiString fresh = MakeFile("new.PMD");
     AddFileHistory(fresh);
+    QCoreApplication::processEvents();
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(LBLBaseKey() + "\\FileHistories", false));
     EXPECT_EQ(registry.ReadString("File1"), fresh);
@@ -158,6 +161,7 @@ TEST_F(FileHistoryTest, ASettingsFailureNeverTurnsASaveIntoAFailure)
     qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
     EXPECT_THROW(SaveFileHistory({"/a"}), ERegistryException);
     EXPECT_NO_THROW(AddFileHistory(MakeFile("saved.PMD")));
+    EXPECT_NO_THROW(QCoreApplication::processEvents()) << "the idle write fails and is logged";
     qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
     EXPECT_TRUE(LoadFileHistory().empty());
 }
@@ -166,8 +170,10 @@ TEST_F(FileHistoryTest, ASettingsFailureNeverTurnsASaveIntoAFailure)
 
 namespace {
 
+// The desktop's list once the program has been idle.
 QByteArray RecentList(const TempConfigHome& home)
 {
+    QCoreApplication::processEvents();
     QFile f(home.DataPath() + QStringLiteral("/recently-used.xbel"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -222,6 +228,28 @@ TEST_F(FileHistoryTest, ADamagedRecentDocumentListIsLeftAlone)
     AddFileHistory(a);
     EXPECT_EQ(RecentList(config), damaged);
     EXPECT_EQ(LoadFileHistory(), TStrings{a}) << "the program's own list is still kept";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileHistoryTest, AdditionsWaitForTheIdleProgramAndAreReadMeanwhile)
+{
+    const AnsiString a = MakeFile("a.PMD");
+    const AnsiString b = MakeFile("b.PMD");
+    AddFileHistory(a);
+    AddFileHistory(b);
+    AddFileHistory(a);
+    EXPECT_TRUE(StoredValues().empty()) << "the save did not wait for the settings";
+    EXPECT_FALSE(QFile::exists(config.DataPath() + QStringLiteral("/recently-used.xbel")));
+    EXPECT_EQ(LoadFileHistory(), (TStrings{a, b})) << "the menu already shows them";
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StoredValues(), (TStrings{"File1=" + a, "File2=" + b}));
+    const QByteArray list = RecentList(config);
+    EXPECT_EQ(list.count("<bookmark "), 2);
+    EXPECT_TRUE(list.contains("count=\"2\"")) << "a, added twice in the burst";
 }
 
 } // namespace

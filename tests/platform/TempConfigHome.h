@@ -1,7 +1,10 @@
 #pragma once
 // Points the user's configuration folder (where the settings tree lives) and data folder
 // (where the desktop keeps its recent documents) at fresh temporary folders for the life of
-// the object, and restores the previous values afterwards.
+// the object, and restores the previous values afterwards. Writes still deferred at the end go
+// to these folders, not to the next test's.
+
+#include "platform/DeferredWrites.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +17,7 @@ public:
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         qputenv("XDG_DATA_HOME", DataPath().toUtf8());
     }
+    ~TempConfigHome() { RunDeferredWrites(); }
     TempConfigHome(const TempConfigHome&) = delete;
     TempConfigHome& operator=(const TempConfigHome&) = delete;
 
