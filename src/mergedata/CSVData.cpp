@@ -9,14 +9,6 @@
 
 namespace {
 
-// Row ids and positions are 32-bit.
-constexpr size_t kMaxRows = std::numeric_limits<int32_t>::max() - 1;
-
-bool IsAsciiText(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
-}
-
 // The line without its line break.
 std::string_view WithoutLineBreak(std::string_view bytes)
 {
@@ -38,66 +30,15 @@ int CompareBytes(std::string_view a, std::string_view b)
 } // namespace
 
 TCSVData::TCSVData(const AnsiString& fileName, const TCSVFormat& format)
-    : m_format(format), m_file(fileName), m_lineValues(m_format)
+    : m_format(format), m_file(fileName), m_index(TCSVLineIndex::Of(m_file, m_format)), m_lineValues(m_format)
 {
-    Load();
-}
-
-void TCSVData::Load()
-{
-    TFieldNamer namer(m_columns, m_format);
-    TLineAnalyzer analyzer(m_columns, m_format);
-    bool header = m_format.HeaderLine;
-    uint64_t start = 0;
-    std::string_view raw;
-    while (m_file.NextLine(start, raw)) {
-        const std::string_view line = ModelText(raw, m_file.LineNumber());
-        if (!header && m_lineStarts.size() == kMaxRows)
-            throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」は行が多すぎます"));
-        try {
-            if (header) {
-                namer.ProcessLine(line);
-                header = false;
-                continue;
-            }
-            m_lineStarts.push_back(start);
-            analyzer.ProcessLine(line);
-        } catch (const EDatabaseError&) {
-            throw EDatabaseError(m_file.LineMessage(m_file.LineNumber(), "行目の項目が多すぎます"));
-        }
-    }
-    m_lineStarts.push_back(m_file.PassEnd());
-    m_lineStarts.shrink_to_fit();
-    m_file.EndPass();
-    FinishColumns();
-}
-
-void TCSVData::FinishColumns()
-{
-    for (TCSVFieldDef& column : m_columns) {
-        if (column.Name.empty())
-            column.Name = DefaultColumnName(column.Index);
-        if (column.DataType == ftString && column.Size == 0)
-            column.Size = 1;
-    }
-}
-
-std::string_view TCSVData::ModelText(std::string_view raw, int64_t lineNumber)
-{
-    if (m_file.Encoding() == TCSVEncoding::Sjis || IsAsciiText(raw))
-        return raw;
-    try {
-        m_converted = Utf8ToSjis(raw);
-    } catch (const EConvertError&) {
-        throw EDatabaseError(m_file.LineMessage(lineNumber, "行目に使用できない文字があります"));
-    }
-    return m_converted;
 }
 
 int TCSVData::IndexOfField(const AnsiString& name) const
 {
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (SameTextIgnoringCase(m_columns[i].Name, name))
+    const std::vector<TCSVFieldDef>& columns = m_index->Columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (SameTextIgnoringCase(columns[i].Name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -116,8 +57,8 @@ int TCSVData::FindRow(int32_t rowId) const
 
 bool TCSVData::ReadLine(int32_t rowId, std::string_view& line)
 {
-    const uint64_t start = m_lineStarts.at(static_cast<size_t>(rowId));
-    const uint64_t end = m_lineStarts.at(static_cast<size_t>(rowId) + 1);
+    const uint64_t start = m_index->LineStart(rowId);
+    const uint64_t end = m_index->LineEnd(rowId);
     std::string_view bytes;
     if (!m_file.ReadAt(start, static_cast<size_t>(end - start), bytes))
         return false;
@@ -132,7 +73,8 @@ void TCSVData::GetRowValues(int line, TCSVRowValues& values)
     if (!ReadLine(rowId, raw))
         throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
     const int64_t lineNumber = int64_t{rowId} + (m_format.HeaderLine ? 2 : 1);
-    m_lineValues.ReadValues(ModelText(raw, lineNumber), FieldCount(), values);
+    m_lineValues.ReadValues(ModelTextOf(raw, m_index->Encoding(), m_converted, m_file, lineNumber), FieldCount(),
+                            values);
 }
 
 void TCSVData::SortRows(const std::vector<TSortKey>& keys)

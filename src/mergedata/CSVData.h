@@ -4,11 +4,11 @@
 // offset and parsed when its record is fetched. Each data line keeps its row id, its
 // position in the file (header not counted), also when the lines are sorted.
 //
-// A file that begins with the UTF-8 byte-order mark is read as UTF-8 and each line converted
-// to Shift-JIS before it is parsed; sizes count the converted bytes. A character without a
-// Shift-JIS form stops the load with "「file」のn行目に使用できない文字があります".
+// The pass's result is the file's line index (CSVLineIndex.h), shared by every table open on
+// the unchanged file; each table reads through its own handle and keeps its own order.
 
 #include "mergedata/CSVFile.h"
+#include "mergedata/CSVLineIndex.h"
 #include "mergedata/CSVLineWalkers.h"
 
 #include <memory>
@@ -20,11 +20,13 @@ public:
     TCSVData(const TCSVData&) = delete;
     TCSVData& operator=(const TCSVData&) = delete;
 
-    int FieldCount() const { return static_cast<int>(m_columns.size()); }
-    const TCSVFieldDef& FieldDef(int column) const { return m_columns.at(static_cast<size_t>(column)); }
+    int FieldCount() const { return static_cast<int>(m_index->Columns().size()); }
+    const TCSVFieldDef& FieldDef(int column) const { return m_index->Columns().at(static_cast<size_t>(column)); }
     // Letter case ignored; -1 for none.
     int IndexOfField(const AnsiString& name) const;
-    int RowCount() const { return static_cast<int>(m_lineStarts.size()) - 1; }
+    int RowCount() const { return m_index->RowCount(); }
+    // The index this table reads through (shared with the other tables on the file).
+    const TCSVLineIndex& LineIndex() const { return *m_index; }
     // The row id of the line at a position, and the position of a row id (-1 for none).
     int32_t RowId(int line) const;
     int FindRow(int32_t rowId) const;
@@ -41,17 +43,11 @@ public:
     void SortRows(const std::vector<TSortKey>& keys);
 
 private:
-    void Load();
-    void FinishColumns();
-    // The line's text as the model reads it: converted when the file is UTF-8.
-    std::string_view ModelText(std::string_view raw, int64_t lineNumber);
     bool ReadLine(int32_t rowId, std::string_view& line);
 
     TCSVFormat m_format;
     TCSVFile m_file;
-    std::vector<TCSVFieldDef> m_columns;
-    // Offsets of the data lines in file order, and the end of the last one.
-    std::vector<uint64_t> m_lineStarts;
+    std::shared_ptr<const TCSVLineIndex> m_index;
     // Row id by position and position by row id; empty while the lines keep the file's order.
     std::vector<int32_t> m_order;
     std::vector<int32_t> m_positions;

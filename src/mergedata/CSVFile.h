@@ -15,7 +15,17 @@ AnsiString FileNamePart(const AnsiString& path);
 
 enum class TCSVEncoding {
     Sjis, // the bytes are the model's text as they stand
-    Utf8, // the file began with the UTF-8 byte-order mark
+    Utf8, // UTF-8: the file begins with the byte-order mark, or its other bytes are UTF-8 throughout
+};
+
+// What tells one state of a file from another: the file, its size and when it was last written.
+struct TCSVFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    uint64_t Size = 0;
+    int64_t ModifiedNs = 0;
+
+    friend bool operator==(const TCSVFileIdentity&, const TCSVFileIdentity&) = default;
 };
 
 class TCSVFile {
@@ -27,7 +37,14 @@ public:
     TCSVFile& operator=(const TCSVFile&) = delete;
 
     const AnsiString& FileName() const { return m_fileName; }
-    TCSVEncoding Encoding() const { return m_encoding; }
+    // The file as it was when opened.
+    const TCSVFileIdentity& Identity() const { return m_identity; }
+    // The file begins with the UTF-8 byte-order mark, which the pass skips.
+    bool HasUtf8Mark() const { return m_utf8Mark; }
+    // True when the bytes after any mark hold non-ASCII bytes and every one of them is part of
+    // a well-formed UTF-8 character (Shift-JIS text almost never is). Reads until the first
+    // byte that is not, so a Shift-JIS file costs a few bytes.
+    bool HoldsUtf8Text();
     // "「name」の" + line number + the rest, for what is wrong on one line.
     AnsiString LineMessage(int64_t lineNumber, const char* restUtf8) const;
 
@@ -54,7 +71,8 @@ private:
     AnsiString m_fileName;
     int m_fd = -1;
     uint64_t m_fileSize = 0; // when opened
-    TCSVEncoding m_encoding = TCSVEncoding::Sjis;
+    TCSVFileIdentity m_identity;
+    bool m_utf8Mark = false;
 
     // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
     std::vector<char> m_block;

@@ -113,6 +113,31 @@ TEST(CSVData, Columns)
     }
 }
 
+TEST(CSVData, TablesOnOneUnchangedFileShareItsLineIndex)
+{
+    TCSVFolder folder;
+    const AnsiString path = folder.Write("s.csv", "A,B\n1,2\n3,4\n");
+    TCSVData grid(path, TCSVFormat());
+    TCSVData binding(path, TCSVFormat());
+    EXPECT_EQ(&grid.LineIndex(), &binding.LineIndex());
+    binding.SortRows({{0, true}});
+    TCSVRowValues values;
+    grid.GetRowValues(0, values);
+    EXPECT_EQ(values.Value(0), "1") << "each keeps its own order";
+
+    TCSVFormat tabs;
+    tabs.Separator = '\t';
+    TCSVData other(path, tabs);
+    EXPECT_NE(&other.LineIndex(), &grid.LineIndex()) << "another format is another index";
+    EXPECT_EQ(other.FieldCount(), 1);
+
+    folder.Write("s.csv", "A,B\n1,2\n3,4\n5,6\n");
+    TCSVData changed(path, TCSVFormat());
+    EXPECT_NE(&changed.LineIndex(), &grid.LineIndex()) << "the file changed since";
+    EXPECT_EQ(changed.RowCount(), 3);
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
 TEST(CSVData, BlocksAndLongLinesReadAlike)
 {
     // Lines cross the pass's blocks, and a CR LF is split between two of them.
@@ -277,6 +302,42 @@ TEST(CSVTable, UTF8WithMarkReadsAsItsShiftJISTwin)
     unmappable.SetFilename(folder.Write("x.csv", "\xEF\xBB\xBF" "A\r\nok\r\n\xF0\xA0\xAE\xB7野家\r\n"));
     EXPECT_EQ(MessageOf([&] { unmappable.Open(); }), Sjis("「x.csv」の3行目に使用できない文字があります"));
     EXPECT_FALSE(unmappable.Active());
+}
+
+TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
+{
+    // The records every readable row must give, as the model holds them.
+    const AnsiString names = Sjis("山田|東京都\nabc|ポ,ソ");
+    const std::string utf8 = "名前,住所\r\n山田,東京都\r\nabc,\"ポ,ソ\"\r\n";
+    const struct {
+        const char* why;
+        std::string bytes;
+        AnsiString records; // empty: the open fails with message
+        AnsiString message;
+    } rows[] = {
+        {"Shift-JIS", Utf8ToSjis(utf8), names, {}},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + utf8, names, {}},
+        {"UTF-8 without the mark", utf8, names, {}},
+        {"UTF-8 whose third line has a character Shift-JIS lacks", "A\r\nok\r\n\xF0\x9F\x98\x80\r\n", {},
+         Sjis("「t.csv」の3行目に使用できない文字があります")},
+        {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
+        // E3 82 A2 is UTF-8 "ア" and two Shift-JIS characters alike; 83 41 (Shift-JIS "ア") is no UTF-8.
+        {"Shift-JIS that begins like UTF-8", "A\r\n\xE3\x82\xA2\r\n\x83\x41\r\n", "\xE3\x82\xA2\n\x83\x41", {}},
+        {"a UTF-8 character cut at the end", "A\r\n\xE6\x9D", "\xE6\x9D", {}},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", row.bytes));
+        if (row.records.empty()) {
+            EXPECT_EQ(MessageOf([&] { table.Open(); }), row.message);
+            EXPECT_FALSE(table.Active());
+            continue;
+        }
+        table.Open();
+        EXPECT_EQ(RecordsOf(table), row.records);
+    }
 }
 
 TEST(CSVTable, TypedFieldsConvertTheirText)
