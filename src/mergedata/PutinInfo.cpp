@@ -295,6 +295,15 @@ void TPutinInfo::BuildRecordSelection()
     if (!m_dataset)
         return;
     TDataSet& dataSet = m_dataset->GetDataSet();
+    // Where no field has to be read (copies kept for every record, or none asked for), the
+    // records are counted, not walked: a large file shows at once.
+    const int32_t count = dataSet.RecordCount();
+    if (LinkField.empty() && (QuantityField.empty() || CopiesPerRecord.size() >= static_cast<size_t>(count))) {
+        for (int32_t record = 0; record < count; ++record)
+            m_recordSelection->Add(record, CopiesOf(record, nullptr));
+        dataSet.First();
+        return;
+    }
     TField* quantity = QuantityField.empty() ? nullptr : dataSet.FindField(QuantityField);
     TField* link = LinkField.empty() ? nullptr : dataSet.FindField(LinkField);
     int32_t record = 0;

@@ -88,6 +88,7 @@ TEST(PutinBinding, CopiesFromTheQuantityFieldAndTheGrid)
         {"None", {}, ""},             // a quantity field the table lacks leaves every record out
         {"Q", {1, 2}, "ABBCCCF"},     // the grid's copies cover the records they reach
         {"", {0, 1, 0, 2}, "BDDEF"},  // beyond them, without a quantity field, one each
+        {"Q", {1, 0, 2, 1, 1, 1}, "ACCDEF"}, // the grid's copies for every record: Q is not read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quantity + std::string(" ") + c.labels);
