@@ -51,6 +51,8 @@ std::vector<TFuzzInput> CSVSeeds()
         TextInput("Name,Zip,Address\r\n\"Yamada \"\"T\"\"\",100-0001,\"Tokyo, Chiyoda\"\r\n\r\nSato,530\r\n"),
         TextInput(Sjis("名前,〒,住所\n山田,100-0001,東京都千代田区\nポ|ソ,\"表\"示,\n")),
         TextInput("\xEF\xBB\xBF" "A,B\n\xE5\xB1\xB1,\xF0\xA0\xAE\xB7\n"),
+        // UTF-8 without the mark, read as UTF-8 for its bytes.
+        TextInput("名前,住所\r\n山田,\"東京都, 千代田区\"\r\n"),
         TextInput("a\rb\r\n\"unclosed,x\n\x82"),
     };
 }
