@@ -232,6 +232,7 @@ void MergePrintToPdf(benchmark::State& state)
     state.counters["wall_s"] = seconds;
     state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
     state.counters["floor_s"] = floor;
+    state.counters["floor_pdf_MB"] = static_cast<double>(QFileInfo(folder.filePath(QStringLiteral("floor.pdf"))).size()) / (1024.0 * 1024.0);
     state.counters["over_floor"] = seconds / floor;
     state.counters["binding_MB"] = opened - start;
     state.counters["job_added_MB"] = highest - opened;
