@@ -11,6 +11,7 @@
 #include "mergefields/DataGridModel.h"
 #include "mergefields/ui/DataGridColumnMenu.h"
 #include "mergefields/ui/DataGridPictures.h"
+#include "mergefields/ui/DataFileEditing.h"
 #include "mergefields/ui/DataGridView.h"
 #include "mergefields/ui/PutinObjectCommands.h"
 #include "platform/MessageService.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -51,21 +51,6 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent)
     return button;
 }
 
-// The file extensions a kind's data file may have (lower case).
-QStringList DataFileExtensions(int kind)
-{
-    switch (kind) {
-    case dkExcel:
-        return {QStringLiteral("xls"), QStringLiteral("xlsx")};
-    case dkAccess:
-        return {QStringLiteral("mdb"), QStringLiteral("accdb")};
-    case dkText:
-        return {QStringLiteral("csv"), QStringLiteral("txt")};
-    default:
-        return {};
-    }
-}
-
 const TEasySQL* EasySQL(const TPutinInfo& binding)
 {
     return dynamic_cast<const TEasySQL*>(binding.SQLSetting.get());
@@ -87,7 +72,7 @@ AnsiString BaseNameOf(const AnsiString& path)
 TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* editor, QWidget* parent)
     : m_control(control), m_editor(editor), m_model(std::make_unique<TDataGridModel>())
 {
-    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    OpenUrl = OpenUrlOnDesktop;
     BuildPanel(parent);
     BuildRecordSelectMenu();
     BuildColumnMenu();
@@ -715,21 +700,6 @@ void TDataGridManager::UpdateMainWindow()
 
 // --- the data file in its application
 
-AnsiString TDataGridManager::OpenableDataFile(const TPutinInfo& binding) const
-{
-    const int kind = binding.Database->Kind;
-    const AnsiString path =
-        kind == dkText ? PathCombine(binding.Database->Path, TableOf(binding)) : binding.Database->Path;
-    if (path.empty() || DataFileExtensions(kind).isEmpty())
-        return AnsiString();
-    const QFileInfo file(SjisPathToQString(path));
-    const QString canonical = file.canonicalFilePath();
-    if (canonical.isEmpty() || !QFileInfo(canonical).isFile() ||
-        !DataFileExtensions(kind).contains(QFileInfo(canonical).suffix().toLower()))
-        return AnsiString();
-    return QStringToSjis(canonical);
-}
-
 void TDataGridManager::OpenDataFile()
 {
     TPutinInfo* binding = Binding();
@@ -742,13 +712,9 @@ void TDataGridManager::OpenDataFile()
     ClearGrid(); // the grid's own dataset goes too
     const int kind = binding->Database->Kind;
     if (kind == dkExcel || kind == dkAccess || kind == dkText) {
-        const AnsiString path = OpenableDataFile(*binding);
         ShowInformation(Sjis("差込ファイルを開きます。差し込みファイルを開いたEXCELなどのアプリケーションが終了するまで、") +
                         AppTitle + Sjis("は操作することができません。"));
-        if (path.empty() || !OpenUrl(QUrl::fromLocalFile(SjisPathToQString(path))))
-            ShowError(Sjis("編集できません"));
-        else
-            ShowInformation(Sjis("編集が終わったら OK を押してください。"));
+        EditDataFile(OpenableDataFile(kind, binding->Database->Path, TableOf(*binding)), OpenUrl);
     }
     ReopenBinding();
 }

@@ -136,9 +136,6 @@ private:
     void MarkModified();
     void FocusChanged(bool entered);
     void MoveRecord(int step);
-    // The data file of the binding when it may be opened: an existing regular file of an
-    // extension the kind reads; empty otherwise.
-    AnsiString OpenableDataFile(const TPutinInfo& binding) const;
     void ReopenBinding();
     // Data-sheet editing.
     void CellTyped(int row, int column, const QString& text);
