@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <charconv>
@@ -45,6 +48,37 @@ int64_t NextMultipleBelow(int64_t value, int64_t step)
     if (value % step != 0 && value > 0)
         ++q; // ceiling
     return (q - 1) * step;
+}
+
+QGroupBox* CaptionedBox(const QString& caption, QWidget* content)
+{
+    auto* box = new QGroupBox(caption);
+    (new QVBoxLayout(box))->addWidget(content);
+    return box;
+}
+
+QListWidget* MultiSelectList(const char* objectName)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(QString::fromLatin1(objectName));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return list;
+}
+
+void LayOutListPair(QWidget* dialog, QWidget* left, QLayout* buttons, QWidget* right, QPushButton* ok,
+                    QPushButton* cancel)
+{
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(left);
+    lists->addLayout(buttons);
+    lists->addWidget(right);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(ok);
+    closing->addWidget(cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(lists);
+    layout->addLayout(closing);
 }
 
 void SetFieldColour(QWidget* field, bool enabled)

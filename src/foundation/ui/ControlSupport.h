@@ -9,11 +9,14 @@
 #include <initializer_list>
 
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QWidget;
 class QKeyEvent;
+class QLayout;
 class QPainter;
 class QRect;
 
@@ -30,6 +33,15 @@ int64_t NextMultipleBelow(int64_t value, int64_t step);
 // Widens the field, never narrowing it, until the text it shows fits whole (at most three
 // quarters of the screen's width): paths the program puts there are read, not scrolled.
 void WidenToText(QLineEdit* field);
+
+// A group box captioned over the one control it holds.
+QGroupBox* CaptionedBox(const QString& caption, QWidget* content);
+// A list of which the user may select several items, as the two-list dialogs have.
+QListWidget* MultiSelectList(const char* objectName);
+// The two-list dialogs' arrangement: the captioned lists either side of their column of
+// buttons, OK and the cancel button below on the right.
+void LayOutListPair(QWidget* dialog, QWidget* left, QLayout* buttons, QWidget* right, QPushButton* ok,
+                    QPushButton* cancel);
 
 // Entry fields are white while enabled and take the button face while disabled.
 void SetFieldColour(QWidget* field, bool enabled);

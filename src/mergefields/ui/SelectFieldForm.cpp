@@ -2,31 +2,16 @@
 
 #include "foundation/JapaneseText.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
-
-QListWidget* FieldList(const char* name)
-{
-    auto* list = new QListWidget;
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return list;
-}
-
-QGroupBox* Captioned(const char* caption, QWidget* content)
-{
-    auto* box = new QGroupBox(QString::fromUtf8(caption));
-    (new QVBoxLayout(box))->addWidget(content);
-    return box;
-}
 
 std::vector<int> SelectedRows(const QListWidget& list)
 {
@@ -51,7 +36,7 @@ bool BlockCanMove(const QListWidget& list, int step)
 
 TSelectFieldForm::TSelectFieldForm(const TStrings& names, const AnsiString& text, const QString& cancelCaption,
                                    QWidget* parent)
-    : QDialog(parent), m_source(FieldList("SrcListBox")), m_joined(FieldList("DstListBox"))
+    : QDialog(parent), m_source(MultiSelectList("SrcListBox")), m_joined(MultiSelectList("DstListBox"))
 {
     setWindowTitle(QStringLiteral("連結フィールドの選択"));
     SetStandardFormFont(this);
@@ -67,17 +52,8 @@ TSelectFieldForm::TSelectFieldForm(const TStrings& names, const AnsiString& text
     m_ok = new QPushButton(QStringLiteral("OK"));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(cancelCaption);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(Captioned("使用できるフィールド", m_source));
-    lists->addLayout(CreateButtonColumn());
-    lists->addWidget(Captioned("連結されるフィールド", m_joined));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists);
-    layout->addLayout(buttons);
+    LayOutListPair(this, CaptionedBox(QStringLiteral("使用できるフィールド"), m_source), CreateButtonColumn(),
+                   CaptionedBox(QStringLiteral("連結されるフィールド"), m_joined), m_ok, m_cancel);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

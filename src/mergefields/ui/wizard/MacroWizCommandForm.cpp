@@ -1,6 +1,7 @@
 #include "mergefields/ui/wizard/MacroWizCommandForm.h"
 
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "mergefields/MacroCommandGuide.h"
 #include "platform/Font.h"
@@ -30,13 +31,6 @@ QPlainTextEdit* NewReadOnlyMemo(const char* name)
     memo->setMinimumHeight(LinesHeight(*memo, 3));
     memo->setMaximumHeight(LinesHeight(*memo, 4));
     return memo;
-}
-
-QGroupBox* Captioned(const QString& caption, QWidget* content)
-{
-    auto* box = new QGroupBox(caption);
-    (new QVBoxLayout(box))->addWidget(content);
-    return box;
 }
 
 // The list texts line up their syntaxes only in a font where a double-byte character is
@@ -77,8 +71,8 @@ TMacroWizCommandForm::TMacroWizCommandForm(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(listLabel);
     layout->addWidget(ElemList, 1);
-    layout->addWidget(Captioned(QStringLiteral("説明"), DescMemo));
-    layout->addWidget(Captioned(QStringLiteral("例"), SampleMemo));
+    layout->addWidget(CaptionedBox(QStringLiteral("説明"), DescMemo));
+    layout->addWidget(CaptionedBox(QStringLiteral("例"), SampleMemo));
     layout->addLayout(buttons);
 
     connect(ElemList, &QListWidget::currentRowChanged, this, &TMacroWizCommandForm::ElemListClick);
