@@ -38,15 +38,6 @@ AnsiString MissingTableText(const TPutinDatabase& database, const AnsiString& ta
     return Sjis("テーブル「") + table + Sjis("」が無くなっています");
 }
 
-TOpenDatasetRef OpenTable(TPutinDatabase& database, const AnsiString& table)
-{
-    auto handle = std::make_unique<TOpenTable>();
-    handle->Init(database, nullptr);
-    handle->Table->SetTableName(table);
-    handle->Table->GetDataSet().Open();
-    return AdoptComponent<I_OpenDataset>(std::move(handle));
-}
-
 } // namespace
 
 // --- TFieldList
@@ -134,6 +125,15 @@ void TFieldList::LoadFromStream(TStream& stream)
 }
 
 // --- opening
+
+TOpenDatasetRef OpenTable(TPutinDatabase& database, const AnsiString& table)
+{
+    auto handle = std::make_unique<TOpenTable>();
+    handle->Init(database, nullptr);
+    handle->Table->SetTableName(table);
+    handle->Table->GetDataSet().Open();
+    return AdoptComponent<I_OpenDataset>(std::move(handle));
+}
 
 AnsiString TSQLSetting::CheckStructure(TPutinDatabase&, bool)
 {

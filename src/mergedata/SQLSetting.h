@@ -115,6 +115,8 @@ public:
     void RebuildFieldList(TDataSet& dataSet) override;
 };
 
+// The table as itself, open; what opening raises passes.
+TOpenDatasetRef OpenTable(TPutinDatabase& database, const AnsiString& table);
 // The table opened whole: as itself, or for a listed table through "SELECT * FROM" it
 // (never for the data sheet). None when neither opens.
 TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table);

@@ -71,6 +71,16 @@ TDatabaseGridSource::TDatabaseGridSource(const TSQLSetting& setting, const TPuti
 {
     m_database->Open();
     m_dataset = setting.Clone()->OpenDataset(*m_database, false);
+    Start();
+}
+
+TDatabaseGridSource::TDatabaseGridSource(TOpenDatasetRef dataset) : m_dataset(std::move(dataset))
+{
+    Start();
+}
+
+void TDatabaseGridSource::Start()
+{
     m_dataSet = &m_dataset->GetDataSet();
     if (!m_dataSet->Active())
         m_dataSet->Open();

@@ -56,6 +56,8 @@ public:
     // Connects its own copy of the binding's connection and opens the query setting's
     // dataset on it (what connecting or opening raises passes).
     TDatabaseGridSource(const TSQLSetting& setting, const TPutinDatabase& database);
+    // Over a dataset opened elsewhere, which it keeps and moves through.
+    explicit TDatabaseGridSource(TOpenDatasetRef dataset);
     ~TDatabaseGridSource() override;
 
     int RecordCount() const override { return m_recordCount; }
@@ -78,6 +80,8 @@ public:
 
 private:
     using TPage = std::vector<TStrings>; // per record, per field
+    // Opens the dataset when it is not, counts its records and goes to the first.
+    void Start();
     const TPage& Page(int page);
     void ReadPage(int page, TPage& rows);
     // Puts the cursor on the record by the shortest way: on from where it stands, from the

@@ -1,0 +1,304 @@
+#include "mergefields/ui/PutinInfoDlg.h"
+
+#include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ModalDialog.h"
+#include "mergefields/ui/DBEditDlg.h"
+#include "mergefields/ui/PutinDBDlg.h"
+#include "mergefields/ui/SortEditDlg.h"
+#include "platform/MessageService.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Button(const char* name, const char* caption)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* Combo(const char* name, bool editable)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumContentsLength(24);
+    return combo;
+}
+
+void CloseQuietly(TPutinDatabase& database)
+{
+    try {
+        database.Close();
+    } catch (const Exception&) {
+    }
+}
+
+// A field the user named must be one of the opened dataset's, compared exactly; false after
+// the message "<what>「<name>」は存在しません". No name asks for nothing.
+bool NamedFieldExists(const TDataSet& dataSet, const QString& typed, const char* what, AnsiString& name)
+{
+    name.clear();
+    if (typed.isEmpty())
+        return true;
+    try {
+        name = TypedTextToSjis(typed);
+    } catch (const EConvertError& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        if (dataSet.Fields(i).FieldName() == name)
+            return true;
+    ShowError(Sjis(what) + Sjis("「") + name + Sjis("」は存在しません"));
+    return false;
+}
+
+} // namespace
+
+TPutinInfoDlg::TPutinInfoDlg(bool labelOnly, std::unique_ptr<TPutinDatabase> database, QWidget* parent)
+    : QDialog(parent), m_labelOnly(labelOnly), m_database(std::move(database)), m_kindLabel(new QLabel),
+      m_pathEdit(new QLineEdit), m_tableCombo(Combo("TableCombo", false)), m_sortBtn(Button("SortBtn", "並べ替え")),
+      m_previewBtn(Button("PreviewBtn", "プレビュー")), m_quantityCombo(Combo("QuantityCombo", true)),
+      m_linkLabel(new QLabel(QStringLiteral("配置指示項目"))), m_linkCombo(Combo("LinkCombo", true)),
+      m_editTableCombo(Combo("EditTableCombo", false)), m_editBtn(Button("EditBtn", "編集")),
+      m_respecifyBtn(Button("RespecifyBtn", "再指定")), m_okBtn(Button("OKBtn", "OK")),
+      m_cancelBtn(Button("CancelBtn", "ｷｬﾝｾﾙ"))
+{
+    setObjectName(QStringLiteral("PutinInfoDlg"));
+    setWindowTitle(labelOnly ? QStringLiteral("差込データベース設定（ラベル差込専用）")
+                             : QStringLiteral("差込データベース設定"));
+    SetStandardFormFont(this);
+    m_kindLabel->setObjectName(QStringLiteral("KindLabel"));
+    m_pathEdit->setObjectName(QStringLiteral("PathEdit"));
+    m_pathEdit->setReadOnly(true);
+    m_linkLabel->setObjectName(QStringLiteral("LinkLabel"));
+    m_okBtn->setDefault(true);
+
+    auto* source = new QHBoxLayout;
+    source->addWidget(m_kindLabel);
+    source->addWidget(m_pathEdit, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_respecifyBtn);
+    buttons->addStretch();
+    buttons->addWidget(m_okBtn);
+    buttons->addWidget(m_cancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(source);
+    layout->addLayout(BuildFieldGrid());
+    layout->addStretch();
+    layout->addLayout(buttons);
+    m_linkLabel->setVisible(labelOnly);
+    m_linkCombo->setVisible(labelOnly);
+
+    connect(m_tableCombo, &QComboBox::currentIndexChanged, this, &TPutinInfoDlg::TableChosen);
+    connect(m_sortBtn, &QPushButton::clicked, this, &TPutinInfoDlg::EditSortKeysClicked);
+    connect(m_previewBtn, &QPushButton::clicked, this, &TPutinInfoDlg::PreviewClicked);
+    connect(m_editBtn, &QPushButton::clicked, this, &TPutinInfoDlg::EditClicked);
+    connect(m_respecifyBtn, &QPushButton::clicked, this, &TPutinInfoDlg::RespecifyClicked);
+    connect(m_okBtn, &QPushButton::clicked, this, &TPutinInfoDlg::OkClicked);
+    connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (!m_database->TableNames.empty())
+        m_setting.BindTable(*m_database, m_database->TableNames.front());
+    UpdateControls(false);
+}
+
+TPutinInfoDlg::~TPutinInfoDlg() = default;
+
+QLayout* TPutinInfoDlg::BuildFieldGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("差込対象テーブル")), 0, 0);
+    grid->addWidget(m_tableCombo, 0, 1);
+    auto* tableButtons = new QHBoxLayout;
+    tableButtons->addWidget(m_sortBtn);
+    tableButtons->addWidget(m_previewBtn);
+    grid->addLayout(tableButtons, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("数量指定項目")), 1, 0);
+    grid->addWidget(m_quantityCombo, 1, 1);
+    grid->addWidget(m_linkLabel, 2, 0);
+    grid->addWidget(m_linkCombo, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("編集対象テーブル")), 3, 0);
+    grid->addWidget(m_editTableCombo, 3, 1);
+    grid->addWidget(m_editBtn, 3, 2, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+bool TPutinInfoDlg::Connected() const
+{
+    return m_database->GetConnected();
+}
+
+void TPutinInfoDlg::UpdateControls(bool keepFields)
+{
+    const QString quantity = m_quantityCombo->currentText();
+    const QString link = m_linkCombo->currentText();
+    m_updating = true;
+    m_kindLabel->setText(QString::fromUtf8(DatabaseInfo(m_database->Kind).NameUtf8));
+    m_pathEdit->setText(SjisToDisplayText(m_database->Path));
+    const bool connected = Connected();
+    for (QComboBox* tables : {m_tableCombo, m_editTableCombo}) {
+        tables->clear();
+        for (const AnsiString& table : connected ? m_database->TableNames : TStrings())
+            tables->addItem(SjisToDisplayText(table));
+        tables->setCurrentIndex(tables->findText(SjisToDisplayText(m_setting.TableName)));
+        tables->setEnabled(connected);
+    }
+    FillFieldCombos();
+    if (keepFields && connected) {
+        m_quantityCombo->setCurrentText(quantity);
+        m_linkCombo->setCurrentText(link);
+    }
+    const bool editable = connected && m_database->Kind != dkDataSheet;
+    m_sortBtn->setEnabled(editable);
+    m_editBtn->setEnabled(editable);
+    m_okBtn->setEnabled(connected);
+    UpdateSortButton();
+    m_updating = false;
+}
+
+void TPutinInfoDlg::FillFieldCombos()
+{
+    const bool connected = Connected();
+    const TStrings names = connected ? m_setting.FieldList.GetNames() : TStrings();
+    m_quantityCombo->clear();
+    m_linkCombo->clear();
+    if (connected)
+        m_quantityCombo->addItem(QString());
+    for (const AnsiString& name : names) {
+        m_quantityCombo->addItem(SjisToDisplayText(name));
+        m_linkCombo->addItem(SjisToDisplayText(name));
+    }
+    m_quantityCombo->setCurrentIndex(connected ? 0 : -1);
+    m_linkCombo->setCurrentIndex(names.empty() ? -1 : 0);
+    m_quantityCombo->setEnabled(connected);
+    m_linkCombo->setEnabled(connected);
+}
+
+void TPutinInfoDlg::UpdateSortButton()
+{
+    QFont font = m_sortBtn->font();
+    font.setBold(!m_setting.SortKeys.empty());
+    m_sortBtn->setFont(font);
+}
+
+void TPutinInfoDlg::TableChosen(int index)
+{
+    if (m_updating || index < 0)
+        return;
+    m_setting.BindTable(*m_database, m_database->TableNames.at(static_cast<size_t>(index)));
+    FillFieldCombos();
+    UpdateSortButton();
+}
+
+void TPutinInfoDlg::EditSortKeysClicked()
+{
+    EditSortKeys(m_setting, this);
+    UpdateSortButton();
+}
+
+void TPutinInfoDlg::PreviewClicked()
+{
+    try {
+        PreviewDataset(m_setting.OpenDataset(*m_database, true), this);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
+}
+
+void TPutinInfoDlg::EditClicked()
+{
+    const AnsiString table = QStringToSjis(m_editTableCombo->currentText());
+    const AnsiString file = m_database->IsListedTable(table)
+                                ? OpenableDataFile(m_database->Kind, m_database->Path, table)
+                                : AnsiString();
+    CloseQuietly(*m_database);
+    EditDataFile(file, OpenUrl);
+    ReopenQuietly();
+    UpdateControls(true);
+}
+
+void TPutinInfoDlg::RespecifyClicked()
+{
+    const bool wasOpen = Connected();
+    CloseQuietly(*m_database);
+    std::unique_ptr<TPutinDatabase> chosen = SelectPutinDatabase(m_labelOnly, this);
+    if (!chosen) {
+        ReopenQuietly();
+        UpdateControls(true);
+        return;
+    }
+    m_database = std::move(chosen);
+    if (wasOpen) {
+        m_setting.BindTable(*m_database, m_database->TableNames.empty() ? AnsiString() : m_database->TableNames.front());
+    } else {
+        const AnsiString text = m_setting.CheckStructure(*m_database, true);
+        if (!text.empty())
+            ShowInformation(text);
+    }
+    UpdateControls(false);
+}
+
+void TPutinInfoDlg::ReopenQuietly()
+{
+    try {
+        m_database->Open();
+    } catch (const Exception&) {
+    }
+}
+
+void TPutinInfoDlg::OkClicked()
+{
+    TOpenDatasetRef dataset;
+    try {
+        dataset = m_setting.OpenDataset(*m_database, true);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return;
+    }
+    const TDataSet& dataSet = dataset->GetDataSet();
+    if (!NamedFieldExists(dataSet, m_quantityCombo->currentText(), "数量指示項目", m_quantityField))
+        return;
+    if (m_labelOnly && !NamedFieldExists(dataSet, m_linkCombo->currentText(), "配置指示項目", m_linkField))
+        return;
+    accept();
+}
+
+std::unique_ptr<TPutinInfo> TPutinInfoDlg::TakeBinding()
+{
+    CloseQuietly(*m_database);
+    auto binding = std::make_unique<TPutinInfo>();
+    binding->Database = std::move(m_database);
+    binding->SQLSetting = std::make_unique<TEasySQL>(m_setting);
+    binding->QuantityField = m_quantityField;
+    binding->LinkField = m_linkField;
+    try {
+        binding->Open();
+    } catch (const Exception&) {
+    }
+    return binding;
+}
+
+TPutinInfoAnswer ExecutePutinInfoDlg(bool labelOnly, QWidget* parent)
+{
+    std::unique_ptr<TPutinDatabase> database = SelectPutinDatabase(false, parent);
+    if (!database)
+        return {TPutinInfoResult::Cancelled, nullptr};
+    if (database->Kind == dkDataSheet)
+        return {TPutinInfoResult::Ok, nullptr};
+    TPutinInfoDlg dialog(labelOnly, std::move(database), parent);
+    if (ExecuteModal(dialog) != QDialog::Accepted)
+        return {TPutinInfoResult::Cancelled, nullptr};
+    return {TPutinInfoResult::Ok, dialog.TakeBinding()};
+}
