@@ -140,20 +140,30 @@ const TPublishedFieldList& TCharProperty::PublishedFields() const
     return fields;
 }
 
-std::unique_ptr<TFontColorUndoInfo> TCharProperty::SetFontColorUndoable(TColor color)
+std::unique_ptr<TFontColorUndoInfo> ChangeFontColor(TColor& fontColor, TColor color)
 {
     if (color == clNone)
         return nullptr;
     auto info = std::make_unique<TFontColorUndoInfo>();
-    info->Color = FontColor;
-    FontColor = color;
+    info->Color = fontColor;
+    fontColor = color;
     return info;
+}
+
+void RestoreFontColor(TColor& fontColor, const TFontColorUndoInfo* info)
+{
+    if (info)
+        fontColor = info->Color;
+}
+
+std::unique_ptr<TFontColorUndoInfo> TCharProperty::SetFontColorUndoable(TColor color)
+{
+    return ChangeFontColor(FontColor, color);
 }
 
 void TCharProperty::RestoreFontColor(const TFontColorUndoInfo* info)
 {
-    if (info)
-        FontColor = info->Color;
+    ::RestoreFontColor(FontColor, info);
 }
 
 void TCharProperty::ScaleSizes(long double factor)

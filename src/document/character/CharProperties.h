@@ -17,6 +17,10 @@ public:
     TColor Color = clBlack;
 };
 
+// The font colour changes of the text-like settings: clNone changes nothing and answers none.
+std::unique_ptr<TFontColorUndoInfo> ChangeFontColor(TColor& fontColor, TColor color);
+void RestoreFontColor(TColor& fontColor, const TFontColorUndoInfo* info);
+
 // Record (no version word): long flags (bits 0-1 CharShift, 2-3 Rotation, 4 FixedFrame,
 // 5 Vertical, 6 Bold, 7 Italic, 8 Underline, 9 WrapMode, 10 ForceRatio, 11 extra flags
 // follow, 12-13 CharVShift), long FontColor, FontName, word FontSize, CharWidth,

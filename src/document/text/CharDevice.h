@@ -52,4 +52,6 @@ public:
     // Width of one space of the selected font.
     virtual int32_t SpaceWidth() = 0;
     virtual void TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) = 0;
+    // Text placed by the middle of its baseline instead, turned about that point.
+    virtual void TextOutBaselineCentre(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) = 0;
 };

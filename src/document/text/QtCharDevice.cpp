@@ -119,6 +119,16 @@ int32_t TQtCharDevice::SpaceWidth()
 
 void TQtCharDevice::TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip)
 {
+    AddToRun(x, y, text, clip, false);
+}
+
+void TQtCharDevice::TextOutBaselineCentre(int32_t x, int32_t y, const AnsiString& text, const TRect& clip)
+{
+    AddToRun(x, y, text, clip, true);
+}
+
+void TQtCharDevice::AddToRun(int32_t x, int32_t y, const AnsiString& text, const TRect& clip, bool baselineCentre)
+{
     if (!m_font || !m_font->IsValid() || clip.IsEmpty())
         return;
     if (m_run && !m_run->IsEmpty() && !(clip == m_runClip))
@@ -133,10 +143,12 @@ void TQtCharDevice::TextOut(int32_t x, int32_t y, const AnsiString& text, const 
     // others are placed in that frame, a quarter turn being exact.
     QTransform turn;
     turn.rotate(m_escapement / 10.0);
-    const QPointF origin =
+    QPointF origin =
         turn.map(QPointF(static_cast<qreal>(x) - m_runOrigin.X, static_cast<qreal>(y) - m_runOrigin.Y));
     m_chars.clear();
     ForEachChar(text, [&](const TTextChar& ch) { m_chars.push_back(ch); });
+    if (baselineCentre)
+        origin -= QPointF(static_cast<qreal>(m_font->Advance(m_chars)) / 2.0, m_font->Ascent());
     m_run->Add(origin, m_chars);
 }
 

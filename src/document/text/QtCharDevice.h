@@ -39,10 +39,12 @@ public:
     void SelectFont(const TCharFont& font, TColor color) override;
     int32_t SpaceWidth() override;
     void TextOut(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override;
+    void TextOutBaselineCentre(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override;
     // Draws what was gathered: its clip, transform and pen set once.
     void Flush();
 
 private:
+    void AddToRun(int32_t x, int32_t y, const AnsiString& text, const TRect& clip, bool baselineCentre);
     bool RunNeedsClip(const QTransform& frame) const;
 
     QPainter& m_painter;

@@ -2,6 +2,7 @@
 // text, and pixel checks that vertical text uses the fonts' vertical forms.
 
 #include "document/text/CharDrawing.h"
+#include "document/text/FanShapedCharDrawing.h"
 #include "document/text/QtCharDevice.h"
 #include "platform/FontMetrics.h"
 #include "support/PixelSupport.h"
@@ -437,6 +438,11 @@ public:
         m_device.TextOut(x, y, text, clip);
         m_device.Flush();
     }
+    void TextOutBaselineCentre(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override
+    {
+        m_device.TextOutBaselineCentre(x, y, text, clip);
+        m_device.Flush();
+    }
 
 private:
     TQtCharDevice m_device;
@@ -498,6 +504,54 @@ TEST(CharRenderTest, RunsDrawEveryGlyphWhereItAloneWouldBe)
         const QImage runs = render(false);
         EXPECT_GT(InkCount(runs), 200);
         EXPECT_TRUE(runs == render(true));
+    }
+}
+
+// Text on an arc gathers its characters as straight text does: the last one drawn too, each
+// where it alone would be.
+TEST(CharRenderTest, ArcTextDrawsEveryCharacterWhereItAloneWouldBe)
+{
+    const struct {
+        const char* Why;
+        TCharShift Shift;
+        int32_t BaseAngle;
+        bool Reverse;
+    } rows[] = {
+        {"centred at the top", csCenter, 0, false},
+        {"from the right", csLeft, 900, false},
+        {"spread and reversed", csInterval, 0, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Why);
+        TFanShapedCharDrawing d;
+        d.FontName = Sjis("ＭＳ ゴシック");
+        d.CharHeight = -3;
+        d.CharShift = r.Shift;
+        d.BaseAngle = r.BaseAngle;
+        d.Reverse = r.Reverse;
+        d.Lines = LinesOf("扇状の文字ABC|二行目");
+        const TRect box = Rect(3, 2, 296, 290);
+        auto render = [&](bool oneByOne, bool withoutLast) {
+            QImage image(300, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            TFanShapedCharDrawing copy = d;
+            if (withoutLast)
+                copy.Lines.back().resize(copy.Lines.back().size() - 2);
+            if (oneByOne) {
+                TOneByOneDevice device(painter);
+                copy.Draw(TFloatPoint{254, 254}, ScreenCharMeasurer(), device, box, box);
+            } else {
+                TCanvas canvas(&painter);
+                copy.Draw(TFloatPoint{254, 254}, canvas, box, box);
+            }
+            return image;
+        };
+        const QImage runs = render(false, false);
+        EXPECT_GT(InkCount(runs), 200);
+        EXPECT_TRUE(runs == render(true, false));
+        EXPECT_FALSE(runs == render(false, true)) << "the last character shows";
     }
 }
 

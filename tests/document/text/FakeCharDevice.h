@@ -60,6 +60,11 @@ public:
         Calls.push_back({x, y, text, Font});
         Clip = clip;
     }
+    void TextOutBaselineCentre(int32_t x, int32_t y, const AnsiString& text, const TRect& clip) override
+    {
+        CentredCalls.push_back({x, y, text, Font});
+        Clip = clip;
+    }
 
     // The calls that drew characters (not underline spaces).
     std::vector<TTextOutCall> Glyphs() const
@@ -75,4 +80,6 @@ public:
     TColor Color = 0;
     TRect Clip;
     std::vector<TTextOutCall> Calls;
+    // Placed by the middle of the baseline.
+    std::vector<TTextOutCall> CentredCalls;
 };
