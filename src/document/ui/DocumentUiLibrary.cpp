@@ -1,7 +1,9 @@
 #include "document/ui/DocumentUiLibrary.h"
 
 #include "document/DocumentLibrary.h"
+#include "document/character/FanShapedCharCreator.h"
 #include "document/numbering/NumberingCreator.h"
+#include "document/ui/FanShapedCharDlg.h"
 #include "document/ui/NumberDlg.h"
 
 #include <mutex>
@@ -12,5 +14,8 @@ void InstallDocumentUiLibrary()
     std::call_once(once, [] {
         InstallDocumentLibrary();
         DrawNumberingPlugins().EditSettings = [](TNumberingProperty& settings) { return ExecuteNumberDlg(settings); };
+        DrawFanShapedCharPlugins().EditNew = [](TFanShapedCharProperty& arc, TStrListProperty& text) {
+            return ExecuteFanShapedCharDlg(arc, text);
+        };
     });
 }
