@@ -3,6 +3,7 @@
 #include "editor/EditorLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergefields/DrawPutin.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
 #include "mergefields/PutinProperty.h"
@@ -21,6 +22,7 @@ void InstallMergeFieldsLibrary()
         SetPutinMacroEvaluator(&EvaluateMacro);
         DrawObjManager().RegisterClass(TDrawObjClassId::Putin, TDrawPutin::StaticClass());
         DrawObjManager().RegisterClass(TDrawObjClassId::PutinIllust, TDrawPutinIllust::StaticClass());
+        DrawObjManager().RegisterClass(TDrawObjClassId::PutinFanShapedChar, TDrawPutinFanShapedChar::StaticClass());
         InstallMergePrinting();
     });
 }
