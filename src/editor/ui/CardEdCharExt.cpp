@@ -1,11 +1,14 @@
 #include "editor/ui/CardEdCharExt.h"
 
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEditor.h"
 #include "platform/Rounding.h"
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +29,22 @@ bool HasTextSettings(const TDrawObject& object)
 {
     return dynamic_cast<const TDrawCharacter_Template*>(&object) != nullptr;
 }
+
+bool IsArcText(const TDrawObject& object)
+{
+    return dynamic_cast<const TDrawFanShapedChar_Template*>(&object) != nullptr;
+}
+
+namespace {
+
+// Text, merge text and numbering: the objects whose margins and groups of settings the
+// commands change.
+bool HasTextFrame(const TDrawObject& object)
+{
+    return HasTextSettings(object) && !IsArcText(object);
+}
+
+} // namespace
 
 // --- setters
 
@@ -188,7 +207,94 @@ void TCardEdCharExt::ResetGroupStep(TCharProperty& p, const TCharProperty& initi
     }
 }
 
+// --- setters of the arc settings
+
+void TCardEdCharExt::SetCharShiftStep(TFanShapedCharProperty& p, TCharShift shift)
+{
+    p.CharShift = shift;
+}
+
+void TCardEdCharExt::SetCharIntervalStep(TFanShapedCharProperty& p, int32_t value)
+{
+    p.CharInterval.Value = value;
+}
+
+void TCardEdCharExt::SetLineIntervalStep(TFanShapedCharProperty& p, int32_t value)
+{
+    p.LineInterval.Value = value;
+}
+
+void TCardEdCharExt::SetCharSizeStep(TFanShapedCharProperty& p, int tag, int32_t value)
+{
+    if (tag == static_cast<int>(TCharSizeSide::Width))
+        p.CharWidth.Value = value;
+    else if (tag == static_cast<int>(TCharSizeSide::Height))
+        p.CharHeight.Value = value;
+}
+
+void TCardEdCharExt::SetBoldStep(TFanShapedCharProperty& p, bool down)
+{
+    p.Bold = down;
+}
+
+void TCardEdCharExt::SetItalicStep(TFanShapedCharProperty& p, bool down)
+{
+    p.Italic = down;
+}
+
+void TCardEdCharExt::SetFontNameStep(TFanShapedCharProperty& p, const AnsiString& name)
+{
+    p.FontName = name;
+}
+
+void TCardEdCharExt::SetFontSizeStep(TFanShapedCharProperty& p, int32_t size)
+{
+    p.FontSize = size;
+}
+
+void TCardEdCharExt::SetFontColorStep(TFanShapedCharProperty& p, TColor color)
+{
+    p.FontColor = color;
+}
+
 // --- application to the selection
+
+namespace {
+
+// A copy of the object's settings the text commands change (the arc settings of arc text)
+// with the setter's change; none when the object has none, or when the setter changes
+// nothing or has no form for arc settings.
+template <class F>
+std::unique_ptr<TObjProperty> ChangedTextSettings(const TDrawObject& object, const F& setter)
+{
+    if (IsArcText(object)) {
+        if constexpr (std::is_invocable_v<const F&, TFanShapedCharProperty&>) {
+            const auto* own = GetProperty<TFanShapedCharProperty>(object);
+            std::unique_ptr<TFanShapedCharProperty> copy = CopyOfProperty(*own);
+            setter(*copy);
+            if (!SameProperty(*copy, *own))
+                return copy;
+        }
+        return nullptr;
+    }
+    const auto* own = HasTextSettings(object) ? GetProperty<TCharProperty>(object) : nullptr;
+    if (!own)
+        return nullptr;
+    std::unique_ptr<TCharProperty> copy = CopyOfProperty(*own);
+    setter(*copy);
+    if (SameProperty(*copy, *own))
+        return nullptr;
+    return copy;
+}
+
+// Whether the text fits its frame (arc text never does).
+bool FitsFrame(const TDrawObject& object)
+{
+    const auto* p = IsArcText(object) ? nullptr : GetProperty<TCharProperty>(object);
+    return p && p->FixedFrame;
+}
+
+} // namespace
 
 template <class P>
 void TCardEdCharExt::ChangeSelected(const std::function<bool(const TDrawObject&)>& qualifies,
@@ -209,82 +315,81 @@ void TCardEdCharExt::ChangeSelected(const std::function<bool(const TDrawObject&)
     ApplyChanges(*editor, changes);
 }
 
-void TCardEdCharExt::ChangeChars(const TCharSetter& setter)
+template <class F>
+void TCardEdCharExt::ChangeChars(const F& setter)
 {
-    ChangeSelected<TCharProperty>(HasTextSettings, [&](TCharProperty& p, const TDrawObject&) { setter(p); });
+    TCardEditor* editor = Editor();
+    if (!editor)
+        return;
+    TPropertyChanges changes;
+    for (TDrawObject* object : editor->GetSelection())
+        if (std::unique_ptr<TObjProperty> copy = ChangedTextSettings(*object, setter))
+            changes.Add(*object, std::move(copy));
+    ApplyChanges(*editor, changes);
 }
 
 void TCardEdCharExt::ChangeMargins(const std::function<void(TMarginProperty&)>& setter)
 {
-    ChangeSelected<TMarginProperty>(HasTextSettings, [&](TMarginProperty& p, const TDrawObject&) { setter(p); });
+    ChangeSelected<TMarginProperty>(HasTextFrame, [&](TMarginProperty& p, const TDrawObject&) { setter(p); });
 }
 
-void TCardEdCharExt::ChangeOneOrField(const char* field, const TCharSetter& setter, const TEligible& eligible)
+template <class F>
+void TCardEdCharExt::ChangeOneOrSeveral(const F& setter, const TEligible& eligible)
 {
     TCardEditor* editor = Editor();
     if (!editor)
         return;
     const TDrawObjList& selection = editor->GetSelection();
-    // The object's settings with the setter's change, none when it changes nothing.
-    const auto changed = [&](const TDrawObject& object) -> std::unique_ptr<TCharProperty> {
-        const auto* own = GetProperty<TCharProperty>(object);
-        if (!own)
-            return nullptr;
-        std::unique_ptr<TCharProperty> copy = CopyOfProperty(*own);
-        setter(*copy);
-        return SameProperty(*copy, *own) ? nullptr : std::move(copy);
-    };
     if (selection.Count() == 1) {
-        if (std::unique_ptr<TCharProperty> copy = changed(*selection[0]))
+        if (std::unique_ptr<TObjProperty> copy = ChangedTextSettings(*selection[0], setter))
             editor->ChangeProperties(selection[0], {copy.get()});
         return;
     }
-    TDrawObjList objects;
-    for (TDrawObject* object : selection)
-        if (changed(*object) && eligible(*object, *GetProperty<TCharProperty>(*object)))
-            objects.Add(object);
-    if (objects.Empty())
-        return;
-    TCharProperty values;
-    setter(values);
-    editor->ChangeOneProperty(objects, values, {AnsiString(field)});
+    TPropertyChanges changes;
+    for (TDrawObject* object : selection) {
+        if (!eligible(*object, FitsFrame(*object)))
+            continue;
+        if (std::unique_ptr<TObjProperty> copy = ChangedTextSettings(*object, setter))
+            changes.Add(*object, std::move(copy));
+    }
+    ApplyChanges(*editor, changes);
 }
 
 // --- commands
 
 void TCardEdCharExt::AlignLeft()
 {
-    ChangeChars([this](TCharProperty& p) { SetCharShiftStep(p, csLeft); });
+    ChangeChars([this](auto& p) { SetCharShiftStep(p, csLeft); });
 }
 
 void TCardEdCharExt::AlignCenter()
 {
-    ChangeChars([this](TCharProperty& p) { SetCharShiftStep(p, csCenter); });
+    ChangeChars([this](auto& p) { SetCharShiftStep(p, csCenter); });
 }
 
 void TCardEdCharExt::AlignRight()
 {
-    ChangeChars([this](TCharProperty& p) { SetCharShiftStep(p, csRight); });
+    ChangeChars([this](auto& p) { SetCharShiftStep(p, csRight); });
 }
 
 void TCardEdCharExt::AlignDistribute()
 {
-    ChangeChars([this](TCharProperty& p) { SetCharShiftStep(p, csInterval); });
+    ChangeChars([this](auto& p) { SetCharShiftStep(p, csInterval); });
 }
 
 void TCardEdCharExt::SetCharInterval(int32_t value)
 {
-    ChangeChars([&](TCharProperty& p) { SetCharIntervalStep(p, value); });
+    ChangeChars([&](auto& p) { SetCharIntervalStep(p, value); });
 }
 
 void TCardEdCharExt::SetLineInterval(int32_t value)
 {
-    ChangeChars([&](TCharProperty& p) { SetLineIntervalStep(p, value); });
+    ChangeChars([&](auto& p) { SetLineIntervalStep(p, value); });
 }
 
 void TCardEdCharExt::SetCharSize(int tag, int32_t value)
 {
-    ChangeChars([&](TCharProperty& p) { SetCharSizeStep(p, tag, value); });
+    ChangeChars([&](auto& p) { SetCharSizeStep(p, tag, value); });
 }
 
 void TCardEdCharExt::SetForceRatio(bool checked)
@@ -324,12 +429,12 @@ void TCardEdCharExt::VAlignBottom()
 
 void TCardEdCharExt::SetBold(bool down)
 {
-    ChangeChars([&](TCharProperty& p) { SetBoldStep(p, down); });
+    ChangeChars([&](auto& p) { SetBoldStep(p, down); });
 }
 
 void TCardEdCharExt::SetItalic(bool down)
 {
-    ChangeChars([&](TCharProperty& p) { SetItalicStep(p, down); });
+    ChangeChars([&](auto& p) { SetItalicStep(p, down); });
 }
 
 void TCardEdCharExt::SetUnderline(bool down)
@@ -354,14 +459,14 @@ void TCardEdCharExt::SetFixedFrameAutoSize(bool down)
 
 void TCardEdCharExt::SetFontName(const AnsiString& name)
 {
-    ChangeOneOrField("FontName", [&](TCharProperty& p) { SetFontNameStep(p, name); },
-                     [](const TDrawObject& object, const TCharProperty&) { return !IsLocked(object); });
+    ChangeOneOrSeveral([&](auto& p) { SetFontNameStep(p, name); },
+                       [](const TDrawObject& object, bool) { return !IsLocked(object); });
 }
 
 void TCardEdCharExt::SetFontSize(int32_t size)
 {
-    ChangeOneOrField("FontSize", [&](TCharProperty& p) { SetFontSizeStep(p, size); },
-                     [](const TDrawObject&, const TCharProperty& p) { return !p.FixedFrame; });
+    ChangeOneOrSeveral([&](auto& p) { SetFontSizeStep(p, size); },
+                       [](const TDrawObject&, bool fixedFrame) { return !fixedFrame; });
 }
 
 void TCardEdCharExt::SetHorizontal(bool down)
@@ -403,17 +508,48 @@ void TCardEdCharExt::SetText(const TStrings& lines)
 
 void TCardEdCharExt::SetFontColor(TColor color)
 {
-    ChangeChars([&](TCharProperty& p) { SetFontColorStep(p, color); });
+    ChangeChars([&](auto& p) { SetFontColorStep(p, color); });
 }
 
 void TCardEdCharExt::ResetGroup(int tag)
 {
-    ChangeSelected<TCharProperty>(HasTextSettings, [&](TCharProperty& p, const TDrawObject& object) {
+    ChangeSelected<TCharProperty>(HasTextFrame, [&](TCharProperty& p, const TDrawObject& object) {
         const TDrawObject* initial = DrawObjManager().GetInitialObject(object.ClassType());
         if (const auto* own = initial ? GetProperty<TCharProperty>(*initial) : nullptr)
             ResetGroupStep(p, *own, tag);
     });
 }
+
+namespace {
+
+// What the panels read of an object's settings: arc text's come from its arc settings, never
+// fit a frame and have no vertical alignment.
+struct TPanelSettings {
+    bool FixedFrame = false;
+    bool HasVAlign = true;
+    AnsiString FontName;
+    int32_t FontSize = 0;
+    TCharShift CharShift = csLeft;
+    TCharVShift CharVShift = csTop;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+
+std::optional<TPanelSettings> PanelSettingsOf(const TDrawObject& object)
+{
+    if (IsArcText(object)) {
+        const auto& p = *GetProperty<TFanShapedCharProperty>(object);
+        return TPanelSettings{false, false, p.FontName, p.FontSize, p.CharShift, csTop, p.Bold, p.Italic, false};
+    }
+    const auto* p = GetProperty<TCharProperty>(object);
+    if (!p)
+        return std::nullopt;
+    return TPanelSettings{p->FixedFrame, true,         p->FontName, p->FontSize, p->CharShift,
+                          p->CharVShift, p->Bold, p->Italic,   p->Underline};
+}
+
+} // namespace
 
 bool TCardEdCharExt::GetPanelState(TCharPanelState& state) const
 {
@@ -424,7 +560,7 @@ bool TCardEdCharExt::GetPanelState(TCharPanelState& state) const
     const TDrawObjList& selection = editor->GetSelection();
     if (selection.Count() == 1) {
         const TDrawObject& object = *selection[0];
-        const auto* p = GetProperty<TCharProperty>(object);
+        const std::optional<TPanelSettings> p = PanelSettingsOf(object);
         if (!p || IsLocked(object))
             return false;
         state.Single = true;
@@ -435,7 +571,7 @@ bool TCardEdCharExt::GetPanelState(TCharPanelState& state) const
         state.FontSize = p->FontSize;
         state.AlignValid = true;
         state.CharShift = p->CharShift;
-        state.VAlignValid = !p->FixedFrame;
+        state.VAlignValid = !p->FixedFrame && p->HasVAlign;
         state.CharVShift = p->CharVShift;
         state.StylesValid = true;
         state.Bold = p->Bold;
@@ -444,7 +580,7 @@ bool TCardEdCharExt::GetPanelState(TCharPanelState& state) const
         return true;
     }
     for (const TDrawObject* object : selection) {
-        const auto* p = GetProperty<TCharProperty>(*object);
+        const std::optional<TPanelSettings> p = PanelSettingsOf(*object);
         if (!p || IsLocked(*object))
             continue;
         if (!state.FontNameValid)

@@ -5,10 +5,15 @@
 // card editor as one undoable change; objects a command leaves as they were are not part of
 // it, and nothing is recorded when no object changes.
 //
+// Arc texts draw from their arc settings, so the commands that have a meaning there
+// (alignment, spacing, character size, bold, italic, font name, size and colour) change those;
+// the others leave arc texts as they are. Their margins and text are left alone too.
+//
 // The setters change one setting of one property copy; each command applies one setter to
 // the selection. Product subclasses may override the setters.
 
 #include "document/character/CharProperties.h"
+#include "document/character/FanShapedCharProperty.h"
 #include "editor/ui/CardEdModule.h"
 
 #include <functional>
@@ -77,6 +82,18 @@ public:
     // The group's settings from initial (the class's initial character settings).
     virtual void ResetGroupStep(TCharProperty& p, const TCharProperty& initial, int group);
 
+    // --- setters of the arc settings
+    virtual void SetCharShiftStep(TFanShapedCharProperty& p, TCharShift shift);
+    virtual void SetCharIntervalStep(TFanShapedCharProperty& p, int32_t value);
+    virtual void SetLineIntervalStep(TFanShapedCharProperty& p, int32_t value);
+    // Only the side given; a point size stays.
+    virtual void SetCharSizeStep(TFanShapedCharProperty& p, int tag, int32_t value);
+    virtual void SetBoldStep(TFanShapedCharProperty& p, bool down);
+    virtual void SetItalicStep(TFanShapedCharProperty& p, bool down);
+    virtual void SetFontNameStep(TFanShapedCharProperty& p, const AnsiString& name);
+    virtual void SetFontSizeStep(TFanShapedCharProperty& p, int32_t size);
+    virtual void SetFontColorStep(TFanShapedCharProperty& p, TColor color);
+
     // --- commands on the selection
     void AlignLeft();
     void AlignCenter();
@@ -127,22 +144,28 @@ public:
     bool SettingText() const { return m_settingText; }
 
 private:
-    using TCharSetter = std::function<void(TCharProperty&)>;
-    // Applies setter to a copy of the character settings of every selected text-like object.
-    void ChangeChars(const TCharSetter& setter);
+    // Applies setter to a copy of the character settings of every selected text-like object,
+    // the arc settings of arc texts where the setter takes them.
+    template <class F>
+    void ChangeChars(const F& setter);
     void ChangeMargins(const std::function<void(TMarginProperty&)>& setter);
     // The one change of the setter over the objects' properties of class P.
     template <class P>
     void ChangeSelected(const std::function<bool(const TDrawObject&)>& qualifies,
                         const std::function<void(P&, const TDrawObject&)>& setter);
-    using TEligible = std::function<bool(const TDrawObject&, const TCharProperty&)>;
-    // One object selected: its settings with the setter's change. Several: the field the
-    // setter sets, copied to every eligible one it changes. One step; none without a change.
-    void ChangeOneOrField(const char* field, const TCharSetter& setter, const TEligible& eligible);
+    // Whether an object of several takes the change; fixedFrame tells whether its text fits its
+    // frame (never for arc text).
+    using TEligible = std::function<bool(const TDrawObject& object, bool fixedFrame)>;
+    // One object selected: its settings with the setter's change. Several: the same for every
+    // eligible one it changes. One step; none without a change.
+    template <class F>
+    void ChangeOneOrSeveral(const F& setter, const TEligible& eligible);
 
     bool m_settingText = false;
 };
 
 // The objects whose character settings the text commands change (text, merge text,
-// numbering).
+// numbering, and both arc texts through their arc settings).
 bool HasTextSettings(const TDrawObject& object);
+// Text and merge text on an arc.
+bool IsArcText(const TDrawObject& object);

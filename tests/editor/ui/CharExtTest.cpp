@@ -3,13 +3,16 @@
 // and a command that changes nothing records nothing. Then the rules of single and multiple
 // selections (font name and size), the character size's conversion from points, the group
 // reset to the class's initial values, the text command and the panel state; and the panels'
-// set-as-default command.
+// set-as-default command. Arc texts take the commands that have a meaning for them through
+// their arc settings and are left alone by the others.
 
 #include "FaceEditorFixture.h"
 
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdDefaults.h"
 
@@ -388,6 +391,159 @@ TEST_F(CharExtTest, PanelState)
     T2->Char().FixedFrame = true;
     ASSERT_TRUE(Ext->GetPanelState(state));
     EXPECT_FALSE(state.FontSizeValid) << "every text fitted";
+}
+
+class CharExtArcTest : public CharExtTest {
+protected:
+    void SetUp() override
+    {
+        CharExtTest::SetUp();
+        auto arc = std::make_unique<TDrawFanShapedChar>();
+        arc->Frame() = TCoordRect(800, 800, 2400, 2400);
+        arc->Text().Lines = {"ARC"};
+        A = arc.get();
+        Face->AddObject(std::move(arc));
+        Face->Performer().Clear();
+    }
+    TFanShapedCharProperty& Arc() { return A->FanShapedChar(); }
+
+    TDrawFanShapedChar* A = nullptr;
+};
+
+using TArcCheck = std::function<bool(const TFanShapedCharProperty&)>;
+
+struct TArcCommandCase {
+    const char* name;
+    std::function<void(TCardEdCharExt&)> command;
+    TArcCheck after;
+};
+
+const TArcCommandCase ArcCommandCases[] = {
+    {"AlignLeft", [](TCardEdCharExt& e) { e.AlignLeft(); },
+     [](const TFanShapedCharProperty& p) { return p.CharShift == csLeft; }},
+    {"AlignRight", [](TCardEdCharExt& e) { e.AlignRight(); },
+     [](const TFanShapedCharProperty& p) { return p.CharShift == csRight; }},
+    {"AlignDistribute", [](TCardEdCharExt& e) { e.AlignDistribute(); },
+     [](const TFanShapedCharProperty& p) { return p.CharShift == csInterval; }},
+    {"SetCharInterval", [](TCardEdCharExt& e) { e.SetCharInterval(150); },
+     [](const TFanShapedCharProperty& p) { return p.CharInterval.Value == 150; }},
+    {"SetLineInterval", [](TCardEdCharExt& e) { e.SetLineInterval(-50); },
+     [](const TFanShapedCharProperty& p) { return p.LineInterval.Value == -50; }},
+    {"SetCharSize width keeps the point size", [](TCardEdCharExt& e) { e.SetCharSize(0, 300); },
+     [](const TFanShapedCharProperty& p) {
+         return p.CharWidth.Value == 300 && p.CharHeight.Value == 0 && p.FontSize == 10;
+     }},
+    {"SetCharSize height keeps the point size", [](TCardEdCharExt& e) { e.SetCharSize(1, 450); },
+     [](const TFanShapedCharProperty& p) {
+         return p.CharWidth.Value == 0 && p.CharHeight.Value == 450 && p.FontSize == 10;
+     }},
+    {"SetBold", [](TCardEdCharExt& e) { e.SetBold(true); }, [](const TFanShapedCharProperty& p) { return p.Bold; }},
+    {"SetItalic", [](TCardEdCharExt& e) { e.SetItalic(true); },
+     [](const TFanShapedCharProperty& p) { return p.Italic; }},
+    {"SetFontName", [](TCardEdCharExt& e) { e.SetFontName("IPAGothic"); },
+     [](const TFanShapedCharProperty& p) { return p.FontName == "IPAGothic"; }},
+    {"SetFontSize", [](TCardEdCharExt& e) { e.SetFontSize(24); },
+     [](const TFanShapedCharProperty& p) { return p.FontSize == 24; }},
+    {"SetFontColor", [](TCardEdCharExt& e) { e.SetFontColor(0x0000FF); },
+     [](const TFanShapedCharProperty& p) { return p.FontColor == 0x0000FF; }},
+};
+
+TEST_F(CharExtArcTest, ArcTextTakesItsCommandsThroughItsArcSettingsInOneStep)
+{
+    for (const TArcCommandCase& c : ArcCommandCases) {
+        SCOPED_TRACE(c.name);
+        Arc().Assign(TFanShapedCharProperty());
+        T1->Char().Assign(TCharProperty());
+        T1->Char().CharShift = csCenter;
+        T1->Char().FontSize = 10;
+        const std::vector<uint8_t> arc = Record(*A), text = Record(*T1);
+        const std::unique_ptr<TCharProperty> unusedChar = CopyOfProperty(A->Char());
+        Select({T1, A, R1});
+        c.command(*Ext);
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_TRUE(c.after(Arc()));
+        EXPECT_TRUE(SameProperty(A->Char(), *unusedChar)) << "the unused character settings stay";
+        EXPECT_NE(Record(*T1), text) << "the text changes in the same step";
+        c.command(*Ext);
+        EXPECT_EQ(Steps(), 1) << "nothing left to change, nothing recorded";
+        Editor->Undo();
+        EXPECT_EQ(Record(*A), arc);
+        EXPECT_EQ(Record(*T1), text);
+        Face->Performer().Clear();
+    }
+}
+
+TEST_F(CharExtArcTest, CommandsWithoutAnArcFormLeaveArcTextAlone)
+{
+    const std::function<void(TCardEdCharExt&)> commands[] = {
+        [](TCardEdCharExt& e) { e.SetUnderline(true); },    [](TCardEdCharExt& e) { e.SetVertical(true); },
+        [](TCardEdCharExt& e) { e.VAlignBottom(); },        [](TCardEdCharExt& e) { e.SetRotation(2); },
+        [](TCardEdCharExt& e) { e.SetFixedFrame(true); },   [](TCardEdCharExt& e) { e.SetWrapMode(true); },
+        [](TCardEdCharExt& e) { e.SetMargin(0, 300); },     [](TCardEdCharExt& e) { e.SetText({"X"}); },
+        [](TCardEdCharExt& e) { e.SetAutoReduction(true); },
+    };
+    A->Char().Rotation = 1;
+    const std::vector<uint8_t> arc = Record(*A);
+    Select({A});
+    for (const auto& command : commands)
+        command(*Ext);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(Record(*A), arc);
+    A->Char().FontSize = 30;
+    Ext->ResetGroup(0);
+    EXPECT_EQ(A->Char().FontSize, 30) << "the group reset is for text frames";
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(CharExtArcTest, FontSizeOfSeveralCountsArcTextAsNotFitted)
+{
+    T1->Char().FixedFrame = true;
+    A->Char().FixedFrame = true; // unused by arc text
+    Select({T1, A, T2});
+    Ext->SetFontSize(20);
+    EXPECT_EQ(Arc().FontSize, 20);
+    EXPECT_EQ(T2->Char().FontSize, 20);
+    EXPECT_EQ(T1->Char().FontSize, 10);
+    EXPECT_EQ(Steps(), 1);
+    A->Flags().Locked = true;
+    Ext->SetFontName("IPAMincho");
+    EXPECT_NE(Arc().FontName, "IPAMincho") << "locked";
+    EXPECT_EQ(T2->Char().FontName, "IPAMincho");
+    EXPECT_EQ(Steps(), 2);
+    Editor->Undo();
+    Editor->Undo();
+    EXPECT_EQ(Arc().FontSize, 10);
+}
+
+TEST_F(CharExtArcTest, PanelStateReadsTheArcSettings)
+{
+    Arc().FontName = "IPAMincho";
+    Arc().FontSize = 18;
+    Arc().CharShift = csRight;
+    Arc().Bold = true;
+    A->Char().FontName = "IPAGothic";
+    A->Char().FontSize = 40;
+    A->Char().FixedFrame = true;
+    A->Char().Underline = true;
+    TCharPanelState state;
+    Select({A});
+    ASSERT_TRUE(Ext->GetPanelState(state));
+    EXPECT_TRUE(state.Single);
+    EXPECT_FALSE(state.FixedFrame);
+    EXPECT_EQ(state.FontName, "IPAMincho");
+    EXPECT_TRUE(state.FontSizeValid);
+    EXPECT_EQ(state.FontSize, 18);
+    EXPECT_EQ(state.CharShift, csRight);
+    EXPECT_FALSE(state.VAlignValid) << "no vertical alignment on an arc";
+    EXPECT_TRUE(state.Bold);
+    EXPECT_FALSE(state.Underline);
+
+    T1->Char().FontName = "IPAMincho";
+    T1->Char().FontSize = 18;
+    Select({T1, A});
+    ASSERT_TRUE(Ext->GetPanelState(state));
+    EXPECT_EQ(state.FontName, "IPAMincho");
+    EXPECT_EQ(state.FontSize, 18);
 }
 
 TEST_F(CharExtTest, SetAsDefaultGivesNewObjectsTheNewestSelectedObjectsSettings)
