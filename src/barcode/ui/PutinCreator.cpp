@@ -4,19 +4,24 @@
 #include "barcode/ui/PutinSelectDlg.h"
 #include "document/CardObject.h"
 #include "document/DrawRectShape.h"
+#include "document/character/FanShapedCharProperty.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergefields/PutinProperty.h"
 
 namespace {
 
 // The chooser's properties into the new object, as far as its class has them: every merge
-// object its binding, the merge barcode its barcode settings too.
-void TakeProperties(TDrawObject& object, const TPutinProperty& putin, const TBarcodeProperty& barcode)
+// object its binding, the merge barcode its barcode settings and the merge arc text its arc
+// settings too.
+void TakeProperties(TDrawObject& object, const TPutinProperty& putin, const TBarcodeProperty& barcode,
+                    const TFanShapedCharProperty& arcText)
 {
     if (auto* binding = GetProperty<TPutinProperty>(object))
         binding->Assign(putin);
     if (auto* settings = GetProperty<TBarcodeProperty>(object))
         settings->Assign(barcode);
+    if (auto* arc = GetProperty<TFanShapedCharProperty>(object))
+        arc->Assign(arcText);
 }
 
 } // namespace
@@ -40,14 +45,15 @@ void TDrawPutinCreator::CreateObject()
     TPutinProperty putin;
     putin.FieldName = m_presetField;
     TBarcodeProperty barcode;
-    const TDrawObjClass* chosen = ExecutePutinSelectDlg(putin, barcode, nullptr, *card);
+    TFanShapedCharProperty arcText;
+    const TDrawObjClass* chosen = ExecutePutinSelectDlg(putin, barcode, &arcText, *card);
     if (!chosen)
         return;
     std::unique_ptr<TDrawObject> made = CreateDrawObject(*chosen);
     auto* object = dynamic_cast<TDrawRectShape*>(made.get());
     if (!object)
         return;
-    TakeProperties(*object, putin, barcode);
+    TakeProperties(*object, putin, barcode, arcText);
     object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
     card->AddObject(std::move(made));
 }

@@ -6,11 +6,14 @@
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodeGuidePictures.h"
 #include "barcode/ui/BarcodeSizeWidgets.h"
+#include "document/character/FanShapedCharProperty.h"
+#include "document/ui/FanAngleDial.h"
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRadioGroup.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergefields/PutinProperty.h"
@@ -20,11 +23,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,8 +53,9 @@ uint8_t AcceptedCategoriesOf(TPutinKind kind)
 
 } // namespace
 
-TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TCardObject& card, QWidget* parent)
-    : QDialog(parent), m_putin(putin), m_barcode(barcode), m_card(card)
+TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TFanShapedCharProperty& arcText,
+                                 TCardObject& card, QWidget* parent)
+    : QDialog(parent), m_putin(putin), m_barcode(barcode), m_arcText(arcText), m_card(card)
 {
     setWindowTitle(QStringLiteral("差込項目選択"));
     SetStandardFormFont(this);
@@ -92,6 +94,7 @@ TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcod
     TPutinPropControls image;
     image.Fields = ImageFieldList;
     m_editors[2] = std::make_unique<TPutinPropEditor>(image);
+    m_editors[3] = std::make_unique<TPutinPropEditor>(m_arcPage.Controls());
 
     for (const AnsiString& name : BarcodeTypeNames())
         BarTypeCombo->addItem(SjisToQString(name));
@@ -116,7 +119,6 @@ QWidget* TPutinSelectDlg::NewKindGroup()
     PutinKind->SetItems({kKindCaptions[0], kKindCaptions[1], kKindCaptions[2], kKindCaptions[3]});
     PutinKind->SetColumns(PutinKindCount);
     PutinKind->setMinimumHeight(28);
-    PutinKind->Buttons()[static_cast<size_t>(TPutinKind::ArcText)]->setEnabled(false);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(PutinKind);
     return group;
@@ -209,29 +211,32 @@ QWidget* TPutinSelectDlg::NewImagePage()
     return page;
 }
 
-// Kept so that the dialog reads as users know it; nothing on it can be used.
 QWidget* TPutinSelectDlg::NewArcTextPage()
 {
-    const TBindingPage binding = NewBindingPage(QStringLiteral("FanShapedChar"));
-    auto* angle = new QSpinBox(binding.Page);
-    angle->setObjectName("BaseAngleSpin");
-    angle->setRange(0, 359);
+    m_arcPage = NewBindingPage(QStringLiteral("FanShapedChar"));
+    const TBindingPage& binding = m_arcPage;
+    FanShapedCharSelector = binding.Selector;
+    FanShapedCharFieldList = binding.Fields;
+    FanShapedChar_MacroWizMemo = binding.Memo;
+    const TFanAngleControls angle =
+        NewFanAngleControls(binding.Page, [this](int32_t value) { m_arcText.BaseAngle = value; });
+    BaseAngleSpin = angle.BaseAngleSpin;
+    PaintBox = angle.PaintBox;
+    BaseAngleSpin->SetValue(m_arcText.BaseAngle);
+    PaintBox->SetAngle(BaseAngleSpin->Value());
+    auto* spinRow = new QHBoxLayout;
+    spinRow->addWidget(angle.Caption, 0, Qt::AlignVCenter);
+    spinRow->addWidget(BaseAngleSpin, 0, Qt::AlignVCenter);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("基準角度"), binding.Page));
-    row->addWidget(angle);
-    row->addWidget(new QLabel(QStringLiteral("度"), binding.Page));
+    row->addLayout(spinRow);
     row->addStretch();
+    row->addWidget(PaintBox);
     static_cast<QVBoxLayout*>(binding.Page->layout())->addLayout(row);
-    binding.Page->setEnabled(false);
     return binding.Page;
 }
 
 void TPutinSelectDlg::SelectKind(TPutinKind kind)
 {
-    if (kind == TPutinKind::ArcText) {
-        PutinKind->SetItemIndex(PageControl->currentIndex()); // the kind shown stays
-        return;
-    }
     const int index = static_cast<int>(kind);
     PutinKind->SetItemIndex(index);
     PageControl->setCurrentIndex(index);
@@ -277,18 +282,21 @@ void TPutinSelectDlg::OKBtnClick()
     case TPutinKind::Barcode:
         m_chosen = &TDrawPutinBarcode::StaticClass();
         break;
-    default:
+    case TPutinKind::Image:
         m_chosen = DrawPutinIllustPlugins().IllustClass;
+        break;
+    case TPutinKind::ArcText:
+        m_chosen = &TDrawPutinFanShapedChar::StaticClass();
         break;
     }
     accept();
 }
 
-const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TObjProperty* arcText,
-                                           TCardObject& card)
+const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode,
+                                           TFanShapedCharProperty* arcText, TCardObject& card)
 {
-    (void)arcText;
-    TPutinSelectDlg dialog(putin, barcode, card, QApplication::activeWindow());
+    TFanShapedCharProperty unused;
+    TPutinSelectDlg dialog(putin, barcode, arcText ? *arcText : unused, card, QApplication::activeWindow());
     if (ExecuteModal(dialog) != QDialog::Accepted)
         return nullptr;
     return dialog.ChosenClass();

@@ -1,8 +1,7 @@
 #pragma once
 // "差込項目選択": asks, after a merge object's frame was dragged, which kind of merge object
-// to make (text, barcode, image) and what it shows: a field of the design's binding or a
-// macro. It edits the properties the merge tool hands in and answers the class to create.
-// The arc-text kind is shown but cannot be chosen: this program has no arc text object.
+// to make (text, barcode, image, arc text) and what it shows: a field of the design's binding
+// or a macro. It edits the properties the merge tool hands in and answers the class to create.
 
 #include "mergefields/ui/PutinPropEditor.h"
 
@@ -19,9 +18,10 @@ class QTabBar;
 class QTabWidget;
 class TBarcodeProperty;
 class TCardObject;
+class TFanAngleDialBox;
+class TFanShapedCharProperty;
 class TFracSpinEdit;
 class TMyRadioGroup;
-class TObjProperty;
 class TPutinProperty;
 struct TDrawObjClass;
 
@@ -34,7 +34,8 @@ public:
     static constexpr int32_t InitialMagnification = 1000;
 
     // The properties and the face stay the caller's and must outlive the dialog.
-    TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TCardObject& card, QWidget* parent = nullptr);
+    TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TFanShapedCharProperty& arcText,
+                    TCardObject& card, QWidget* parent = nullptr);
     ~TPutinSelectDlg() override;
 
     // Shows the kind's page and binds its page to a fresh plain binding of the kind's fields.
@@ -61,6 +62,12 @@ public:
     TFracSpinEdit* WideRatioFracSpin;
     QTabWidget* BarSizeGuideNoteBook;
     QListWidget* ImageFieldList;
+    TMyRadioGroup* FanShapedCharSelector;
+    QListWidget* FanShapedCharFieldList;
+    QPlainTextEdit* FanShapedChar_MacroWizMemo;
+    // Tenths of a degree; it and the dial write the arc text's base angle.
+    TFracSpinEdit* BaseAngleSpin;
+    TFanAngleDialBox* PaintBox;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
@@ -91,15 +98,18 @@ private:
 
     TPutinProperty& m_putin;
     TBarcodeProperty& m_barcode;
+    TFanShapedCharProperty& m_arcText;
     TCardObject& m_card;
     TBindingPage m_barPage{};
+    TBindingPage m_arcPage{};
     std::array<std::unique_ptr<TPutinPropEditor>, PutinKindCount> m_editors;
     const TDrawObjClass* m_chosen = nullptr;
 };
 
 // Runs the chooser over the properties for the face: the class of the merge object to make,
 // or none when cancelled. On OK the binding holds the chosen field or macro; the barcode's
-// type and magnification are written whether or not OK succeeded. arcText is the arc-text
-// property, of no use until such objects exist (nullptr is fine).
-const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode, TObjProperty* arcText,
+// type and magnification are written whether or not OK succeeded, the arc text's base angle
+// as it is set (arcText may be none when the caller makes no arc text).
+const TDrawObjClass* ExecutePutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcode,
+                                           TFanShapedCharProperty* arcText,
                                            TCardObject& card);

@@ -13,6 +13,7 @@
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/MyRadioGroup.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergedata/SheetPutinExt.h"
@@ -98,9 +99,10 @@ TEST_F(PutinCreatorTest, ChosenKindIsMadeWithTheEditedPropertiesInTheFrame)
         {"merge text", TPutinKind::Text, 1, "金額"},
         {"merge barcode, NW7 at 1.5 times", TPutinKind::Barcode, 0, "氏名"},
         {"merge image", TPutinKind::Image, 0, "写真"},
+        {"merge arc text at 1 degree", TPutinKind::ArcText, 0, "氏名"},
     };
     const TDrawObjClass* classes[] = {DrawPutinPlugins().PutinClass, &TDrawPutinBarcode::StaticClass(),
-                                      DrawPutinIllustPlugins().IllustClass};
+                                      DrawPutinIllustPlugins().IllustClass, &TDrawPutinFanShapedChar::StaticClass()};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TKindCase& c = cases[i];
         SCOPED_TRACE(c.Why);
@@ -110,8 +112,10 @@ TEST_F(PutinCreatorTest, ChosenKindIsMadeWithTheEditedPropertiesInTheFrame)
             dialog.PutinKind->Buttons()[static_cast<size_t>(c.Kind)]->click();
             QListWidget* list = c.Kind == TPutinKind::Text      ? dialog.CharFieldList
                                 : c.Kind == TPutinKind::Barcode ? dialog.BarFieldList
-                                                                : dialog.ImageFieldList;
+                                : c.Kind == TPutinKind::Image   ? dialog.ImageFieldList
+                                                                : dialog.FanShapedCharFieldList;
             list->setCurrentRow(c.FieldRow);
+            dialog.BaseAngleSpin->SpinUp(0);
             dialog.BarTypeCombo->setCurrentIndex(3);
             dialog.WideRatioFracSpin->SetValue(1500);
             dialog.OKBtn->click();
@@ -128,6 +132,10 @@ TEST_F(PutinCreatorTest, ChosenKindIsMadeWithTheEditedPropertiesInTheFrame)
         if (auto* code = dynamic_cast<TDrawPutinBarcode*>(made)) {
             EXPECT_EQ(code->Barcode().BarcodeRecord.BarType, 3);
             EXPECT_EQ(code->Barcode().BarcodeRecord.FontSize, 15) << "the magnification sizes the text too";
+        }
+        if (auto* arc = dynamic_cast<TDrawPutinFanShapedChar*>(made)) {
+            EXPECT_EQ(arc->FanShapedChar().BaseAngle, 10) << "the angle set in the chooser";
+            EXPECT_EQ(arc->Putin().AcceptedCategories, TPutinProperty::TextCategories);
         }
         const TCoordRect frame = static_cast<TDrawRectShape*>(made)->Frame();
         const TPoint from = At({100, 100}).Document, to = At({220, 160}).Document;

@@ -5,13 +5,17 @@
 #include "barcode/BarcodeProperty.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/PutinSelectDlg.h"
+#include "document/character/FanShapedCharProperty.h"
+#include "document/ui/FanAngleDial.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/MyRadioGroup.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/PutinProperty.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -20,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -32,12 +37,13 @@ TEST_F(MergeToolTest, ChooserStartsOnTheTextKindWithTheStandardSize)
 {
     TPutinProperty putin;
     TBarcodeProperty barcode;
-    TPutinSelectDlg dialog(putin, barcode, *Face);
+    TFanShapedCharProperty arc;
+    TPutinSelectDlg dialog(putin, barcode, arc, *Face);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("差込項目選択"));
     EXPECT_EQ(dialog.Kind(), TPutinKind::Text);
     EXPECT_EQ(dialog.PageControl->currentIndex(), 0);
     EXPECT_EQ(dialog.PutinKind->Items(), (QStringList{"文    字", "ﾊﾞｰｺｰﾄﾞ", "画    像", "扇形文字"}));
-    EXPECT_FALSE(dialog.PutinKind->Buttons()[3]->isEnabled()) << "no arc text object exists";
+    EXPECT_TRUE(dialog.PutinKind->Buttons()[3]->isEnabled());
     ASSERT_EQ(dialog.BarTypeCombo->count(), 10);
     EXPECT_EQ(dialog.BarTypeCombo->itemText(0), QStringLiteral("JAN8"));
     EXPECT_EQ(dialog.BarTypeCombo->itemText(9), QStringLiteral("郵便局ｶｽﾀﾏｺｰﾄﾞ"));
@@ -50,7 +56,8 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
 {
     TPutinProperty putin;
     TBarcodeProperty barcode;
-    TPutinSelectDlg dialog(putin, barcode, *Face);
+    TFanShapedCharProperty arc;
+    TPutinSelectDlg dialog(putin, barcode, arc, *Face);
     dialog.CharSelector->Buttons()[1]->click();
     dialog.Char_MacroWizMemo->setPlainText(QStringLiteral("FLD(\"氏名\")"));
     ASSERT_TRUE(putin.Macro);
@@ -76,20 +83,64 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
     EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel)) << "the barcode page borrows the free-editing page";
     EXPECT_FALSE(freeEditingPageIn(dialog.Char_MacroWizPanel));
 
+    dialog.BarSelector->Buttons()[1]->click();
+    dialog.Bar_MacroWizMemo->setPlainText(QStringLiteral("FLD(\"金額\")"));
+    ASSERT_TRUE(putin.Macro);
     ClickKind(dialog, TPutinKind::ArcText);
-    EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode) << "a disabled kind cannot be chosen";
-    EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel));
-    dialog.PutinKind->SetItemIndex(3); // as a keyboard move inside the group might
-    dialog.PutinKind->OnClick(dialog.PutinKind);
-    EXPECT_EQ(dialog.Kind(), TPutinKind::Barcode);
-    EXPECT_EQ(dialog.PutinKind->ItemIndex(), 1) << "the radio group stays on the kind shown";
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 3);
+    EXPECT_EQ(Listed(*dialog.FanShapedCharFieldList), (QStringList{"氏名", "金額"}));
+    EXPECT_EQ(putin.AcceptedCategories, TPutinProperty::TextCategories);
+    EXPECT_FALSE(putin.Macro);
+    EXPECT_TRUE(dialog.FanShapedChar_MacroWizMemo->toPlainText().isEmpty());
+}
+
+TEST_F(MergeToolTest, ArcTextPageSetsTheBaseAngleInTenthsBySpinAndDial)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TFanShapedCharProperty arc;
+    arc.BaseAngle = 450;
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        ClickKind(dialog, TPutinKind::ArcText);
+        QApplication::processEvents();
+        EXPECT_TRUE(TextsFit(dialog));
+        SaveScreenshot(dialog, QStringLiteral("PutinSelectDlg_arc_text"));
+        TFracSpinEdit& spin = *dialog.BaseAngleSpin;
+        EXPECT_EQ(spin.Value(), 450) << "starts from the property";
+        EXPECT_EQ(dialog.PaintBox->Angle(), 450);
+        EXPECT_EQ(spin.MinValue(), -3600);
+        EXPECT_EQ(spin.MaxValue(), 3600);
+        spin.SpinUp(0);
+        EXPECT_EQ(arc.BaseAngle, 460) << "the spin writes the property";
+        EXPECT_EQ(dialog.PaintBox->Angle(), 460);
+        TFanAngleDialBox& dial = *dialog.PaintBox;
+        const struct {
+            QPoint at;
+            int32_t angle;
+        } presses[] = {{{dial.width() - 2, dial.height() / 2}, 900},
+                       {{dial.width() / 2, dial.height() - 2}, 1800},
+                       {{dial.width() / 2, 1}, 0}};
+        for (const auto& p : presses) {
+            QTest::mousePress(&dial, Qt::LeftButton, Qt::NoModifier, p.at);
+            EXPECT_EQ(spin.Value(), p.angle);
+            EXPECT_EQ(arc.BaseAngle, p.angle);
+        }
+        QTest::mousePress(&dial, Qt::LeftButton, Qt::NoModifier, {dial.width() - 2, dial.height() / 2});
+        dialog.FanShapedCharFieldList->setCurrentRow(1);
+        dialog.OKBtn->click();
+    });
+    EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, &arc, *Face), &TDrawPutinFanShapedChar::StaticClass());
+    EXPECT_EQ(arc.BaseAngle, 900);
+    EXPECT_EQ(SjisToUtf8(putin.FieldName), "金額");
+    EXPECT_EQ(putin.AcceptedCategories, TPutinProperty::TextCategories);
 }
 
 TEST_F(MergeToolTest, GuidePageFollowsTheBarcodeType)
 {
     TPutinProperty putin;
     TBarcodeProperty barcode;
-    TPutinSelectDlg dialog(putin, barcode, *Face);
+    TFanShapedCharProperty arc;
+    TPutinSelectDlg dialog(putin, barcode, arc, *Face);
     const int pages[10] = {0, 0, 1, 2, 3, 4, 0, 0, 4, 5};
     const char* names[6] = {"JAN/UPC", "ITF", "NW7", "Code39", "Code128", "JPC"};
     for (int type = 9; type >= 0; --type) {
