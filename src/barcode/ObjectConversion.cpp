@@ -3,9 +3,11 @@
 #include "barcode/ObjectConversionBarcodes.h"
 #include "document/CardObject.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "document/illust/DrawIllust.h"
 #include "document/numbering/DrawNumbering.h"
 #include "mergefields/DrawPutin.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/DrawPutinIllust.h"
 
 #include <array>
@@ -48,7 +50,7 @@ struct TKindRow {
     uint16_t Taken;      // as a target
     const char* Targets; // the dialog's offer, kinds 0..7
 };
-// Kinds 3 and 7 are kept in the table for their names and numbers only.
+// The arc settings of arc texts are not carried.
 const std::array<TKindRow, 9> KindRows = {{
     {"文字", TextLike | Lines, TextLike | Lines, "NNYYYNYY"},
     {"画像", Image | Flag | Rect, Flag | Rect | Image, "YNYYNYNN"},
@@ -81,8 +83,12 @@ std::unique_ptr<TDrawObject> NewObjectOf(Kind kind)
         return CreateDrawObjectOf<TDrawPutinIllust>();
     case Kind::PutinBarcode:
         return NewConversionBarcode(true);
+    case Kind::FanShapedChar:
+        return CreateDrawObjectOf<TDrawFanShapedChar>();
+    case Kind::PutinFanShapedChar:
+        return CreateDrawObjectOf<TDrawPutinFanShapedChar>();
     default:
-        return nullptr; // no arc text here; numbering is never a target
+        return nullptr; // numbering is never a target
     }
 }
 
@@ -104,11 +110,10 @@ AnsiString BoundFieldOf(const TDrawObject& object)
     return binding ? binding->FieldName : AnsiString();
 }
 
-// A text without lines shows the field it was bound to, else the source's text, else says
-// what it is.
-void FillEmptyText(TDrawCharacter& text, const TDrawObject& source, Kind sourceKind, Kind target)
+// A text (or arc text) without lines shows the field it was bound to, else the source's text,
+// else says what it is.
+void FillEmptyText(TStrings& lines, const TDrawObject& source, Kind sourceKind, Kind target)
 {
-    TStrings& lines = text.Text().Lines;
     if (!lines.empty())
         return;
     AnsiString value = BoundFieldOf(source);
@@ -134,6 +139,10 @@ std::optional<TConversionKind> ConversionKindOf(const TDrawObject& object)
 {
     if (dynamic_cast<const TDrawCharacter*>(&object))
         return Kind::Character;
+    if (dynamic_cast<const TDrawFanShapedChar*>(&object))
+        return Kind::FanShapedChar;
+    if (dynamic_cast<const TDrawPutinFanShapedChar*>(&object))
+        return Kind::PutinFanShapedChar;
     if (dynamic_cast<const TDrawIllust*>(&object))
         return Kind::Illust;
     if (IsNumberingBarcodeObject(object))
@@ -160,16 +169,10 @@ const char* ConversionKindName(TConversionKind kind)
     return RowOf(kind).Name;
 }
 
-bool IsConversionKindAvailable(TConversionKind kind)
-{
-    return kind != Kind::FanShapedChar && kind != Kind::PutinFanShapedChar;
-}
-
 bool IsConversionTarget(TConversionKind source, TConversionKind target)
 {
     const int t = static_cast<int>(target);
-    return t < ConversionKindCount && IsConversionKindAvailable(source) && IsConversionKindAvailable(target) &&
-           RowOf(source).Targets[t] == 'Y';
+    return t < ConversionKindCount && RowOf(source).Targets[t] == 'Y';
 }
 
 std::unique_ptr<TDrawObject> ConvertObject(const TDrawObject& object, TConversionKind source, TConversionKind target)
@@ -188,8 +191,8 @@ std::unique_ptr<TDrawObject> ConvertObject(const TDrawObject& object, TConversio
         if (from && to)
             to->Assign(*from);
     }
-    if (auto* text = dynamic_cast<TDrawCharacter*>(made.get()))
-        FillEmptyText(*text, object, source, target);
+    if (target == Kind::Character || target == Kind::FanShapedChar)
+        FillEmptyText(GetProperty<TStrListProperty>(*made)->Lines, object, source, target);
     else if (target == Kind::Barcode)
         FillBarcodeData(*made, object, source);
     return made;

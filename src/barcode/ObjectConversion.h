@@ -4,9 +4,7 @@
 // between each other, and texts, barcodes, images and numbering bound to a merge field. Each
 // new object starts from its class's defaults and takes over the source's property objects of
 // the classes the table of kinds lists for both; the old objects are replaced in one step.
-//
-// This program has no text-on-an-arc object, so its two kinds (3 and 7) are never a source
-// and never a target.
+// The arc settings of arc texts stay behind: an arc text made here has its class's.
 
 #include "platform/AnsiString.h"
 
@@ -39,13 +37,11 @@ std::optional<TConversionKind> ConversionKindOf(const TDrawObject& object);
 bool IsMergeKind(TConversionKind kind);
 // "文字", "画像", ... (UTF-8).
 const char* ConversionKindName(TConversionKind kind);
-// Whether the dialog offers target for objects of source; never for the arc-text kinds.
+// Whether the dialog offers target for objects of source.
 bool IsConversionTarget(TConversionKind source, TConversionKind target);
-// Whether this program has a class for the kind.
-bool IsConversionKindAvailable(TConversionKind kind);
 
 // A new object of the target kind from object (of kind source); none for a target that is
-// not one of the dialog's kinds or has no class here.
+// not one of the dialog's kinds.
 std::unique_ptr<TDrawObject> ConvertObject(const TDrawObject& object, TConversionKind source,
                                            TConversionKind target);
 // As ConvertObject; a merge target is bound to field (which may be empty) in place of the

@@ -7,11 +7,13 @@
 #include "barcode/ui/ObjectConversionDlg.h"
 #include "document/CardObject.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/Illust.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawRectangle.h"
 #include "mergefields/DrawPutin.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "platform/image/ImageFixtures.h"
 
@@ -82,10 +84,10 @@ protected:
 
 } // namespace
 
-TEST_F(ObjectConversionTest, TheTargetTableLeavesOutTheArcTextKindsAndTheKindItself)
+TEST_F(ObjectConversionTest, TheTargetTableLeavesOutTheKindItself)
 {
-    const char* const expected[] = {"NNYNYNYN", "YNYNNYNN", "YYNNYYNN", "NNNNNNNN",
-                                    "YNYNNNYN", "YNYNNNNN", "YNYNYNNN", "NNNNNNNN"};
+    const char* const expected[] = {"NNYYYNYY", "YNYYNYNN", "YYNYYYNY", "YNYNYNYY",
+                                    "YNYYNNYY", "YNYYNNNN", "YNYYYNNY", "YNYYYNYN"};
     for (int s = 0; s < ConversionKindCount; ++s) {
         std::string row;
         for (int t = 0; t < ConversionKindCount; ++t)
@@ -103,6 +105,8 @@ TEST_F(ObjectConversionTest, KindsByClassAndObjectsOfNoKind)
     EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawPutinIllust>()), Kind::PutinIllust);
     EXPECT_EQ(ConversionKindOf(*NewConversionBarcode(true)), Kind::PutinBarcode);
     EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawNumbering>()), Kind::Numbering);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawFanShapedChar>()), Kind::FanShapedChar);
+    EXPECT_EQ(ConversionKindOf(*CreateDrawObjectOf<TDrawPutinFanShapedChar>()), Kind::PutinFanShapedChar);
     EXPECT_FALSE(ConversionKindOf(*CreateDrawObjectOf<TDrawRectangle>()));
 }
 
@@ -128,6 +132,19 @@ const TConvertCase ConvertCases[] = {
     {"image into text has nothing to show", Kind::Illust, Kind::Character, "TDrawCharacter", "<文字オブジェクト>"},
     {"image into merge image", Kind::Illust, Kind::PutinIllust, "TDrawPutinIllust", nullptr},
     {"merge image into image", Kind::PutinIllust, Kind::Illust, "TDrawIllust", nullptr},
+    {"arc text into text takes its lines", Kind::FanShapedChar, Kind::Character, "TDrawCharacter", "Arc"},
+    {"arc text into barcode has no data to hand on", Kind::FanShapedChar, Kind::Barcode, "TDrawNumberingBarcode",
+     ""},
+    {"arc text into merge arc text", Kind::FanShapedChar, Kind::PutinFanShapedChar, "TDrawPutinFanShapedChar",
+     nullptr},
+    {"merge arc text into text shows the field", Kind::PutinFanShapedChar, Kind::Character, "TDrawCharacter",
+     "Name7"},
+    {"merge arc text into arc text shows the field", Kind::PutinFanShapedChar, Kind::FanShapedChar,
+     "TDrawFanShapedChar", "Name7"},
+    {"image into arc text has nothing to show", Kind::Illust, Kind::FanShapedChar, "TDrawFanShapedChar",
+     "<扇形文字オブジェクト>"},
+    {"barcode into arc text takes the data", Kind::Barcode, Kind::FanShapedChar, "TDrawFanShapedChar", "4901234"},
+    {"merge text into merge arc text", Kind::Putin, Kind::PutinFanShapedChar, "TDrawPutinFanShapedChar", nullptr},
 };
 
 TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKindsHave)
@@ -145,6 +162,15 @@ TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKin
     std::unique_ptr<TDrawObject> putinBarcode = NewConversionBarcode(true);
     GetProperty<TPutinProperty>(*putinBarcode)->FieldName = "Code";
     sources[6] = Add(std::move(putinBarcode));
+    auto arc = CreateDrawObjectOf<TDrawFanShapedChar>();
+    arc->Text().Lines = {"Arc"};
+    arc->Char().FontSize = 16;
+    arc->FanShapedChar().BaseAngle = 900;
+    sources[3] = Add(std::move(arc));
+    auto putinArc = CreateDrawObjectOf<TDrawPutinFanShapedChar>();
+    putinArc->Putin().FieldName = "Name7";
+    putinArc->FanShapedChar().BaseAngle = 900;
+    sources[7] = Add(std::move(putinArc));
     for (const TConvertCase& c : ConvertCases) {
         SCOPED_TRACE(c.Why);
         const TDrawObject& from = *sources[static_cast<int>(c.Source)];
@@ -158,10 +184,12 @@ TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKin
             if (GetPropertyByClassName(*made, shared) && GetPropertyByClassName(from, shared))
                 EXPECT_EQ(RecordOf(*made, shared), RecordOf(from, shared)) << shared;
         }
+        if (const auto* arcSettings = GetProperty<TFanShapedCharProperty>(*made))
+            EXPECT_EQ(arcSettings->BaseAngle, 0) << "the arc settings stay behind";
         if (!c.ExpectedText)
             continue;
-        if (const auto* text = dynamic_cast<const TDrawCharacter*>(made.get()))
-            EXPECT_EQ(text->Text().Lines, TStrings{Sjis(c.ExpectedText)});
+        if (const auto* text = GetProperty<TStrListProperty>(*made))
+            EXPECT_EQ(text->Lines, TStrings{Sjis(c.ExpectedText)});
         else
             EXPECT_EQ(BarcodeDataOf(*made), c.ExpectedText);
     }
@@ -169,8 +197,40 @@ TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKin
     EXPECT_FALSE(static_cast<TDrawIllust&>(*back).Illust().HasIllust()) << "a merge image has no image to hand on";
     std::unique_ptr<TDrawObject> merged = ConvertObject(*sources[1], Kind::Illust, Kind::PutinIllust);
     EXPECT_TRUE(static_cast<TDrawPutinIllust&>(*merged).Illust().HasIllust()) << "the image goes along";
-    EXPECT_FALSE(ConvertObject(*sources[0], Kind::Character, Kind::FanShapedChar)) << "no arc text here";
     EXPECT_FALSE(ConvertObject(*sources[0], Kind::Character, Kind::Numbering));
+}
+
+TEST_F(ObjectConversionTest, TextToArcTextToMergeArcTextAndBackEachInOneStep)
+{
+    AddText({"One", "Two"});
+    const struct {
+        Kind Target;
+        const char* Class;
+        TStrings Lines; // empty: the object has none
+    } steps[] = {
+        {Kind::FanShapedChar, "TDrawFanShapedChar", {"One", "Two"}},
+        {Kind::PutinFanShapedChar, "TDrawPutinFanShapedChar", {}},
+        {Kind::Character, "TDrawCharacter", {Sjis("<文字オブジェクト>")}},
+    };
+    std::vector<const TDrawObject*> before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Class);
+        before.push_back(At(0));
+        Select({At(0)});
+        TObjectConversionDlg dialog(*Editor);
+        ASSERT_TRUE(dialog.TargetButton(step.Target)->isEnabled());
+        dialog.TargetButton(step.Target)->setChecked(true);
+        EXPECT_TRUE(dialog.Run());
+        EXPECT_STREQ(At(0)->ClassName(), step.Class);
+        if (const auto* lines = GetProperty<TStrListProperty>(*At(0)))
+            EXPECT_EQ(lines->Lines, step.Lines);
+        EXPECT_EQ(GetProperty<TCharProperty>(*At(0))->FontSize, 14) << "the character settings travel";
+        EXPECT_EQ(Steps(), static_cast<int>(before.size()));
+    }
+    for (size_t i = before.size(); i-- > 0;) {
+        Face->Performer().Undo();
+        EXPECT_EQ(At(0), before[i]) << "one undo per conversion";
+    }
 }
 
 TEST_F(ObjectConversionTest, BarcodeSettingsTravelBetweenBarcodeAndMergeBarcode)
@@ -199,7 +259,7 @@ TEST_F(ObjectConversionTest, TheDialogOffersTheTargetsOfOneKind)
     std::string enabled;
     for (int k = 0; k < ConversionKindCount; ++k)
         enabled += dialog.TargetButton(static_cast<Kind>(k))->isEnabled() ? 'Y' : 'N';
-    EXPECT_EQ(enabled, "NNYNYNYN");
+    EXPECT_EQ(enabled, "NNYYYNYY");
     EXPECT_TRUE(dialog.TargetButton(Kind::Barcode)->isChecked()) << "the first offered";
 
     dialog.TargetButton(Kind::Putin)->setChecked(true);
