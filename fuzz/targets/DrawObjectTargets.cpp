@@ -1,18 +1,20 @@
 // Drawing-object records as designs and the clipboard carry them: the class id, the
 // property records and, for groups, the nested children. Every stored kind the document
-// library registers is reached; what reads back is saved and drawn again.
+// library registers is reached, and the merge arc text; what reads back is saved and drawn again.
 
 #include "../FuzzSupport.h"
 #include "document/DrawGroup.h"
 #include "document/DrawingContext.h"
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "foundation/GraphicsRecorder.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "platform/metafile/EmfWriter.h"
 
 #include <QImage>
@@ -85,6 +87,37 @@ std::unique_ptr<TDrawCharacter> SeedText()
     return t;
 }
 
+// Text on an arc, reversed and spread, or centred at the right.
+std::unique_ptr<TDrawFanShapedChar> SeedArcText(bool reversed)
+{
+    auto t = std::make_unique<TDrawFanShapedChar>();
+    t->Frame() = TCoordRect(0, 0, 3000, 2000);
+    t->Text().Lines = {"ARC", Sjis("扇状"), ""};
+    TFanShapedCharProperty& arc = t->FanShapedChar();
+    arc.Reverse = reversed;
+    arc.CharShift = reversed ? csInterval : csCenter;
+    arc.BaseAngle = reversed ? -1350 : 900;
+    arc.FontSize = reversed ? 0 : 12;
+    arc.CharWidth.Value = 300;
+    arc.CharHeight.Value = 400;
+    arc.LineInterval.Value = 50;
+    return t;
+}
+
+// Merge text on an arc bound to a field or a macro.
+std::unique_ptr<TDrawPutinFanShapedChar> SeedMergeArcText(bool macro)
+{
+    auto t = std::make_unique<TDrawPutinFanShapedChar>();
+    t->Frame() = TCoordRect(0, 0, 2500, 2500);
+    t->Putin().FieldName = Sjis("氏名");
+    t->Putin().Macro = macro;
+    if (macro)
+        t->Putin().MacroLines = {Sjis("FLD(\"氏名\")")};
+    t->FanShapedChar().BaseAngle = 1800;
+    t->FanShapedChar().Reverse = true;
+    return t;
+}
+
 // A serial number with a date, or a shift no calendar holds.
 std::unique_ptr<TDrawNumbering> SeedNumbering(const char* format)
 {
@@ -149,6 +182,10 @@ std::vector<TFuzzInput> DrawObjectSeeds()
     kinds.push_back(SeedAutoShape(true, TFillMode::Brush));
     kinds.push_back(SeedAutoShape(true, TFillMode::Gradient));
     kinds.push_back(SeedAutoShape(false, TFillMode::Brush));
+    kinds.push_back(SeedArcText(false));
+    kinds.push_back(SeedArcText(true));
+    kinds.push_back(SeedMergeArcText(false));
+    kinds.push_back(SeedMergeArcText(true));
     TDrawGroup group;
     group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();
