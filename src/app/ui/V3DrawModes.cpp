@@ -5,6 +5,7 @@
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/character/CharacterCreator.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/FanShapedCharCreator.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustCreator.h"
 #include "document/line/LineCreator.h"
@@ -69,6 +70,7 @@ std::vector<TCreatorFactory> MainInsertTools()
     tools[3] = Tool<TDrawEllipseCreator>();
     tools[5] = Tool<TDrawIllustCreator>();
     tools[7] = Tool<TDrawNumberingCreator>();
+    tools[11] = Tool<TDrawFanShapedCharCreator>(); // no action of the window chooses it
     return tools;
 }
 

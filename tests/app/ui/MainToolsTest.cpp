@@ -8,6 +8,7 @@
 #include "document/SheetTestSupport.h"
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/FanShapedCharCreator.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustCreator.h"
 #include "editor/ui/CardEdContextMenu.h"
@@ -292,6 +293,15 @@ TEST_F(MainToolsTest, TextAndImageInsertAtOnceAndNoSenderLeavesNoTool)
     EXPECT_NE(dynamic_cast<TDrawIllust*>(Face()->Objects[0]), nullptr);
     EXPECT_EQ(window->CardEditor()->GetSelection().Count(), 1);
     EXPECT_EQ(window->CardEditor()->GetSelection()[0], Face()->Objects[0]);
+}
+
+TEST_F(MainToolsTest, ToolElevenIsTheArcTextCreator)
+{
+    NewDesign(false);
+    const std::vector<TCreatorFactory> tools = MainInsertTools();
+    ASSERT_GT(tools.size(), 11u);
+    const std::unique_ptr<TDrawObjCreator> creator = tools[11](*window->CardEditor());
+    EXPECT_NE(dynamic_cast<TDrawFanShapedCharCreator*>(creator.get()), nullptr);
 }
 
 TEST_F(MainToolsTest, TheRegisteredShapeToolInsertsOneShapeWithoutAPictureAndTurnsTheShapePage)
