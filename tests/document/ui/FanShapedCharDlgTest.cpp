@@ -1,6 +1,8 @@
 // "扇形文字設定" and its angle dial: the prompt and the angle range it opens with, the dial's
 // picture and clicks, and the arc text tool answered through the modal hook as a user would.
 
+#include "PixelGestureSite.h"
+
 #include "document/CardObject.h"
 #include "document/ObjectGesture.h"
 #include "document/character/DrawFanShapedChar.h"
@@ -149,18 +151,6 @@ TEST_F(FanShapedCharDlgTest, TheDialAndTheSpinFollowEachOther)
     const QImage shown = dial.grab().toImage();
     EXPECT_NE(DifferingPixels(shown, Dial(0).scaled(shown.size())), 0);
 }
-
-struct TPixelSite : I_ObjectGestureSite {
-    explicit TPixelSite(TCardObject* card) : Card(card) {}
-    const TCoordSystem& GetCoordSystem() const override { return System; }
-    TCardObject* GetCard() const override { return Card; }
-    void ShowRulerMarkers(const TPoint&, TRulerMarkers) override {}
-    void GhostChanged() override {}
-    TGesturePoint At(int32_t x, int32_t y) const { return {{x, y}, {x * 10, y * 10}}; }
-
-    TCoordSystem System{10, 10, 1, 1, 0, 0};
-    TCardObject* Card;
-};
 
 class FanShapedCharToolTest : public FanShapedCharDlgTest {
 protected:

@@ -2,6 +2,8 @@
 // dialog hook as a user would: OK adds the object with the dialog's settings, cancel leaves
 // the face and its history as they were.
 
+#include "PixelGestureSite.h"
+
 #include "document/CardObject.h"
 #include "document/ObjectGesture.h"
 #include "document/numbering/DrawNumbering.h"
@@ -15,19 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TPixelSite : public I_ObjectGestureSite {
-public:
-    explicit TPixelSite(TCardObject* card) : Card(card) {}
-    const TCoordSystem& GetCoordSystem() const override { return System; }
-    TCardObject* GetCard() const override { return Card; }
-    void ShowRulerMarkers(const TPoint&, TRulerMarkers) override {}
-    void GhostChanged() override {}
-    TGesturePoint At(int32_t x, int32_t y) const { return {{x, y}, {x * 10, y * 10}}; }
-
-    TCoordSystem System{10, 10, 1, 1, 0, 0};
-    TCardObject* Card;
-};
 
 class NumberingCreatorDialogTest : public ::testing::Test {
 protected:
