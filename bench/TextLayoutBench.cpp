@@ -1,6 +1,9 @@
-// Laying out and drawing one 20-character line with the installed fonts.
+// Laying out and drawing one 20-character line with the installed fonts, straight and on an
+// arc.
 
 #include "document/text/CharDrawing.h"
+#include "document/text/FanShapedCharDrawing.h"
+#include "platform/Canvas.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +18,10 @@ public:
     void SelectFont(const TCharFont&, TColor) override {}
     int32_t SpaceWidth() override { return 10; }
     void TextOut(int32_t, int32_t, const AnsiString&, const TRect&) override {}
+    void TextOutBaselineCentre(int32_t, int32_t, const AnsiString&, const TRect&) override {}
 };
+
+const char* const TwentyCharacters = "株式会社ラベル印刷　東京都千代田区１２３";
 
 TCharDrawing Line(bool vertical)
 {
@@ -23,7 +29,18 @@ TCharDrawing Line(bool vertical)
     d.FontName = Sjis("ＭＳ ゴシック");
     d.CharHeight = -4;
     d.Vertical = vertical;
-    d.Lines = {Sjis("株式会社ラベル印刷　東京都千代田区１２３")};
+    d.Lines = {Sjis(TwentyCharacters)};
+    return d;
+}
+
+// Centred on the top of a 50 mm circle (at 600 dpi), or spread over it.
+TFanShapedCharDrawing ArcLine(bool spread)
+{
+    TFanShapedCharDrawing d;
+    d.FontName = Sjis("ＭＳ ゴシック");
+    d.CharHeight = -4;
+    d.CharShift = spread ? csInterval : csCenter;
+    d.Lines = {Sjis(TwentyCharacters)};
     return d;
 }
 
@@ -47,6 +64,30 @@ void DrawLine(benchmark::State& state)
     }
 }
 BENCHMARK(DrawLine)->Arg(0)->Arg(1);
+
+void LayoutArcLine(benchmark::State& state)
+{
+    TNullDevice device;
+    const TRect box = Rect(0, 0, 1181, 1181);
+    for (auto _ : state) {
+        const TFanShapedCharDrawing d = ArcLine(state.range(0) != 0);
+        d.Draw(TFloatPoint{600, 600}, ScreenCharMeasurer(), device, box, box);
+    }
+}
+BENCHMARK(LayoutArcLine)->Arg(0)->Arg(1);
+
+void DrawArcLine(benchmark::State& state)
+{
+    QImage image(1200, 1200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const TRect box = Rect(0, 0, 1181, 1181);
+    for (auto _ : state) {
+        const TFanShapedCharDrawing d = ArcLine(state.range(0) != 0);
+        TCanvas canvas(&painter);
+        d.Draw(TFloatPoint{600, 600}, canvas, box, box);
+    }
+}
+BENCHMARK(DrawArcLine)->Arg(0)->Arg(1);
 
 } // namespace
 
