@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,27 @@ int32_t ToDevice(long double mm, long double dpi)
     return ClampToInt32(Trunc(mm * dpi / MillimetersPerInch + 0.5L));
 }
 
+// The sine and cosine of every tenth of a degree of a half turn, worked out once: the walks
+// along the ellipses ask for them at every step.
+struct TTenthsTable {
+    std::array<long double, StepsPerTurn / 2 + 1> Sin;
+    std::array<long double, StepsPerTurn / 2 + 1> Cos;
+};
+
+const TTenthsTable& Tenths()
+{
+    static const TTenthsTable table = [] {
+        TTenthsTable t;
+        for (size_t n = 0; n < t.Sin.size(); ++n) {
+            const long double a = Radians(static_cast<long double>(n) / 10.0L);
+            t.Sin[n] = std::sin(a);
+            t.Cos[n] = std::cos(a);
+        }
+        return t;
+    }();
+    return table;
+}
+
 class TEllipse {
 public:
     TEllipse(TMmPoint centre, long double rx, long double ry) : m_centre(centre), m_rx(rx), m_ry(ry) {}
@@ -57,9 +79,10 @@ public:
         if (n < 0)
             n += StepsPerTurn;
         const bool left = n > StepsPerTurn / 2;
-        const long double a = Radians((left ? StepsPerTurn - n : n) / 10.0L);
-        const long double sine = left ? -std::sin(a) : std::sin(a);
-        return {m_centre.X + m_rx * sine, m_centre.Y - m_ry * std::cos(a)};
+        const auto k = static_cast<size_t>(left ? StepsPerTurn - n : n);
+        const TTenthsTable& table = Tenths();
+        const long double sine = left ? -table.Sin[k] : table.Sin[k];
+        return {m_centre.X + m_rx * sine, m_centre.Y - m_ry * table.Cos[k]};
     }
 
     // The angle reached by walking the arc length s (backwards when s is not positive).
