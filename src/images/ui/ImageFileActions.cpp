@@ -37,10 +37,11 @@ bool AskFileName(const AnsiString& title, const AnsiString& prompt, QString& nam
 }
 
 // Asks for a name not taken in the folder; false on cancel.
-bool AskFreeName(const QDir& folder, const QString& current, QString& name, QWidget* parent)
+bool AskFreeName(const QDir& folder, const QString& current, const TRegistrationTexts& texts, QString& name,
+                 QWidget* parent)
 {
     AnsiString title = Sjis("登録用のファイル名を入力してください");
-    const AnsiString prompt = S(QStringLiteral("現在のファイル名：[") + current + QStringLiteral("]"));
+    const AnsiString prompt = texts.PromptOpen + S(current) + texts.PromptClose;
     for (;;) {
         if (!AskFileName(title, prompt, name, parent))
             return false;
@@ -76,7 +77,7 @@ bool MoveToTrash(const QString& path)
 
 TRegistrationTexts BrowserRegistrationTexts()
 {
-    return {Sjis("」を上書きして登録しました"), Sjis("」を登録しました")};
+    return {Sjis("」を上書きして登録しました"), Sjis("」を登録しました"), Sjis("現在のファイル名：["), "]"};
 }
 
 bool IsPlainFileName(const QString& name)
@@ -103,7 +104,7 @@ TFileActionResult RegisterImageFile(const QString& source, const QString& folder
         if (answer == TMsgResult::Cancel)
             return TFileActionResult::Cancelled;
         overwrite = answer == TMsgResult::Yes;
-        if (!overwrite && !AskFreeName(target, name, name, parent))
+        if (!overwrite && !AskFreeName(target, name, texts, name, parent))
             return TFileActionResult::Cancelled;
     }
     try {

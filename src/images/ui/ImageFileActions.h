@@ -11,10 +11,13 @@
 
 class QWidget;
 
-// The texts a caller shows after a registration, each following "「" and the file name.
+// The texts a caller shows after a registration, each following "「" and the file name, and
+// the prompt for another name: PromptOpen, the current name, PromptClose.
 struct TRegistrationTexts {
     AnsiString Overwritten;  // "」を上書きして登録しました"
     AnsiString Registered;   // "」を登録しました"
+    AnsiString PromptOpen;   // "現在のファイル名：["
+    AnsiString PromptClose;  // "]"
 };
 // The image browser's texts.
 TRegistrationTexts BrowserRegistrationTexts();

@@ -2,6 +2,7 @@
 
 #include "images/ImagesLibrary.h"
 #include "images/ui/ImageBrowserEntries.h"
+#include "images/ui/ImageGridSelector.h"
 #include "images/ui/JpegQualityDlg.h"
 #include "printing/ui/OneCardDlg.h"
 
@@ -13,6 +14,7 @@ void InstallImagesUiLibrary()
     std::call_once(once, [] {
         InstallImagesLibrary();
         InstallImageBrowsers();
+        InstallThumbnailGrids();
         SetJpegQualityDialog([](const QImage& face, QWidget* parent) {
             TBitmap bitmap;
             bitmap.SetImage(face, TPixelFormat::pf24bit);
