@@ -1,15 +1,16 @@
 #include "app/ui/IllustPanel.h"
 
 #include "app/ui/TabPagePanel.h"
+#include "app/ui/ThumbnailGrid.h"
 
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustPlugins.h"
 #include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEdIllustExt.h"
 #include "editor/ui/CardEditor.h"
+#include "foundation/Environ.h"
 #include "foundation/ui/MyCheckBox.h"
 
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,10 +19,15 @@ TIllustPanel::TIllustPanel(TCardEditor& editor, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("IllustPanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_imageGrid = new QListWidget(this);
-    m_imageGrid->setObjectName(QStringLiteral("IllustGrid"));
-    m_imageGrid->setViewMode(QListView::IconMode);
-    column->addWidget(m_imageGrid, 1);
+    TThumbGridSpec grid;
+    grid.Kind = TThumbGridKind::Images;
+    grid.Folder = AppEnviron ? SjisToDisplayText(AppEnviron->PathSettings().GetPath(3)) : QString();
+    grid.Name = QStringLiteral("Illust");
+    grid.MoveToButton = true;
+    grid.RegisterButton = true;
+    m_imageGrid = MakeThumbnailGrid(
+        grid, [this](I_ThumbnailGrid& chosen) { ChooseImage(chosen.GetSelectedIllust()); }, this);
+    column->addWidget(m_imageGrid->Widget(), 1);
     m_aspectFree = new TMyCheckBox(QStringLiteral("縦横比固定解除"), this);
     m_aspectFree->setObjectName(QStringLiteral("IllustNoSaveAspectCheck"));
     column->addWidget(m_aspectFree);
@@ -56,34 +62,48 @@ void TIllustPanel::Refresh(const TDrawObjList* selection)
     }
     m_aspectFree->setEnabled(image);
     m_transparent->setEnabled(image);
-    // No image browser yet: its grid stays off.
-    m_imageGrid->setEnabled(false);
-    m_effect->setEnabled(selection && EditableImage(*selection) && DrawIllustPlugins().Editor);
+    m_imageGrid->SetEnabled(image);
+    m_effect->setEnabled(selection && SelectedImage(*selection, true) && DrawIllustPlugins().Editor);
     m_filling = false;
 }
 
-TDrawIllust* TIllustPanel::EditableImage(const TDrawObjList& selection)
+TDrawIllust* TIllustPanel::SelectedImage(const TDrawObjList& selection, bool withPicture)
 {
     if (selection.Count() != 1 || !IsDrawObjKind(*selection[0], {TDrawObjClassId::Illust}))
         return nullptr;
     auto* image = dynamic_cast<TDrawIllust*>(selection[0]);
-    return image && image->Illust().HasIllust() ? image : nullptr;
+    return image && (!withPicture || image->Illust().HasIllust()) ? image : nullptr;
+}
+
+void TIllustPanel::ReplaceImage(std::shared_ptr<I_Illust> picture)
+{
+    TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>();
+    if (!picture || !ext)
+        return;
+    ext->PendingIllust = std::move(picture);
+    ext->ReplaceIllust();
+    ext->PendingIllust.reset();
 }
 
 void TIllustPanel::EditImage()
 {
-    TDrawIllust* image = EditableImage(m_editor.GetSelection());
+    TDrawIllust* image = SelectedImage(m_editor.GetSelection(), true);
     const std::shared_ptr<I_IllustEditor> editor = DrawIllustPlugins().Editor;
-    TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>();
-    if (!image || !editor || !ext)
+    if (!image || !editor)
         return;
     TPoint aspect{0, 0};
     // The object keeps its own transparency whatever the editor answers.
     bool transparent = false;
-    std::shared_ptr<I_Illust> edited = editor->EditIllust(image->Illust().GetIllust(), aspect, transparent);
-    if (!edited)
-        return;
-    ext->PendingIllust = std::move(edited);
-    ext->ReplaceIllust();
-    ext->PendingIllust.reset();
+    ReplaceImage(editor->EditIllust(image->Illust().GetIllust(), aspect, transparent));
+}
+
+void TIllustPanel::ChooseImage(std::shared_ptr<I_Illust> picture)
+{
+    if (SelectedImage(m_editor.GetSelection(), false))
+        ReplaceImage(std::move(picture));
+}
+
+void TIllustPanel::SetLibraryFolder(const QString& folder)
+{
+    m_imageGrid->SetFolder(folder);
 }

@@ -116,6 +116,9 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
     auto systemState = std::make_unique<TV3SystemState>(this);
     systemState->Hooks().RefreshMainWindow = [this] { UpdateMainWindow(0); };
+    systemState->Hooks().ImageLibraryFolderChanged = [this](const AnsiString& folder) {
+        m_illustPanel->SetLibraryFolder(SjisToDisplayText(folder));
+    };
     SetSystemState(std::move(systemState));
     const TPoint minimum = WindowProcedure()->MinimumTrackSize();
     setMinimumSize(minimum.X, minimum.Y);

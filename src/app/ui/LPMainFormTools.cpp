@@ -450,11 +450,6 @@ void TLPMainForm::BindPanelButtons()
     for (const char* name : {"TemplateDownloadBtn", "ImageDownloadBtn"})
         if (auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name)))
             connect(button, &QAbstractButton::clicked, this, [] { ShowSiteInPreparation(); });
-    if (auto* folders = findChild<QToolButton*>(QStringLiteral("IllustGoFolderBtn")))
-        connect(folders, &QToolButton::clicked, this, [folders] {
-            if (folders->menu())
-                folders->menu()->popup(folders->mapToGlobal(QPoint(folders->width(), 0)));
-        });
 }
 
 void TLPMainForm::UpdateMainTools(TEditorState state)

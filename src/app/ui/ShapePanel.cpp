@@ -1,6 +1,7 @@
 #include "app/ui/ShapePanel.h"
 
 #include "app/ui/TabPagePanel.h"
+#include "app/ui/ThumbnailGrid.h"
 
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/line/DrawLine.h"
@@ -12,6 +13,7 @@
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/FillColorShow.h"
+#include "foundation/PathUtils.h"
 #include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/LineKindCombo.h"
@@ -24,7 +26,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -166,9 +167,13 @@ void TShapePanel::BuildRegisteredPage(QWidget* page)
 {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 4);
-    m_registeredGrid = Named(new QListWidget(page), "ShapeGrid");
-    m_registeredGrid->setViewMode(QListView::IconMode);
-    column->addWidget(m_registeredGrid, 1);
+    TThumbGridSpec grid;
+    grid.Kind = TThumbGridKind::RegisteredShapes;
+    grid.Folder = SjisToDisplayText(PathCombine(UserDataRoot(), Sjis("Parts/登録図形")));
+    grid.Name = QStringLiteral("Shape");
+    m_registeredGrid = MakeThumbnailGrid(
+        grid, [this](I_ThumbnailGrid& chosen) { ChooseRegisteredShape(chosen.GetSelectedIllust()); }, page);
+    column->addWidget(m_registeredGrid->Widget(), 1);
     m_fill2 = ColorCombo(page, "ShapeFillColorCombo2", true);
     column->addWidget(m_fill2);
     m_aspectFree = Named(new TMyCheckBox(QStringLiteral("縦横比固定解除"), page), "ShapeAutoShapeNoSaveAspectCheck");
@@ -309,8 +314,9 @@ void TShapePanel::EnableFor(TShown shown, bool oneSelected)
     EnableControl(m_arrowAngle, head);
     for (QPushButton* button : m_defaults)
         button->setEnabled(basic);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_fill2, m_registeredGrid, m_aspectFree})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fill2, m_aspectFree})
         control->setEnabled(registered);
+    m_registeredGrid->SetEnabled(registered);
     m_defaultSet->setEnabled(oneSelected);
 }
 

@@ -4,16 +4,16 @@
 // only shows; each control writes back through the face editor's shape extension, one
 // undoable step per change. Filling it changes nothing in the design.
 //
-// The registered-shape grid is filled by the thumbnail grid, which hands its choice to
-// ChooseRegisteredShape.
+// The registered-shape page holds the thumbnail grid of the registered shapes' folder, which
+// hands its choice to ChooseRegisteredShape.
 
 #include <QWidget>
 #include <memory>
 
+class I_ThumbnailGrid;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 class I_Illust;
@@ -75,6 +75,6 @@ private:
     QPushButton* m_defaults[3] = {};
     QPushButton* m_defaultSet = nullptr;
     TMyColorComboBox* m_fill2 = nullptr;
-    QListWidget* m_registeredGrid = nullptr;
+    I_ThumbnailGrid* m_registeredGrid = nullptr;
     TMyCheckBox* m_aspectFree = nullptr;
 };

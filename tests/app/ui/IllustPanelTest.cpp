@@ -119,7 +119,7 @@ TEST_F(IllustPanelTest, TheEditingButtonNeedsOneImageObjectWithAnImageAndAnEdito
         EXPECT_EQ(Enabled("IllustNoSaveAspectCheck"), c.Checks);
         EXPECT_EQ(Enabled("IllustTransparentCheck"), c.Checks);
         EXPECT_EQ(Enabled("IllustEffectBtn"), c.Effect);
-        EXPECT_FALSE(Enabled("IllustGrid")) << "no image browser yet";
+        EXPECT_EQ(Enabled("IllustGrid"), c.Checks) << "the grid with an image object";
     }
 }
 
