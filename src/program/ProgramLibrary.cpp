@@ -10,6 +10,7 @@
 #include "barcode/ui/PutinInsertTools.h"
 #include "document/ui/DocumentUiLibrary.h"
 #include "images/ui/ImagesUiLibrary.h"
+#include "images/ui/TemplateWithBackImageSelector.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergedata/ui/RMSheetEdModules.h"
 #include "mergefields/ui/DataGridPanels.h"
@@ -50,6 +51,7 @@ void RegisterMainPanels()
     RegisterMainPanel(TMainPanelPlace::MergePopup, MakeMergePopupPanel);
     RegisterMainPanel(TMainPanelPlace::MergeText, MakePutinTextPanel);
     RegisterMainPanel(TMainPanelPlace::MergeImage, MakePutinIllustPanel);
+    RegisterMainPanel(TMainPanelPlace::Template, MakeTemplateChooserPanel);
     RegisterInsertTool(4, AutoShapeInsertTool());
     RegisterInsertTool(8, MergeTextInsertTool());
     RegisterInsertTool(9, MergeBarcodeInsertTool());

@@ -51,6 +51,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -212,6 +213,7 @@ void TLPMainForm::BuildPanels()
     Place(TMainPanelPlace::MergeBarcode) = m_putinNotebook->widget(1);
     Place(TMainPanelPlace::MergeImage) = m_putinNotebook->widget(2);
     Place(TMainPanelPlace::Barcode) = m_objPageControl->GetPage(BarcodeTab);
+    Place(TMainPanelPlace::Template) = m_objPageControl->GetPage(TemplateTab);
     Place(TMainPanelPlace::PrintTab) = m_objPageControl->GetPage(PrintTab);
 
     m_editorFullPanel = NamedPanel("EditorFullPanel", central);
@@ -372,7 +374,12 @@ void TLPMainForm::BuildEditPage()
 void TLPMainForm::BuildHostedPanels()
 {
     m_panelHost = std::make_unique<TMainPanelHost>(TMainPanelHost{
-        *this, *m_cardEditor, [this](const QString& name) { return Action(name); }});
+        *this, *m_cardEditor, [this](const QString& name) { return Action(name); },
+        [this](const std::function<void()>& step) {
+            const bool filling = std::exchange(m_filling, true);
+            const auto restore = qScopeGuard([this, filling] { m_filling = filling; });
+            step();
+        }});
     m_hosted.Build(*m_panelHost, m_placePages);
 }
 

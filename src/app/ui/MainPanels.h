@@ -30,8 +30,9 @@ enum class TMainPanelPlace {
     MergeBarcode,  // the merge tab's barcode page: the merge barcode property controls (PI_BC_)
     MergeText,     // the merge tab's text page
     MergeImage,    // the merge tab's image page
+    Template,      // the template tab: the template and background chooser
 };
-inline constexpr int MainPanelPlaceCount = 7;
+inline constexpr int MainPanelPlaceCount = 8;
 
 // What a hosted panel reaches of the main window.
 struct TMainPanelHost {
@@ -39,6 +40,10 @@ struct TMainPanelHost {
     TCardEditor& CardEditor;
     // The main window's named action ("ActionCopy"); raises Exception for an unknown name.
     std::function<QAction*(const QString& name)> Action;
+    // Runs the step with the main window's filling flag raised, so that the change
+    // notifications it causes do not refresh the window; the flag goes down however the
+    // step ends. Without it the step just runs.
+    std::function<void(const std::function<void()>& step)> WhileFilling = {};
 };
 
 // Where the data grid stands among the records of an open binding.
