@@ -8,6 +8,7 @@
 #include "document/SheetTestSupport.h"
 #include "document/shape/DrawRectangle.h"
 #include "foundation/FileHistory.h"
+#include "images/ScaledPicture.h"
 #include "images/TemplateDesign.h"
 #include "images/ThumbGridLayout.h"
 #include "images/ThumbPixels.h"
@@ -291,6 +292,44 @@ TEST(TemplateDesignTest, TheFittedCopiesAndTheBackgroundReplaceTheFaceAsOneUndoa
     face.Performer().Redo();
     EXPECT_EQ(frames(), fitted);
     EXPECT_EQ(face.Background->Kind, 1);
+}
+
+} // namespace
+
+namespace {
+
+QStringList Listed(const QString& folder, TThumbListMode mode, const QString& mask)
+{
+    TThumbValueList list(mode);
+    list.Scan(folder, mask, true);
+    QStringList paths;
+    for (int i = 0; i < list.Count(); ++i)
+        paths << list.Item(i).Path;
+    return paths;
+}
+
+TEST(ShippedPartsTest, TheRegisteredShapesAndBackgroundsArePicturesAndTheTemplatesDesigns)
+{
+    const QDir data(QStringLiteral(RM_PROGRAM_DATA));
+    const QStringList shapes = Listed(data.filePath("Parts/登録図形"), TThumbListMode::Shape, QStringLiteral("*.EMF"));
+    const QStringList backgrounds = Listed(data.filePath("Parts/背景"), TThumbListMode::Image, QStringLiteral("*.*"));
+    ASSERT_GE(shapes.size(), 3);
+    ASSERT_GE(backgrounds.size(), 3);
+    for (const QString& path : shapes + backgrounds)
+        EXPECT_TRUE(LoadScaledPicture(path, 70, false).HasPicture()) << path.toStdString();
+
+    TempConfigHome config;
+    const QStringList templates = Listed(data.filePath("Template"), TThumbListMode::Design, QStringLiteral("*.PMD"));
+    ASSERT_GE(templates.size(), 2);
+    for (const QString& path : templates) {
+        SCOPED_TRACE(path.toStdString());
+        const std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(QStringToSjis(path), true);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_GT(sheet->FrontCards().Count(), 0);
+        const TCardObject& face = *sheet->FrontCards().GetItem(0);
+        EXPECT_GT(face.Objects.Count(), 0);
+        EXPECT_TRUE(FitTemplateFace(face, face).has_value()) << "a face with sides";
+    }
 }
 
 } // namespace

@@ -2,17 +2,23 @@
 // binary picture lives in the source tree. Each set is one folder of pictures drawn from
 // outlines; a new set is one more entry of ImageSets().
 //
-//   MakeImageData <data folder>
+//   MakeImageData <data folder> <paper folder>
 //
 // Sets:
 //   CutPats  the image editor's trimming shapes: white shapes on black, 1 bit, 128 x 128.
 //            The editor keeps what is white and cuts away what is black.
 //   ImageLib the image library: the locator "rmdat" naming the folder "Illust", whose
 //            category folders hold coloured pictures on white (BMP and JPEG, 240 x 240).
+//   Parts    "登録図形": registered shapes, black silhouettes as enhanced metafiles;
+//            "背景": face backgrounds (JPEG and BMP, 400 x 300).
+//   Template design templates on papers of the catalogue in <paper folder>.
 
 #include "platform/Stream.h"
 #include "platform/image/BmpCodec.h"
 #include "platform/image/JpegCodec.h"
+#include "platform/metafile/EmfWriter.h"
+
+#include "ShippedTemplates.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +206,18 @@ bool WriteBytes(const QString& path, const uint8_t* bytes, size_t size)
     return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes), qint64(size)) == qint64(size);
 }
 
+// A ".jpg" path gets a JPEG, any other a 24-bit BMP.
+bool WritePicture(const QString& path, const QImage& image)
+{
+    if (path.endsWith(QLatin1String(".jpg"))) {
+        const std::vector<uint8_t> jpeg = EncodeJpeg(image, 90);
+        return WriteBytes(path, jpeg.data(), jpeg.size());
+    }
+    TMemoryStream bmp;
+    WriteBmp(bmp, image, TPixelFormat::pf24bit);
+    return WriteBytes(path, bmp.Memory(), bmp.Bytes().size());
+}
+
 bool WriteLibrary(const QDir& data)
 {
     QDir library(data.filePath(QStringLiteral("ImageLib")));
@@ -222,17 +240,92 @@ bool WriteLibrary(const QDir& data)
         painter.setBrush(QColor(picture.Colour));
         painter.drawPath(picture.Outline(QRectF(20, 20, size - 40, size - 40)));
         painter.end();
-        const QString path = library.filePath(folder + QLatin1Char('/') + QString::fromLatin1(picture.FileName));
-        if (path.endsWith(QLatin1String(".jpg"))) {
-            const std::vector<uint8_t> jpeg = EncodeJpeg(image, 90);
-            if (!WriteBytes(path, jpeg.data(), jpeg.size()))
-                return false;
-        } else {
-            TMemoryStream bmp;
-            WriteBmp(bmp, image, TPixelFormat::pf24bit);
-            if (!WriteBytes(path, bmp.Memory(), bmp.Bytes().size()))
-                return false;
+        if (!WritePicture(library.filePath(folder + QLatin1Char('/') + QString::fromLatin1(picture.FileName)), image))
+            return false;
+    }
+    return true;
+}
+
+bool WriteRegisteredShapes(const QDir& data)
+{
+    const QString name = QStringLiteral("Parts/登録図形");
+    QDir folder(data.filePath(name));
+    if ((folder.exists() && !folder.removeRecursively()) || !data.mkpath(name))
+        return false;
+    const std::vector<TDrawnPicture> shapes = {
+        {"ハート.emf", Heart},
+        {"星.emf", [](const QRectF& b) { return Polygon(b, 5, -90, 0.45); }},
+        {"花.emf", Flower},
+        {"吹き出し.emf", Balloon},
+        {"六角形.emf", [](const QRectF& b) { return Polygon(b, 6, 0); }},
+    };
+    constexpr int size = 240;
+    for (const TDrawnPicture& shape : shapes) {
+        TEmfPaintDevice device(size, size);
+        {
+            QPainter painter(&device);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawPath(shape.Outline(QRectF(10, 10, size - 20, size - 20)));
         }
+        const TByteBuffer bytes = device.Bytes();
+        if (!WriteBytes(folder.filePath(QString::fromUtf8(shape.FileName)), bytes.data(), bytes.size()))
+            return false;
+    }
+    return true;
+}
+
+struct TBackground {
+    const char* FileName;  // ".bmp" or ".jpg" chooses the writer
+    std::function<void(QPainter& painter, const QRect& area)> Paint;
+};
+
+bool WriteBackgrounds(const QDir& data)
+{
+    const QString name = QStringLiteral("Parts/背景");
+    QDir folder(data.filePath(name));
+    if ((folder.exists() && !folder.removeRecursively()) || !data.mkpath(name))
+        return false;
+    const std::vector<TBackground> backgrounds = {
+        {"空.jpg",
+         [](QPainter& p, const QRect& area) {
+             QLinearGradient sky(area.topLeft(), area.bottomLeft());
+             sky.setColorAt(0, QColor(120, 180, 240));
+             sky.setColorAt(1, QColor(235, 245, 255));
+             p.fillRect(area, sky);
+         }},
+        {"水玉.bmp",
+         [](QPainter& p, const QRect& area) {
+             p.fillRect(area, QColor(255, 245, 235));
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(250, 190, 200));
+             for (int y = 0; y < area.height(); y += 50)
+                 for (int x = (y / 50) % 2 * 25; x < area.width(); x += 50)
+                     p.drawEllipse(QPoint(x, y), 10, 10);
+         }},
+        {"ストライプ.bmp",
+         [](QPainter& p, const QRect& area) {
+             p.fillRect(area, QColor(240, 255, 240));
+             for (int x = 0; x < area.width(); x += 40)
+                 p.fillRect(QRect(x, 0, 20, area.height()), QColor(200, 235, 200));
+         }},
+        {"額縁.jpg",
+         [](QPainter& p, const QRect& area) {
+             p.fillRect(area, QColor(250, 248, 240));
+             p.setPen(QPen(QColor(170, 130, 70), 12));
+             p.setBrush(Qt::NoBrush);
+             p.drawRoundedRect(area.adjusted(16, 16, -16, -16), 24, 24);
+         }},
+    };
+    for (const TBackground& background : backgrounds) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            background.Paint(painter, image.rect());
+        }
+        if (!WritePicture(folder.filePath(QString::fromUtf8(background.FileName)), image))
+            return false;
     }
     return true;
 }
@@ -241,8 +334,8 @@ bool WriteLibrary(const QDir& data)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeImageData <data folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: MakeImageData <data folder> <paper folder>\n");
         return 2;
     }
     const QDir data(QString::fromLocal8Bit(argv[1]));
@@ -254,6 +347,14 @@ int main(int argc, char** argv)
     }
     if (!WriteLibrary(data)) {
         std::fprintf(stderr, "MakeImageData: cannot write ImageLib under %s\n", argv[1]);
+        return 1;
+    }
+    if (!WriteRegisteredShapes(data) || !WriteBackgrounds(data)) {
+        std::fprintf(stderr, "MakeImageData: cannot write Parts under %s\n", argv[1]);
+        return 1;
+    }
+    if (!WriteTemplates(data, QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "MakeImageData: cannot write Template under %s\n", argv[1]);
         return 1;
     }
     return 0;
