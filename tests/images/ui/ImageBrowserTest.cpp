@@ -3,9 +3,9 @@
 // file output and delete with scripted answers, a colour, the clear button, the history and
 // settings after OK, the three ways in, the library and the media menus.
 
+#include "UserImageFolderFixture.h"
+
 #include "foundation/FakeMountTable.h"
-#include "images/ImageFolderFixture.h"
-#include "platform/TempConfigHome.h"
 
 #include "document/illust/IllustProperty.h"
 #include "foundation/Environ.h"
@@ -46,26 +46,17 @@ QString Q(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class ImageBrowserTest : public ::testing::Test {
+class ImageBrowserTest : public UserImageFolderTest {
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<TRecordingMessageService>();
-        messages = service.get();
-        SetMessageService(std::move(service));
-        AppEnviron = std::make_unique<TLBLEnviron>();
-        user = QDir(config.Path()).filePath(QStringLiteral("MyIllust"));
-        QDir().mkpath(user);
-        AppEnviron->PathSettings().SetPath(1, QStringToSjis(user));
-        ASSERT_TRUE(folder.isValid());
-        WriteSampleFolder(folder.path());
+        UserImageFolderTest::SetUp();
         SetModalHandler([this](QDialog& dialog) { Answer(dialog); });
     }
     void TearDown() override
     {
         SetModalHandler({});
-        AppEnviron.reset();
-        SetMessageService(nullptr);
+        UserImageFolderTest::TearDown();
     }
     void Answer(QDialog& dialog)
     {
@@ -114,10 +105,6 @@ protected:
     }
     QString LastMessage() const { return messages->Shown.empty() ? QString() : SjisToQString(messages->Shown.back().Text); }
 
-    TempConfigHome config;
-    QTemporaryDir folder;
-    QString user;
-    TRecordingMessageService* messages = nullptr;
     std::function<void(TImageBrowser&)> script;
     std::deque<QString> typed;
     QStringList titles;

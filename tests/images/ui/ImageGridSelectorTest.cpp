@@ -3,14 +3,10 @@
 // the chosen and the hot cell, the grey of a disabled grid, and registration into the user
 // image folder.
 
-#include "images/ImageFolderFixture.h"
-#include "platform/TempConfigHome.h"
+#include "UserImageFolderFixture.h"
 
-#include "foundation/Environ.h"
-#include "foundation/LBLEnviron.h"
 #include "images/ui/ImageGridSelector.h"
 #include "images/ui/ThumbDrawGrid.h"
-#include "platform/MessageService.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
@@ -60,19 +56,11 @@ int CaptionDistance(const QImage& image, const TImageGridSelector& selector, QRg
 
 constexpr int Ink = 40;
 
-class ImageGridSelectorTest : public ::testing::Test {
+class ImageGridSelectorTest : public UserImageFolderTest {
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<TRecordingMessageService>();
-        messages = service.get();
-        SetMessageService(std::move(service));
-        AppEnviron = std::make_unique<TLBLEnviron>();
-        user = QDir(config.Path()).filePath(QStringLiteral("MyIllust"));
-        QDir().mkpath(user);
-        AppEnviron->PathSettings().SetPath(1, QStringToSjis(user));
-        ASSERT_TRUE(folder.isValid());
-        WriteSampleFolder(folder.path());
+        UserImageFolderTest::SetUp();
         QImage solid(40, 40, QImage::Format_RGB32);
         solid.fill(qRgb(30, 60, 90));
         WriteFile(Path("0solid.bmp"), fixtures::Bmp(solid, TPixelFormat::pf24bit));
@@ -80,8 +68,7 @@ protected:
     void TearDown() override
     {
         selector.reset();
-        AppEnviron.reset();
-        SetMessageService(nullptr);
+        UserImageFolderTest::TearDown();
     }
     QString Path(const char* name) const { return QDir(folder.path()).filePath(QString::fromUtf8(name)); }
     TImageGridSelector& Make(TThumbGridKind kind, const QString& start, bool buttons = false)
@@ -110,10 +97,6 @@ protected:
         QCoreApplication::sendEvent(selector->Grid()->viewport(), &move);
     }
 
-    TempConfigHome config;
-    QTemporaryDir folder;
-    QString user;
-    TRecordingMessageService* messages = nullptr;
     std::unique_ptr<TImageGridSelector> selector;
     int chosen = 0;
 };
