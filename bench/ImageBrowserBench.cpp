@@ -2,60 +2,23 @@
 // ten files): the time to the first filled item (listing included), the longest single step,
 // and all items filled, in the large view with and without smoothing.
 
+#include "PhotoFolder.h"
+
 #include "images/ImageFileList.h"
 #include "images/ImagesLibrary.h"
-#include "platform/image/JpegCodec.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 namespace {
-
-QImage Photo(int seed)
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x / 7 + seed * 20) & 0xFF, (y / 5) & 0xFF, ((x * y) >> 12) & 0xFF);
-    }
-    return image;
-}
-
-QString Folder()
-{
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        for (int i = 0; i < 10; ++i) {
-            const std::vector<uint8_t> jpeg = EncodeJpeg(Photo(i), 90);
-            QFile file(dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
-            file.open(QIODevice::WriteOnly);
-            file.write(reinterpret_cast<const char*>(jpeg.data()), qint64(jpeg.size()));
-        }
-        for (int i = 10; i < 1000; ++i) {
-            const QString source = dir.filePath(QStringLiteral("photo%1.jpg").arg(i % 10, 4, 10, QLatin1Char('0')));
-            const QString target = dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
-            if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-                return false;
-        }
-        return true;
-    }();
-    if (!made)
-        std::abort();
-    return dir.path();
-}
 
 void FillFolder(benchmark::State& state)
 {
     SetImageViewMode(TImageViewMode::Large);
     SetImageSmoothMode(state.range(0) != 0);
     const int height = ImageItemHeight(TImageViewMode::Large, 14);
-    const QString folder = Folder();
+    const QString folder = bench_photos::PhotoFolder();
     double first = 0, longest = 0, all = 0;
     for (auto _ : state) {
         QElapsedTimer total;
