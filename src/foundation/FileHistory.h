@@ -7,6 +7,9 @@
 
 #include "platform/AnsiString.h"
 
+// The folder name a thumbnail grid takes for the list of recent designs.
+inline constexpr char FileHistoriesFolder[] = "__FileHistories__";
+
 // The stored paths whose files still exist, most recent first. No key: an empty list (and no
 // key is made).
 TStrings LoadFileHistory();

@@ -35,11 +35,6 @@ QStringList RecentDesigns()
 
 } // namespace
 
-QString FileHistoriesFolder()
-{
-    return QStringLiteral("__FileHistories__");
-}
-
 bool IsThumbImageFile(const QString& fileName)
 {
     static const QStringList extensions = {QStringLiteral("WMF"), QStringLiteral("EMF"), QStringLiteral("BMP"),
@@ -77,7 +72,7 @@ void TThumbValueList::Scan(const QString& folder, const QString& mask, bool incl
     m_items.clear();
     if (folder.isEmpty())
         return;
-    if (folder == FileHistoriesFolder()) {
+    if (folder == QLatin1String(FileHistoriesFolder)) {
         Add(RecentDesigns(), m_mode);
         return;
     }

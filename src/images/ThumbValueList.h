@@ -1,7 +1,7 @@
 #pragma once
 // The entries a thumbnail grid shows: the sub-folders of its folder, then the files of its
-// kind there (or the recent designs), each with the thumbnail and the name made the first
-// time its cell is painted.
+// kind there (or, for FileHistoriesFolder of foundation/FileHistory.h, the recent designs),
+// each with the thumbnail and the name made the first time its cell is painted.
 
 #include <QImage>
 #include <QString>
@@ -11,9 +11,6 @@
 
 // What an entry is; a list's mode is what its files are.
 enum class TThumbListMode : uint8_t { Folder = 0, Design = 1, Image = 2, Shape = 3 };
-
-// The folder name that stands for the list of recent designs.
-QString FileHistoriesFolder();
 
 // ".WMF", ".EMF", ".BMP", ".ICO", ".JPG", ".GIF", ".TIF": the extensions an image list keeps,
 // compared after full-width letters are made half-width and upper case (".JPEG" is not one).

@@ -158,7 +158,7 @@ TEST_F(ThumbFolderTest, TheRecentDesignsKeepTheHistorysOrderAndDropMissingFiles)
     SaveFileHistory({QStringToSjis(dir.filePath("three.PMD")), QStringToSjis(dir.filePath("gone.PMD")),
                      QStringToSjis(dir.filePath("one.PMD"))});
     TThumbValueList list(TThumbListMode::Design);
-    list.Scan(FileHistoriesFolder(), QString(), false);
+    list.Scan(QString::fromLatin1(FileHistoriesFolder), QString(), false);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Item(0).Path, dir.filePath("three.PMD"));
     EXPECT_EQ(list.Item(1).Path, dir.filePath("one.PMD"));

@@ -16,7 +16,7 @@ enum class TThumbGridKind : uint8_t {
     RegisteredShapes = 0,  // "*.EMF", folders, zoom 2
     Images = 1,            // the image files, folders, zoom 2
     Templates = 2,         // design files, folders, zoom 2
-    RecentDesigns = 3,     // the recent designs, no folders, zoom 0
+    RecentDesigns = 3,     // the recent designs (folder FileHistoriesFolder), no folders, zoom 0
     MergeImages = 4,       // the image files, folders, zoom 2
 };
 

@@ -5,6 +5,7 @@
 
 #include "UserImageFolderFixture.h"
 
+#include "foundation/FileHistory.h"
 #include "images/ui/ImageGridSelector.h"
 #include "images/ui/ThumbDrawGrid.h"
 #include "support/PixelSupport.h"
@@ -128,7 +129,7 @@ TEST_F(ImageGridSelectorTest, EachKindListsItsFilesAndStartsAtItsZoom)
         EXPECT_EQ(s.List().Count(), c.Entries);
         EXPECT_EQ(s.List().IndexOfPath(Path("d.JPEG")), -1);
     }
-    TImageGridSelector& recent = Make(TThumbGridKind::RecentDesigns, FileHistoriesFolder());
+    TImageGridSelector& recent = Make(TThumbGridKind::RecentDesigns, QString::fromLatin1(FileHistoriesFolder));
     EXPECT_EQ(recent.FolderCombo(), nullptr) << "no folders for the recent designs";
     EXPECT_EQ(recent.HomeButton(), nullptr);
     EXPECT_EQ(recent.Zoom(), 0);
