@@ -4,6 +4,7 @@
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/character/DrawFanShapedChar.h"
+#include "document/frameline/DrawFrameLine.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
@@ -22,6 +23,7 @@ void RegisterDocumentObjectKinds(TDrawObjManager& registry)
     registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Illust, TDrawIllust::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Numbering, TDrawNumbering::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::FrameLine, TDrawFrameLine::StaticClass());
     registry.RegisterClass(TDrawObjClassId::AutoShape, TDrawAutoShape::StaticClass());
     registry.RegisterClass(TDrawObjClassId::FanShapedChar, TDrawFanShapedChar::StaticClass());
 }

@@ -72,11 +72,22 @@ bool TRectShapeModifier::MouseUp(const TGesturePoint& point, bool shift)
     TObjectModifier::MouseUp(point, shift);
     m_working = Normalised(m_working);
     if (TCardObject* card = Shape().GetCard()) {
-        auto property = std::make_unique<TRectProperty>();
-        property->Rect = m_working;
-        card->ChangeProperties(&Shape(), {property.get()});
+        const std::vector<std::unique_ptr<TObjProperty>> properties = DraggedProperties();
+        std::vector<const TObjProperty*> changed;
+        for (const auto& property : properties)
+            changed.push_back(property.get());
+        card->ChangeProperties(&Shape(), changed);
     }
     return false;
+}
+
+std::vector<std::unique_ptr<TObjProperty>> TRectShapeModifier::DraggedProperties() const
+{
+    auto property = std::make_unique<TRectProperty>();
+    property->Rect = m_working;
+    std::vector<std::unique_ptr<TObjProperty>> properties;
+    properties.push_back(std::move(property));
+    return properties;
 }
 
 void TRectShapeModifier::DragHandle(const TPoint& point, bool shift)

@@ -6,6 +6,9 @@
 #include "document/ObjectModifier.h"
 #include "foundation/Coordinate.h"
 
+#include <memory>
+#include <vector>
+
 class TDrawRectShape;
 
 class TRectShapeModifier : public TObjectModifier {
@@ -32,6 +35,9 @@ public:
 protected:
     // The drag step of the handle to the document point.
     virtual void DragHandle(const TPoint& point, bool shift);
+    // What the release gives the object as one undoable step: the normalised working
+    // rectangle.
+    virtual std::vector<std::unique_ptr<TObjProperty>> DraggedProperties() const;
     // Moves the edges the current handle names to the point.
     void MoveEdges(const TPoint& point);
     // Keeps the box square while the current handle is dragged to the point.
