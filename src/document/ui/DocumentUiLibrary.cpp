@@ -2,7 +2,9 @@
 
 #include "document/DocumentLibrary.h"
 #include "document/character/FanShapedCharCreator.h"
+#include "document/frameline/FrameLineCreator.h"
 #include "document/numbering/NumberingCreator.h"
+#include "document/ui/CreateFrameLineDlg.h"
 #include "document/ui/FanShapedCharDlg.h"
 #include "document/ui/NumberDlg.h"
 
@@ -16,6 +18,9 @@ void InstallDocumentUiLibrary()
         DrawNumberingPlugins().EditSettings = [](TNumberingProperty& settings) { return ExecuteNumberDlg(settings); };
         DrawFanShapedCharPlugins().EditNew = [](TFanShapedCharProperty& arc, TStrListProperty& text) {
             return ExecuteFanShapedCharDlg(arc, text);
+        };
+        DrawFrameLinePlugins().ExecCreateFrameLineDlg = [](TFrameLineProperty& table, const TRectProperty& rect) {
+            return ExecCreateFrameLineDlg(table, rect);
         };
     });
 }
