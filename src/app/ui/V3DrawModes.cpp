@@ -6,6 +6,7 @@
 #include "document/character/CharacterCreator.h"
 #include "document/character/DrawCharacter.h"
 #include "document/character/FanShapedCharCreator.h"
+#include "document/frameline/FrameLineCreator.h"
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustCreator.h"
 #include "document/line/LineCreator.h"
@@ -71,6 +72,7 @@ std::vector<TCreatorFactory> MainInsertTools()
     tools[5] = Tool<TDrawIllustCreator>();
     tools[7] = Tool<TDrawNumberingCreator>();
     tools[11] = Tool<TDrawFanShapedCharCreator>(); // no action of the window chooses it
+    tools[12] = Tool<TDrawFrameLineCreator>();
     return tools;
 }
 
@@ -118,6 +120,8 @@ TInsertKind ClassifyInsertTool(const TInsertRequest& request, const TDrawObjCrea
         return TInsertKind::Ellipse;
     if (index == AutoShapeTool && InsertsAtOnce(index))
         return TInsertKind::AutoShape;
+    if (dynamic_cast<const TDrawFrameLineCreator*>(creator))
+        return TInsertKind::Other;
     if (dynamic_cast<const TDrawRectShapeCreator*>(creator))
         return TInsertKind::Rectangle;
     if (dynamic_cast<const TDrawLineCreator*>(creator))

@@ -262,6 +262,7 @@ TEST_F(MainToolsTest, TheSenderTagChoosesTheInsertMode)
         {8, "", true, "", -1, ""},
         {3, "", true, "", 3, "HINT_SHAPE_ELLIPSE_INSERT"},
         {1, "", true, "", 1, "HINT_SHAPE_LINE_INSERT"},
+        {12, "", true, "", 12, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Tag);
