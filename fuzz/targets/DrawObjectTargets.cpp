@@ -8,6 +8,7 @@
 #include "document/autoshape/DrawAutoShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/character/DrawFanShapedChar.h"
+#include "document/frameline/DrawFrameLine.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
@@ -167,6 +168,20 @@ std::unique_ptr<TDrawAutoShape> SeedAutoShape(bool withImage, TFillMode mode)
     return shape;
 }
 
+// A ruled table, square or rounded with mixed rules and fills, or empty.
+std::unique_ptr<TDrawFrameLine> SeedFrameLine(int32_t columns, int32_t rows, int32_t radius)
+{
+    auto t = std::make_unique<TDrawFrameLine>();
+    t->Frame() = TCoordRect(0, 0, 3000, 2000);
+    TFrameLineProperty& table = t->FrameLine();
+    table.OuterWidth.Value = 50;
+    table.Radius.Value = radius;
+    table.Divide(columns, rows, 3000, 2000, TFrameCells::MakeCell(30, psSolid, clRed, 10, psDash, clBlue, clNone));
+    if (columns > 1 && rows > 1)
+        table.Cells.GetCell(1, 1).FillColor = clYellow;
+    return t;
+}
+
 std::vector<TFuzzInput> DrawObjectSeeds()
 {
     TRecordSharedList shared;
@@ -186,6 +201,9 @@ std::vector<TFuzzInput> DrawObjectSeeds()
     kinds.push_back(SeedArcText(true));
     kinds.push_back(SeedMergeArcText(false));
     kinds.push_back(SeedMergeArcText(true));
+    kinds.push_back(SeedFrameLine(3, 3, 0));
+    kinds.push_back(SeedFrameLine(2, 4, 400));
+    kinds.push_back(SeedFrameLine(0, 0, 0));
     TDrawGroup group;
     group.AddChild(SeedRectangle());
     auto inner = std::make_unique<TDrawGroup>();

@@ -106,12 +106,12 @@ namespace {
 // cornerHeight (the whole rectangle's size: an ellipse), as one band per run of equal rows.
 // Qt's regions from curved polygons take seconds for the sizes printing reaches (an ellipse
 // 8000 pixels across); rows are made in one pass.
-QRegion RoundedRows(const TRect& r, double cornerWidth, double cornerHeight)
+QRegion RoundedRows(const TRect& r, double cornerWidth, double cornerHeight, int32_t fromY, int32_t toY)
 {
     std::vector<QRect> rows;
     const double rx = cornerWidth / 2;
     const double ry = cornerHeight / 2;
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    for (int32_t y = std::max(r.Top, fromY); y < std::min(r.Bottom, toY); ++y) {
         const double yc = y + 0.5;
         double dy = 0;
         if (ry > 0 && yc < r.Top + ry)
@@ -143,10 +143,10 @@ TRegion TRegion::CreateEllipse(const TRect& bounds)
     if (bounds.IsEmpty())
         return FromQRegion(QRegion());
     return FromQRegion(RoundedRows(bounds, static_cast<double>(bounds.Right) - bounds.Left,
-                                   static_cast<double>(bounds.Bottom) - bounds.Top));
+                                   static_cast<double>(bounds.Bottom) - bounds.Top, bounds.Top, bounds.Bottom));
 }
 
-TRegion TRegion::CreateRoundRect(const TRect& rect, const TPoint& corner)
+TRegion TRegion::CreateRoundRect(const TRect& rect, const TPoint& corner, const TRect* rows)
 {
     if (rect.IsEmpty())
         return FromQRegion(QRegion());
@@ -154,7 +154,7 @@ TRegion TRegion::CreateRoundRect(const TRect& rect, const TPoint& corner)
     const double height = static_cast<double>(rect.Bottom) - rect.Top;
     const double cw = std::min(std::abs(static_cast<double>(corner.X)), width);
     const double ch = std::min(std::abs(static_cast<double>(corner.Y)), height);
-    return FromQRegion(RoundedRows(rect, cw, ch));
+    return FromQRegion(RoundedRows(rect, cw, ch, rows ? rows->Top : rect.Top, rows ? rows->Bottom : rect.Bottom));
 }
 
 TRegion TRegion::CreateFromCanvasClip(const TCanvas& canvas, const TPoint& origin)

@@ -54,8 +54,9 @@ public:
     TRegion() = default;
     static TRegion CreateRect(const TRect& rect);
     static TRegion CreateEllipse(const TRect& bounds);
-    // corner: the corner ellipse's width and height.
-    static TRegion CreateRoundRect(const TRect& rect, const TPoint& corner);
+    // corner: the corner ellipse's width and height. With rows, only the pixel rows from
+    // rows.Top to rows.Bottom are made (the part a device can show of a huge figure).
+    static TRegion CreateRoundRect(const TRect& rect, const TPoint& corner, const TRect* rows = nullptr);
     // The canvas's current clip moved by minus origin; no data when the canvas has no clip.
     static TRegion CreateFromCanvasClip(const TCanvas& canvas, const TPoint& origin = {});
     static TRegion FromQRegion(QRegion region);

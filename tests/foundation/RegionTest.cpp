@@ -83,6 +83,11 @@ TEST(Region, CurvedShapesAtPrintingSizes)
     EXPECT_TRUE(r.contains(QPoint(-4999, 10000))) << "straight sides between the corners";
     EXPECT_FALSE(r.contains(QPoint(-4500, 500))) << "cut corner";
     EXPECT_TRUE(r.contains(QPoint(-1000, 1))) << "past the corner ellipse";
+
+    // Only the rows asked for: the same pixels there, none elsewhere.
+    const TRect rows{0, 100, 1, 300};
+    const TRegion band = TRegion::CreateRoundRect({-5000, 0, 15000, 20000}, {8000, 8000}, &rows);
+    EXPECT_EQ(*band.GetHandle(), r.intersected(QRect(-5000, 100, 20000, 200)));
 }
 
 TEST(Region, ErrorsCarryTheirMessages)

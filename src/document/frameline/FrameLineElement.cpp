@@ -150,8 +150,11 @@ void TFrameLineDrawing::DrawFrameLine(I_GraphicsContext& context, const TFloatRe
     const TCellGrid grid = MakeGrid(m_table, device, dpi);
     {
         std::optional<TClipRegionGuard> clip;
+        // Clip regions are device pixels: rows the device cannot show are left out, so
+        // that a huge table is not made row by row.
+        const TRect visible = canvas.DeviceRect();
         if (m_table.Radius.Value != 0)
-            clip.emplace(context, QRegion(*TRegion::CreateRoundRect(frame, corner).GetHandle()));
+            clip.emplace(context, QRegion(*TRegion::CreateRoundRect(frame, corner, &visible).GetHandle()));
         FillCells(canvas, m_table, grid);
         DrawRules(canvas, m_table, grid, dpi.X);
     }

@@ -206,6 +206,16 @@ TEST(FrameLineDrawing, AnEmptyTableShowsItsOuterFrameOnly)
     EXPECT_EQ(InkCount(Render(table, 10, 10, 96, 5, 5)), 0);
 }
 
+TEST(FrameLineDrawing, AHugeRoundedTableIsClippedWhereTheDeviceShowsIt)
+{
+    TFrameLineProperty table;
+    table.Radius.Value = 500;
+    table.Divide(1, 1, 2000000000, 2000000000, TFrameCells::MakeCell(0, psSolid, 0, 0, psSolid, 0, clYellow));
+    const QImage page = Render(table, 2e7, 2e7, 600);
+    EXPECT_EQ(page.pixel(page.width() / 2, page.height() / 2), kYellow);
+    EXPECT_EQ(page.pixel(3, 3), kWhite) << "the rounded corner";
+}
+
 class FrameLineObjectTest : public ObjectKindsTest {};
 
 TEST_F(FrameLineObjectTest, PrintOnHandsOneElementWithACopyOfTheTable)
