@@ -1,6 +1,5 @@
 #include "document/frameline/DrawFrameLine.h"
 
-#include "document/frameline/FrameLineElement.h"
 #include "document/frameline/FrameLineModifier.h"
 #include "foundation/GraphicsContext.h"
 
@@ -18,7 +17,7 @@ void TDrawFrameLine::ListProperties(TPropertyList& list) const
 
 void TDrawFrameLine::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext&)
 {
-    canvas.drawElement(std::make_unique<TDrawFrameLineElement>(FrameOnPage(origin), TFrameLineDrawing(*FrameLineProperty)));
+    canvas.drawElement(std::make_unique<TDrawFrameLineElement>(FrameOnPage(origin), MakeDrawing()));
 }
 
 const TDrawObjModifierClass* TDrawFrameLine::ModifierClass() const

@@ -5,6 +5,7 @@
 // boundaries only.
 
 #include "document/DrawRectShape.h"
+#include "document/frameline/FrameLineElement.h"
 #include "document/frameline/FrameLineProperty.h"
 
 class TDrawFrameLine : public TDrawRectShape {
@@ -16,6 +17,8 @@ public:
     TFrameLineProperty& FrameLine() { return *FrameLineProperty; }
     const TFrameLineProperty& FrameLine() const { return *FrameLineProperty; }
 
+    // A copy of the table for one drawing.
+    TFrameLineDrawing MakeDrawing() const { return TFrameLineDrawing(*FrameLineProperty); }
     // One table element with a copy of the table; an empty table shows its outer frame.
     void PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context) override;
     // TFrameLineRectShapeModifier.
