@@ -4,21 +4,12 @@
 #include "document/ObjectKindsTestSupport.h"
 
 #include "document/frameline/DrawFrameLine.h"
+#include "document/frameline/FrameLineTestSupport.h"
 #include "document/frameline/FrameLineCreator.h"
 #include "document/frameline/FrameLineModifier.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-const TFrameCell kThinCell = TFrameCells::MakeCell(1, psSolid, clBlack, 1, psSolid, clBlack, clNone);
-
-std::vector<int32_t> Values(const TFrameSizes& sizes)
-{
-    std::vector<int32_t> values;
-    for (const TCoordValue& size : sizes.Items)
-        values.push_back(size.Value);
-    return values;
-}
 
 class FrameLineGestureTest : public ObjectKindsTest {
 protected:

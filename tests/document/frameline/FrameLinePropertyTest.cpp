@@ -5,6 +5,7 @@
 #include "document/SheetTestSupport.h"
 
 #include "document/frameline/DrawFrameLine.h"
+#include "document/frameline/FrameLineTestSupport.h"
 #include "foundation/BinaryRecords.h"
 #include "support/TestSupport.h"
 
@@ -32,8 +33,6 @@ std::string CellTable()
     return " 00 00 00 00 03 00 00 00" + row + row + row;
 }
 
-const TFrameCell kThinCell = TFrameCells::MakeCell(1, psSolid, clBlack, 1, psSolid, clBlack, clNone);
-
 // A 3 x 3 table laid out over 100 x 50 mm as the creation dialog makes it.
 std::unique_ptr<TDrawFrameLine> ThreeByThree()
 {
@@ -42,14 +41,6 @@ std::unique_ptr<TDrawFrameLine> ThreeByThree()
     table->FrameLine().OuterWidth.Value = 50;
     table->FrameLine().Divide(3, 3, 10000, 5000, kThinCell);
     return table;
-}
-
-std::vector<int32_t> Values(const TFrameSizes& sizes)
-{
-    std::vector<int32_t> values;
-    for (const TCoordValue& size : sizes.Items)
-        values.push_back(size.Value);
-    return values;
 }
 
 class FrameLinePropertyTest : public ObjectKindsTest {

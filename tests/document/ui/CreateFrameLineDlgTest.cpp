@@ -5,8 +5,10 @@
 #include "document/CardObject.h"
 #include "document/ObjectGesture.h"
 #include "document/frameline/DrawFrameLine.h"
+#include "document/frameline/FrameLineTestSupport.h"
 #include "document/frameline/FrameLineCreator.h"
 #include "document/ui/CreateFrameLineDlg.h"
+#include "document/ui/PixelGestureSite.h"
 #include "foundation/ui/CoordEditor.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyColorComboBox.h"
@@ -22,14 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<int32_t> Values(const TFrameSizes& sizes)
-{
-    std::vector<int32_t> values;
-    for (const TCoordValue& size : sizes.Items)
-        values.push_back(size.Value);
-    return values;
-}
 
 QStringList LabelTexts(const QWidget& dialog)
 {
@@ -165,19 +159,6 @@ TEST(CreateFrameLineDlg, OkLaysTheTableOutOverTheRectangle)
     SetModalHandler(nullptr);
     EXPECT_EQ(untouched.Cells.GetColumnCount(), 0);
 }
-
-class TPixelSite : public I_ObjectGestureSite {
-public:
-    explicit TPixelSite(TCardObject* card) : Card(card) {}
-    const TCoordSystem& GetCoordSystem() const override { return System; }
-    TCardObject* GetCard() const override { return Card; }
-    void ShowRulerMarkers(const TPoint&, TRulerMarkers) override {}
-    void GhostChanged() override {}
-    TGesturePoint At(int32_t x, int32_t y) const { return {{x, y}, {x * 10, y * 10}}; }
-
-    TCoordSystem System{10, 10, 1, 1, 0, 0};
-    TCardObject* Card;
-};
 
 TEST(CreateFrameLineDlg, TheInsertToolAddsTheTableOnOkAndNothingOnCancel)
 {

@@ -9,6 +9,7 @@
 #include "document/numbering/DrawNumbering.h"
 #include "document/numbering/NumberingCreator.h"
 #include "document/ui/NumberDlg.h"
+#include "document/ui/PixelGestureSite.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRadioGroup.h"
 
