@@ -6,8 +6,10 @@
 #include "foundation/Region.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 int32_t HalfPlus(int32_t w)
 {

@@ -3,6 +3,8 @@
 #include "foundation/BinaryRecords.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
+
 namespace {
 
 // A stored count beyond the limit or beyond what the bytes left can hold is invalid data.

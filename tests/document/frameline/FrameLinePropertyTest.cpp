@@ -7,6 +7,8 @@
 #include "document/frameline/DrawFrameLine.h"
 #include "document/frameline/FrameLineTestSupport.h"
 #include "foundation/BinaryRecords.h"
+#include "foundation/GraphicsContext.h"
+#include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
 #include <string>
@@ -246,6 +248,17 @@ TEST_F(FrameLinePropertyTest, ShortLongAndMissingRowsReadPaddedToTheSizes)
     EXPECT_EQ(table.Cells.GetCell(2, 0).FillColor, clNone) << "padding fills nothing";
     EXPECT_EQ(table.Cells.GetCell(2, 0).RightWidth.Value, 0) << "padding rules nothing";
     EXPECT_EQ(table.Cells.GetCell(2, 1), kThinCell);
+
+    // Drawn, the padding shows no rule where the second row has one.
+    QImage page = WhiteImage(PixelsOfMm(40, 96), PixelsOfMm(30, 96), 96);
+    {
+        TCanvas canvas(&page);
+        TCanvasWrapper wrapper(canvas, {0, 0}, FloatPoint(96, 96));
+        TFrameLineDrawing(table).DrawFrameLine(wrapper.GetContext(), FloatRect(0, 0, 30, 20));
+    }
+    const int x = PixelsOfMm(20, 96);
+    EXPECT_FALSE(IsInk(page, x, PixelsOfMm(5, 96))) << "the padding's right rule";
+    EXPECT_TRUE(IsInk(page, x, PixelsOfMm(15, 96))) << "the stored cell's right rule";
 
     // Fewer rows of cells than heights.
     TFrameLineProperty missing;
