@@ -9,7 +9,6 @@
 #include "document/numbering/DrawNumbering.h"
 #include "document/numbering/NumberingCreator.h"
 #include "document/ui/NumberDlg.h"
-#include "document/ui/PixelGestureSite.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRadioGroup.h"
 
