@@ -32,9 +32,33 @@ AnsiString MacroWizardCategoryName(TMacroWizardCategory category);
 // beginning with ":" never matches. Empty when none does.
 AnsiString ReadWizardParam(const TStrings& params, const AnsiString& key);
 
+// FLD("name"), the name quoted as a macro literal (FLD() for none).
+AnsiString FieldCall(const AnsiString& name);
 // FLD(...) of each comma-separated name, trimmed and quoted as a macro literal, joined by
-// "+" without blanks: "a, b" gives FLD("a")+FLD("b").
-AnsiString FieldListMacro(const AnsiString& fieldNames);
+// joiner: "a, b" gives FLD("a")+FLD("b").
+AnsiString FieldListMacro(const AnsiString& fieldNames, const AnsiString& joiner = "+");
+
+// Adds piece to macro, after " + " when macro holds something already.
+void AppendMacroPiece(AnsiString& macro, const AnsiString& piece);
+
+// The text between double quotes with its own double quotes doubled, "" for none: a literal
+// the macro reads back as the text itself.
+AnsiString MacroLiteral(const AnsiString& text);
+// FLD( "name" ), the form with blanks inside the parentheses.
+AnsiString SpacedFieldCall(const AnsiString& name);
+
+// A saved value that is a whole number of 32 bits, blanks around it allowed.
+bool ReadWizardInteger(const AnsiString& value, int32_t& number);
+// Thousandths as a number with three decimals ("-0.250"), whatever the locale.
+AnsiString ThousandthsText(int32_t thousandths);
+// A decimal number ("12.5", "-0.0015") in thousandths, further decimals cut off; false for
+// any other text or one beyond 32 bits.
+bool ReadThousandths(const AnsiString& value, int32_t& thousandths);
+
+// A date or time format as the wizards show and write it: its double quotes as single ones
+// (yyyy'年'), which the date functions turn back.
+AnsiString DisplayDateFormat(AnsiString format);
+AnsiString StoredDateFormat(AnsiString format);
 
 // The binding's fields a wizard may use, in the order of its field list: those of the text,
 // number, date and time, Boolean and memo categories. None without a binding.

@@ -135,6 +135,8 @@ void TMyVirtualComboBox::Realize()
     combo->setObjectName(QStringLiteral("VCB_") + objectName());
     combo->setGeometry(geometry());
     combo->setEditable(m_editable);
+    // Typed text never becomes an entry of the list.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(m_items);
     combo->setCurrentIndex(m_itemIndex);
     if (m_editable && m_itemIndex < 0)

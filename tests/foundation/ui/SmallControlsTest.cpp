@@ -226,6 +226,23 @@ TEST(MyVirtualComboBoxTest, ChoicesSurviveAChangeOfPage)
     EXPECT_EQ(TMyVirtualComboBox::All().size(), count - 1);
 }
 
+TEST(MyVirtualComboBoxTest, TextTypedAndEnteredAddsNoEntry)
+{
+    QGroupBox page;
+    auto* box = new TMyVirtualComboBox(&page);
+    box->SetEditable(true);
+    box->SetItems({"一", "二"});
+    RealizeVirtualComboBoxes(&page);
+    ASSERT_NE(box->RealComboBox(), nullptr);
+    QLineEdit* edit = box->RealComboBox()->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("三"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(box->Items(), (QStringList{"一", "二"}));
+    EXPECT_EQ(box->Text(), QStringLiteral("三"));
+}
+
 TEST(MyVirtualComboBoxTest, LaidOutAsAComboBoxAndFollowedByTheRealOne)
 {
     QWidget page;

@@ -4,6 +4,7 @@
 
 #include "../MergeFieldsTestSupport.h"
 #include "DataGridTestSupport.h"
+#include "MacroWizardTestSupport.h"
 #include "mergedata/DataSheet.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyVirtualComboBox.h"
@@ -103,70 +104,6 @@ const TMacroWizardRow kTestRows[] = {
      },
      false},
     {{"GuideBox", "マクロ編集(ガイド)", TMacroWizardCategory::MacroEdit}, &MakeMacroWizard<TGuideMacroWizard>, true},
-};
-
-QStringList Tabs(const QTabBar& tab)
-{
-    QStringList captions;
-    for (int i = 0; i < tab.count(); ++i)
-        captions << tab.tabText(i);
-    return captions;
-}
-
-QStringList Entries(const QComboBox& combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo.count(); ++i)
-        entries << combo.itemText(i);
-    return entries;
-}
-
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    emit edit->textEdited(text);
-}
-
-// One wizard panel as a merge-field page holds it: tabs, combo, panel and memo.
-struct TPanelHost {
-    TPanelHost(TMacroWizardForm& registry, TPutinInfo* binding) : Binding(binding)
-    {
-        Tab = new QTabBar(&Window);
-        Combo = new QComboBox(&Window);
-        Panel = new QWidget(&Window);
-        Panel->setObjectName(QStringLiteral("MacroWizPanel"));
-        Memo = new QPlainTextEdit(&Window);
-        auto* layout = new QVBoxLayout(&Window);
-        layout->addWidget(Tab);
-        layout->addWidget(Combo);
-        layout->addWidget(Panel, 1);
-        layout->addWidget(Memo);
-        Window.resize(420, 300);
-        Wizards = std::make_unique<TOnPanelMacroWizard>(Tab, &Params, Memo, Panel, Combo, &registry);
-    }
-    void Refresh(bool barcode = false)
-    {
-        Wizards->Refresh(
-            Binding, barcode,
-            [this](QObject* sender) {
-                ++Changes;
-                LastSender = sender;
-            },
-            0);
-    }
-    TMacroWizard* Current() const { return Wizards->CurrentWizard(); }
-    bool Shows(const TMacroWizard* wizard) const { return wizard && wizard->Page()->parentWidget() == Panel; }
-
-    QWidget Window;
-    QTabBar* Tab;
-    QComboBox* Combo;
-    QWidget* Panel;
-    QPlainTextEdit* Memo;
-    TStrings Params;
-    TPutinInfo* Binding;
-    int Changes = 0;
-    QObject* LastSender = nullptr;
-    std::unique_ptr<TOnPanelMacroWizard> Wizards; // goes first: it gives its page back
 };
 
 class MacroWizardPanelTest : public ::testing::Test {

@@ -184,7 +184,7 @@ TEST_F(PutinPropEditorWizardTest, AttachingShowsTheFreeEditingPageAndLeavesTheBi
     TDrawPutin text;
     text.Putin().Macro = true;
     text.Putin().MacroLines = {Sjis("FLD(\"氏名\")"), Sjis("+\"様\"")};
-    text.Putin().WizardParams = {"CONCAT_NAME", Sjis("1:姓")};
+    text.Putin().WizardParams = {"NO_SUCH_WIZARD", Sjis("1:姓")};
     editor->Attach(&text.Putin(), Face(), nullptr);
     ASSERT_NE(editor->WizardPanel(), nullptr);
     EXPECT_EQ(tab.tabText(tab.currentIndex()), QStringLiteral("ﾏｸﾛ編集"));
@@ -193,17 +193,18 @@ TEST_F(PutinPropEditorWizardTest, AttachingShowsTheFreeEditingPageAndLeavesTheBi
     EXPECT_TRUE(editor->WizardPanel()->OkButton()->isEnabled());
     EXPECT_FALSE(editor->Modified()) << "showing the macro is no edit";
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"CONCAT_NAME", Sjis("1:姓")})) << "the wizard's settings stay";
+    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"NO_SUCH_WIZARD", Sjis("1:姓")}))
+        << "settings no wizard reads open the free-editing page and stay";
     emit tab.currentChanged(tab.currentIndex());
     EXPECT_FALSE(editor->Modified()) << "nor is a tab switch";
-    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"CONCAT_NAME", Sjis("1:姓")}));
+    EXPECT_EQ(text.Putin().WizardParams, (TStrings{"NO_SUCH_WIZARD", Sjis("1:姓")}));
 }
 
 TEST_F(PutinPropEditorWizardTest, TypingOnTheFreeEditingPageWritesTheMacroWithoutParameters)
 {
     TDrawPutin text;
     text.Putin().Macro = true;
-    text.Putin().WizardParams = {"CONCAT_NAME", Sjis("1:姓")};
+    text.Putin().WizardParams = {"NO_SUCH_WIZARD", Sjis("1:姓")};
     editor->Attach(&text.Putin(), Face(), nullptr);
     Sample().setPlainText(QStringLiteral("FLD(\"金額\")|NUMCALC(\"1\")"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("FLD(\"金額\")|NUMCALC(\"1\")"));

@@ -1,6 +1,9 @@
 #include "mergefields/ui/wizard/MacroWizardForm.h"
 
+#include "mergefields/ui/wizard/ConcatMacroWizards.h"
 #include "mergefields/ui/wizard/GuideMacroWizard.h"
+#include "mergefields/ui/wizard/TextConversionMacroWizards.h"
+#include "mergefields/ui/wizard/ZipMacroWizards.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -10,17 +13,17 @@ namespace {
 using C = TMacroWizardCategory;
 
 const TMacroWizardRow kRows[] = {
-    {{"ConcatNameBox", "姓･名ﾌｨｰﾙﾄﾞの連結", C::Text}, nullptr, false},
-    {{"ConcatAddressBox", "住所などのフィールドの連結", C::Text}, nullptr, false},
-    {{"Zip7Box", "郵便番号(７桁)", C::PostalCode}, nullptr, false},
-    {{"Zip57Box", "郵便番号(５桁→７桁)変換", C::PostalCode}, nullptr, false},
-    {{"PrecSuccBox", "フィールドの前後に文字を付加", C::Text}, nullptr, false},
-    {{"Insert_Group", "中間に文字を挿入する", C::Text}, nullptr, false},
-    {{"ExpChar_Group", "部分文字を抽出", C::Text}, nullptr, false},
-    {{"HanToZen_Group", "半角→全角変換", C::Text}, nullptr, false},
-    {{"Replace_Group", "文字の置き換え", C::Text}, nullptr, false},
-    {{"AAT_Group", "都道府県名の除去", C::Text}, nullptr, false},
-    {{"ToZenNum_Group", "住所の番地などの数字を縦書き用に漢数字に変換する", C::Text}, nullptr, false},
+    {{"ConcatNameBox", "姓･名ﾌｨｰﾙﾄﾞの連結", C::Text}, &MakeMacroWizard<TConcatNameMacroWizard>, false},
+    {{"ConcatAddressBox", "住所などのフィールドの連結", C::Text}, &MakeMacroWizard<TConcatAddrMacroWizard>, false},
+    {{"Zip7Box", "郵便番号(７桁)", C::PostalCode}, &MakeMacroWizard<TZip7MacroWizard>, false},
+    {{"Zip57Box", "郵便番号(５桁→７桁)変換", C::PostalCode}, &MakeMacroWizard<TZip57MacroWizard>, false},
+    {{"PrecSuccBox", "フィールドの前後に文字を付加", C::Text}, &MakeMacroWizard<TPrecSuccMacroWizard>, false},
+    {{"Insert_Group", "中間に文字を挿入する", C::Text}, &MakeMacroWizard<TInsertStrMacroWizard>, false},
+    {{"ExpChar_Group", "部分文字を抽出", C::Text}, &MakeMacroWizard<TExpCharMacroWizard>, false},
+    {{"HanToZen_Group", "半角→全角変換", C::Text}, &MakeMacroWizard<THanToZenMacroWizard>, false},
+    {{"Replace_Group", "文字の置き換え", C::Text}, &MakeMacroWizard<TReplaceCharMacroWizard>, false},
+    {{"AAT_Group", "都道府県名の除去", C::Text}, &MakeMacroWizard<TAATStringMacroWizard>, false},
+    {{"ToZenNum_Group", "住所の番地などの数字を縦書き用に漢数字に変換する", C::Text}, &MakeMacroWizard<TToZenNumMacroWizard>, false},
     {{"DateFormat_Group", "日付書式に変換", C::Date}, nullptr, false},
     {{"TimeFormat_Group", "時刻書式に変換", C::Date}, nullptr, false},
     {{"AddDate_Group", "日付に年数・月数・日数を加算", C::Date}, nullptr, false},

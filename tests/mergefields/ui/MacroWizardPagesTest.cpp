@@ -1,0 +1,394 @@
+// The twenty wizard pages of the program's registry, driven as a user drives them in the
+// wizard panel over a CSV binding: the macro and the parameters each writes, what the macro
+// gives for the record, the inputs they need, the settings they show again, and their OK.
+
+#include "MacroWizardTestSupport.h"
+#include "foundation/ui/FracSpinEdit.h"
+#include "foundation/ui/ModalDialog.h"
+#include "foundation/ui/MySpinEdit.h"
+#include "foundation/ui/MyVirtualComboBox.h"
+#include "mergedata/PutinInfo.h"
+#include "mergedata/YubinCache.h"
+#include "mergedata/YubinDictionary.h"
+#include "mergefields/macro/StrFilter.h"
+#include "mergefields/ui/PutinControlText.h"
+#include "mergefields/ui/SelectFieldForm.h"
+#include "mergefields/ui/wizard/WizardPageControls.h"
+#include "support/WidgetFitSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One record of every field the rows use; the last field's name holds a double quote.
+const char* const kCsv = "姓,名,住所1,住所2,郵便番号,旧郵便番号,金額,会社コード,支店コード,出荷コード,氏名,"
+                         "電話番号,住所,商品番号,梱包タイプ,企業コード,登録日,出勤時刻,\"型\"\"式\"\r\n"
+                         "山田,太郎,東京都千代田区,千代田１－１,1000001,100,-1234.5,A01,23,SHIP-12345,ﾔﾏﾀﾞ ﾀﾛｳ,"
+                         "(03)1234-5678,東京都千代田区千代田1-1,12345,1,4912345678901,2024/01/15,9:05:00,X-1\r\n";
+
+enum class TActKind { Choose, Type, Click, Number };
+
+// What a user does to one control of the page: chooses an entry, types a text, clicks a
+// button (a group's by its number), types a number and leaves the field.
+struct TAct {
+    TActKind Kind;
+    const char* Control;
+    const char* Value;
+};
+
+constexpr TActKind Choose = TActKind::Choose;
+constexpr TActKind Type = TActKind::Type;
+constexpr TActKind Click = TActKind::Click;
+constexpr TActKind Number = TActKind::Number;
+
+// Acts on the page shown.
+class TPageDriver {
+public:
+    explicit TPageDriver(QWidget* page) : m_page(page) {}
+
+    template <class T> T* Find(const char* name) const
+    {
+        auto* control = m_page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QComboBox* Combo(const char* name) const
+    {
+        auto* placeholder = Find<TMyVirtualComboBox>(name);
+        return placeholder ? placeholder->RealComboBox() : nullptr;
+    }
+    void Act(const TAct& act) const
+    {
+        const QString value = QString::fromUtf8(act.Value);
+        switch (act.Kind) {
+        case Choose:
+            return ChooseEntry(act.Control, value);
+        case Type:
+            return TypeText(act.Control, value);
+        case Click:
+            return ClickButton(act.Control, value);
+        case Number:
+            return TypeNumber(act.Control, value);
+        }
+    }
+
+private:
+    void ChooseEntry(const char* name, const QString& entry) const
+    {
+        QComboBox* combo = Combo(name);
+        ASSERT_NE(combo, nullptr) << name << " is realized while its page is shown";
+        const int index = combo->findText(entry, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << name << " has no entry " << entry.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void TypeText(const char* name, const QString& text) const
+    {
+        if (auto* edit = m_page->findChild<QLineEdit*>(QString::fromLatin1(name))) {
+            TypeInto(edit, text);
+            return;
+        }
+        QComboBox* combo = Combo(name);
+        ASSERT_TRUE(combo && combo->lineEdit()) << name << " takes typing";
+        combo->setEditText(text);
+        emit combo->lineEdit()->textEdited(text);
+    }
+    void ClickButton(const char* name, const QString& button) const
+    {
+        if (auto* group = m_page->findChild<TWizardRadioGroup*>(QString::fromLatin1(name)))
+            group->Button(button.toInt())->click();
+        else if (auto* single = Find<QAbstractButton>(name))
+            single->click();
+    }
+    void TypeNumber(const char* name, const QString& text) const
+    {
+        QLineEdit* edit = nullptr;
+        if (auto* spin = m_page->findChild<TMySpinEdit*>(QString::fromLatin1(name)))
+            edit = spin->Edit();
+        else if (auto* fraction = Find<TFracSpinEdit>(name))
+            edit = fraction->Edit();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
+    }
+
+    QWidget* m_page;
+};
+
+QStringList Utf8(const TStrings& lines)
+{
+    QStringList texts;
+    for (const AnsiString& line : lines)
+        texts << SjisToQString(line);
+    return texts;
+}
+
+QStringList Texts(std::initializer_list<const char*> lines)
+{
+    QStringList texts;
+    for (const char* line : lines)
+        texts << QString::fromUtf8(line);
+    return texts;
+}
+
+class MacroWizardPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_postal = PostalConversions();
+        InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_FIXTURE); });
+        QFile csv(m_folder.filePath(QStringLiteral("list.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(Sjis(kCsv).c_str());
+        csv.close();
+        binding = CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)",
+                                                QStringToSjis(m_folder.path()), "list.csv");
+        ASSERT_EQ(SjisToUtf8(binding->Open()), "");
+        host = std::make_unique<TPanelHost>(registry, binding.get());
+        host->Window.resize(560, 420);
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        host.reset();
+        PostalConversions() = m_postal;
+    }
+
+    TMacroWizard& Wizard(const QString& page) const
+    {
+        for (TMacroWizard* wizard : registry.GeneralList())
+            if (wizard->Page()->objectName() == page)
+                return *wizard;
+        throw std::runtime_error("no wizard page " + page.toStdString());
+    }
+    // Opens the page as a user does: its category's tab, then its entry in the combo box.
+    TPageDriver Open(const char* page)
+    {
+        TMacroWizard& wizard = Wizard(QString::fromLatin1(page));
+        host->Params.clear();
+        host->Memo->clear();
+        host->Refresh();
+        int tab = 0;
+        while (tab < host->Tab->count() && host->Tab->tabData(tab).toInt() != static_cast<int>(wizard.Category()))
+            ++tab;
+        host->Tab->setCurrentIndex(tab);
+        host->Combo->setCurrentIndex(host->Combo->findText(SjisToQString(wizard.Title())));
+        EXPECT_EQ(host->Current(), &wizard) << page;
+        host->Changes = 0;
+        return TPageDriver(wizard.Page());
+    }
+    QString Macro() const { return host->Memo->toPlainText(); }
+    bool OkEnabled() const { return host->Wizards->OkButton()->isEnabled(); }
+    // What the memo's macro gives for the record.
+    QStringList Value() const
+    {
+        TStrings lines, result;
+        EXPECT_TRUE(TakeMemoLines(*host->Memo, lines));
+        try {
+            EvaluateMacro(binding.get(), lines, result);
+        } catch (const EStrFilterException& error) {
+            return {QStringLiteral("error: ") + SjisToQString(error.Message())};
+        }
+        return Utf8(result);
+    }
+
+    TMacroWizardForm registry{MacroWizardRows()};
+    std::unique_ptr<TPutinInfo> binding;
+    std::unique_ptr<TPanelHost> host;
+
+private:
+    TPostalConversions m_postal;
+    QTemporaryDir m_folder;
+};
+
+struct TWizardRow {
+    const char* Why;
+    const char* Page;
+    std::vector<TAct> Acts;
+    const char* Macro;
+    std::initializer_list<const char*> Params;
+    std::initializer_list<const char*> Value;
+};
+
+// The macros as the examples give them, and variants of them.
+const TWizardRow kWizardRows[] = {
+    {"names with a full-width blank and an honorific",
+     "ConcatNameBox",
+     {{Choose, "ConcatName_FamilyCombo", "姓"},
+      {Choose, "ConcatName_NameCombo", "名"},
+      {Choose, "ConcatName_BetweenCombo", "空白(全角)"},
+      {Choose, "ConcatName_SuccCombo", "　様"}},
+     "FLD(\"姓\") + \"　\" + FLD(\"名\") + \"　様\"",
+     {"CONCAT_NAME", "1:姓", "2:名", "3:空白(全角)", "4:　様"},
+     {"山田　太郎　様"}},
+    {"names with a half-width blank",
+     "ConcatNameBox",
+     {{Choose, "ConcatName_FamilyCombo", "姓"},
+      {Choose, "ConcatName_NameCombo", "名"},
+      {Choose, "ConcatName_BetweenCombo", "空白(半角)"}},
+     "FLD(\"姓\") + \" \" + FLD(\"名\")",
+     {"CONCAT_NAME", "1:姓", "2:名", "3:空白(半角)", "4:"},
+     {"山田 太郎"}},
+    {"addresses on one line",
+     "ConcatAddressBox",
+     {{Type, "ConcatAddr_FieldNamesEdit", "住所1, 住所2"}},
+     "FLD(\"住所1\")+FLD(\"住所2\")",
+     {"CONCAT_ADDRESS", "1:住所1, 住所2", "2:+"},
+     {"東京都千代田区千代田１－１"}},
+    {"addresses one line each",
+     "ConcatAddressBox",
+     {{Type, "ConcatAddr_FieldNamesEdit", "住所1, 住所2"}, {Click, "ConcatAddr_MultipleLines", ""}},
+     "FLD(\"住所1\")&FLD(\"住所2\")",
+     {"CONCAT_ADDRESS", "1:住所1, 住所2", "2:&"},
+     {"東京都千代田区", "千代田１－１"}},
+    {"seven digits with hyphen and mark",
+     "Zip7Box",
+     {{Choose, "Zip7_ZipCombo", "郵便番号"}, {Click, "Zip7_Format", "1"}, {Click, "Zip7_Mark", "1"}},
+     "\"〒\" + (FLD(\"郵便番号\") | LT(1,3)) + \"-\" + (FLD(\"郵便番号\") | RT(1,4))",
+     {"FORMAT_ZIP7", "1:郵便番号", "2:7-", "3:Y"},
+     {"〒100-0001"}},
+    {"seven digits as they are",
+     "Zip7Box",
+     {{Choose, "Zip7_ZipCombo", "郵便番号"}},
+     "FLD(\"郵便番号\")",
+     {"FORMAT_ZIP7", "1:郵便番号", "2:7", "3:N"},
+     {"1000001"}},
+    {"the first three digits with the mark",
+     "Zip7Box",
+     {{Choose, "Zip7_ZipCombo", "郵便番号"}, {Click, "Zip7_Format", "2"}, {Click, "Zip7_Mark", "1"}},
+     "\"〒\" + (FLD(\"郵便番号\") | LT(1,3))",
+     {"FORMAT_ZIP7", "1:郵便番号", "2:3", "3:Y"},
+     {"〒100"}},
+    {"the last four digits drop the mark",
+     "Zip7Box",
+     {{Choose, "Zip7_ZipCombo", "郵便番号"}, {Click, "Zip7_Mark", "1"}, {Click, "Zip7_Format", "3"}},
+     "FLD(\"郵便番号\") | RT(1,4)",
+     {"FORMAT_ZIP7", "1:郵便番号", "2:4", "3:N"},
+     {"0001"}},
+    {"addresses converted with their code",
+     "Zip57Box",
+     {{Type, "Zip57_FieldNamesCombo", "住所1,住所2"}, {Choose, "Zip57_ZipCombo", "郵便番号"}},
+     "FLD(\"住所1\") + FLD(\"住所2\") | ZIP7(FLD(\"郵便番号\"))",
+     {"CONVERT_ZIP5TO7", "1:郵便番号", "2:住所1,住所2", "3:7", "4:N"},
+     {"1000001"}},
+    {"addresses converted without a code field",
+     "Zip57Box",
+     {{Type, "Zip57_FieldNamesCombo", "住所1,住所2"}},
+     "FLD(\"住所1\") + FLD(\"住所2\") | ZIP7(\"\")",
+     {"CONVERT_ZIP5TO7", "1:", "2:住所1,住所2", "3:7", "4:N"},
+     {"1000001"}},
+    {"an old five-digit code converted, with hyphen and mark",
+     "Zip57Box",
+     {{Type, "Zip57_FieldNamesCombo", "住所1,住所2"},
+      {Choose, "Zip57_ZipCombo", "旧郵便番号"},
+      {Click, "Zip57_Format", "1"},
+      {Click, "Zip57_Mark", "1"}},
+     "\"〒\" + (FLD(\"住所1\") + FLD(\"住所2\") | ZIP7(FLD(\"旧郵便番号\")) | LT(1,3)) +\"-\" + "
+     "(FLD(\"住所1\") + FLD(\"住所2\") | ZIP7(FLD(\"旧郵便番号\")) | RT(1,4))",
+     {"CONVERT_ZIP5TO7", "1:旧郵便番号", "2:住所1,住所2", "3:7-", "4:Y"},
+     {"〒100-0001"}},
+    {"the whole converted code with the mark",
+     "Zip57Box",
+     {{Type, "Zip57_FieldNamesCombo", "住所1,住所2"}, {Click, "Zip57_Mark", "1"}},
+     "\"〒\" + (FLD(\"住所1\") + FLD(\"住所2\") | ZIP7(\"\"))",
+     {"CONVERT_ZIP5TO7", "1:", "2:住所1,住所2", "3:7", "4:Y"},
+     {"〒1000001"}},
+    {"a text before",
+     "PrecSuccBox",
+     {{Type, "PrecSucc_FieldNamesCombo", "金額"}, {Choose, "PrecSucc_PrecCombo", "￥"}},
+     "\"￥\"+FLD(\"金額\")",
+     {"PREC_SUCC_STR", "1:金額", "2:￥", "3:"},
+     {"￥-1234.5"}},
+    {"two fields and an honorific after",
+     "PrecSuccBox",
+     {{Type, "PrecSucc_FieldNamesCombo", "姓,名"}, {Choose, "PrecSucc_SuccCombo", "　様"}},
+     "FLD(\"姓\") +FLD(\"名\")+\"　様\"",
+     {"PREC_SUCC_STR", "1:姓,名", "2:", "3:　様"},
+     {"山田太郎　様"}},
+    {"a text between two fields",
+     "Insert_Group",
+     {{Type, "Insert_Edit1", "会社コード"}, {Choose, "Insert_InsCombo1", "-"}, {Type, "Insert_Edit2", "支店コード"}},
+     "FLD(\"会社コード\") + \"-\" + FLD(\"支店コード\")",
+     {"INSERT_STR", "F1:会社コード", "F2:支店コード", "F3:", "I1:-", "I2:", "I3:"},
+     {"A01-23"}},
+    {"an inserted text alone",
+     "Insert_Group",
+     {{Choose, "Insert_InsCombo1", "-"}},
+     "\"-\"",
+     {"INSERT_STR", "F1:", "F2:", "F3:", "I1:-", "I2:", "I3:"},
+     {"-"}},
+    {"the start of a field",
+     "ExpChar_Group",
+     {{Choose, "Exp_Fields", "出荷コード"}, {Number, "Exp_Length", "5"}},
+     "FLD( \"出荷コード\" )|LT( 1 , 5 )",
+     {"EXP_CHAR", "1:出荷コード", "2:LT", "3:1", "4:5"},
+     {"SHIP-"}},
+    {"the end of a field",
+     "ExpChar_Group",
+     {{Choose, "Exp_Fields", "出荷コード"}, {Click, "Exp_TopOrLast", "1"}, {Number, "Exp_Length", "5"}},
+     "FLD( \"出荷コード\" )|RT( 1 , 5 )",
+     {"EXP_CHAR", "1:出荷コード", "2:RT", "3:1", "4:5"},
+     {"12345"}},
+    {"to full width",
+     "HanToZen_Group",
+     {{Type, "HanToZen_Fields", "氏名"}},
+     "FLD(\"氏名\") | ZEN()",
+     {"HAN_TO_ZEN", "1:氏名"},
+     {"ヤマダ　タロウ"}},
+    {"characters replaced",
+     "Replace_Group",
+     {{Type, "Replace_Fields", "電話番号"}, {Type, "Replace_Before", "()"}, {Type, "Replace_After", "--"}},
+     "FLD(\"電話番号\") | REP( \"()\" , \"--\" )",
+     {"REPLACE_CHAR", "1:電話番号", "2:()", "3:--"},
+     {"-03-1234-5678"}},
+    {"the prefecture removed",
+     "AAT_Group",
+     {{Type, "AAT_Fields", "住所"}},
+     "FLD(\"住所\") | AAT()",
+     {"AAT_STRING", "1:住所"},
+     {"千代田区千代田1-1"}},
+    {"kanji digits, hyphens kept",
+     "ToZenNum_Group",
+     {{Type, "ToZenNum_Fields", "住所"}},
+     "FLD(\"住所\") | ZNUM( \"\")",
+     {"TO_ZEN_NUM", "1:住所", "2:0"},
+     {"東京都千代田区千代田一-一"}},
+    {"kanji digits, hyphens for vertical text",
+     "ToZenNum_Group",
+     {{Type, "ToZenNum_Fields", "住所"}, {Choose, "ToZenNum_RepChar", "縦書き用に「｜」に置き換える"}},
+     "FLD(\"住所\") | ZNUM( \"－\")",
+     {"TO_ZEN_NUM", "1:住所", "2:1"},
+     {"東京都千代田区千代田一－一"}},
+    {"kanji digits joined by の",
+     "ToZenNum_Group",
+     {{Type, "ToZenNum_Fields", "住所"}, {Choose, "ToZenNum_RepChar", "「の」に置き換える"}},
+     "FLD(\"住所\") | ZNUM( \"の\")",
+     {"TO_ZEN_NUM", "1:住所", "2:2"},
+     {"東京都千代田区千代田一の一"}},
+};
+
+TEST_F(MacroWizardPagesTest, EachPageWritesItsMacroAndParametersAndTheMacroWorks)
+{
+    for (const TWizardRow& row : kWizardRows) {
+        SCOPED_TRACE(row.Why);
+        const TPageDriver page = Open(row.Page);
+        for (const TAct& act : row.Acts)
+            page.Act(act);
+        EXPECT_EQ(Macro(), QString::fromUtf8(row.Macro));
+        EXPECT_EQ(Utf8(host->Params), Texts(row.Params));
+        EXPECT_TRUE(OkEnabled());
+        EXPECT_EQ(host->LastSender, host->Memo) << "the host is told";
+        EXPECT_EQ(Value(), Texts(row.Value));
+    }
+}
+
+} // namespace
