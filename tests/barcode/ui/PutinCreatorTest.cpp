@@ -236,7 +236,7 @@ TEST_F(PutinCreatorTest, AMacroWrittenOnTheFreeEditingPagePrintsItsValuePerRecor
 
     ActOnChooser([&](TPutinSelectDlg& dialog) {
         dialog.CharSelector->Buttons()[1]->click();
-        ASSERT_EQ(dialog.Char_MacroWizTab->count(), 3);
+        ASSERT_EQ(dialog.Char_MacroWizTab->count(), 6);
         EXPECT_EQ(dialog.Char_MacroWizTab->tabText(dialog.Char_MacroWizTab->currentIndex()), QStringLiteral("ﾏｸﾛ編集"));
         EXPECT_EQ(dialog.Char_MacroWizCombo->currentText(), QStringLiteral("マクロ編集(ガイド)"));
         auto* sample = dialog.Char_MacroWizPanel->findChild<QPlainTextEdit*>(QStringLiteral("Guide_SampleMemo"));

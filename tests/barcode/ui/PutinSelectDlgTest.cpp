@@ -78,7 +78,7 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
     const auto freeEditingPageIn = [](QWidget* panel) {
         return panel->findChild<QWidget*>(QStringLiteral("GuideBox"), Qt::FindDirectChildrenOnly) != nullptr;
     };
-    ASSERT_EQ(dialog.Bar_MacroWizTab->count(), 3);
+    ASSERT_EQ(dialog.Bar_MacroWizTab->count(), 6);
     EXPECT_EQ(dialog.Bar_MacroWizTab->tabText(dialog.Bar_MacroWizTab->currentIndex()), QStringLiteral("ﾏｸﾛ編集"));
     EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel)) << "the barcode page borrows the free-editing page";
     EXPECT_FALSE(freeEditingPageIn(dialog.Char_MacroWizPanel));

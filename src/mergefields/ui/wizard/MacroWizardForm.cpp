@@ -1,7 +1,10 @@
 #include "mergefields/ui/wizard/MacroWizardForm.h"
 
+#include "mergefields/ui/wizard/BarcodeMacroWizards.h"
 #include "mergefields/ui/wizard/ConcatMacroWizards.h"
+#include "mergefields/ui/wizard/DateMacroWizards.h"
 #include "mergefields/ui/wizard/GuideMacroWizard.h"
+#include "mergefields/ui/wizard/NumberMacroWizards.h"
 #include "mergefields/ui/wizard/TextConversionMacroWizards.h"
 #include "mergefields/ui/wizard/ZipMacroWizards.h"
 
@@ -24,15 +27,15 @@ const TMacroWizardRow kRows[] = {
     {{"Replace_Group", "文字の置き換え", C::Text}, &MakeMacroWizard<TReplaceCharMacroWizard>, false},
     {{"AAT_Group", "都道府県名の除去", C::Text}, &MakeMacroWizard<TAATStringMacroWizard>, false},
     {{"ToZenNum_Group", "住所の番地などの数字を縦書き用に漢数字に変換する", C::Text}, &MakeMacroWizard<TToZenNumMacroWizard>, false},
-    {{"DateFormat_Group", "日付書式に変換", C::Date}, nullptr, false},
-    {{"TimeFormat_Group", "時刻書式に変換", C::Date}, nullptr, false},
-    {{"AddDate_Group", "日付に年数・月数・日数を加算", C::Date}, nullptr, false},
-    {{"NumFormat_Group", "数値書式に変換", C::Number}, nullptr, false},
-    {{"AddNum_Group", "数値の加算・減算", C::Number}, nullptr, false},
-    {{"CustomerBox", "郵便局ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", C::Barcode}, nullptr, true},
-    {{"Jan8Box", "JAN(8桁)ﾊﾞｰｺｰﾄﾞ", C::Barcode}, nullptr, true},
-    {{"Jan13Box", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ", C::Barcode}, nullptr, true},
-    {{"Ean128_Group", "EAN128ﾊﾞｰｺｰﾄﾞ", C::Barcode}, nullptr, true},
+    {{"DateFormat_Group", "日付書式に変換", C::Date}, &MakeMacroWizard<TDateFormatMacroWizard>, false},
+    {{"TimeFormat_Group", "時刻書式に変換", C::Date}, &MakeMacroWizard<TTimeFormatMacroWizard>, false},
+    {{"AddDate_Group", "日付に年数・月数・日数を加算", C::Date}, &MakeMacroWizard<TAddDateMacroWizard>, false},
+    {{"NumFormat_Group", "数値書式に変換", C::Number}, &MakeMacroWizard<TNumericFormatMacroWizard>, false},
+    {{"AddNum_Group", "数値の加算・減算", C::Number}, &MakeMacroWizard<TCalcNumericMacroWizard>, false},
+    {{"CustomerBox", "郵便局ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", C::Barcode}, &MakeMacroWizard<TCustomerMacroWizard>, true},
+    {{"Jan8Box", "JAN(8桁)ﾊﾞｰｺｰﾄﾞ", C::Barcode}, &MakeJanMacroWizard<TJanSymbol::Jan8>, true},
+    {{"Jan13Box", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ", C::Barcode}, &MakeJanMacroWizard<TJanSymbol::Jan13>, true},
+    {{"Ean128_Group", "EAN128ﾊﾞｰｺｰﾄﾞ", C::Barcode}, &MakeMacroWizard<TEan128MacroWizard>, true},
     {{"GuideBox", "マクロ編集(ガイド)", C::MacroEdit}, &MakeMacroWizard<TGuideMacroWizard>, true},
 };
 
