@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,7 +87,8 @@ private:
         QComboBox* combo = Combo(name);
         ASSERT_NE(combo, nullptr) << name << " is realized while its page is shown";
         const int index = combo->findText(entry, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << name << " has no entry " << entry.toStdString();
+        ASSERT_GE(index, 0) << name << " has no entry " << entry.toStdString() << " among "
+                            << Entries(*combo).join(QStringLiteral("|")).toStdString();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
@@ -171,12 +173,12 @@ protected:
         throw std::runtime_error("no wizard page " + page.toStdString());
     }
     // Opens the page as a user does: its category's tab, then its entry in the combo box.
-    TPageDriver Open(const char* page)
+    TPageDriver Open(const char* page, uint8_t barcodeType = 0)
     {
         TMacroWizard& wizard = Wizard(QString::fromLatin1(page));
         host->Params.clear();
         host->Memo->clear();
-        host->Refresh();
+        host->Refresh(false, barcodeType);
         int tab = 0;
         while (tab < host->Tab->count() && host->Tab->tabData(tab).toInt() != static_cast<int>(wizard.Category()))
             ++tab;
@@ -470,6 +472,42 @@ const TWizardRow kWizardRows[] = {
      "FLD( \"金額\" ) | NUMCALC( \"-0.250\" ) | NUMFMT( \"0\", \"3\", \"0\", \"ORG\", \"\", \"\" )",
      {"CALC_NUM", "1:金額", "2:N", "3:3", "4:0", "5:0を表示", "6:", "7:", "8:-0.250"},
      {"-1234.750"}},
+    {"a field name with double quotes, doubled",
+     "ConcatNameBox",
+     {{Choose, "ConcatName_FamilyCombo", "型\"式"}, {Choose, "ConcatName_NameCombo", "名"}},
+     "FLD(\"型\"\"式\") + FLD(\"名\")",
+     {"CONCAT_NAME", "1:型\"式", "2:名", "3:なし", "4:"},
+     {"X-1太郎"}},
+    {"a field name written as it stands has its quotes doubled too",
+     "ExpChar_Group",
+     {{Choose, "Exp_Fields", "型\"式"}},
+     "FLD( \"型\"\"式\" )|LT( 1 , 1 )",
+     {"EXP_CHAR", "1:型\"式", "2:LT", "3:1", "4:1"},
+     {"X"}},
+    {"an inserted text with a double quote",
+     "Insert_Group",
+     {{Type, "Insert_InsCombo1", "a\"b"}},
+     "\"a\"\"b\"",
+     {"INSERT_STR", "F1:", "F2:", "F3:", "I1:a\"b", "I2:", "I3:"},
+     {"a\"b"}},
+    {"a replacement with a double quote",
+     "Replace_Group",
+     {{Type, "Replace_Fields", "電話番号"}, {Type, "Replace_Before", "()"}, {Type, "Replace_After", "\"'"}},
+     "FLD(\"電話番号\") | REP( \"()\" , \"\"\"'\" )",
+     {"REPLACE_CHAR", "1:電話番号", "2:()", "3:\"'"},
+     {"\"03'1234-5678"}},
+    {"a typed date format with double quotes",
+     "DateFormat_Group",
+     {{Choose, "DateFormat_Field", "登録日"}, {Type, "DateFormat_Format", "yyyy\"年\""}},
+     "FLD( \"登録日\" )|DTFMT( \"yyyy\"\"年\"\"\" )",
+     {"DATE_FORMAT", "1:登録日", "2:yyyy\"年\""},
+     {"2024年"}},
+    {"a number's texts with double quotes",
+     "NumFormat_Group",
+     {{Choose, "NumFormat_Field", "金額"}, {Type, "NumFormat_NumZeroCombo", "\"0\""}},
+     "FLD( \"金額\" ) | NUMFMT( \"0\", \"0\", \"0\", \"\"\"0\"\"\", \"\", \"\" )",
+     {"NUM_FORMAT", "1:金額", "2:N", "3:0", "4:0", "5:\"0\"", "6:", "7:"},
+     {"-1235"}},
 };
 
 TEST_F(MacroWizardPagesTest, EachPageWritesItsMacroAndParametersAndTheMacroWorks)
@@ -484,6 +522,344 @@ TEST_F(MacroWizardPagesTest, EachPageWritesItsMacroAndParametersAndTheMacroWorks
         EXPECT_TRUE(OkEnabled());
         EXPECT_EQ(host->LastSender, host->Memo) << "the host is told";
         EXPECT_EQ(Value(), Texts(row.Value));
+    }
+}
+
+
+struct TRefusedRow {
+    const char* Why;
+    const char* Page;
+    std::vector<TAct> Acts;
+};
+
+// Inputs a wizard needs and does not have: it writes nothing and OK stays off.
+const TRefusedRow kRefusedRows[] = {
+    {"a given name emptied again",
+     "ConcatNameBox",
+     {{Choose, "ConcatName_FamilyCombo", "姓"}, {Choose, "ConcatName_NameCombo", "名"},
+      {Type, "ConcatName_NameCombo", ""}}},
+    {"no family name", "ConcatNameBox", {{Choose, "ConcatName_NameCombo", "名"}}},
+    {"no address fields", "ConcatAddressBox", {{Click, "ConcatAddr_MultipleLines", ""}}},
+    {"replacement texts of different lengths",
+     "Replace_Group",
+     {{Type, "Replace_Fields", "電話番号"}, {Type, "Replace_Before", "ab"}, {Type, "Replace_After", "c"}}},
+    {"an inserted text taken out again", "Insert_Group", {{Type, "Insert_Edit1", "会社コード"}, {Type, "Insert_Edit1", ""}}},
+    {"a field name typed, not chosen", "ExpChar_Group", {{Type, "Exp_Fields", "出荷コード"}}},
+    {"a date field typed, not chosen", "DateFormat_Group", {{Type, "DateFormat_Field", "登録日"}}},
+    {"no date format", "DateFormat_Group", {{Choose, "DateFormat_Field", "登録日"}, {Type, "DateFormat_Format", ""}}},
+    {"a number field typed, not chosen", "NumFormat_Group", {{Type, "NumFormat_Field", "金額"}}},
+    {"a one-digit country code",
+     "Jan13Box",
+     {{Type, "Jan13_CountryEdit", "4"}, {Type, "Jan13_MakerEdit", "12345"}, {Choose, "Jan13_ItemCombo", "商品番号"}}},
+    {"a four-digit maker code on the JAN-13 page",
+     "Jan13Box",
+     {{Type, "Jan13_MakerEdit", "1234"}, {Choose, "Jan13_ItemCombo", "商品番号"}}},
+    {"a full-width digit as the country code: two bytes, but no digit",
+     "Jan8Box",
+     {{Type, "Jan8_CountryEdit", "４"}, {Type, "Jan8_MakerEdit", "0000"}, {Choose, "Jan8_ItemCombo", "商品番号"}}},
+    {"full-width digits as the maker code",
+     "Jan8Box",
+     {{Type, "Jan8_MakerEdit", "００"}, {Choose, "Jan8_ItemCombo", "商品番号"}}},
+    {"no address for the customer barcode", "CustomerBox", {{Choose, "Customer_ZipCombo", "郵便番号"}}},
+    {"no postal-code field", "Zip7Box", {{Type, "Zip7_ZipCombo", ""}}},
+    {"no address to convert", "Zip57Box", {{Choose, "Zip57_ZipCombo", "郵便番号"}}},
+};
+
+TEST_F(MacroWizardPagesTest, WithoutWhatItNeedsAWizardWritesNothingAndOkStaysOff)
+{
+    for (const TRefusedRow& row : kRefusedRows) {
+        SCOPED_TRACE(row.Why);
+        const TPageDriver page = Open(row.Page);
+        for (const TAct& act : row.Acts)
+            page.Act(act);
+        EXPECT_EQ(Macro(), QString());
+        EXPECT_TRUE(host->Params.empty());
+        EXPECT_FALSE(OkEnabled());
+    }
+}
+
+TEST_F(MacroWizardPagesTest, SavedSettingsReopenTheirPageAndWriteTheSameMacroAgain)
+{
+    for (const TWizardRow& row : kWizardRows) {
+        SCOPED_TRACE(row.Why);
+        const TPageDriver page = Open(row.Page);
+        for (const TAct& act : row.Acts)
+            page.Act(act);
+        const TStrings saved = host->Params;
+        const QString macro = Macro();
+        host->Params = saved;
+        host->Memo->clear();
+        host->Refresh();
+        TMacroWizard* reopened = host->Current();
+        ASSERT_NE(reopened, nullptr);
+        // Both JAN pages save one id; the later one shows it.
+        const QString expectedPage = row.Page == std::string("Jan8Box") ? QStringLiteral("Jan13Box")
+                                                                        : QString::fromLatin1(row.Page);
+        EXPECT_EQ(reopened->Page()->objectName(), expectedPage);
+        EXPECT_EQ(Macro(), QString()) << "showing settings writes nothing";
+        if (expectedPage != QString::fromLatin1(row.Page))
+            continue;
+        reopened->Change(nullptr);
+        EXPECT_EQ(Macro(), macro);
+        EXPECT_EQ(Utf8(host->Params), Utf8(saved));
+    }
+}
+
+class MacroWizardRestoreTest : public MacroWizardPagesTest {
+protected:
+    // Opens the panel over saved parameters.
+    TPageDriver Reopen(std::initializer_list<const char*> params)
+    {
+        host->Params.clear();
+        for (const char* line : params)
+            host->Params.push_back(Utf8ToSjis(line));
+        host->Memo->clear();
+        host->Refresh();
+        EXPECT_NE(host->Current(), nullptr);
+        return TPageDriver(host->Current() ? host->Current()->Page() : host->Panel);
+    }
+    QString Shown() const { return host->Current() ? host->Current()->Page()->objectName() : QString(); }
+    QString TabShown() const { return host->Tab->tabText(host->Tab->currentIndex()); }
+};
+
+TEST_F(MacroWizardRestoreTest, PostalCodeSettingsOpenTheirTabAndAMissingMarkKeyTurnsTheMarkOn)
+{
+    const TPageDriver page = Reopen({"FORMAT_ZIP7", "1:郵便番号", "2:7-"});
+    EXPECT_EQ(TabShown(), QStringLiteral("郵便番号"));
+    EXPECT_EQ(host->Combo->currentText(), QStringLiteral("郵便番号(７桁)"));
+    EXPECT_EQ(Shown(), QStringLiteral("Zip7Box"));
+    EXPECT_EQ(page.Combo("Zip7_ZipCombo")->currentText(), QStringLiteral("郵便番号"));
+    EXPECT_EQ(page.Find<TWizardRadioGroup>("Zip7_Format")->ItemIndex(), 1);
+    EXPECT_EQ(page.Find<TWizardRadioGroup>("Zip7_Mark")->ItemIndex(), 1);
+    EXPECT_TRUE(page.Find<TWizardRadioGroup>("Zip7_Mark")->isEnabled());
+
+    // The last four digits take no mark, whatever was saved.
+    const TPageDriver last4 = Reopen({"CONVERT_ZIP5TO7", "1:郵便番号", "2:住所1", "3:4", "4:Y"});
+    EXPECT_EQ(last4.Find<TWizardRadioGroup>("Zip57_Format")->ItemIndex(), 3);
+    EXPECT_EQ(last4.Find<TWizardRadioGroup>("Zip57_Mark")->ItemIndex(), 0);
+    EXPECT_FALSE(last4.Find<TWizardRadioGroup>("Zip57_Mark")->isEnabled());
+    EXPECT_EQ(last4.Combo("Zip57_FieldNamesCombo")->currentText(), QStringLiteral("住所1"));
+}
+
+TEST_F(MacroWizardRestoreTest, ChoosingTheLastFourDigitsTurnsTheMarkOffAndBackOn)
+{
+    const TPageDriver page = Open("Zip7Box");
+    page.Act({Click, "Zip7_Mark", "1"});
+    page.Act({Click, "Zip7_Format", "3"});
+    auto* mark = page.Find<TWizardRadioGroup>("Zip7_Mark");
+    EXPECT_EQ(mark->ItemIndex(), 0);
+    EXPECT_FALSE(mark->isEnabled());
+    page.Act({Click, "Zip7_Format", "2"});
+    EXPECT_TRUE(mark->isEnabled());
+    EXPECT_EQ(mark->ItemIndex(), 0) << "the mark stays as the format left it";
+}
+
+TEST_F(MacroWizardRestoreTest, DateFormatsShowTheSavedFormatAndItsExampleWhenItIsOne)
+{
+    struct TCase {
+        const char* Saved;
+        const char* Shown;
+        int Example;
+    };
+    const TCase cases[] = {
+        {"2:yy'/'m", "yy'/'m", 0},
+        {"2:yyyy/m/d", "yyyy/m/d", 3},
+        {"2:yyyy.mm.dd", "yyyy.mm.dd", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Saved);
+        const TPageDriver page = Reopen({"DATE_FORMAT", "1:登録日", c.Saved});
+        EXPECT_EQ(Shown(), QStringLiteral("DateFormat_Group"));
+        EXPECT_EQ(page.Combo("DateFormat_Field")->currentText(), QStringLiteral("登録日"));
+        EXPECT_EQ(page.Find<QLineEdit>("DateFormat_Format")->text(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(page.Combo("DateFormat_FormatList")->currentIndex(), c.Example);
+    }
+}
+
+TEST_F(MacroWizardRestoreTest, TheExamplesAreTheNumberingFormatsInDisplayForm)
+{
+    const TPageDriver date = Open("DateFormat_Group");
+    EXPECT_EQ(Entries(*date.Combo("DateFormat_FormatList")),
+              Texts({"日付 yyyy'年'm'月'd'日'", "日付 yyyy/mm/dd", "日付 yyyy.mm.dd", "日付 yyyy/m/d", "日付 yyyy.m.d"}));
+    const TPageDriver time = Open("TimeFormat_Group");
+    EXPECT_EQ(Entries(*time.Combo("TimeFormat_FormatList")),
+              Texts({"時刻 ampm h'時'n'分'", "時刻 h'時'n'分'", "時刻 hh:nn:ss", "時刻 h:n:s", "時刻 hh:nn"}));
+    EXPECT_EQ(time.Combo("TimeFormat_FormatList")->currentIndex(), 0);
+    EXPECT_EQ(time.Find<QLineEdit>("TimeFormat_Format")->text(), QStringLiteral("ampm h'時'n'分'"));
+}
+
+TEST_F(MacroWizardRestoreTest, AddedAmountsStopAtTheFirstValueThatIsNoWholeNumber)
+{
+    struct TCase {
+        const char* Year;
+        const char* Month;
+        const char* Day;
+        std::array<int32_t, 3> Shown;
+    };
+    const TCase cases[] = {
+        {"3:2", "4:3", "5:7", {2, 3, 7}},
+        {"3:2", "4:x", "5:7", {2, 0, 0}},
+        {"3:1.5", "4:3", "5:7", {0, 0, 0}},
+        {"3: 4 ", "4:", "5:7", {4, 0, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Year) + c.Month + c.Day);
+        const TPageDriver page = Reopen({"ADD_DATE", "1:登録日", "2:yyyy/mm/dd", c.Year, c.Month, c.Day});
+        const std::array<int32_t, 3> shown = {page.Find<TMySpinEdit>("AddDate_Year")->Value(),
+                                              page.Find<TMySpinEdit>("AddDate_Month")->Value(),
+                                              page.Find<TMySpinEdit>("AddDate_Day")->Value()};
+        EXPECT_EQ(shown, c.Shown);
+    }
+}
+
+TEST_F(MacroWizardRestoreTest, AnAddedNumberReopensWithItsValueAndFormat)
+{
+    struct TCase {
+        const char* Saved;
+        int32_t Thousandths;
+    };
+    const TCase cases[] = {{"8:100.000", 100000}, {"8:-12.3456", -12345}, {"8:0.0009", 0}, {"8:abc", 0}, {"8:", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Saved);
+        const TPageDriver page =
+            Reopen({"CALC_NUM", "1:金額", "2:C", "3:2", "4:1", "5:ゼロ", "6:￥", "7:円", c.Saved});
+        EXPECT_EQ(Shown(), QStringLiteral("AddNum_Group"));
+        EXPECT_EQ(page.Find<TFracSpinEdit>("AddNumFormat_CalcNum")->Value(), c.Thousandths);
+        EXPECT_EQ(page.Combo("AddNumFormat_Field")->currentText(), QStringLiteral("金額"));
+        EXPECT_TRUE(page.Find<QCheckBox>("AddNumFormat_NumKanmaCheck")->isChecked());
+        EXPECT_EQ(page.Find<TMySpinEdit>("AddNumFormat_NumFracEdit")->Value(), 2);
+        EXPECT_EQ(page.Combo("AddNumFormat_NumMinaCombo")->currentText(), QStringLiteral("(1,234.57)"));
+        EXPECT_EQ(page.Combo("AddNumFormat_NumZeroCombo")->currentText(), QStringLiteral("ゼロ"));
+        EXPECT_EQ(page.Combo("AddNumFormat_NumAppendBeforeCombo")->currentText(), QStringLiteral("￥"));
+        EXPECT_EQ(page.Combo("AddNumFormat_NumAppendAfterCombo")->currentText(), QStringLiteral("円"));
+    }
+}
+
+TEST_F(MacroWizardRestoreTest, JanSettingsReopenOnTheThirteenDigitPage)
+{
+    const TPageDriver page = Reopen({"MAKE_JAN", "1:45", "2:12345", "3:商品番号"});
+    EXPECT_EQ(Shown(), QStringLiteral("Jan13Box"));
+    EXPECT_EQ(TabShown(), QStringLiteral("ﾊﾞｰｺｰﾄﾞ"));
+    EXPECT_EQ(page.Find<QLineEdit>("Jan13_CountryEdit")->text(), QStringLiteral("45"));
+    EXPECT_EQ(page.Find<QLineEdit>("Jan13_MakerEdit")->text(), QStringLiteral("12345"));
+    EXPECT_EQ(page.Combo("Jan13_ItemCombo")->currentText(), QStringLiteral("商品番号"));
+}
+
+TEST_F(MacroWizardRestoreTest, NegativeSamplesFollowTheSeparatorsAndDecimalsKeepingTheChoice)
+{
+    const TPageDriver page = Open("NumFormat_Group");
+    QComboBox* negative = page.Combo("NumFormat_NumMinaCombo");
+    EXPECT_EQ(Entries(*negative), Texts({"-1235", "(1235)", "△1235", "▲1235"}));
+    page.Act({Choose, "NumFormat_NumMinaCombo", "△1235"});
+    page.Act({Click, "NumFormat_NumKanmaCheck", ""});
+    page.Act({Number, "NumFormat_NumFracEdit", "2"});
+    negative = page.Combo("NumFormat_NumMinaCombo");
+    EXPECT_EQ(Entries(*negative), Texts({"-1,234.57", "(1,234.57)", "△1,234.57", "▲1,234.57"}));
+    EXPECT_EQ(negative->currentIndex(), 2);
+    page.Act({Number, "NumFormat_NumFracEdit", "10"});
+    EXPECT_EQ(page.Combo("NumFormat_NumMinaCombo")->itemText(0), QStringLiteral("-1,234.5678912345"));
+}
+
+TEST_F(MacroWizardRestoreTest, TheFullRegistryShowsItsCategoriesInOrderAndTheBarcodeListItsOwn)
+{
+    host->Refresh();
+    EXPECT_EQ(Tabs(*host->Tab), Texts({"文字", "郵便番号", "ﾊﾞｰｺｰﾄﾞ", "数値", "日付", "ﾏｸﾛ編集"}));
+    host->Refresh(true);
+    EXPECT_EQ(Tabs(*host->Tab), Texts({"ﾊﾞｰｺｰﾄﾞ", "ﾏｸﾛ編集"}));
+    host->Tab->setCurrentIndex(0);
+    EXPECT_EQ(Entries(*host->Combo),
+              Texts({"郵便局ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", "JAN(8桁)ﾊﾞｰｺｰﾄﾞ", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ", "EAN128ﾊﾞｰｺｰﾄﾞ"}));
+}
+
+struct TOkRow {
+    const char* Page;
+    std::vector<TAct> Acts;
+    uint8_t Type;
+};
+
+TEST_F(MacroWizardRestoreTest, OkOfABarcodeWizardSetsTheBarcodeKind)
+{
+    const TOkRow rows[] = {
+        {"CustomerBox", {{Type, "Customer_FieldNamesCombo", "住所1"}}, 9},
+        {"Jan8Box", {{Type, "Jan8_MakerEdit", "0000"}}, 0},
+        {"Jan13Box", {{Type, "Jan13_MakerEdit", "12345"}}, 1},
+    };
+    for (const TOkRow& row : rows) {
+        SCOPED_TRACE(row.Page);
+        const TPageDriver page = Open(row.Page, 5);
+        for (const TAct& act : row.Acts)
+            page.Act(act);
+        ASSERT_TRUE(OkEnabled());
+        EXPECT_EQ(host->Wizards->BarcodeType(), 5) << "only OK decides";
+        host->Wizards->OkButton()->click();
+        EXPECT_EQ(host->Wizards->BarcodeType(), row.Type);
+    }
+    // The other wizards leave the kind as it is.
+    const TPageDriver ean = Open("Ean128_Group", 5);
+    ean.Act({Choose, "Ean128_AI1", "(01)  出荷コンテナコード"});
+    host->Wizards->OkButton()->click();
+    EXPECT_EQ(host->Wizards->BarcodeType(), 5);
+}
+
+TEST(WizardCodeLimits, ShiftJisBytesAreCounted)
+{
+    struct TCase {
+        const char* Text;
+        int Bytes;
+    };
+    const TCase cases[] = {{"", 0}, {"49", 2}, {"４", 2}, {"ｱｲ", 2}, {"漢字1", 5}, {"€", 2}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(SjisByteCount(QString::fromUtf8(c.Text)), c.Bytes) << c.Text;
+    TSjisLengthValidator two(2, nullptr);
+    struct TInput {
+        const char* Text;
+        QValidator::State State;
+    };
+    const TInput inputs[] = {{"49", QValidator::Acceptable},
+                             {"４", QValidator::Acceptable},
+                             {"491", QValidator::Invalid},
+                             {"４9", QValidator::Invalid}};
+    for (const TInput& input : inputs) {
+        QString text = QString::fromUtf8(input.Text);
+        int position = 0;
+        EXPECT_EQ(two.validate(text, position), input.State) << input.Text;
+    }
+}
+
+TEST_F(MacroWizardRestoreTest, TheCodeBoxesTakeNoMoreBytesThanTheirCodes)
+{
+    struct TCase {
+        const char* Page;
+        const char* Edit;
+        const char* Keys;
+        const char* Kept;
+    };
+    const TCase cases[] = {
+        {"Jan8Box", "Jan8_CountryEdit", "4912", "49"},
+        {"Jan8Box", "Jan8_MakerEdit", "123456", "1234"},
+        {"Jan13Box", "Jan13_MakerEdit", "123456", "12345"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        const TPageDriver page = Open(c.Page);
+        auto* edit = page.Find<QLineEdit>(c.Edit);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Kept));
+    }
+}
+
+TEST_F(MacroWizardPagesTest, EveryPageFitsItsPanel)
+{
+    host->Window.show();
+    for (const TMacroWizardRow& row : MacroWizardRows()) {
+        if (std::string(row.Entry.PageName) == "GuideBox")
+            continue;
+        SCOPED_TRACE(row.Entry.PageName);
+        Open(row.Entry.PageName);
+        QApplication::processEvents();
+        EXPECT_TRUE(TextsFit(host->Window));
+        SaveScreenshot(host->Window, QStringLiteral("macro-wizard-") + QString::fromLatin1(row.Entry.PageName));
     }
 }
 
