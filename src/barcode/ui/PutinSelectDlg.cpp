@@ -18,6 +18,7 @@
 #include "mergefields/PutinPlugins.h"
 #include "mergefields/PutinProperty.h"
 #include "mergefields/ui/PutinPropEditor.h"
+#include "mergefields/ui/wizard/OnPanelMacroWizard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,6 +260,18 @@ void TPutinSelectDlg::BarTypeChange()
     BarSizeGuideNoteBook->setCurrentIndex(BarcodeGuidePage(std::max(0, BarTypeCombo->currentIndex())));
 }
 
+void TPutinSelectDlg::TakeWizardBarcodeType()
+{
+    TOnPanelMacroWizard* wizards = m_editors[static_cast<size_t>(TPutinKind::Barcode)]->WizardPanel();
+    if (Kind() != TPutinKind::Barcode || !m_putin.Macro || !wizards)
+        return;
+    // Wizards without a type of their own leave the one chosen; the hidden OK works only
+    // while the wizard's macro is sound.
+    wizards->SetBarcodeType(static_cast<uint8_t>(std::max(0, BarTypeCombo->currentIndex())));
+    wizards->OkButton()->click();
+    BarTypeCombo->setCurrentIndex(wizards->BarcodeType());
+}
+
 void TPutinSelectDlg::StoreBarcode()
 {
     TBarcodeRecord& record = m_barcode.BarcodeRecord;
@@ -271,6 +284,7 @@ void TPutinSelectDlg::StoreBarcode()
 
 void TPutinSelectDlg::OKBtnClick()
 {
+    TakeWizardBarcodeType();
     StoreBarcode();
     const TPutinKind kind = Kind();
     if (!m_editors[static_cast<size_t>(kind)]->Validate())

@@ -94,6 +94,8 @@ private:
     QWidget* NewArcTextPage();
     void OKBtnClick();
     void BarTypeChange();
+    // The barcode wizard shown decides the type its data is made for.
+    void TakeWizardBarcodeType();
     void StoreBarcode();
 
     TPutinProperty& m_putin;

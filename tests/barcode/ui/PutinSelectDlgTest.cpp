@@ -11,6 +11,7 @@
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/MyRadioGroup.h"
 #include "mergefields/DrawPutinFanShapedChar.h"
+#include "foundation/ui/MyVirtualComboBox.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergedata/SheetPutinExt.h"
@@ -18,6 +19,7 @@
 #include "support/WidgetFitSupport.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +80,7 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
     const auto freeEditingPageIn = [](QWidget* panel) {
         return panel->findChild<QWidget*>(QStringLiteral("GuideBox"), Qt::FindDirectChildrenOnly) != nullptr;
     };
+    // Every wizard is offered, the free-editing page first.
     ASSERT_EQ(dialog.Bar_MacroWizTab->count(), 6);
     EXPECT_EQ(dialog.Bar_MacroWizTab->tabText(dialog.Bar_MacroWizTab->currentIndex()), QStringLiteral("ﾏｸﾛ編集"));
     EXPECT_TRUE(freeEditingPageIn(dialog.Bar_MacroWizPanel)) << "the barcode page borrows the free-editing page";
@@ -197,6 +200,64 @@ TEST_F(MergeToolTest, OkAnswersTheKindsClassWithTheChosenField)
         EXPECT_EQ(barcode.BarcodeRecord.BarLength.Value, standard.BarLength.Value);
         EXPECT_EQ(barcode.BarcodeRecord.StChar, standard.StChar) << "the type's own start letter";
         EXPECT_EQ(barcode.BarcodeRecord.FontSize, standard.FontSize);
+        EXPECT_TRUE(Messages->Shown.empty());
+    }
+}
+
+struct TWizardTypeCase {
+    const char* Why;
+    const char* Wizard; // its title
+    const char* Edit;   // typed into, when given
+    const char* Text;
+    int ChosenType;
+    int Type;
+};
+
+// OK of the chooser runs the barcode wizard's own OK, which decides the type.
+TEST_F(MergeToolTest, OkTakesTheBarcodeTypeTheWizardShownDecides)
+{
+    const TWizardTypeCase cases[] = {
+        {"the customer barcode", "郵便局ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ", "Customer_FieldNamesCombo", "氏名", 4, 9},
+        {"JAN-8 by its four-digit maker code", "JAN(8桁)ﾊﾞｰｺｰﾄﾞ", "Jan8_MakerEdit", "1234", 4, 0},
+        {"JAN-13 by its five-digit maker code", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ", "Jan13_MakerEdit", "12345", 4, 1},
+        {"EAN-128 leaves the type chosen", "EAN128ﾊﾞｰｺｰﾄﾞ", "Ean128_Fields1", "氏名", 4, 4},
+        {"a JAN wizard without its codes leaves it too", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ", nullptr, nullptr, 3, 3},
+    };
+    for (const TWizardTypeCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TPutinProperty putin;
+        TBarcodeProperty barcode;
+        ActOnChooser([&](TPutinSelectDlg& dialog) {
+            ClickKind(dialog, TPutinKind::Barcode);
+            dialog.BarSelector->Buttons()[1]->click();
+            QTabBar* tabs = dialog.Bar_MacroWizTab;
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                if (tabs->tabText(tab) == QStringLiteral("ﾊﾞｰｺｰﾄﾞ"))
+                    tabs->setCurrentIndex(tab);
+            dialog.Bar_MacroWizCombo->setCurrentIndex(dialog.Bar_MacroWizCombo->findText(QString::fromUtf8(c.Wizard)));
+            if (c.Edit) {
+                const QString name = QString::fromLatin1(c.Edit);
+                const QString text = QString::fromUtf8(c.Text);
+                if (auto* edit = dialog.Bar_MacroWizPanel->findChild<QLineEdit*>(name)) {
+                    edit->setText(text);
+                    emit edit->textEdited(text);
+                } else {
+                    auto* box = dialog.Bar_MacroWizPanel->findChild<TMyVirtualComboBox*>(name);
+                    ASSERT_TRUE(box && box->RealComboBox());
+                    box->RealComboBox()->setEditText(text);
+                    emit box->RealComboBox()->lineEdit()->textEdited(text);
+                }
+                EXPECT_FALSE(dialog.Bar_MacroWizMemo->toPlainText().isEmpty());
+            }
+            dialog.BarTypeCombo->setCurrentIndex(c.ChosenType);
+            dialog.Bar_MacroWizMemo->setPlainText(dialog.Bar_MacroWizMemo->toPlainText().isEmpty()
+                                                      ? QStringLiteral("FLD(\"氏名\")")
+                                                      : dialog.Bar_MacroWizMemo->toPlainText());
+            dialog.OKBtn->click();
+        });
+        EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), &TDrawPutinBarcode::StaticClass());
+        EXPECT_TRUE(putin.Macro);
+        EXPECT_EQ(barcode.BarcodeRecord.BarType, c.Type);
         EXPECT_TRUE(Messages->Shown.empty());
     }
 }

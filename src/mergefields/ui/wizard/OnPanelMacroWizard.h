@@ -41,6 +41,8 @@ public:
     // Stands in for OK: the wizards enable it while their macro is sound.
     QPushButton* OkButton() const { return m_okButton.get(); }
     uint8_t BarcodeType() const { return m_barcodeType; }
+    // The type the wizards' OK starts from: the host's choice of the moment.
+    void SetBarcodeType(uint8_t type) { m_barcodeType = type; }
 
 private:
     using TCategoryLists = std::array<std::vector<TMacroWizard*>, MacroWizardCategoryCount>;
