@@ -347,3 +347,40 @@ TNoPrinterScope::~TNoPrinterScope()
 {
     SetPrinterBackend(nullptr);
 }
+
+std::string ReadFourState(const QImage& upright)
+{
+    // Every bar crosses the middle third; its top and bottom thirds tell its kind. Read bar
+    // by bar, so that any resolution reads.
+    const TRect ink = InkBox(upright);
+    const int unit = (ink.Bottom - ink.Top) / 3;
+    const auto dark = [&](int x, int y) { return qGray(upright.pixel(x, y)) < 128; };
+    const int middle = ink.Top + unit * 3 / 2;
+    std::string bars;
+    for (int x = ink.Left; x < ink.Right;) {
+        if (!dark(x, middle)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < ink.Right && dark(end, middle))
+            ++end;
+        const int centre = (x + end) / 2;
+        const bool top = dark(centre, ink.Top + unit / 2);
+        const bool bottom = dark(centre, ink.Top + unit * 5 / 2);
+        bars += top && bottom ? '1' : top ? '2' : bottom ? '3' : '4';
+        x = end;
+    }
+    return bars;
+}
+
+std::string ZintFourState(const char* data)
+{
+    const std::vector<std::string> zint = ZintRows(QStringLiteral("JAPANPOST"), QLatin1String(data));
+    std::string columns;
+    if (zint.size() != 3)
+        return "zint refused " + std::string(data);
+    for (size_t x = 0; x < zint[1].size() && zint[1][x] == '1'; x += 2)
+        columns += zint[0][x] == '1' ? (zint[2][x] == '1' ? '1' : '2') : (zint[2][x] == '1' ? '3' : '4');
+    return columns;
+}

@@ -71,6 +71,15 @@ std::vector<std::string> ZintRows(const QString& symbology, const QString& data)
 // The first count modules of the first row.
 std::string ZintModules(const QString& symbology, const QString& data, size_t count);
 
+// The customer barcode at 600 dpi: bars of 0.6 mm, a third of its 3.6 mm height.
+inline constexpr int kCustomerBar600 = 14;
+inline constexpr int kCustomerUnit600 = 28;
+// The bar kinds ('1' long, '2' upper, '3' lower, '4' timing) of an upright customer barcode,
+// the only ink of the picture, bar by bar.
+std::string ReadFourState(const QImage& upright);
+// zint's four-state bars of the data, position by position.
+std::string ZintFourState(const char* data);
+
 // No printer: the screen layout assumes 600 dpi, whatever printers the process was given.
 class TNoPrinterScope {
 public:

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kBar = 14;  // 0.6 mm at 600 dpi
-constexpr int kUnit = 28; // a third of 3.6 mm
+constexpr int kBar = kCustomerBar600;
+constexpr int kUnit = kCustomerUnit600;
 
 struct TRenderRow {
     const char* value;
@@ -32,34 +32,6 @@ const TRenderRow Rows[] = {
     {"1234567890123456789A", nullptr, "customer-cut-letter"},
     {"K-1", "K-1", "customer-letter"},
 };
-
-// The bar kinds of an upright picture, position by position from the first bar: the
-// positions lie two bar widths apart; the top, middle and bottom thirds tell the kind.
-std::string ReadFourState(const QImage& upright)
-{
-    const TRect ink = InkBox(upright);
-    const auto dark = [&](int x, int y) { return qGray(upright.pixel(x, y)) < 128; };
-    std::string bars;
-    for (int x = ink.Left + kBar / 2; x < ink.Right; x += 2 * kBar) {
-        const bool top = dark(x, ink.Top + kUnit / 2);
-        const bool middle = dark(x, ink.Top + kUnit * 3 / 2);
-        const bool bottom = dark(x, ink.Top + kUnit * 5 / 2);
-        bars += !middle ? '0' : top && bottom ? '1' : top ? '2' : bottom ? '3' : '4';
-    }
-    return bars;
-}
-
-// zint's four-state bars of the data, position by position.
-std::string ZintFourState(const char* data)
-{
-    const std::vector<std::string> zint = ZintRows(QStringLiteral("JAPANPOST"), QLatin1String(data));
-    std::string columns;
-    if (zint.size() != 3)
-        return "zint refused " + std::string(data);
-    for (size_t x = 0; x < zint[1].size() && zint[1][x] == '1'; x += 2)
-        columns += zint[0][x] == '1' ? (zint[2][x] == '1' ? '1' : '2') : (zint[2][x] == '1' ? '3' : '4');
-    return columns;
-}
 
 TEST(CustomerBarcodeRender, BarsInEveryDirection)
 {

@@ -28,15 +28,21 @@
 #include "printing/PrintingInfo.h"
 #include "support/PrintQueueSupport.h"
 #include "support/WidgetFitSupport.h"
+#include "../BarcodeTestSupport.h"
+#include "barcode/BarcodeProperty.h"
+#include "mergedata/YubinCache.h"
+#include "mergedata/YubinDictionary.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <set>
 
 namespace {
 
@@ -220,18 +226,73 @@ std::string Shown(const TRecordingMessageService& messages)
     return all;
 }
 
-// A macro typed on the free-editing page of "差込項目選択" makes a merge text that prints its
-// value on every record's label.
-TEST_F(PutinCreatorTest, AMacroWrittenOnTheFreeEditingPagePrintsItsValuePerRecord)
+// The design bound to a CSV file of those lines (UTF-8 here, Shift-JIS in the file).
+void BindToCsv(TSheetObject& sheet, const QTemporaryDir& folder, const char* lines)
 {
-    QTemporaryDir folder;
     QFile csv(folder.filePath(QStringLiteral("list.csv")));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(Sjis("氏名,金額\r\n山田,1200\r\n佐藤,30\r\n鈴木,4\r\n").c_str());
+    csv.write(Sjis(lines).c_str());
     csv.close();
-    Sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(
+    sheet.FindExtension<TSheetPutinExt>()->SetPutinInfo(
         CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(folder.path()), "list.csv"));
-    Sheet->SetActive(true);
+    sheet.SetActive(true);
+}
+
+// A whole A4 page, fine enough for zbarimg and the customer barcode's bars.
+constexpr int kPageDpi = 300;
+
+class PutinLabelTest : public PutinCreatorTest {
+protected:
+    void SetUp() override
+    {
+        PutinCreatorTest::SetUp();
+        SetPrinterBackend(std::make_unique<TQtPrinters>());
+        FreePrinterControl();
+    }
+    void TearDown() override
+    {
+        FreePrinterControl();
+        SetPrinterBackend(nullptr);
+        PutinCreatorTest::TearDown();
+    }
+    // Drags a merge object's frame between two points of the face (hundredths of a
+    // millimetre); the chooser is answered as ActOnChooser was told.
+    TDrawObject* DragMergeObject(TPoint from, TPoint to)
+    {
+        std::set<TDrawObject*> before;
+        for (TDrawObject* object : Face->Objects)
+            before.insert(object);
+        const TPoint a = Editor->GetCoordSystem().ToDevice(from, true);
+        const TPoint b = Editor->GetCoordSystem().ToDevice(to, true);
+        TDrawPutinCreator creator(*Editor);
+        Drag(creator, {a.X, a.Y}, {b.X, b.Y});
+        EXPECT_EQ(Face->Objects.Count(), static_cast<int>(before.size()) + 1);
+        for (TDrawObject* object : Face->Objects)
+            if (!before.count(object))
+                return object;
+        return nullptr;
+    }
+    // Every record's label printed through the built-in PDF printer, one page each.
+    QString PrintLabels(const QString& file, int records)
+    {
+        auto& settings = dynamic_cast<TPrintingInfo&>(Sheet->PrintingInfo());
+        auto document = CreateMergePrintDocument(*Sheet, settings);
+        TPrinterControl& printers = PrinterControl();
+        printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+        TPrintCommander commander;
+        commander.Printer().OutputFile = m_folder.filePath(file);
+        EXPECT_EQ(commander.RunPrintJob(document), records) << Shown(*Messages);
+        return commander.Printer().OutputFile;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// A macro typed on the free-editing page of "差込項目選択" makes a merge text that prints its
+// value on every record's label.
+TEST_F(PutinLabelTest, AMacroWrittenOnTheFreeEditingPagePrintsItsValuePerRecord)
+{
+    BindToCsv(*Sheet, m_folder, "氏名,金額\r\n山田,1200\r\n佐藤,30\r\n鈴木,4\r\n");
     ASSERT_TRUE(Messages->Shown.empty()) << Shown(*Messages);
 
     ActOnChooser([&](TPutinSelectDlg& dialog) {
@@ -253,31 +314,107 @@ TEST_F(PutinCreatorTest, AMacroWrittenOnTheFreeEditingPagePrintsItsValuePerRecor
         dialog.OKBtn->click();
     });
     // A frame over the upper half of the face, 10 mm in from its edges.
-    const TPoint from = Editor->GetCoordSystem().ToDevice({1000, 1000}, true);
-    const TPoint to = Editor->GetCoordSystem().ToDevice({9000, 3000}, true);
-    TDrawPutinCharCreator creator(*Editor);
-    Drag(creator, {from.X, from.Y}, {to.X, to.Y});
-    ASSERT_EQ(Face->Objects.Count(), 1);
-    const auto* binding = GetProperty<TPutinProperty>(*Face->Objects[0]);
+    TDrawObject* made = DragMergeObject({1000, 1000}, {9000, 3000});
+    ASSERT_TRUE(made);
+    const auto* binding = GetProperty<TPutinProperty>(*made);
     ASSERT_TRUE(binding);
     EXPECT_TRUE(binding->Macro);
     EXPECT_TRUE(binding->WizardParams.empty());
-    SetPrinterBackend(std::make_unique<TQtPrinters>());
-    FreePrinterControl();
-    auto& settings = dynamic_cast<TPrintingInfo&>(Sheet->PrintingInfo());
-    auto document = CreateMergePrintDocument(*Sheet, settings);
-    TPrinterControl& printers = PrinterControl();
-    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
-    TPrintCommander commander;
-    commander.Printer().OutputFile = folder.filePath(QStringLiteral("labels.pdf"));
-    EXPECT_EQ(commander.RunPrintJob(document), 3) << Shown(*Messages);
-    const QStringList pages = PdfText(commander.Printer().OutputFile).split(QLatin1Char('\f'));
+    const QStringList pages = PdfText(PrintLabels(QStringLiteral("labels.pdf"), 3)).split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 3);
     EXPECT_EQ(pages[0].simplified(), QStringLiteral("山田様 1,200円"));
     EXPECT_EQ(pages[1].simplified(), QStringLiteral("佐藤様 30円"));
     EXPECT_EQ(pages[2].simplified(), QStringLiteral("鈴木様 4円"));
-    FreePrinterControl();
-    SetPrinterBackend(nullptr);
+}
+
+// The postal-code wizards on the text page: a seven-digit code with hyphen and mark, and an old
+// five-digit code turned into the address's seven digits by the postal dictionary.
+TEST_F(PutinLabelTest, PostalCodeWizardsPrintTheCodeWithItsMark)
+{
+    const TPostalConversions saved = PostalConversions();
+    const auto restore = qScopeGuard([&] { PostalConversions() = saved; });
+    InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_FIXTURE); });
+    BindToCsv(*Sheet, m_folder, "郵便番号,住所1,住所2,旧郵便番号\r\n1000001,東京都千代田区,千代田１－１,100\r\n");
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.CharSelector->Buttons()[1]->click();
+        QWidget* page = OpenWizard(*dialog.Char_MacroWizTab, *dialog.Char_MacroWizCombo, *dialog.Char_MacroWizPanel,
+                                   "郵便番号", "郵便番号(７桁)");
+        ASSERT_NE(page, nullptr);
+        ChooseOnPage(*page, "Zip7_ZipCombo", "郵便番号");
+        ClickOnPage(*page, "Zip7_Format", 1);
+        ClickOnPage(*page, "Zip7_Mark", 1);
+        dialog.OKBtn->click();
+    });
+    TDrawObject* zip7 = DragMergeObject({1000, 500}, {9000, 2000});
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.CharSelector->Buttons()[1]->click();
+        QWidget* page = OpenWizard(*dialog.Char_MacroWizTab, *dialog.Char_MacroWizCombo, *dialog.Char_MacroWizPanel,
+                                   "郵便番号", "郵便番号(５桁→７桁)変換");
+        ASSERT_NE(page, nullptr);
+        TypeOnPage(*page, "Zip57_FieldNamesCombo", "住所1,住所2");
+        ChooseOnPage(*page, "Zip57_ZipCombo", "旧郵便番号");
+        ClickOnPage(*page, "Zip57_Format", 1);
+        ClickOnPage(*page, "Zip57_Mark", 1);
+        dialog.OKBtn->click();
+    });
+    TDrawObject* zip57 = DragMergeObject({1000, 2500}, {9000, 4000});
+    ASSERT_TRUE(zip7 && zip57);
+    EXPECT_EQ(SjisToUtf8(GetProperty<TPutinProperty>(*zip7)->WizardParams.front()), "FORMAT_ZIP7");
+    EXPECT_EQ(SjisToUtf8(GetProperty<TPutinProperty>(*zip57)->WizardParams.front()), "CONVERT_ZIP5TO7");
+    const QString text = PdfText(PrintLabels(QStringLiteral("postal.pdf"), 1));
+    EXPECT_EQ(text.simplified(), QStringLiteral("〒100-0001 〒100-0001"));
+}
+
+// The barcode wizards on the barcode page: the barcode's type follows the wizard, and the
+// printed symbol carries the record's data.
+TEST_F(PutinLabelTest, JanWizardPrintsAJan13SymbolOfTheRecord)
+{
+    BindToCsv(*Sheet, m_folder, "商品番号\r\n123459\r\n");
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.PutinKind->Buttons()[static_cast<size_t>(TPutinKind::Barcode)]->click();
+        dialog.BarSelector->Buttons()[1]->click();
+        QWidget* page = OpenWizard(*dialog.Bar_MacroWizTab, *dialog.Bar_MacroWizCombo, *dialog.Bar_MacroWizPanel,
+                                   "ﾊﾞｰｺｰﾄﾞ", "JAN(13桁)ﾊﾞｰｺｰﾄﾞ");
+        ASSERT_NE(page, nullptr);
+        TypeOnPage(*page, "Jan13_MakerEdit", "12345");
+        ChooseOnPage(*page, "Jan13_ItemCombo", "商品番号");
+        dialog.OKBtn->click();
+    });
+    TDrawObject* made = DragMergeObject({1000, 1000}, {9000, 4000});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(GetProperty<TBarcodeProperty>(*made)->BarcodeRecord.BarType, static_cast<uint8_t>(TBarcodeType::Jan13));
+    const QImage page = RenderPdfPage(PrintLabels(QStringLiteral("jan.pdf"), 1), 1, kPageDpi);
+    ASSERT_FALSE(page.isNull());
+    const auto symbols = DecodeWithZbar({SavePicture(page, QStringLiteral("wizard-jan13-label"))});
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0].Type, QStringLiteral("EAN-13"));
+    EXPECT_EQ(symbols[0].Data, "4912345123459") << "country 49, maker 12345, the record's item code and check digit";
+}
+
+TEST_F(PutinLabelTest, CustomerBarcodeWizardPrintsTheBarsZintDrawsForTheAddress)
+{
+    const TPostalConversions saved = PostalConversions();
+    const auto restore = qScopeGuard([&] { PostalConversions() = saved; });
+    InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_FIXTURE); });
+    BindToCsv(*Sheet, m_folder, "住所1,住所2,郵便番号\r\n東京都千代田区,千代田１－１,1000001\r\n");
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.PutinKind->Buttons()[static_cast<size_t>(TPutinKind::Barcode)]->click();
+        dialog.BarSelector->Buttons()[1]->click();
+        QWidget* page = OpenWizard(*dialog.Bar_MacroWizTab, *dialog.Bar_MacroWizCombo, *dialog.Bar_MacroWizPanel,
+                                   "ﾊﾞｰｺｰﾄﾞ", "郵便局ｶｽﾀﾏﾊﾞｰｺｰﾄﾞ");
+        ASSERT_NE(page, nullptr);
+        TypeOnPage(*page, "Customer_FieldNamesCombo", "住所1,住所2");
+        ChooseOnPage(*page, "Customer_ZipCombo", "郵便番号");
+        dialog.OKBtn->click();
+    });
+    TDrawObject* made = DragMergeObject({500, 1000}, {9500, 3000});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(GetProperty<TBarcodeProperty>(*made)->BarcodeRecord.BarType,
+              static_cast<uint8_t>(TBarcodeType::CustomerBarcode));
+    const QImage page = RenderPdfPage(PrintLabels(QStringLiteral("customer.pdf"), 1), 1, kPageDpi);
+    ASSERT_FALSE(page.isNull());
+    SavePicture(page, QStringLiteral("wizard-customer-label"));
+    EXPECT_EQ(ReadFourState(page), ZintFourState("10000011-1"));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/MyRadioGroup.h"
 #include "mergefields/DrawPutinFanShapedChar.h"
-#include "foundation/ui/MyVirtualComboBox.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
 #include "mergedata/SheetPutinExt.h"
@@ -19,7 +18,6 @@
 #include "support/WidgetFitSupport.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -230,29 +228,17 @@ TEST_F(MergeToolTest, OkTakesTheBarcodeTypeTheWizardShownDecides)
         ActOnChooser([&](TPutinSelectDlg& dialog) {
             ClickKind(dialog, TPutinKind::Barcode);
             dialog.BarSelector->Buttons()[1]->click();
-            QTabBar* tabs = dialog.Bar_MacroWizTab;
-            for (int tab = 0; tab < tabs->count(); ++tab)
-                if (tabs->tabText(tab) == QStringLiteral("ﾊﾞｰｺｰﾄﾞ"))
-                    tabs->setCurrentIndex(tab);
-            dialog.Bar_MacroWizCombo->setCurrentIndex(dialog.Bar_MacroWizCombo->findText(QString::fromUtf8(c.Wizard)));
+            QWidget* page = OpenWizard(*dialog.Bar_MacroWizTab, *dialog.Bar_MacroWizCombo, *dialog.Bar_MacroWizPanel,
+                                       "ﾊﾞｰｺｰﾄﾞ", c.Wizard);
+            ASSERT_NE(page, nullptr);
             if (c.Edit) {
-                const QString name = QString::fromLatin1(c.Edit);
-                const QString text = QString::fromUtf8(c.Text);
-                if (auto* edit = dialog.Bar_MacroWizPanel->findChild<QLineEdit*>(name)) {
-                    edit->setText(text);
-                    emit edit->textEdited(text);
-                } else {
-                    auto* box = dialog.Bar_MacroWizPanel->findChild<TMyVirtualComboBox*>(name);
-                    ASSERT_TRUE(box && box->RealComboBox());
-                    box->RealComboBox()->setEditText(text);
-                    emit box->RealComboBox()->lineEdit()->textEdited(text);
-                }
+                TypeOnPage(*page, c.Edit, c.Text);
                 EXPECT_FALSE(dialog.Bar_MacroWizMemo->toPlainText().isEmpty());
             }
             dialog.BarTypeCombo->setCurrentIndex(c.ChosenType);
-            dialog.Bar_MacroWizMemo->setPlainText(dialog.Bar_MacroWizMemo->toPlainText().isEmpty()
-                                                      ? QStringLiteral("FLD(\"氏名\")")
-                                                      : dialog.Bar_MacroWizMemo->toPlainText());
+            // Without the wizard's macro, one of the user's own lets OK close.
+            if (dialog.Bar_MacroWizMemo->toPlainText().isEmpty())
+                dialog.Bar_MacroWizMemo->setPlainText(QStringLiteral("FLD(\"氏名\")"));
             dialog.OKBtn->click();
         });
         EXPECT_EQ(ExecutePutinSelectDlg(putin, barcode, nullptr, *Face), &TDrawPutinBarcode::StaticClass());
