@@ -1,9 +1,12 @@
 // Macros of merge objects as design files carry them: the lines are evaluated over a fixed
-// record, as printing does, and once more without data, as the binding page checks them.
+// record, as printing does, and once more without data, as the binding page checks them;
+// and the wizard settings kept beside them.
 
 #include "../FuzzSupport.h"
+#include "mergefields/MacroWizardSupport.h"
 #include "mergefields/macro/StrFilter.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -79,3 +82,50 @@ std::vector<TFuzzInput> MacroSeeds()
 } // namespace
 
 RM_FUZZ_TARGET(macro, RunMacro, MacroSeeds);
+
+namespace {
+
+// The wizard settings a design keeps beside a macro: each line read as a whole number and
+// as thousandths, as the wizards reopen them; what reads as thousandths writes back to the
+// same value.
+void RunWizardParams(const uint8_t* data, size_t size)
+{
+    const TStrings params = InputLines(data, size);
+    for (const AnsiString& line : params) {
+        const size_t colon = line.find(':');
+        const AnsiString value = colon == AnsiString::npos ? line : line.substr(colon + 1);
+        int32_t number = 0;
+        ReadWizardInteger(value, number);
+        int32_t thousandths = 0;
+        int32_t again = 0;
+        if (ReadThousandths(value, thousandths) &&
+            (!ReadThousandths(ThousandthsText(thousandths), again) || again != thousandths))
+            std::abort();
+        ReadWizardParam(params, line.substr(0, colon == AnsiString::npos ? 0 : colon));
+    }
+}
+
+std::vector<TFuzzInput> WizardParamSeeds()
+{
+    // As the number and date wizards write them.
+    const char* settings[] = {
+        "CALC_NUM\n1:金額\n2:C\n3:2\n4:1\n5:ゼロ\n6:￥\n7:円\n8:-12.345",
+        "ADD_DATE\n1:登録日\n2:yyyy/mm/dd\n3:0\n4:1\n5:-3",
+        "CALC_NUM\n8:999999.999\n8:-0.001\n8:+.5\n8: 007 ",
+    };
+    std::vector<TFuzzInput> seeds;
+    for (const char* lines : settings)
+        seeds.push_back(TextInput(Sjis(lines)));
+    TStrings written = {"CALC_NUM"};
+    for (const int32_t value : {0, 1, -1, 100000, -999999999, 999999999})
+        written.push_back("8:" + ThousandthsText(value));
+    AnsiString joined;
+    for (const AnsiString& line : written)
+        joined += line + "\n";
+    seeds.push_back(TextInput(joined));
+    return seeds;
+}
+
+} // namespace
+
+RM_FUZZ_TARGET(wizard_params, RunWizardParams, WizardParamSeeds);
