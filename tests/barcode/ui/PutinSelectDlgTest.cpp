@@ -17,6 +17,7 @@
 #include "mergefields/PutinProperty.h"
 #include "support/WidgetFitSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -246,6 +247,32 @@ TEST_F(MergeToolTest, OkTakesTheBarcodeTypeTheWizardShownDecides)
         EXPECT_EQ(barcode.BarcodeRecord.BarType, c.Type);
         EXPECT_TRUE(Messages->Shown.empty());
     }
+}
+
+// Every wizard page, shown where the chooser shows it, fits its panel.
+TEST_F(MergeToolTest, EveryWizardPageFitsTheChooser)
+{
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TFanShapedCharProperty arc;
+    TPutinSelectDlg dialog(putin, barcode, arc, *Face);
+    dialog.show();
+    dialog.CharSelector->Buttons()[1]->click();
+    QTabBar* tabs = dialog.Char_MacroWizTab;
+    int pages = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        for (int entry = 0; entry < dialog.Char_MacroWizCombo->count(); ++entry) {
+            dialog.Char_MacroWizCombo->setCurrentIndex(entry);
+            QApplication::processEvents();
+            SCOPED_TRACE(dialog.Char_MacroWizCombo->currentText().toStdString());
+            EXPECT_TRUE(TextsFit(dialog));
+            if (dialog.Char_MacroWizCombo->currentText() == QStringLiteral("数値の加算・減算"))
+                SaveScreenshot(dialog, "putin-select-number-wizard");
+            ++pages;
+        }
+    }
+    EXPECT_EQ(pages, 21);
 }
 
 TEST_F(MergeToolTest, OkWithoutAFieldSaysSoAndStaysOpen)
