@@ -23,7 +23,7 @@ PACKAGES=(
   # the desktop's file types: the program registers its design files with them
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   # tests only
-  xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf
+  xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
   # fuzzing
   clang libclang-rt-14-dev
 )
@@ -40,6 +40,13 @@ if [ ${#missing[@]} -ne 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
   $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# A locale with a decimal comma, for the tests of lengths shown and typed back.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf8'; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 # The postal data of the postal-code dictionary, kept in a cache outside the work tree and

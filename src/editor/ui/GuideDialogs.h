@@ -1,11 +1,13 @@
 #pragma once
-// The grid and guide-bar dialogs as the face editor calls them; their unit installs them on
-// the editor. Without them the settings commands do nothing.
+// The grid and guide-bar dialogs as the face editor calls them; the main window installs them
+// on its editor. Without them the settings commands do nothing.
 
 #include "foundation/Coordinate.h"
 #include "platform/Types.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 class TSheetObject;
 
@@ -22,4 +24,18 @@ public:
     // One guide, shown near the screen point; position is edited in place.
     virtual TGuideLineAnswer ExecGuideLine(const QPoint& screenPoint, TCoordValue& position, int32_t faceLength,
                                            int32_t bleed) = 0;
+};
+
+// The program's dialogs: "グリッドの設定", "ｶﾞｲﾄﾞﾊﾞｰの設定" and "ガイドバー設定", each made for one
+// call over the parent window.
+class TGuideDialogs : public I_GuideDialogs {
+public:
+    explicit TGuideDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    bool ExecGridSettings(TSheetObject& sheet) override;
+    bool ExecGuideSettings(TSheetObject& sheet, const TPoint& faceSize, const TPoint& bleed) override;
+    TGuideLineAnswer ExecGuideLine(const QPoint& screenPoint, TCoordValue& position, int32_t faceLength,
+                                   int32_t bleed) override;
+
+private:
+    QPointer<QWidget> m_parent;
 };

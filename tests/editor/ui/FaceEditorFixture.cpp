@@ -1,6 +1,7 @@
 #include "FaceEditorFixture.h"
 
 #include "document/CardObject.h"
+#include "document/SheetObject.h"
 #include "document/SheetTestSupport.h"
 #include "document/character/DrawCharacter.h"
 #include "document/line/DrawLine.h"
@@ -95,6 +96,14 @@ std::unique_ptr<TSheetObject> MakeFaceDesign()
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
     sheet->NewType(std::move(paper), TSheetLayout{});
     return sheet;
+}
+
+std::vector<int32_t> Positions(const TGuideLineList& list)
+{
+    std::vector<int32_t> out;
+    for (int i = 0; i < list.Count(); ++i)
+        out.push_back(list.GetItem(i).Value);
+    return out;
 }
 
 TFaceEditorView::TFaceEditorView(TCardObject* face) : Window(std::make_unique<TEditorWindow>(QSize(640, 480)))

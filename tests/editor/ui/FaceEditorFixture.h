@@ -21,6 +21,7 @@
 #include <vector>
 
 class TDrawNumbering;
+class TGuideLineList;
 class TDrawRectangle;
 
 // Replays pointer positions over windows as a drag loop would: an enter, moves, and a drop
@@ -117,3 +118,5 @@ public:
 
 // A design of one 86.4 x 42.4 mm label, no objects yet.
 std::unique_ptr<TSheetObject> MakeFaceDesign();
+// The positions of a guide list, in list order.
+std::vector<int32_t> Positions(const TGuideLineList& list);

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<int32_t> Positions(const TGuideLineList& list)
-{
-    std::vector<int32_t> out;
-    for (int i = 0; i < list.Count(); ++i)
-        out.push_back(list.GetItem(i).Value);
-    return out;
-}
-
 // Answers the single-guide dialog: the position it gives and the answer.
 class TAnsweringGuideDialogs : public I_GuideDialogs {
 public:
