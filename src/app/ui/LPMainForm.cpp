@@ -25,6 +25,8 @@
 #include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
+#include "editor/ui/GuideDialogs.h"
+#include "editor/ui/RMEditPropertyDelegate.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/EnvironPreviewer.h"
 #include "foundation/FileHistory.h"
@@ -150,8 +152,11 @@ TLPMainForm::~TLPMainForm()
         OpenSheetList()->CloseAll(true);
     EditingUnit().SetCardEditor(nullptr);
     EditingUnit().SetSheetEditor(nullptr);
-    if (m_cardEditor)
+    DrawObjManager().PropertyEditor.reset();
+    if (m_cardEditor) {
         m_cardEditor->SetEditingUnit(nullptr);
+        m_cardEditor->SetGuideDialogs(nullptr);
+    }
     m_cardViewer.reset();
     DocumentDialogs().NewSheet = nullptr;
     DocumentDialogs().OpenDesignFile = nullptr;
@@ -267,6 +272,9 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
     m_cardEditor->SetOperator(std::make_unique<TV3CardEdOperator>());
+    m_guideDialogs = std::make_unique<TGuideDialogs>(this);
+    m_cardEditor->SetGuideDialogs(m_guideDialogs.get());
+    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*m_cardEditor, this);
     InstallIllustSelection();
     m_cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));

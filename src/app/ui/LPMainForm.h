@@ -31,6 +31,7 @@ class TInterfacedCardEditor;
 class TInterfacedSheetEditor;
 class TShapePanel;
 class TPopupPositionEditForm;
+class TGuideDialogs;
 class TSheetWindowMenu;
 
 // The face tab's view of the copied face; empty without one.
@@ -213,6 +214,7 @@ private:
     TShapePanel* m_shapePanel = nullptr;
     TIllustPanel* m_illustPanel = nullptr;
     TPopupPositionEditForm* m_positionForm = nullptr;
+    std::unique_ptr<TGuideDialogs> m_guideDialogs;
     TInterfacedSheetEditor* m_sheetEditor = nullptr;
     std::unique_ptr<TInterfacedCardEditor> m_cardViewer;
     std::unique_ptr<TSheetWindowMenu> m_windowMenu;

@@ -12,9 +12,13 @@
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
+#include "editor/ui/GridSetDlg.h"
+#include "editor/ui/PropEditDlg.h"
+#include "editor/ui/RMEditPropertyDelegate.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/StartupConstants.h"
+#include "foundation/ui/CoordEditor.h"
 #include "foundation/ui/ExPageControl.h"
 #include "foundation/ui/ExTabSheet.h"
 #include "foundation/ui/HintDlg.h"
@@ -30,6 +34,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +165,36 @@ TEST_F(MainWindowTest, ANewDesignOpensOnItsFirstFaceInTheFaceEditor)
     window->EditWholeSheet();
     EXPECT_TRUE(window->SheetEditor()->GetVisible());
     EXPECT_FALSE(Editor().GetVisible());
+}
+
+// The editor's grid command and the objects' property dialog open the program's dialogs.
+TEST_F(MainWindowTest, TheGridCommandAndThePropertyDialogAreThePrograms)
+{
+    ASSERT_NE(dynamic_cast<TRMEditPropertyDelegate*>(DrawObjManager().PropertyEditor.get()), nullptr);
+    Trigger("ActionNew");
+    Trigger("ActionChar");
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    TSheetObject* sheet = window->GetCurrentSheet();
+    sheet->ClearModified();
+    QStringList shown;
+    SetModalHandler([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        if (auto* grid = dynamic_cast<TGridSetDlg*>(&dialog)) {
+            grid->SizeEditor().Edit()->setText(QStringLiteral("2"));
+            grid->OkButton()->click();
+        } else if (auto* properties = dynamic_cast<TPropEditDlg*>(&dialog)) {
+            properties->NoPrintCheck()->click();
+            properties->OkButton()->click();
+        }
+    });
+    Trigger("ActionGridSet");
+    EXPECT_EQ(sheet->GridStep.Value, 200);
+    EXPECT_TRUE(sheet->IsModified());
+    EXPECT_TRUE(Face()->Objects[0]->EditProperties());
+    EXPECT_TRUE(Face()->Objects[0]->Flags().NoPrint);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("グリッドの設定"), QStringLiteral("オブジェクト設定")}));
+    window.reset();
+    EXPECT_EQ(DrawObjManager().PropertyEditor, nullptr) << "the window takes its dialog along";
 }
 
 TEST_F(MainWindowTest, ACancelledPaperChoiceMakesNoDesign)

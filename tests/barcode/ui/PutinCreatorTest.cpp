@@ -10,6 +10,8 @@
 #include "barcode/ui/PutinSelectDlg.h"
 #include "document/CardObject.h"
 #include "document/SheetTestSupport.h"
+#include "editor/ui/PropEditDlg.h"
+#include "editor/ui/RMEditPropertyDelegate.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/MyRadioGroup.h"
@@ -216,6 +218,48 @@ TEST_F(PutinCreatorTest, InsertToolsMakeTheirCreatorsAndInsertTheirObjects)
             EXPECT_EQ(SjisToUtf8(GetProperty<TPutinProperty>(*made)->FieldName), "写真");
     }
     EXPECT_TRUE(dynamic_cast<TDrawPutinCharCreator*>(MergeTextInsertTool().Creator(*Editor).get()));
+}
+
+// The merge barcode and merge image drags ask the object property dialog the main window
+// installs; its OK adds the object, its ｷｬﾝｾﾙ nothing.
+TEST_F(PutinCreatorTest, MergeBarcodeAndImageDragsAddTheirObjectOnlyAfterThePropertyDialogsOk)
+{
+    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*Editor, Window.get());
+    struct TDragCase {
+        const char* Why;
+        TMainInsertTool Tool;
+        const char* Button;
+        const TDrawObjClass* Added; // none: nothing added
+    };
+    const TDragCase cases[] = {
+        {"merge barcode, OK", MergeBarcodeInsertTool(), "OKBtn", &TDrawPutinBarcode::StaticClass()},
+        {"merge barcode, cancelled", MergeBarcodeInsertTool(), "CancelBtn", nullptr},
+        {"merge image, OK", MergeImageInsertTool(), "OKBtn", DrawPutinIllustPlugins().IllustClass},
+        {"merge image, cancelled", MergeImageInsertTool(), "CancelBtn", nullptr},
+    };
+    for (const TDragCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        int asked = 0;
+        SetModalHandler([&](QDialog& dialog) {
+            ++asked;
+            ASSERT_TRUE(dynamic_cast<TPropEditDlg*>(&dialog)) << "another dialog opened";
+            dialog.findChild<QPushButton*>(QString::fromLatin1(c.Button))->click();
+        });
+        const int before = Face->Objects.Count();
+        const int steps = Face->Performer().GetPosition();
+        const std::unique_ptr<TDrawObjCreator> creator = c.Tool.Creator(*Editor);
+        Drag(dynamic_cast<TDrawRectShapeCreator&>(*creator), {100, 100}, {300, 200});
+        EXPECT_EQ(asked, 1);
+        if (!c.Added) {
+            EXPECT_EQ(Face->Objects.Count(), before);
+            EXPECT_EQ(Face->Performer().GetPosition(), steps);
+            continue;
+        }
+        ASSERT_EQ(Face->Objects.Count(), before + 1);
+        EXPECT_EQ(&Face->Objects[0]->ClassType(), c.Added);
+        EXPECT_EQ(Face->Performer().GetPosition(), steps + 1);
+    }
+    DrawObjManager().PropertyEditor.reset();
 }
 
 std::string Shown(const TRecordingMessageService& messages)

@@ -185,7 +185,9 @@ TEST_F(DialogFitTest, TheFaceEditorsDialogsShowTheirCaptionsWhole)
     window->findChild<QCheckBox*>(QStringLiteral("BC_NumberingCheck"))->click();
     Settle();
     window->findChild<QPushButton*>(QStringLiteral("BC_NumberingBtn"))->click();
-    ExpectSeen({QStringLiteral("TImageEditDlg"), QStringLiteral("TObjectConversionDlg"),
+    Trigger("ActionGridSet");
+    Trigger("ActionGuideSet");
+    ExpectSeen({QStringLiteral("TGridSetDlg"), QStringLiteral("TGuideSetDlg"), QStringLiteral("TImageEditDlg"), QStringLiteral("TObjectConversionDlg"),
                 QStringLiteral("TPasteSpecialDialog"), QStringLiteral("TOneCardDlg"), QStringLiteral("THintDlg"),
                 QStringLiteral("TMyColCmbOtherForm"), QStringLiteral("TNumberDlg2")});
 }
@@ -202,8 +204,9 @@ TEST_F(DialogFitTest, TheDialogsOfTheDraggedInsertToolsShowTheirCaptionsWhole)
     ExecuteCreateBarcodeDlg(barcode, frame, window.get());
     TDrawPutinBarcode putin;
     ExecutePutinSelectDlg(putin.Putin(), putin.Barcode(), nullptr, *window->CardEditor()->GetCard());
+    putin.EditProperties();
     ExpectSeen({QStringLiteral("TNumberDlg"), QStringLiteral("TCreateNumberingBarCodeDlg"),
-                QStringLiteral("TPutinSelectDlg")});
+                QStringLiteral("TPutinSelectDlg"), QStringLiteral("TPropEditDlg")});
 }
 
 TEST_F(DialogFitTest, TheMergeAndPrintDialogsShowTheirCaptionsWhole)
