@@ -3,6 +3,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/BarcodeTables.h"
+#include "barcode/OldDesignFormat.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/PutinPlugins.h"
 
@@ -42,5 +43,6 @@ void InstallBarcodeLibrary()
         InstallMergeFieldsLibrary();
         RegisterBarcodeObjectKinds(DrawObjManager());
         DrawPutinPlugins().SelectionHint = &MergeBarcodeSelectionHint;
+        InstallOldDesignFormat();
     });
 }

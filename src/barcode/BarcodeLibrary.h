@@ -7,5 +7,6 @@ class TDrawObjManager;
 // The barcode object kinds under their stored ids (tests fill registries of their own with it).
 void RegisterBarcodeObjectKinds(TDrawObjManager& registry);
 
-// Installs the libraries the barcode objects build on and registers the barcode object kinds.
+// Installs the libraries the barcode objects build on, registers the barcode object kinds and
+// makes the product sheet read designs of the earlier product.
 void InstallBarcodeLibrary();
