@@ -23,7 +23,8 @@ bool IsOldDesignFile(const AnsiString& path);
 void ImportOldDesign(TSheetObject& sheet, const AnsiString& path);
 
 // What the import asks of the user beyond the message service: a picture file in place of
-// one that could not be read (false: none chosen). Without a chooser no picture is chosen.
+// one that could not be read. path holds the design's path on entry and the chosen file on
+// return (false: none chosen). Without a chooser no picture is chosen.
 struct TOldDesignHooks {
     std::function<bool(AnsiString& path)> ChoosePicture;
 };

@@ -248,6 +248,7 @@ bool TOldDesignReader::LoadPicture(TDrawIllust& image, const AnsiString& value)
             TMsgResult::Yes)
             return false;
         const auto& choose = OldDesignHooks().ChoosePicture;
+        path = m_path;
         if (!choose || !choose(path))
             return false;
         readable = true;

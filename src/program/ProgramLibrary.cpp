@@ -7,6 +7,7 @@
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/ui/BarcodeMainPanel.h"
 #include "barcode/ui/ObjectConversionDlg.h"
+#include "barcode/ui/OldDesignPictureChooser.h"
 #include "barcode/ui/PutinInsertTools.h"
 #include "document/ui/DocumentUiLibrary.h"
 #include "images/ui/ImagesUiLibrary.h"
@@ -57,6 +58,7 @@ void RegisterMainPanels()
     RegisterInsertTool(9, MergeBarcodeInsertTool());
     RegisterInsertTool(10, NumberingBarcodeInsertTool());
     RegisterInsertTool(13, MergeImageInsertTool());
+    InstallOldDesignPictureChooser();
     SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
     SetSheetViewModules(MergeSheetViewModules());
     SetDesignMergeInfo(MergeInfoOfDesigns());

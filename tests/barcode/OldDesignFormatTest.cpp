@@ -445,6 +445,7 @@ TEST_F(OldDesignPictureTest, YesTakesTheChosenFileAndAFailedChoiceAsksAgain)
     std::vector<AnsiString> choices = {PathOf(QStringLiteral("img/none.bmp")), PathOf(QStringLiteral("img/a.bmp"))};
     int asked = 0;
     OldDesignHooks().ChoosePicture = [&](AnsiString& path) {
+        EXPECT_EQ(path, PathOf(QStringLiteral("labels/old.txt"))) << "the chooser starts beside the design";
         path = choices.at(static_cast<size_t>(asked++));
         return true;
     };
