@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and
 # runs each for SECONDS seconds, starting from the seeds the program's writers make.
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]   (all targets when none are named)
-# FUZZ_JOBS=N runs N targets at once (default 1); FUZZ_NO_BUILD=1 skips set-up and build
+# FUZZ_JOBS=N runs N targets at once (default 1); BUILD_JOBS=N limits the build's compile jobs;
+# FUZZ_NO_BUILD=1 skips set-up and build
 # (for a second run beside one that is still going).
 # Per target it prints the executions, the coverage and whether anything was found; a
 # finding is left in fuzz-build/artifacts/<target>/ to be kept under fuzz/regressions/.
@@ -18,7 +19,8 @@ if [ -z "${FUZZ_NO_BUILD:-}" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1} \
+    cmake --build "$BUILD" --parallel "${BUILD_JOBS:-$(nproc)}"
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -6,7 +6,10 @@
 
 int TExtensionList::addExtension(std::unique_ptr<TObjectExtension> extension)
 {
-    if (!extension || typeid(*extension) != extension->DeclaredClass())
+    if (!extension)
+        throw Exception("TExtensionList.addExtension");
+    const TObjectExtension& added = *extension;
+    if (typeid(added) != extension->DeclaredClass())
         throw Exception("TExtensionList.addExtension");
     for (const auto& e : m_items)
         if (extension->IsClassOf(*e))

@@ -205,7 +205,8 @@ void TPrinterOutputModel::Rebuild()
     if (sheet)
         bleed.emplace(*sheet, m_margin.Value);
     m_geometry = m_face->GetGeometry();
-    const TFloatPoint moved{(paper.X - m_geometry.Width) / 2 - m_geometry.X, (paper.Y - m_geometry.Height) / 2 - m_geometry.Y};
+    const TFloatPoint moved{static_cast<float>((paper.X - m_geometry.Width) / 2 - m_geometry.X),
+                            static_cast<float>((paper.Y - m_geometry.Height) / 2 - m_geometry.Y)};
     m_geometry.X += static_cast<int32_t>(moved.X);
     m_geometry.Y += static_cast<int32_t>(moved.Y);
     m_geometry.InsetLeft = m_geometry.InsetTop = m_geometry.InsetRight = m_geometry.InsetBottom = 0;

@@ -402,7 +402,7 @@ void TLPMainForm::BindFaceActions()
     Bind("ActionZoomOut", [this] { Zoom(-1); });
     for (const auto& [name, value] : {std::pair{"ActionMag100", 100}, std::pair{"ActionMagNarrow", 0},
                                       std::pair{"ActionMagWidth", -1}, std::pair{"ActionMagHeight", -2}})
-        Bind(name, [this, value] {
+        Bind(name, [this, value = value] {
             if (GetEditorState() == TEditorState::OneFace) {
                 if (value < 1 || value == 100)
                     m_cardEditor->CenterCard();

@@ -18,7 +18,7 @@
 
 class TDrawObject;
 class TIllustProperty;
-class TPropertyChanges;
+struct TPropertyChanges;
 class TRectProperty;
 
 // Which objects the settings reach.

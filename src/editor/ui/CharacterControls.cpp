@@ -446,7 +446,7 @@ void TCharacterControls::ConnectFrame()
     };
     for (auto [edit, side] : {std::pair{c.RoundXEdit, TRoundSide::Horizontal}, std::pair{c.RoundYEdit, TRoundSide::Vertical}})
         connect(edit, &QDoubleSpinBox::valueChanged, this,
-                [apply, edit, side] { apply([&](TFrame& e) { e.SetRoundSize(side, LengthOf(edit)); }); });
+                [apply, edit = edit, side = side] { apply([&](TFrame& e) { e.SetRoundSize(side, LengthOf(edit)); }); });
     connect(c.CharRoundResetBtn, &QAbstractButton::clicked, this, [apply] { apply([](TFrame& e) { e.ResetRound(); }); });
     connect(c.DefaultBtns[4], &QAbstractButton::clicked, this,
             [apply] { apply([](TFrame& e) { e.ResetGroup(TShapeResetGroup::FillLineRound); }); });

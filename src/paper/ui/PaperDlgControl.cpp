@@ -126,7 +126,7 @@ void TPaperDlgControl::Connect()
         {m_controls.RenameButton, &TPaperDlgControl::RenameCommand},
     };
     for (const auto& [button, command] : commands)
-        connect(button, &QPushButton::clicked, this, [this, command] { Guarded([&] { (this->*command)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, command = command] { Guarded([&] { (this->*command)(); }); });
     m_controls.SystemCheck->OnClick = [this](TMyCheckBox*) { Guarded([&] { SystemChanged(); }); };
     connect(m_controls.InfoTextEdit, &QPlainTextEdit::textChanged, this,
             [this] { Guarded([&] { InfoTextChanged(); }); });

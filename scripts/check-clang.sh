@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Fails when clang, the compiler of the fuzz build (scripts/fuzz.sh), refuses a source of src/ or
+# fuzz/ that the normal build compiles: a syntax-only pass with the normal build's compile commands.
+# Run after scripts/build.sh. Only sources whose files changed since the last check are looked at
+# again, and ccache keeps the results across checkouts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+OUT_DIR="$BUILD_DIR/clang-check"
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+mkdir -p "$OUT_DIR"
+launcher=$(command -v ccache || true)
+cmake -DBUILD_DIR="$BUILD_DIR" -DOUT_DIR="$OUT_DIR" -DLAUNCHER="$launcher" -P cmake/ClangCheck.cmake
+ninja -C "$OUT_DIR" --quiet -j "${BUILD_JOBS:-$(nproc)}"
