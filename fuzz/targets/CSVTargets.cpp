@@ -1,11 +1,17 @@
 // Delimited text files as the text engine's tables read them: the pass over the file, then
-// every record fetched and every field read, in both directions.
+// every record fetched and every field read, in both directions. And the folder such tables
+// live in, with whatever names other programs gave its files.
 
 #include "../FuzzSupport.h"
+#include "foundation/PathUtils.h"
 #include "mergedata/CSVTable.h"
+#include "mergedata/TextEngineDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -57,6 +63,57 @@ std::vector<TFuzzInput> CSVSeeds()
     };
 }
 
+// --- the folder of the text engine
+
+constexpr size_t MaxFolderNames = 8;
+
+// Each line names a file made in an empty folder (where the name can be one) and a table
+// opened by that name; what opens is a file of the folder that the folder lists.
+void RunTextFolder(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir parent;
+    QDir folder(parent.filePath(QStringLiteral("tables")));
+    folder.removeRecursively();
+    folder.mkpath(QStringLiteral("."));
+    TStrings names = InputLines(data, size);
+    names.resize(std::min(names.size(), MaxFolderNames));
+    for (const AnsiString& name : names) {
+        const QString fileName = QFile::decodeName(QByteArray::fromStdString(name));
+        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QChar(0)))
+            continue;
+        QFile file(folder.filePath(fileName));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("A,B\r\n1,2\r\n");
+    }
+    TTextEngineDatabase database;
+    database.Path = QStringToSjis(folder.path());
+    FuzzGuard([&] { database.Open(); });
+    if (!database.GetConnected())
+        return;
+    for (const AnsiString& name : names) {
+        TPutinTableRef table = database.CreateTable();
+        FuzzGuard([&] {
+            table->SetTableName(name);
+            table->GetDataSet().Open();
+            const AnsiString opened = table->GetTableName();
+            const auto& listed = database.TableNames;
+            const auto* file = dynamic_cast<const TCSVTable*>(&table->GetDataSet());
+            if (std::find(listed.begin(), listed.end(), opened) == listed.end() || !file ||
+                file->Filename() != PathCombine(database.Path, opened))
+                std::abort();
+            for (TDataSet& rows = table->GetDataSet(); !rows.Eof(); rows.Next())
+                (void)rows.Fields(0).AsString();
+        });
+    }
+}
+
+std::vector<TFuzzInput> TextFolderSeeds()
+{
+    return {TextInput("a.csv\nB.TXT\nnotes.md"), TextInput(Sjis("住所録.csv\n..\n../a.csv\n.hidden.txt")),
+            TextInput("x.CsV\n\x82\xA0.txt\n\xFF\xFE.csv")};
+}
+
 } // namespace
 
 RM_FUZZ_TARGET(csv_table, RunCSV, CSVSeeds);
+RM_FUZZ_TARGET(text_folder, RunTextFolder, TextFolderSeeds);

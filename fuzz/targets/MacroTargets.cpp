@@ -1,9 +1,11 @@
 // Macros of merge objects as design files carry them: the lines are evaluated over a fixed
 // record, as printing does, and once more without data, as the binding page checks them;
-// and the wizard settings kept beside them.
+// the check also scans them for the field names they give as literals; and the wizard
+// settings kept beside them.
 
 #include "../FuzzSupport.h"
 #include "mergefields/MacroWizardSupport.h"
+#include "mergefields/PutinMacroCheck.h"
 #include "mergefields/macro/StrFilter.h"
 
 #include <cstdlib>
@@ -53,6 +55,7 @@ void RunMacro(const uint8_t* data, size_t size)
     TStrings result;
     FuzzGuard([&] { EvaluateMacroWithBinding(&record, macro, result); });
     FuzzGuard([&] { EvaluateMacroWithBinding(nullptr, macro, result); });
+    MacroLiteralFieldNames(macro);
 }
 
 std::vector<TFuzzInput> MacroSeeds()

@@ -1,7 +1,9 @@
 // Paper catalogues as other installations and older versions leave them: the binary
-// "VRK-PP" form with its deferred pictures and the older key = value text form.
+// "VRK-PP" form with its deferred pictures, the older key = value text form, and the
+// catalogue's category table.
 
 #include "../FuzzSupport.h"
+#include "paper/PaperFilter.h"
 #include "paper/PaperList.h"
 #include "paper/PaperType.h"
 
@@ -59,10 +61,27 @@ void RunTextCatalogue(const uint8_t* data, size_t size)
     });
 }
 
+void RunCategoryTable(const uint8_t* data, size_t size)
+{
+    const std::vector<TPaperCategory> categories = ParseCategoryTable(AnsiString(data, data + size));
+    for (size_t i = 0; i < categories.size(); ++i) {
+        if (categories[i].SubCategories.empty())
+            std::abort();
+        for (size_t j = 0; j < i; ++j)
+            if (categories[j].Name == categories[i].Name)
+                std::abort();
+    }
+}
+
 std::vector<TFuzzInput> CatalogueSeeds() { return {BinaryCatalogue(), TextInput(TextCatalogue)}; }
 std::vector<TFuzzInput> TextCatalogueSeeds() { return {TextInput(TextCatalogue)}; }
+std::vector<TFuzzInput> CategoryTableSeeds()
+{
+    return {TextInput(Sjis("宛名\tA4\r宛名\tはがき\rCD\tケース\r見出しだけ\r\t空\r"))};
+}
 
 } // namespace
 
 RM_FUZZ_TARGET(paper_catalogue, RunCatalogue, CatalogueSeeds);
 RM_FUZZ_TARGET(paper_text, RunTextCatalogue, TextCatalogueSeeds);
+RM_FUZZ_TARGET(paper_category_table, RunCategoryTable, CategoryTableSeeds);

@@ -1,7 +1,9 @@
 // Print-settings side files beside designs: "VRK-PI" with its record and the device-settings
-// block, which may be ours, a Windows device mode from elsewhere, or anything.
+// block, which may be ours, a Windows device mode from elsewhere, or anything. The page list
+// such a file (or the user) gives, read against a last page.
 
 #include "../FuzzSupport.h"
+#include "printing/PageList.h"
 #include "printing/PrintingInfo.h"
 
 #include <algorithm>
@@ -91,6 +93,39 @@ std::vector<TFuzzInput> SideFileSeeds()
     return {SideFile(false, false), SideFile(true, false), SideFile(true, true)};
 }
 
+// The first four bytes (little-endian) are the last page, the rest the list.
+void RunPageList(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return;
+    const int32_t lastPage = static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
+    const TPageSelection selection = ParsePageList(AnsiString(data + 4, data + size), lastPage);
+    const int64_t count = selection.Count();
+    if (count > 0 && (!selection.Contains(selection.NthPage(0)) || selection.NthPage(count - 1) > lastPage ||
+                      selection.NthPage(count) != -1))
+        std::abort();
+    // The list as the job keeps it names the same pages.
+    const TPageSelection again = ParsePageList(selection.Normalized, lastPage);
+    if (again.Count() != count || again.Normalized != selection.Normalized)
+        std::abort();
+}
+
+TFuzzInput PageListInput(int32_t lastPage, const char* list)
+{
+    TFuzzInput input{static_cast<uint8_t>(lastPage), static_cast<uint8_t>(lastPage >> 8),
+                     static_cast<uint8_t>(lastPage >> 16), static_cast<uint8_t>(lastPage >> 24)};
+    const AnsiString text = Sjis(list);
+    input.insert(input.end(), text.begin(), text.end());
+    return input;
+}
+
+std::vector<TFuzzInput> PageListSeeds()
+{
+    return {PageListInput(10, "1-3,5"), PageListInput(2000000000, "0-2000000000, 7"),
+            PageListInput(4, "３－４，１"), PageListInput(0, "-5,9-,2-1")};
+}
+
 } // namespace
 
 RM_FUZZ_TARGET(print_info, RunSideFile, SideFileSeeds);
+RM_FUZZ_TARGET(page_list, RunPageList, PageListSeeds);

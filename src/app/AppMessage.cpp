@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 namespace {
 
@@ -38,6 +40,15 @@ bool CheckDroppedFileNotEmpty(const AnsiString& path)
         return true;
     ShowError(path + Sjis("は空です"));
     return false;
+}
+
+QStringList DroppedLocalFiles(const QMimeData& data)
+{
+    QStringList files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
 }
 
 bool IsDroppedDesignFile(const AnsiString& path)

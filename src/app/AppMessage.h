@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class QMimeData;
+
 // Where a drop landed.
 enum class TDropTarget { MainWindow, CardEditor, Other };
 
@@ -41,3 +43,5 @@ public:
 bool CheckDroppedFileNotEmpty(const AnsiString& path);
 // A design file by name and content; a file that cannot be read is none.
 bool IsDroppedDesignFile(const AnsiString& path);
+// The local files of a drop's URL list, in its order; other URLs are left out.
+QStringList DroppedLocalFiles(const QMimeData& data);

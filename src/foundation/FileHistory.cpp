@@ -92,95 +92,47 @@ void WriteApplication(QXmlStreamWriter& out, const QString& now, int count)
     out.writeAttribute(QStringLiteral("count"), QString::number(count));
 }
 
-void WriteBookmark(QXmlStreamWriter& out, const QString& href, const QString& mime, const QString& now)
+void WriteBookmark(QXmlStreamWriter& out, const TRecentDocument& document)
 {
     out.writeStartElement(QStringLiteral("bookmark"));
-    out.writeAttribute(QStringLiteral("href"), href);
-    out.writeAttribute(QStringLiteral("added"), now);
-    out.writeAttribute(QStringLiteral("modified"), now);
-    out.writeAttribute(QStringLiteral("visited"), now);
+    out.writeAttribute(QStringLiteral("href"), document.Href);
+    out.writeAttribute(QStringLiteral("added"), document.Now);
+    out.writeAttribute(QStringLiteral("modified"), document.Now);
+    out.writeAttribute(QStringLiteral("visited"), document.Now);
     out.writeStartElement(QStringLiteral("info"));
     out.writeStartElement(QStringLiteral("metadata"));
     out.writeAttribute(QStringLiteral("owner"), QStringLiteral("http://freedesktop.org"));
     out.writeEmptyElement(MimeNs, QStringLiteral("mime-type"));
-    out.writeAttribute(QStringLiteral("type"), mime);
+    out.writeAttribute(QStringLiteral("type"), document.MimeType);
     out.writeStartElement(BookmarkNs, QStringLiteral("applications"));
-    WriteApplication(out, now, 1);
+    WriteApplication(out, document.Now, 1);
     out.writeEndElement();
     out.writeEndElement();
     out.writeEndElement();
     out.writeEndElement();
 }
 
-// The desktop's list with the file added, or its entry refreshed. Every other entry is copied
-// as it is; a list that does not parse raises and is left alone.
-QByteArray WithRecentDocument(const QByteArray& old, const AnsiString& path)
+QByteArray NewRecentList(const TRecentDocument& document)
 {
-    const QString local = QFileInfo(SjisToQString(path)).absoluteFilePath();
-    const QString href = QString::fromUtf8(QUrl::fromLocalFile(local).toEncoded());
-    const QString mime = QMimeDatabase().mimeTypeForFile(local).name();
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-
     QByteArray result;
     QXmlStreamWriter out(&result);
-    if (old.isEmpty()) {
-        out.setAutoFormatting(true);  // only for a new file: copied text keeps its own layout
-        out.writeStartDocument();
-        out.writeNamespace(BookmarkNs, QStringLiteral("bookmark"));
-        out.writeNamespace(MimeNs, QStringLiteral("mime"));
-        out.writeStartElement(QStringLiteral("xbel"));
-        out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-        WriteBookmark(out, href, mime, now);
-        out.writeEndElement();
-        out.writeEndDocument();
-        return result;
-    }
-    QXmlStreamReader reader(old);
-    bool inOurs = false, ourAppSeen = false, found = false;
-    int depth = 0;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.tokenType() == QXmlStreamReader::Invalid)
-            break;
-        if (reader.isStartElement()) {
-            ++depth;
-            const bool bookmark = depth == 2 && reader.name() == QLatin1String("bookmark");
-            if (bookmark && reader.attributes().value(QStringLiteral("href")) == href) {
-                inOurs = found = true;
-                out.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
-                for (const QXmlStreamAttribute& a : reader.attributes()) {
-                    const bool stamp = a.name() == QLatin1String("modified") || a.name() == QLatin1String("visited");
-                    out.writeAttribute(a.qualifiedName().toString(), stamp ? now : a.value().toString());
-                }
-                continue;
-            }
-            if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
-                && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
-                ourAppSeen = true;
-                WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
-                reader.skipCurrentElement();
-                --depth;
-                continue;
-            }
-        } else if (reader.isEndElement()) {
-            if (inOurs && !ourAppSeen && reader.namespaceUri() == BookmarkNs
-                && reader.name() == QLatin1String("applications")) {
-                WriteApplication(out, now, 1);
-                ourAppSeen = true;
-            }
-            if (depth == 2 && inOurs)
-                inOurs = false;
-            if (depth == 1 && !found) {
-                WriteBookmark(out, href, mime, now);
-                found = true;
-            }
-            --depth;
-        }
-        out.writeCurrentToken(reader);
-    }
-    if (reader.hasError())
-        throw Exception("recently-used.xbel does not parse; left alone");
+    out.setAutoFormatting(true);  // only for a new file: copied text keeps its own layout
+    out.writeStartDocument();
+    out.writeNamespace(BookmarkNs, QStringLiteral("bookmark"));
+    out.writeNamespace(MimeNs, QStringLiteral("mime"));
+    out.writeStartElement(QStringLiteral("xbel"));
+    out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    WriteBookmark(out, document);
+    out.writeEndElement();
+    out.writeEndDocument();
     return result;
+}
+
+TRecentDocument RecentDocumentOf(const AnsiString& path)
+{
+    const QString local = QFileInfo(SjisToQString(path)).absoluteFilePath();
+    return {QString::fromUtf8(QUrl::fromLocalFile(local).toEncoded()), QMimeDatabase().mimeTypeForFile(local).name(),
+            QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
 }
 
 // Adds the files to the desktop's recent documents, in order, with one write of the list.
@@ -195,7 +147,7 @@ void ReportRecentDocuments(const TStrings& paths)
         list = in.readAll();
     }
     for (const AnsiString& path : paths)
-        list = WithRecentDocument(list, path);
+        list = WithRecentDocument(list, RecentDocumentOf(path));
     QSaveFile file(fileName);
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit())
@@ -277,6 +229,62 @@ void WritePendingFiles()
 }
 
 } // namespace
+
+QByteArray WithRecentDocument(const QByteArray& list, const TRecentDocument& document)
+{
+    if (list.isEmpty())
+        return NewRecentList(document);
+    const QString& href = document.Href;
+    const QString& now = document.Now;
+    QByteArray result;
+    QXmlStreamWriter out(&result);
+    QXmlStreamReader reader(list);
+    bool inOurs = false, ourAppSeen = false, found = false;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.tokenType() == QXmlStreamReader::Invalid)
+            break;
+        if (reader.isStartElement()) {
+            ++depth;
+            const bool bookmark = depth == 2 && reader.name() == QLatin1String("bookmark");
+            if (bookmark && reader.attributes().value(QStringLiteral("href")) == href) {
+                inOurs = found = true;
+                out.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+                for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    const bool stamp = a.name() == QLatin1String("modified") || a.name() == QLatin1String("visited");
+                    out.writeAttribute(a.qualifiedName().toString(), stamp ? now : a.value().toString());
+                }
+                continue;
+            }
+            if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
+                && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
+                ourAppSeen = true;
+                WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
+                reader.skipCurrentElement();
+                --depth;
+                continue;
+            }
+        } else if (reader.isEndElement()) {
+            if (inOurs && !ourAppSeen && reader.namespaceUri() == BookmarkNs
+                && reader.name() == QLatin1String("applications")) {
+                WriteApplication(out, now, 1);
+                ourAppSeen = true;
+            }
+            if (depth == 2 && inOurs)
+                inOurs = false;
+            if (depth == 1 && !found) {
+                WriteBookmark(out, document);
+                found = true;
+            }
+            --depth;
+        }
+        out.writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        throw Exception("recently-used.xbel does not parse; left alone");
+    return result;
+}
 
 bool IsSameFile(const AnsiString& a, const AnsiString& b)
 {

@@ -7,6 +7,9 @@
 
 #include "platform/AnsiString.h"
 
+#include <QByteArray>
+#include <QString>
+
 // The folder name a thumbnail grid takes for the list of recent designs.
 inline constexpr char FileHistoriesFolder[] = "__FileHistories__";
 
@@ -23,3 +26,14 @@ void AddFileHistory(const AnsiString& path);
 // The two paths name the same file: their absolute, cleaned forms (with symbolic links
 // resolved where the file exists) are equal byte for byte. Linux names are case-sensitive.
 bool IsSameFile(const AnsiString& a, const AnsiString& b);
+
+// One entry of the desktop's recent documents (freedesktop recently-used.xbel).
+struct TRecentDocument {
+    QString Href;      // the file's URL
+    QString MimeType;
+    QString Now;       // ISO 8601, UTC
+};
+// The desktop's list (the bytes of recently-used.xbel) with the document added, or its entry
+// refreshed and this program's count raised; every other entry is copied as it is. An empty
+// list gives a new one; a list that does not parse raises Exception and is to be left alone.
+QByteArray WithRecentDocument(const QByteArray& list, const TRecentDocument& document);

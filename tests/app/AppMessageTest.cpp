@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +126,27 @@ TEST_F(AppMessageTest, ALongPathIsTakenWhole)
     main.AppMessage()->HandleDropFiles({file.fileName()}, TDropTarget::MainWindow, {});
     EXPECT_EQ(Opened(), std::vector<std::string>{file.fileName().toStdString()});
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST(DroppedLocalFiles, OnlyLocalFilesOfTheUrlListInTheirOrder)
+{
+    struct Row {
+        const char* why;
+        QByteArray uriList;
+        QStringList files;
+    } rows[] = {
+        {"local files in order", "file:///tmp/b.PMD\r\nfile:///tmp/a.PMD\r\n", {"/tmp/b.PMD", "/tmp/a.PMD"}},
+        {"escaped characters decoded", "file:///tmp/%E8%A1%A8%201.PMD\r\n", {QString::fromUtf8("/tmp/表 1.PMD")}},
+        {"other schemes left out", "https://example.com/a.PMD\r\nfile:///tmp/c.PMD\r\nsmb://host/d.PMD\r\n",
+         {"/tmp/c.PMD"}},
+        {"comment lines skipped", "# from a file manager\r\nfile:///tmp/e.PMD\r\n", {"/tmp/e.PMD"}},
+        {"nothing usable", "not a url at all", {}},
+    };
+    for (const Row& row : rows) {
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), row.uriList);
+        EXPECT_EQ(DroppedLocalFiles(data), row.files) << row.why;
+    }
 }
 
 } // namespace

@@ -677,10 +677,7 @@ void TLPMainForm::dropEvent(QDropEvent* event)
 {
     if (!AppMessage())
         return;
-    QStringList files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
+    const QStringList files = DroppedLocalFiles(*event->mimeData());
     event->acceptProposedAction();
     // Messages about the files come after the drop has finished.
     const QPoint point = event->position().toPoint();
