@@ -141,6 +141,10 @@ AnsiString EscapePutinText(const AnsiString& text)
     AnsiString out;
     for (size_t i = 0; i < text.size();) {
         const size_t n = CharacterBytes(text, i);
+        // A lead byte without its trail byte is no character; written, it would take the
+        // separator after it as its trail byte and swallow the next pair.
+        if (n == 1 && IsSJISLeadByte(static_cast<unsigned char>(text[i])))
+            break;
         const std::string_view character(text.data() + i, n);
         const TEscape* found = nullptr;
         for (const TEscape& escape : kEscapes) {

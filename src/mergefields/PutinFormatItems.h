@@ -4,7 +4,8 @@
 
 #include "mergefields/PutinFormatSettings.h"
 
-// ";" "=" " " "　" as "&CL" "&EQ" "&HS" "&ZS"; "&" itself stays.
+// ";" "=" " " "　" as "&CL" "&EQ" "&HS" "&ZS"; "&" itself stays. A lead byte left without
+// its trail byte at the end of the text is dropped.
 AnsiString EscapePutinText(const AnsiString& text);
 AnsiString UnescapePutinText(const AnsiString& text);
 AnsiString BoolText(bool value);

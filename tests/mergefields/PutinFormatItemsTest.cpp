@@ -347,4 +347,27 @@ TEST(PutinFormatItems, SettingsRoundTripThroughTheirStrings)
     EXPECT_EQ(PutinAICodeChoices().size(), 11u);
 }
 
+TEST(PutinFormatItems, ALeadByteWithoutTrailByteCannotSwallowTheNextPair)
+{
+    EXPECT_EQ(EscapePutinText("ab\x95"), "ab");
+    EXPECT_EQ(EscapePutinText("\x95"), "");
+    EXPECT_EQ(EscapePutinText("\x95;"), "\x95;") << "inside the text the byte after a lead byte is its trail byte";
+
+    TPutinFormatFieldSettingsToNumber number(TPutinFieldKind::Number);
+    number.LoadFromText("type=field;fieldType=number;fieldName=ab\x95");
+    number.Separators = true;
+    number.Decimals = 2;
+    TPutinFormatFieldSettingsToNumber read(TPutinFieldKind::Number);
+    read.LoadFromText(number.SaveToText());
+    EXPECT_TRUE(read.Separators);
+    EXPECT_EQ(read.Decimals, 2);
+    EXPECT_EQ(read.FieldName, "ab");
+
+    TPutinFormatFieldSettingsToBarcode postal(TPutinFieldKind::Barcode);
+    postal.AddressFields = {"x\x95", "y"};
+    TPutinFormatFieldSettingsToBarcode readPostal(TPutinFieldKind::Barcode);
+    readPostal.LoadFromText(postal.SaveToText());
+    EXPECT_EQ(readPostal.AddressFields, (TStrings{"x", "y"}));
+}
+
 } // namespace
