@@ -18,6 +18,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -260,7 +261,9 @@ QByteArray WithRecentDocument(const QByteArray& list, const TRecentDocument& doc
             if (inOurs && reader.namespaceUri() == BookmarkNs && reader.name() == QLatin1String("application")
                 && reader.attributes().value(QStringLiteral("name")) == AppLabel()) {
                 ourAppSeen = true;
-                WriteApplication(out, now, reader.attributes().value(QStringLiteral("count")).toInt() + 1);
+                // Another program may have written any number; the count stops at its largest.
+                const int count = reader.attributes().value(QStringLiteral("count")).toInt();
+                WriteApplication(out, now, count < std::numeric_limits<int>::max() ? count + 1 : count);
                 reader.skipCurrentElement();
                 --depth;
                 continue;

@@ -230,6 +230,24 @@ TEST_F(FileHistoryTest, ADamagedRecentDocumentListIsLeftAlone)
     EXPECT_EQ(LoadFileHistory(), TStrings{a}) << "the program's own list is still kept";
 }
 
+TEST_F(FileHistoryTest, OurCountInTheRecentDocumentsGoesUpAndStopsAtItsLargest)
+{
+    const AnsiString a = MakeFile("a.PMD");
+    AddFileHistory(a);
+    const QByteArray first = RecentList(config);
+    struct Row {
+        const char* stored;
+        const char* written;
+    } rows[] = {{"1", "2"}, {"2147483646", "2147483647"}, {"2147483647", "2147483647"}, {"many", "1"}};
+    for (const Row& row : rows) {
+        QByteArray list = first;
+        list.replace("count=\"1\"", QByteArray("count=\"") + row.stored + "\"");
+        WriteRecentList(config, list);
+        AddFileHistory(a);
+        EXPECT_TRUE(RecentList(config).contains(QByteArray("count=\"") + row.written + "\"")) << row.stored;
+    }
+}
+
 } // namespace
 
 namespace {
