@@ -1,7 +1,10 @@
 // Evaluations per second of three field macros as merge objects hold them, over a record in
 // memory: a plain field, a name joined by the name wizard, and a postal code laid out by
-// the postal-code wizard. Printing evaluates one macro per merge object per label.
+// the postal-code wizard. Printing evaluates one macro per merge object per label. And the
+// joining of a format row into its macro, for items of growing length (a design file may
+// hold any): the time should grow with the length, not with its square.
 
+#include "mergefields/PutinFormatItems.h"
 #include "mergefields/macro/StrFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +65,21 @@ void FormatZip7(benchmark::State& state)
     Evaluate(state, R"("〒" + (FLD("郵便番号") | LT(1,3)) + "-" + (FLD("郵便番号") | RT(1,4)))");
 }
 BENCHMARK(FormatZip7);
+
+void JoinLongItem(benchmark::State& state)
+{
+    AnsiString item = "type=field;fieldType=number;fieldName=N";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        item += ";fraction=2";
+    const TStrings row = {item};
+    TStrings macro;
+    for (auto _ : state) {
+        BuildPutinFormula(row, macro);
+        benchmark::DoNotOptimize(macro.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(item.size()));
+}
+BENCHMARK(JoinLongItem)->Arg(100)->Arg(1000)->Arg(10000);
 
 } // namespace
 

@@ -190,11 +190,21 @@ AnsiString BoolText(bool value)
 
 std::vector<TPutinItemPair> SplitPutinItem(const AnsiString& item)
 {
+    // One pass over the item, so that a long item costs no more than its length; the fields
+    // are those ExtractField numbers.
+    std::vector<AnsiString> fields(1);
+    for (size_t i = 0; i < item.size();) {
+        const size_t n = CharacterBytes(item, i);
+        if (n == 1 && item[i] == ';')
+            fields.emplace_back();
+        else
+            fields.back().append(item, i, n);
+        i += n;
+    }
     std::vector<TPutinItemPair> pairs;
-    const int count = CountFields(item, ";");
-    for (int i = 1; i <= count; ++i) {
-        const AnsiString field = ExtractField(item, ";", i);
-        pairs.push_back({ExtractField(field, "=", 1), ExtractField(field, "=", 2)});
+    for (const AnsiString& field : fields) {
+        const AnsiString trimmed = TrimBlanks(field);
+        pairs.push_back({ExtractField(trimmed, "=", 1), ExtractField(trimmed, "=", 2)});
     }
     return pairs;
 }

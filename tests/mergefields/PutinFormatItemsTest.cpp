@@ -370,4 +370,32 @@ TEST(PutinFormatItems, ALeadByteWithoutTrailByteCannotSwallowTheNextPair)
     EXPECT_EQ(readPostal.AddressFields, (TStrings{"x", "y"}));
 }
 
+TEST(PutinFormatItems, PairsOfAnItem)
+{
+    using TPairs = std::vector<std::pair<AnsiString, AnsiString>>;
+    struct Row {
+        const char* why;
+        AnsiString item;
+        TPairs pairs;
+    } rows[] = {
+        {"in order", "a=1;b=2", {{"a", "1"}, {"b", "2"}}},
+        {"blanks of both widths trimmed", " a = 1 ;" + Sjis("　b=2　"), {{"a", "1"}, {"b", "2"}}},
+        {"an empty field after the last separator", "a=1;", {{"a", "1"}, {"", ""}}},
+        {"a second = ends the value", "a=1=2", {{"a", "1"}}},
+        {"the byte after a lead byte is no separator", "\x95;a=1;b=2", {{"\x95;a", "1"}, {"b", "2"}}},
+        {"nothing", "", {{"", ""}}},
+    };
+    for (const Row& row : rows) {
+        TPairs pairs;
+        for (const TPutinItemPair& pair : SplitPutinItem(row.item))
+            pairs.emplace_back(pair.Key, pair.Value);
+        EXPECT_EQ(pairs, row.pairs) << row.why;
+    }
+    AnsiString many = "type=field;fieldType=number";
+    for (int i = 0; i < 20000; ++i)
+        many += ";fraction=" + std::to_string(i);
+    EXPECT_EQ(SplitPutinItem(many).size(), 20002u);
+    EXPECT_EQ(PutinItemValue(many, "fraction"), "19999") << "the last value of a key counts";
+}
+
 } // namespace
