@@ -15,12 +15,7 @@ BUILD=fuzz-build
 JOBS=${FUZZ_JOBS:-1}
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   bash scripts/setup.sh
-  if [ ! -f "$BUILD/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
-  fi
-  CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1} \
-    cmake --build "$BUILD" --parallel "${BUILD_JOBS:-$(nproc)}"
+  CC=clang CXX=clang++ BUILD_DIR="$BUILD" bash scripts/build.sh -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
