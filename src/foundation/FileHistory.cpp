@@ -113,6 +113,14 @@ void WriteBookmark(QXmlStreamWriter& out, const TRecentDocument& document)
     out.writeEndElement();
 }
 
+bool IsWellFormed(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
 QByteArray NewRecentList(const TRecentDocument& document)
 {
     QByteArray result;
@@ -286,6 +294,10 @@ QByteArray WithRecentDocument(const QByteArray& list, const TRecentDocument& doc
     }
     if (reader.hasError())
         throw Exception("recently-used.xbel does not parse; left alone");
+    // The reader takes some damaged lists (a stray encoding, control characters) that the
+    // writer cannot give back as XML; other programs would then lose the whole list.
+    if (!IsWellFormed(result))
+        throw Exception("recently-used.xbel would not parse once written; left alone");
     return result;
 }
 

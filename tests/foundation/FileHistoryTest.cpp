@@ -222,11 +222,24 @@ TEST_F(FileHistoryTest, OtherProgramsRecentDocumentsAreKept)
 
 TEST_F(FileHistoryTest, ADamagedRecentDocumentListIsLeftAlone)
 {
-    const QByteArray damaged = "<?xml version=\"1.0\"?><xbel><bookmark href=";
-    WriteRecentList(config, damaged);
+    struct Row {
+        const char* why;
+        QByteArray list;
+    } rows[] = {
+        {"cut off", "<?xml version=\"1.0\"?><xbel><bookmark href="},
+        {"read in an encoding whose text cannot be written back as XML",
+         "<?xml version=\"1.0\" encoding=\"UTF7\"?><xbel>+71zbui</xbel>"},
+    };
     const AnsiString a = MakeFile("a.PMD");
-    AddFileHistory(a);
-    EXPECT_EQ(RecentList(config), damaged);
+    for (const Row& row : rows) {
+        WriteRecentList(config, row.list);
+        AddFileHistory(a);
+        EXPECT_EQ(RecentList(config), row.list) << row.why;
+        EXPECT_THROW(WithRecentDocument(row.list, {QStringLiteral("file:///a.PMD"), QStringLiteral("text/plain"),
+                                                   QStringLiteral("2024-05-01T00:00:00Z")}),
+                     Exception)
+            << row.why;
+    }
     EXPECT_EQ(LoadFileHistory(), TStrings{a}) << "the program's own list is still kept";
 }
 
