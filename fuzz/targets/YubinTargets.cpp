@@ -1,13 +1,16 @@
 // The postal-code dictionary: the two readers its table is made from (the postal package's
-// data files, the table as Shift-JIS CSV), and addresses from merge data walked over a small
-// table, with block conditions of any text.
+// data files, the table as Shift-JIS CSV), the table file itself as a damaged or foreign
+// copy may leave it, and addresses from merge data walked over a small table, with block
+// conditions of any text.
 
 #include "../FuzzSupport.h"
 #include "mergedata/BanchiMatch.h"
 #include "mergedata/YubinDictionary.h"
 #include "mergedata/YubinSources.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace {
 
@@ -66,6 +69,34 @@ TYubinDictionary& SampleDictionary()
     return dictionary;
 }
 
+// The input is the table file; the addresses are looked up in it as the bindings do.
+void RunYubinTable(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("YUBIN.DB"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+    file.close();
+    TYubinDictionary dictionary(path);
+    (void)dictionary.FindZipCode(Sjis("愛知県名古屋市港区大江２丁目６５１"), AnsiString());
+    (void)dictionary.FindZipCode(Sjis("名古屋市中区栄３丁目７"), "455");
+    (void)dictionary.MakeCustomerBarcodeData(Sjis("愛甲郡愛川町中津１２３"), AnsiString());
+}
+
+std::vector<TFuzzInput> YubinTableSeeds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("YUBIN.DB"));
+    WriteYubinTable(path, SampleRows(), {"fuzz", "1", "2024-05-01"});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return {TFuzzInput(bytes.begin(), bytes.end())};
+}
+
 // Line 1 the address, line 2 the record's code.
 void RunPostalAddress(const uint8_t* data, size_t size)
 {
@@ -111,5 +142,6 @@ std::vector<TFuzzInput> BanchiRecordsSeeds()
 
 RM_FUZZ_TARGET(postal_package, RunPostalPackage, PostalPackageSeeds);
 RM_FUZZ_TARGET(yubin_csv, RunYubinCsv, YubinCsvSeeds);
+RM_FUZZ_TARGET(yubin_table, RunYubinTable, YubinTableSeeds);
 RM_FUZZ_TARGET(postal_address, RunPostalAddress, PostalAddressSeeds);
 RM_FUZZ_TARGET(banchi_records, RunBanchiRecords, BanchiRecordsSeeds);
