@@ -60,3 +60,12 @@ QString TFuzzHome::WriteFile(const QString& path, const uint8_t* data, size_t si
         std::abort();  // the fuzzing folder itself fails: nothing after this would mean anything
     return fileName;
 }
+
+TFuzzInput FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return TFuzzInput(bytes.begin(), bytes.end());
+}

@@ -4,6 +4,8 @@
 // lives; the previous values come back afterwards, so the replay test leaves its process as
 // it found it.
 
+#include "FuzzTarget.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -30,3 +32,6 @@ private:
     TSaved m_config;
     TSaved m_data;
 };
+
+// The file's bytes as an input; none when it cannot be read.
+TFuzzInput FileBytes(const QString& path);

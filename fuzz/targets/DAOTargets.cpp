@@ -2,6 +2,7 @@
 // bytes), and the libraries under the others (libmdb over bytes in memory, pxlib and freexl
 // over a file), each table read record by record and field by field.
 
+#include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/dao/AccessSource.h"
 #include "mergedata/dao/DBFTable.h"
@@ -46,15 +47,6 @@ QString WriteInput(const char* name, const uint8_t* data, size_t size)
         return QString();
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     return path;
-}
-
-TFuzzInput FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return TFuzzInput(bytes.begin(), bytes.end());
 }
 
 // --- dBASE and FoxPro: four bytes give the table's length, the rest after it is the memo.

@@ -10,7 +10,6 @@
 #include "platform/Registry.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdlib>
 
 namespace {
@@ -82,11 +81,7 @@ std::vector<TFuzzInput> SettingsFileSeeds()
         registry.WriteString("File1", "/tmp/a.lbx");
         registry.Flush();
     }
-    QFile file(TRegistry::FileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return {TFuzzInput(bytes.begin(), bytes.end())};
+    return {FileBytes(TRegistry::FileName())};
 }
 
 // --- the desktop's recent documents
@@ -149,11 +144,7 @@ std::vector<TFuzzInput> DataManifestSeeds()
     manifest.Record(home.WriteFile(QStringLiteral("data/a.csv"), content, sizeof content));
     manifest.Record(home.WriteFile(QString::fromUtf8("data/表/b.txt"), content, sizeof content));
     manifest.Save();
-    QFile file(manifestFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return {TFuzzInput(bytes.begin(), bytes.end())};
+    return {FileBytes(manifestFile)};
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 // copy may leave it, and addresses from merge data walked over a small table, with block
 // conditions of any text.
 
+#include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/BanchiMatch.h"
 #include "mergedata/YubinDictionary.h"
 #include "mergedata/YubinSources.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 namespace {
 
@@ -72,14 +71,8 @@ TYubinDictionary& SampleDictionary()
 // The input is the table file; the addresses are looked up in it as the bindings do.
 void RunYubinTable(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("YUBIN.DB"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-        std::abort();
-    file.close();
-    TYubinDictionary dictionary(path);
+    const TFuzzHome home;
+    TYubinDictionary dictionary(home.WriteFile(QStringLiteral("YUBIN.DB"), data, size));
     (void)dictionary.FindZipCode(Sjis("愛知県名古屋市港区大江２丁目６５１"), AnsiString());
     (void)dictionary.FindZipCode(Sjis("名古屋市中区栄３丁目７"), "455");
     (void)dictionary.MakeCustomerBarcodeData(Sjis("愛甲郡愛川町中津１２３"), AnsiString());
@@ -90,11 +83,7 @@ std::vector<TFuzzInput> YubinTableSeeds()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("YUBIN.DB"));
     WriteYubinTable(path, SampleRows(), {"fuzz", "1", "2024-05-01"});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return {TFuzzInput(bytes.begin(), bytes.end())};
+    return {FileBytes(path)};
 }
 
 // Line 1 the address, line 2 the record's code.
