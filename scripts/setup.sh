@@ -18,12 +18,15 @@ PACKAGES=(
   qt6-translations-l10n
   # data
   libsqlite3-dev mdbtools-dev pxlib-dev libfreexl-dev
+  # ODBC: headers only (the driver manager is opened when first needed)
+  unixodbc-dev
   # printing
   libcups2-dev cups printer-driver-cups-pdf
   # the desktop's file types: the program registers its design files with them
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   # tests only
   xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
+  unixodbc libsqliteodbc odbc-postgresql postgresql-15
   # fuzzing
   clang libclang-rt-14-dev
 )

@@ -1,6 +1,7 @@
 #include "mergedata/MergeDataLibrary.h"
 
 #include "document/DocumentLibrary.h"
+#include "mergedata/BDEEngineDatabase.h"
 #include "mergedata/DAONativeDatabase.h"
 #include "mergedata/DataSheetDatabase.h"
 #include "mergedata/GYSheetObject.h"
@@ -30,5 +31,10 @@ void InstallMergeDataLibrary()
         // Access, Excel, Paradox, dBASE and FoxPro through the DAO engine's readers.
         StartDAOSession();
         TPutinDatabase::RegisterEngine(ecDaoNative, [] { return std::make_unique<TDAONativeDatabase>(); });
+        // Designs of the BDE's time: files through the readers above, data sources through ODBC.
+        TPutinDatabase::RegisterEngine(ecBdeNative, [] { return std::make_unique<TBDENativeDatabase>(); });
+        TPutinDatabase::RegisterEngine(ecBdeOdbc, [] { return std::make_unique<TBDEODBCDatabase>(); });
+        TPutinDatabase::RegisterEngine(ecBdeAlias, [] { return std::make_unique<TBDEAliasDatabase>(); });
+        TPutinDatabase::RegisterEngine(ecBdeDsn, [] { return std::make_unique<TBDEDSNDatabase>(); });
     });
 }

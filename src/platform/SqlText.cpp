@@ -8,19 +8,32 @@ class TSqlScanner {
 public:
     explicit TSqlScanner(const AnsiString& sql) : m_sql(sql) {}
 
-    enum class TKind { End, Word, Semicolon, Other };
+    enum class TKind { End, Word, Semicolon, Parameter, Other };
 
-    // The next token outside blanks and comments; a word's text is upper-cased ASCII.
+    // The next token outside blanks and comments; a word's text is upper-cased ASCII, a
+    // parameter's its name as written.
     TKind Next(AnsiString& word)
     {
         SkipBlanksAndComments();
         word.clear();
+        m_start = m_pos;
         if (AtEnd())
             return TKind::End;
         const unsigned char c = Byte(0);
         if (c == ';') {
             ++m_pos;
             return TKind::Semicolon;
+        }
+        if (c == ':' && Byte(1) == ':') { // a cast, as in x::text
+            m_pos += 2;
+            return TKind::Other;
+        }
+        if (c == ':' && IsWordByte(Byte(1))) {
+            ++m_pos;
+            while (!AtEnd() && IsWordByte(Byte(0)))
+                Take();
+            word = m_sql.substr(m_start + 1, m_pos - m_start - 1);
+            return TKind::Parameter;
         }
         if (IsWordByte(c)) {
             while (!AtEnd() && IsWordByte(Byte(0)))
@@ -41,6 +54,10 @@ public:
         }
         return TKind::Other;
     }
+
+    // Where the last token began and where the scan stands.
+    size_t Start() const { return m_start; }
+    size_t Pos() const { return m_pos; }
 
 private:
     bool AtEnd() const { return m_pos >= m_sql.size(); }
@@ -94,6 +111,7 @@ private:
 
     const AnsiString& m_sql;
     size_t m_pos = 0;
+    size_t m_start = 0;
 };
 
 } // namespace
@@ -114,4 +132,24 @@ bool IsSingleSelectStatement(const AnsiString& sql)
         else if (ended || word == "INTO")
             return false;
     }
+}
+
+AnsiString PositionalParameters(const AnsiString& sql, TStrings& names)
+{
+    names.clear();
+    TSqlScanner scanner(sql);
+    AnsiString text;
+    AnsiString word;
+    size_t copied = 0;
+    for (;;) {
+        const TSqlScanner::TKind kind = scanner.Next(word);
+        if (kind == TSqlScanner::TKind::End)
+            break;
+        if (kind != TSqlScanner::TKind::Parameter)
+            continue;
+        text += sql.substr(copied, scanner.Start() - copied) + "?";
+        copied = scanner.Pos();
+        names.push_back(word);
+    }
+    return text + sql.substr(copied);
 }

@@ -8,3 +8,7 @@
 // One SELECT statement and nothing after it: the first word is SELECT, no INTO appears
 // as a word, and after a ";" there is only blank text, comments or further ";".
 bool IsSingleSelectStatement(const AnsiString& sql);
+
+// The statement with each ":Name" parameter turned into "?" (a "::" cast stays), and the
+// names in the order they appear.
+AnsiString PositionalParameters(const AnsiString& sql, TStrings& names);

@@ -142,7 +142,7 @@ TEST(OpenPutinDatabase, JoinsTheEngineMessage)
     EXPECT_EQ(MessageOf([] { OpenPutinDatabase(dkText, "/empty"); }),
               Sjis("データベースをオープンできません\rデータベース内にテーブルが一つもありません"));
     EXPECT_EQ(MessageOf([] { OpenPutinDatabase(dkBdeSchema, "/x"); }),
-              Sjis("データベースをオープンできません\rサポートされていないDBです"));
+              Sjis("データベースをオープンできません\r/xは存在しません"));
     EXPECT_EQ(MessageOf([] { OpenPutinDatabase(11, "/x"); }), "DatabaseInfo");
 }
 

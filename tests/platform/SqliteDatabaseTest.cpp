@@ -273,4 +273,27 @@ TEST(SqlText, SingleSelectStatements)
         EXPECT_EQ(IsSingleSelectStatement(Sjis(c.sql)), c.single) << c.sql;
 }
 
+TEST(SqlText, NamedParametersBecomePositional)
+{
+    const struct {
+        const char* sql;
+        const char* positional;
+        TStrings names;
+    } cases[] = {
+        {"SELECT * FROM T WHERE a = :Param0 AND b < :Param1", "SELECT * FROM T WHERE a = ? AND b < ?", {"Param0", "Param1"}},
+        {"SELECT :P1,:P0,:P1", "SELECT ?,?,?", {"P1", "P0", "P1"}},
+        {"SELECT ':Param0', \":x\", [:y] FROM T -- :z\n/* :w */", "SELECT ':Param0', \":x\", [:y] FROM T -- :z\n/* :w */", {}},
+        {"SELECT a::text FROM T WHERE b=:名前", "SELECT a::text FROM T WHERE b=?", {"名前"}},
+        {"SELECT a : b FROM T", "SELECT a : b FROM T", {}},
+    };
+    for (const auto& c : cases) {
+        TStrings names{"left over"};
+        EXPECT_EQ(PositionalParameters(Sjis(c.sql), names), Sjis(c.positional)) << c.sql;
+        TStrings expected;
+        for (const AnsiString& name : c.names)
+            expected.push_back(Sjis(name));
+        EXPECT_EQ(names, expected) << c.sql;
+    }
+}
+
 } // namespace

@@ -1,0 +1,75 @@
+#include "OdbcFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kFixtureSql = R"(
+CREATE TABLE t (id INTEGER, name TEXT, price REAL);
+INSERT INTO t VALUES (1, '山﨑', 1.5), (2, '佐藤', 2.25), (3, '50%引き', NULL);
+CREATE TABLE "q""t" ("a""b" TEXT);
+INSERT INTO "q""t" VALUES ('x');
+CREATE TABLE wide (name TEXT);
+INSERT INTO wide VALUES ('𠮷野');
+CREATE VIEW v AS SELECT id FROM t;
+)";
+
+void WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
+void MakeDatabase(const QString& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, kFixtureSql, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+} // namespace
+
+QString SqliteOdbcDriverPath()
+{
+    const QString path = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString OdbcFixtureDatabase()
+{
+    return Folder().filePath(QStringLiteral("fixture.sqlite"));
+}
+
+void UseOdbcFixture()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    const QString root = Folder().path();
+    MakeDatabase(OdbcFixtureDatabase());
+    WriteText(root + QStringLiteral("/odbcinst.ini"),
+              QStringLiteral("[SQLite3 Test]\nDescription=SQLite3 for tests\nDriver=%1\n").arg(SqliteOdbcDriverPath()));
+    WriteText(root + QStringLiteral("/user.ini"),
+              QStringLiteral("[Fixture]\nDriver=SQLite3 Test\nDatabase=%1\n").arg(OdbcFixtureDatabase()));
+    qputenv("ODBCSYSINI", root.toUtf8());
+    qputenv("ODBCINI", (root + QStringLiteral("/user.ini")).toUtf8());
+}
