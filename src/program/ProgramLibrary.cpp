@@ -12,7 +12,11 @@
 #include "document/ui/DocumentUiLibrary.h"
 #include "images/ui/ImagesUiLibrary.h"
 #include "images/ui/TemplateWithBackImageSelector.h"
+#include "mergedata/DatabaseLogin.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergedata/QueryingWindow.h"
+#include "mergedata/ui/PasswordDlg.h"
+#include "mergedata/ui/QueryingDlg.h"
 #include "mergedata/ui/RMSheetEdModules.h"
 #include "mergefields/ui/DataGridPanels.h"
 #include "mergefields/ui/MergeFieldsUiLibrary.h"
@@ -62,6 +66,8 @@ void RegisterMainPanels()
     SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
     SetSheetViewModules(MergeSheetViewModules());
     SetDesignMergeInfo(MergeInfoOfDesigns());
+    SetDatabaseLoginDialog(&AskDatabaseLoginDialog);
+    SetQueryingWindow(&ProgramQueryingWindow());
     SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
                          [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },
                          [](TCardEditor& editor, TMergeConversionKind kind, const std::string& field) {
