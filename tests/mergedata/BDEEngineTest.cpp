@@ -21,27 +21,6 @@
 
 namespace {
 
-// Answers the login dialog from a script and counts the questions.
-class TScriptedLogin {
-public:
-    explicit TScriptedLogin(bool ok, const char* user = "", const char* password = "")
-    {
-        SetDatabaseLoginDialog([this, ok, user, password](const AnsiString& name, AnsiString& u, AnsiString& p) {
-            Names.push_back(name);
-            if (ok) {
-                u = Sjis(user);
-                p = Sjis(password);
-            }
-            return ok;
-        });
-    }
-    ~TScriptedLogin() { SetDatabaseLoginDialog(nullptr); }
-    TScriptedLogin(const TScriptedLogin&) = delete;
-    TScriptedLogin& operator=(const TScriptedLogin&) = delete;
-
-    TStrings Names;
-};
-
 class OdbcDataSource : public ::testing::Test {
 protected:
     void SetUp() override
@@ -352,6 +331,89 @@ TEST(OdbcLibrary, AMissingLibraryIsNamed)
               Sjis("libodbc-missing.so.2が見つかりません"));
     // A library without the calls is no driver manager.
     EXPECT_EQ(MessageOf([] { TOdbcLibrary library("libz.so.1"); }), Sjis("libz.so.1が見つかりません"));
+}
+
+
+// The throw-away server of the test run (postgres-fixture.sh) through psqlODBC: it refuses
+// a login without a password.
+class PostgresDataSource : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (PostgresSocketFolder().isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server for this run";
+        UseOdbcFixture();
+    }
+};
+
+TEST_F(PostgresDataSource, AMissingPasswordIsAskedForOnceAndTheRetryConnects)
+{
+    TScriptedLogin login(true, kPostgresUser, kPostgresPassword); // ";" and "}" go braced
+    auto database = OpenPutinDatabase(dkOdbcDataSource, "Postgres");
+    EXPECT_EQ(login.Names, TStrings{"Postgres"});
+    EXPECT_EQ(database->UserName, kPostgresUser);
+    EXPECT_EQ(database->TableNames, (TStrings{"rows100k", Sjis("顧客")}));
+}
+
+TEST_F(PostgresDataSource, AWrongAnswerOrCancelEndsWithTheErrorAndNoPassword)
+{
+    const struct {
+        bool ok;
+        const char* password;
+        const char* reason;
+    } cases[] = {
+        {true, "wrong;secret}", "password authentication failed"},
+        {false, "", "no password supplied"},
+    };
+    for (const auto& c : cases) {
+        TScriptedLogin login(c.ok, kPostgresUser, c.password);
+        const AnsiString message = MessageOf([] { OpenPutinDatabase(dkOdbcDataSource, "Postgres"); });
+        EXPECT_EQ(login.Names.size(), 1u) << c.reason;
+        EXPECT_EQ(message.rfind(Sjis("データベースをオープンできません\r"), 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), AnsiString::npos) << message;
+        EXPECT_EQ(message.find("PWD"), AnsiString::npos) << message;
+        if (c.ok) {
+            EXPECT_EQ(message.find(c.password), AnsiString::npos) << message;
+        }
+    }
+}
+
+std::unique_ptr<TPutinDatabase> PostgresLoggedIn()
+{
+    auto database = TPutinDatabase::CreateForEngine(ecBdeDsn);
+    database->Kind = dkOdbcDataSource;
+    database->Path = "Postgres";
+    database->UserName = kPostgresUser;
+    database->Password = kPostgresPassword;
+    database->Open();
+    return database;
+}
+
+TEST_F(PostgresDataSource, DatesNumbersAndTextsKeepTheirTypes)
+{
+    auto database = PostgresLoggedIn();
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName(Sjis("顧客"));
+    TDataSet& data = table->GetDataSet();
+    data.Open();
+    ASSERT_EQ(data.FieldCount(), 4);
+    EXPECT_TRUE(IsIntegerFieldType(data.Fields(0).DataType()));
+    EXPECT_EQ(FieldCategory(data.Fields(1).DataType()), TFieldCategory::Memo);
+    EXPECT_EQ(data.Fields(2).DataType(), ftDate);
+    EXPECT_EQ(FieldCategory(data.Fields(3).DataType()), TFieldCategory::Real);
+    EXPECT_EQ(RecordsOf(data), Sjis("1|山﨑|1980/02/29|1234.5\n2|50%の客|2001/12/31|-0.25\n3|~|~|~"));
+}
+
+TEST_F(PostgresDataSource, PercentSignsAndParametersReachTheServerAsGiven)
+{
+    auto database = PostgresLoggedIn();
+    TParams params;
+    params.CreateParam(ftString, "Param0").Value = Sjis("50%");
+    params.CreateParam(ftDate, "Param1").Value = MomentOf({1990, 1, 1});
+    EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT 番号 FROM 顧客 WHERE 氏名 LIKE :Param0 || '%'")}, params), "2");
+    EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT 番号 FROM 顧客 WHERE 誕生日 < :Param1")}, params), "1");
+    EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT '50%' || 氏名 FROM 顧客 WHERE 番号 = 1")}), Sjis("50%山﨑"));
+    EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT 番号::text FROM 顧客 ORDER BY 番号 DESC")}), "3\n2\n1");
 }
 
 } // namespace

@@ -53,6 +53,15 @@ QString SqliteOdbcDriverPath()
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QString PostgresSocketFolder()
+{
+    QFile state(qEnvironmentVariable("RM_TEST_POSTGRES_STATE"));
+    if (state.fileName().isEmpty() || !state.open(QIODevice::ReadOnly))
+        return {};
+    const QString folder = QString::fromUtf8(state.readAll()).trimmed();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/socket");
+}
+
 QString OdbcFixtureDatabase()
 {
     return Folder().filePath(QStringLiteral("fixture.sqlite"));
@@ -66,10 +75,16 @@ void UseOdbcFixture()
     made = true;
     const QString root = Folder().path();
     MakeDatabase(OdbcFixtureDatabase());
+    const QString drivers = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/");
     WriteText(root + QStringLiteral("/odbcinst.ini"),
-              QStringLiteral("[SQLite3 Test]\nDescription=SQLite3 for tests\nDriver=%1\n").arg(SqliteOdbcDriverPath()));
-    WriteText(root + QStringLiteral("/user.ini"),
-              QStringLiteral("[Fixture]\nDriver=SQLite3 Test\nDatabase=%1\n").arg(OdbcFixtureDatabase()));
+              QStringLiteral("[SQLite3 Test]\nDescription=SQLite3 for tests\nDriver=%1\n"
+                             "[PostgreSQL Unicode]\nDescription=PostgreSQL for tests\nDriver=%2psqlodbcw.so\n")
+                  .arg(SqliteOdbcDriverPath(), drivers));
+    QString sources = QStringLiteral("[Fixture]\nDriver=SQLite3 Test\nDatabase=%1\n").arg(OdbcFixtureDatabase());
+    if (!PostgresSocketFolder().isEmpty())
+        sources += QStringLiteral("[Postgres]\nDriver=PostgreSQL Unicode\nServername=%1\nPort=5432\nDatabase=rm\n")
+                       .arg(PostgresSocketFolder());
+    WriteText(root + QStringLiteral("/user.ini"), sources);
     qputenv("ODBCSYSINI", root.toUtf8());
     qputenv("ODBCINI", (root + QStringLiteral("/user.ini")).toUtf8());
 }

@@ -4,6 +4,8 @@
 // with the data source "Fixture" over a small SQLite file. The driver manager keeps the
 // first paths it reads, so the files are made once per test program, before any ODBC call.
 
+#include "mergedata/DatabaseLogin.h"
+
 #include <QString>
 
 // The SQLite driver's file, empty when it is not installed.
@@ -17,3 +19,32 @@ QString SqliteOdbcDriverPath();
 void UseOdbcFixture();
 // The fixture's SQLite file.
 QString OdbcFixtureDatabase();
+
+// The socket folder of the throw-away PostgreSQL server that the test run started
+// (postgres-fixture.sh, named by RM_TEST_POSTGRES_STATE), empty without one. UseOdbcFixture
+// adds the data source "Postgres" over its database rm through "PostgreSQL Unicode"; the
+// role rmtest logs in with kPostgresPassword.
+QString PostgresSocketFolder();
+inline constexpr const char* kPostgresUser = "rmtest";
+inline constexpr const char* kPostgresPassword = "pw;}x";
+
+// Answers the login dialog from a script and counts the questions.
+class TScriptedLogin {
+public:
+    explicit TScriptedLogin(bool ok, const char* user = "", const char* password = "")
+    {
+        SetDatabaseLoginDialog([this, ok, user, password](const AnsiString& name, AnsiString& u, AnsiString& p) {
+            Names.push_back(name);
+            if (ok) {
+                u = Sjis(user);
+                p = Sjis(password);
+            }
+            return ok;
+        });
+    }
+    ~TScriptedLogin() { SetDatabaseLoginDialog(nullptr); }
+    TScriptedLogin(const TScriptedLogin&) = delete;
+    TScriptedLogin& operator=(const TScriptedLogin&) = delete;
+
+    TStrings Names;
+};
