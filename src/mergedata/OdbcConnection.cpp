@@ -352,7 +352,7 @@ bool ReadLong(const TOdbcCalls& calls, SQLHSTMT statement, SQLUSMALLINT column, 
               std::basic_string<T>& value, bool& failed)
 {
     value.clear();
-    std::array<T, 4096> part{};
+    std::array<T, 4096> part; // only the length the driver gives is read
     const size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
     for (;;) {
         SQLLEN length = 0;
