@@ -5,7 +5,10 @@
 #include "foundation/FormatSettings.h"
 #include "mergedata/SQLComposer.h"
 #include "mergedata/TemporaryDatabase.h"
+#include "platform/SqlText.h"
 #include "platform/SqliteQuery.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -129,7 +132,45 @@ std::vector<TFuzzInput> QuerySettingSeeds()
             WrittenBy([&](TStream& s) { plain.SaveToStream(s); })};
 }
 
+// A stored statement as the ODBC route sends it: checked, and its named parameters made
+// positional. Every name removed leaves exactly one "?".
+void RunSqlParameters(const uint8_t* data, size_t size)
+{
+    const AnsiString sql(reinterpret_cast<const char*>(data), size);
+    IsSingleSelectStatement(sql);
+    TStrings names;
+    const AnsiString positional = PositionalParameters(sql, names);
+    size_t removed = 0;
+    for (const AnsiString& name : names)
+        removed += name.size();
+    if (names.size() > sql.size() || positional.size() != sql.size() - removed)
+        std::abort();
+}
+
+std::vector<TFuzzInput> SqlParametersSeeds()
+{
+    std::vector<TFuzzInput> seeds = {TextInput("SELECT a::text FROM T WHERE b = :Param0 -- :x\n"),
+                                     TextInput("SELECT ':Param0', [:y], \":z\" FROM T WHERE c = :名前")};
+    // The composer's own statement, as a composed query reaches the driver.
+    TEasySQL setting;
+    setting.TableName = Sjis("顧客");
+    auto general = std::make_unique<TGeneralConst>();
+    general->Items = {{coContains, "50%", ""}, {coEqual, "A", ""}};
+    setting.FieldList.Add("Name", ftString, std::move(general));
+    setting.SortKeys = {{"Name", true}};
+    TSQLComposer composer;
+    TStrings lines;
+    TParams params;
+    composer.Compose(setting, setting.TableName, true, params, lines);
+    AnsiString text;
+    for (const AnsiString& line : lines)
+        text += line + "\n";
+    seeds.push_back(TextInput(text));
+    return seeds;
+}
+
 } // namespace
 
 RM_FUZZ_TARGET(stored_sql, RunStoredSql, StoredSqlSeeds);
+RM_FUZZ_TARGET(sql_parameters, RunSqlParameters, SqlParametersSeeds);
 RM_FUZZ_TARGET(query_setting, RunQuerySetting, QuerySettingSeeds);
