@@ -78,11 +78,13 @@ bool TBDEEngineDatabase::AskPassword(const Exception& error)
 
 void TBDEEngineDatabase::ConnectDataSource(const AnsiString& name)
 {
-    FindDSNDriver(name); // exactly this name, before any connection string is made
+    // Exactly this name, before any connection string is made.
+    const AnsiString driver = FindDSNDriver(name);
     const QString password = SjisToQString(Password);
     const QString text = OdbcConnectionString({{"DSN", SjisToQString(name)},
                                                {"UID", SjisToQString(UserName)},
-                                               {"PWD", password, true}});
+                                               {"PWD", password, true}}) +
+                         ReadOnlyConnectionKeys(driver);
     auto connection = std::make_unique<TOdbcConnection>();
     connection->Connect(text, password);
     m_quote = connection->IdentifierQuote();

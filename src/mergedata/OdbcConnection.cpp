@@ -176,6 +176,15 @@ QString OdbcConnectionString(const std::vector<TOdbcAttribute>& attributes)
     return text;
 }
 
+QString ReadOnlyConnectionKeys(const AnsiString& driver)
+{
+    const QString name = SjisToQString(driver);
+    if (name.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String("psql"), Qt::CaseInsensitive))
+        return QStringLiteral("pqopt={options='-c default_transaction_read_only=on'};");
+    return {};
+}
+
 EOdbcError::EOdbcError(std::vector<TOdbcDiagnostic> diagnostics, const QString& secret)
     : EDatabaseError(JoinedTexts(diagnostics, secret)), m_diagnostics(std::move(diagnostics))
 {

@@ -25,6 +25,10 @@ struct TOdbcAttribute {
 };
 QString OdbcConnectionString(const std::vector<TOdbcAttribute>& attributes);
 
+// Keys to append for a driver that ignores the read-only request: psqlODBC gets libpq's
+// options for read-only transactions, which the server enforces. Empty for other drivers.
+QString ReadOnlyConnectionKeys(const AnsiString& driver);
+
 struct TOdbcDiagnostic {
     std::string SqlState;
     QString Text;

@@ -242,6 +242,15 @@ TEST(OdbcConnectionString, ValuesGoPlainOrBracedOrAreRefused)
             << value;
 }
 
+TEST(OdbcConnectionString, PostgresDriversAreAskedForReadOnlyTransactions)
+{
+    for (const char* driver : {"PostgreSQL Unicode", "PostgreSQL ANSI", "psqlodbcw"})
+        EXPECT_EQ(ReadOnlyConnectionKeys(driver), QStringLiteral("pqopt={options='-c default_transaction_read_only=on'};"))
+            << driver;
+    for (const char* driver : {"SQLite3 Test", "MDBTools", ""})
+        EXPECT_TRUE(ReadOnlyConnectionKeys(driver).isEmpty()) << driver;
+}
+
 TEST(OdbcFailure, PasswordFailuresAreKnownByStateOrText)
 {
     const struct {
@@ -414,6 +423,13 @@ TEST_F(PostgresDataSource, PercentSignsAndParametersReachTheServerAsGiven)
     EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT 番号 FROM 顧客 WHERE 誕生日 < :Param1")}, params), "1");
     EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT '50%' || 氏名 FROM 顧客 WHERE 番号 = 1")}), Sjis("50%山﨑"));
     EXPECT_EQ(QueryRecords(*database, {Sjis("SELECT 番号::text FROM 顧客 ORDER BY 番号 DESC")}), "3\n2\n1");
+}
+
+TEST_F(PostgresDataSource, TheServerRefusesWritesEvenFromASelect)
+{
+    auto database = PostgresLoggedIn();
+    const AnsiString message = MessageOf([&] { QueryRecords(*database, {Sjis("SELECT nextval('番号順')")}); });
+    EXPECT_NE(message.find("read-only transaction"), AnsiString::npos) << message;
 }
 
 } // namespace

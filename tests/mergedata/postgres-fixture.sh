@@ -46,6 +46,7 @@ SET ROLE rmtest;
 CREATE TABLE 顧客 (番号 integer, 氏名 text, 誕生日 date, 残高 numeric(10,2));
 INSERT INTO 顧客 VALUES (1, '山﨑', '1980-02-29', 1234.5), (2, '50%の客', '2001-12-31', -0.25),
   (3, NULL, NULL, NULL);
+CREATE SEQUENCE 番号順;
 CREATE TABLE rows100k AS
   SELECT i AS id, 'name ' || i AS name, DATE '2000-01-01' + (i % 3650) AS day, (i * 1.25)::numeric(12,2) AS amount
   FROM generate_series(1, 100000) AS i;
