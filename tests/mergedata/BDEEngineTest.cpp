@@ -3,6 +3,7 @@
 // real driver manager with the SQLite ODBC driver; the connection strings, password
 // failures and the login retry.
 #include "CSVFixtures.h"
+#include "DAOFixtures.h"
 #include "OdbcFixtures.h"
 #include "foundation/PathUtils.h"
 #include "mergedata/BDEEngineDatabase.h"
@@ -11,11 +12,14 @@
 #include "mergedata/OdbcLibrary.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/SQLComposer.h"
+#include "mergedata/TemporaryDatabase.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -212,12 +216,32 @@ TEST(BDEODBC, FilesOpenThroughTheReadersAndTheDriverTextIsKept)
     database->Open();
     EXPECT_TRUE(database->NeedsTemporaryTable());
     EXPECT_EQ(TableRecords(*database, "list.csv"), Sjis("山田"));
+    auto temporary = CreateTemporaryTable(*database, "list.csv");
+    EXPECT_EQ(TableRecords(*temporary, TTemporaryDatabase::TemporaryTableName()), Sjis("山田"));
     auto copy = database->Clone();
     EXPECT_EQ(copy->DriverName, database->DriverName);
     EXPECT_FALSE(copy->GetConnected());
     for (uint8_t kind : {dkBdeAlias, dkOdbcDataSource, dkBdeSchema})
         EXPECT_EQ(MessageOf([&] { Connection(ecBdeOdbc, kind, folder.Path())->Open(); }),
                   Sjis("サポートされていないDBです"));
+}
+
+TEST(BDEODBC, AWorkbooksSheetsAreItsTables)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder,
+                          "import xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
+                          "ws.write(0, 0, '氏名')\nws.write(1, 0, '山田')\nwb.add_sheet('売上').write(0, 0, '品名')\n"
+                          "wb.save('book.xls')\n",
+                          errors))
+        << errors;
+    auto database = Connection(ecBdeOdbc, dkExcel, PathCombine(folder.Path(), "book.xls"));
+    database->Open();
+    TStrings sheets{Sjis("名簿$"), Sjis("売上$")};
+    std::sort(sheets.begin(), sheets.end());
+    EXPECT_EQ(database->TableNames, sheets);
+    EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), Sjis("山田"));
 }
 
 TEST(BDEEngine, EachConnectionHasItsOwnName)
