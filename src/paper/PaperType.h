@@ -274,14 +274,17 @@ protected:
 };
 
 
-// The printing subsystem's part of a test sheet: the printer's confirmation of a paper and
-// one printed page. Until it installs one, no test sheet is printed.
+// The printing subsystem's part of the paper editors: the printer's confirmation of a paper,
+// one printed page of a test sheet, and the printer set-up. Until it installs one, no test
+// sheet is printed.
 class I_PaperPrinter {
 public:
     virtual ~I_PaperPrinter() = default;
     virtual bool ConfirmPaper(double widthMM, double heightMM) = 0;
     // Prints one page, with title as the job's title; draw paints it on the printer's canvas.
     virtual bool PrintPage(const AnsiString& title, const std::function<void(TCanvas&)>& draw) = 0;
+    // The printer set-up dialog of the program's printer; what the user chose there stays.
+    virtual void ShowSetupDialog() = 0;
 };
 I_PaperPrinter* PaperPrinter();
 // The caller keeps ownership; nullptr removes it.

@@ -163,6 +163,7 @@ public:
         draw(canvas);
         return true;
     }
+    void ShowSetupDialog() override {}
 };
 
 TEST(PaperDrawing, TestSheetGoesThroughTheInstalledPrinter)

@@ -25,6 +25,17 @@ QString FindJob(const QString& title)
 
 } // namespace
 
+QString QueueFileTitle(const QString& title)
+{
+    QString name;
+    for (const char c : title.toUtf8()) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
+        name += plain ? QChar(c) : QChar('_');
+    }
+    return name;
+}
+
 bool HasTestPrintQueues()
 {
     return !qEnvironmentVariableIsEmpty("CUPS_SERVER") && !PrintDir().isEmpty() && QDir(PrintDir()).exists();

@@ -9,6 +9,9 @@ bool HasTestPrintQueues();
 // The message a test skips with when there is no daemon.
 const char* NoTestPrintQueuesMessage();
 
+// The part of a job's file name that its title gives: every character but A-Z a-z 0-9 . _ -
+// (byte by byte of its UTF-8 form) as "_".
+QString QueueFileTitle(const QString& title);
 // Waits, without polling, until the job of that title (ASCII) has landed and answers its
 // path; empty after timeoutMs.
 QString WaitForPrintedJob(const QString& title, int timeoutMs = 60000);

@@ -2,6 +2,7 @@
 
 #include "printing/PrinterControl.h"
 #include "printing/PrintingLibrary.h"
+#include "printing/ui/PaperTestPrinter.h"
 #include "printing/ui/PrinterSetupDialog.h"
 
 #include <mutex>
@@ -12,5 +13,7 @@ void InstallPrintingUiLibrary()
     std::call_once(once, [] {
         InstallPrintingLibrary();
         SetPrinterSetupDialog([] { ShowPrinterSetupDialog(); });
+        static TPaperTestPrinter paperPrinter;
+        SetPaperPrinter(&paperPrinter);
     });
 }

@@ -14,19 +14,6 @@ namespace {
 
 constexpr int kDpi = 100;
 
-// The name the test queue gives a job's file: the title with every byte but letters, digits,
-// dots and dashes made "_".
-QString QueueFileTitle(const AnsiString& title)
-{
-    QString name;
-    for (const char c : SjisToUtf8(title)) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-';
-        name += plain ? QChar(c) : QChar('_');
-    }
-    return name;
-}
-
 class PrintJobSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +62,7 @@ TEST_F(PrintJobSystemTest, ADesignPrintsThroughTheCupsQueue)
     Select(QStringLiteral("PDF"));
     TPrintCommander commander;
     ASSERT_EQ(commander.RunPrintJob(ThreePages()), 3);
-    ExpectThreePagesOfLabels(WaitForPrintedJob(QueueFileTitle(AppTitle)));
+    ExpectThreePagesOfLabels(WaitForPrintedJob(QueueFileTitle(SjisToQString(AppTitle))));
 }
 
 TEST_F(PrintJobSystemTest, TheBuiltInPrinterWritesTheJobIntoAFile)
