@@ -22,7 +22,7 @@
 #include "mergefields/ui/MergeFieldsUiLibrary.h"
 #include "mergefields/ui/PutinIllustPanel.h"
 #include "mergefields/ui/PutinTextPanel.h"
-#include "paper/PaperLibrary.h"
+#include "paper/ui/PaperUiLibrary.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
 #include "printing/ui/OneCardDlg.h"
 #include "printing/ui/PrintTabMainPanel.h"
@@ -33,7 +33,7 @@ namespace {
 void InstallLibraries()
 {
     InstallPlatformPrintersLibrary();
-    InstallPaperLibrary();
+    InstallPaperUiLibrary();
     InstallAppLibrary();
     InstallDocumentUiLibrary();
     InstallMergeDataLibrary();

@@ -8,6 +8,7 @@
 class TPaperType;
 
 struct TPaperEditorClassInfo {
+    // The editor's registered caption (UTF-8).
     const char* Name;
     // Edits paper in place and answers true on OK. caption: the paper's name in the title,
     // empty for a new paper; systemPaper: the paper is one of the built-in ones.

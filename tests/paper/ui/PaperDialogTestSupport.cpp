@@ -6,8 +6,8 @@
 #include "paper/ui/PaperSelectDlg.h"
 #include "platform/Stream.h"
 
-#include "paper/PaperManager.h"
-#include "paper/ui/PaperEditorClass.h"
+#include "foundation/ui/CoordEditor.h"
+#include "foundation/ui/MySpinEdit.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -20,8 +20,6 @@
 
 PaperDialogTest::PaperDialogTest()
 {
-    TTestPaperEditor::Install();
-    TTestPaperEditor::Next = nullptr;
     auto environ = std::make_unique<TLBLEnviron>();
     environ->AddExtension(std::make_unique<TEnvPaperExt>());
     environ->PathSettings().SetPath(4, QStringToSjis(m_folder.path()));
@@ -130,18 +128,26 @@ void TypeWithAlt(QWidget* widget, const QString& letters)
         PressKey(widget, c.toUpper().unicode(), QString(c), Qt::AltModifier);
 }
 
-// ---- editors and folders ------------------------------------------------------------------
-
-TTestPaperEditor::TStep TTestPaperEditor::Next;
-
-namespace {
-
-bool RunTestEditor(TPaperType& paper, const AnsiString& caption, bool systemPaper)
+void TypeLength(TCoordEditor* editor, const QString& text)
 {
-    return TTestPaperEditor::Next && TTestPaperEditor::Next(paper, caption, systemPaper);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Edit()->isEnabled());
+    editor->Edit()->setText(text);
+    editor->UpdateValue();
 }
 
-const TPaperEditorClassInfo TestEditor{"TTestPaperEditor", &RunTestEditor};
+void TypeCount(TMySpinEdit* edit, int count)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->Edit()->setText(QString::number(count));
+    // Leaving the field announces what was typed.
+    if (edit->OnChange)
+        edit->OnChange(edit);
+}
+
+// ---- folders ----------------------------------------------------------------------------
+
+namespace {
 
 bool SetImmutable(const QString& path, bool on)
 {
@@ -157,14 +163,6 @@ bool SetImmutable(const QString& path, bool on)
 }
 
 } // namespace
-
-void TTestPaperEditor::Install()
-{
-    static bool installed = false;
-    if (!installed)
-        PaperManager().SetEditorClasses({&TestEditor, &TestEditor, nullptr});
-    installed = true;
-}
 
 TReadOnlyFolder::TReadOnlyFolder(const QString& path) : m_path(path)
 {

@@ -18,6 +18,8 @@
 #include <string>
 
 class QAbstractButton;
+class TCoordEditor;
+class TMySpinEdit;
 class TEnvPaperExt;
 class TPaperSelectDlg;
 
@@ -72,14 +74,6 @@ private:
     int m_played = 0;
 };
 
-// The paper editors of the test program: kinds 0 and 1 run the step a test sets (none
-// cancels), kind 2 has no editor. Installed once, before the first dialog test.
-struct TTestPaperEditor {
-    using TStep = std::function<bool(TPaperType& paper, const AnsiString& caption, bool systemPaper)>;
-    static TStep Next;
-    static void Install();
-};
-
 // Makes a folder unwritable for the test (also for root, through the immutable flag) and
 // writable again at the end. Writable() tells whether that worked on this file system.
 class TReadOnlyFolder {
@@ -101,3 +95,7 @@ void Click(QAbstractButton* button);
 bool ChooseListedPaper(TPaperSelectDlg& dialog, const QString& name);
 // Types the letters with Alt held down.
 void TypeWithAlt(QWidget* widget, const QString& letters);
+// A length typed into the entry (in mm, as the user types it) and the entry left.
+void TypeLength(TCoordEditor* editor, const QString& text);
+// A count typed into the spin edit and the edit left.
+void TypeCount(TMySpinEdit* edit, int count);

@@ -9,6 +9,9 @@
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperTestSupport.h"
 #include "paper/ui/AddPaperDlg.h"
+#include "paper/ui/FixedPaperDlg.h"
+#include "paper/ui/FreePaperDlg.h"
+#include "paper/ui/OnePaperDlg.h"
 #include "paper/ui/PaperKindDlg.h"
 #include "paper/ui/PaperSelectDlg.h"
 
@@ -353,38 +356,48 @@ TEST_F(PaperDlgControl, SystemFlagInfoTextAndCategoryTableAreEdited)
     EXPECT_TRUE(dialog->FinderControls().SubCategoryButtons[1]->isHidden());
 }
 
-TEST_F(PaperDlgControl, NewPaperFromItsKindAndEditor)
+TEST_F(PaperDlgControl, NewPaperOpensTheEditorOfTheChosenKind)
 {
     auto dialog = SetUp();
     TPaperDlgControl& control = dialog->Control();
-    TTestPaperEditor::Next = [](TPaperType& paper, const AnsiString& caption, bool system) {
-        EXPECT_EQ(caption, "");
-        EXPECT_FALSE(system);
-        auto& grid = dynamic_cast<TFixedPaperType&>(paper);
-        grid.Columns = 3;
-        grid.Rows = 4;
-        grid.LabelSize = TCoordPoint(6000, 6000);
-        return true;
-    };
     TDialogScript script;
     script.Then<TPaperKindDlg>([](TPaperKindDlg& kind) { Click(kind.KindButton(0)); });
+    script.Then<TFixedPaperDlg>([](TFixedPaperDlg& editor) {
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("新規用紙作成"));
+        TypeCount(editor.ColumnsEdit(), 3);
+        TypeCount(editor.RowsEdit(), 4);
+        TypeLength(editor.LengthEditor(TFixedPaperDlg::LabelWidth), QStringLiteral("60"));
+        TypeLength(editor.LengthEditor(TFixedPaperDlg::LabelHeight), QStringLiteral("60"));
+        Click(editor.OkButton());
+    });
     script.Then<TAddPaperDlg>([](TAddPaperDlg& add) {
         add.NameEdit()->setText("new");
         add.GroupCombo()->setEditText("G1");
         Click(add.OkButton());
     });
+    script.Then<TPaperKindDlg>([](TPaperKindDlg& kind) { Click(kind.KindButton(1)); });
+    script.Then<TFreePaperDlg>([](TFreePaperDlg& editor) {
+        EXPECT_EQ(editor.SizeList()->currentText(), QStringLiteral("A4"));
+        Click(editor.CancelButton());
+    });
     script.Then<TPaperKindDlg>([](TPaperKindDlg& kind) { Click(kind.KindButton(2)); });
+    script.Then<TOnePaperDlg>([](TOnePaperDlg& editor) {
+        EXPECT_FALSE(editor.RevertButton()->isVisibleTo(&editor)) << "nothing to go back to";
+        Click(editor.CancelButton());
+    });
     control.NewCommand();
     const TPaperGroup* g1 = control.Catalogue().FindGroup("G1");
     ASSERT_EQ(g1->GetCount(), 5);
     const auto& added = dynamic_cast<const TFixedPaperType&>(g1->GetPaper(4));
     EXPECT_EQ(added.Name, "new");
     EXPECT_EQ(added.GetLabelCount(), 12);
+    EXPECT_EQ(added.LabelSize, TCoordPoint(6000, 6000));
     EXPECT_EQ(control.View().IndexOf(&added), 4) << "listed at once";
     EXPECT_TRUE(control.IsModified());
 
-    control.NewCommand(); // a kind without an editor
-    EXPECT_EQ(Messages(), std::vector<std::string>{"サポートされていません"});
+    control.NewCommand(); // free layout, cancelled
+    control.NewCommand(); // one label, cancelled
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(g1->GetCount(), 5);
 }
 
@@ -393,13 +406,12 @@ TEST_F(PaperDlgControl, EditingABuiltInPaperRegistersANewOne)
     auto dialog = SetUp();
     TPaperDlgControl& control = dialog->Control();
     TPaperType* sys = Choose(*dialog, "sys");
-    TTestPaperEditor::Next = [](TPaperType& paper, const AnsiString& caption, bool system) {
-        EXPECT_EQ(caption, "G2/sys");
-        EXPECT_TRUE(system);
-        dynamic_cast<TFixedPaperType&>(paper).Rows = 9;
-        return true;
-    };
     TDialogScript script;
+    script.Then<TFixedPaperDlg>([](TFixedPaperDlg& editor) {
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("用紙修正 - G2/sys"));
+        TypeCount(editor.RowsEdit(), 6);
+        Click(editor.OkButton());
+    });
     script.Then<TAddPaperDlg>([](TAddPaperDlg& add) {
         EXPECT_NE(add.findChild<QLabel*>()->text().indexOf(QStringLiteral("システムデータの修正登録はできません\n")), -1);
         EXPECT_EQ(add.NameEdit()->text(), QString()) << "the copy has no name yet";
@@ -407,19 +419,19 @@ TEST_F(PaperDlgControl, EditingABuiltInPaperRegistersANewOne)
         add.GroupCombo()->setEditText("G2");
         Click(add.OkButton());
     });
+    script.Then<TFixedPaperDlg>([](TFixedPaperDlg& editor) {
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("用紙修正 - G3/own"));
+        TypeCount(editor.RowsEdit(), 3);
+        Click(editor.OkButton());
+    });
     control.EditCommand();
     EXPECT_EQ(dynamic_cast<TFixedPaperType&>(*sys).Rows, 5) << "the built-in paper stays";
     const TPaperGroup* g2 = control.Catalogue().FindGroup("G2");
     ASSERT_EQ(g2->GetCount(), 2);
-    EXPECT_EQ(dynamic_cast<const TFixedPaperType&>(g2->GetPaper(1)).Rows, 9);
+    EXPECT_EQ(dynamic_cast<const TFixedPaperType&>(g2->GetPaper(1)).Rows, 6);
     EXPECT_FALSE(g2->GetPaper(1).System);
 
     TPaperType* own = Choose(*dialog, "own");
-    TTestPaperEditor::Next = [](TPaperType& paper, const AnsiString& caption, bool) {
-        EXPECT_EQ(caption, "G3/own");
-        dynamic_cast<TFixedPaperType&>(paper).Rows = 3;
-        return true;
-    };
     control.EditCommand();
     EXPECT_EQ(dynamic_cast<TFixedPaperType&>(*own).Rows, 3) << "the user's paper takes the changes";
     EXPECT_EQ(control.CurrentPaper(), own);
@@ -429,15 +441,22 @@ TEST_F(PaperDlgControl, AnEditedUnregisteredPaperLeavesTheCatalogueUnchanged)
 {
     const auto odd = Grid("odd", 3, 3);
     auto dialog = SetUp(odd.get(), {}, TPaperDialogPurpose::ChangePaper);
-    TTestPaperEditor::Next = [](TPaperType& paper, const AnsiString& caption, bool) {
-        EXPECT_EQ(caption, Sjis("未登録用紙"));
-        dynamic_cast<TFixedPaperType&>(paper).Rows = 4;
-        return true;
-    };
+    TDialogScript script;
+    script.Then<TFixedPaperDlg>([](TFixedPaperDlg& editor) {
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("用紙修正 - 未登録用紙"));
+        EXPECT_FALSE(editor.OkButton()->isEnabled()) << "three columns of 86.4 mm are wider than A4";
+        TypeCount(editor.ColumnsEdit(), 2);
+        TypeCount(editor.RowsEdit(), 4);
+        Click(editor.OkButton());
+    });
+    script.Then<TFixedPaperDlg>([](TFixedPaperDlg& editor) {
+        TypeCount(editor.RowsEdit(), 7);
+        Click(editor.CancelButton());
+    });
     dialog->Control().EditCommand();
     EXPECT_EQ(dynamic_cast<TFixedPaperType&>(*dialog->Control().CurrentPaper()).Rows, 4);
+    EXPECT_EQ(dynamic_cast<TFixedPaperType&>(*dialog->Control().CurrentPaper()).Columns, 2);
     EXPECT_FALSE(dialog->Control().IsModified());
-    TTestPaperEditor::Next = nullptr;
     dialog->Control().EditCommand();
     EXPECT_EQ(dynamic_cast<TFixedPaperType&>(*dialog->Control().CurrentPaper()).Rows, 4) << "cancel";
 }
