@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <sys/file.h>
 
@@ -27,6 +29,47 @@ AnsiString AccessError(int code)
 }
 
 } // namespace
+
+std::unique_ptr<TFileStream> OpenLockedCatalogue(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            throw EFOpenError(Sjis("用紙情報ファイルがありません"));
+        throw EFOpenError(AccessError(code));
+    }
+    // Linux has no share modes; an advisory lock keeps two programs from editing the same
+    // catalogue. The lock goes with the descriptor, so a crashed program leaves none.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK)
+            throw EFOpenError(Sjis("用紙情報ファイルは他のアプリケーションで使用中です"));
+        throw EFOpenError(AccessError(code));
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFOpenError(AccessError(EIO));
+    }
+    return std::make_unique<TOpenFileStream>(std::move(file));
+}
+
+void LoadCataloguePapers(TStream& stream, TPaperList& list)
+{
+    const bool deferred = DeferPaperImages;
+    DeferPaperImages = true;
+    try {
+        TPaperHeader header = DefaultPaperHeader();
+        list.LoadFromStream(stream, header);
+        DeferPaperImages = deferred;
+    } catch (const Exception& e) {
+        DeferPaperImages = deferred;
+        throw EReadError(e.Message() + "\r" + Sjis("用紙情報ファイルが読めません"));
+    }
+}
 
 TPaperCatalogueFile::TPaperCatalogueFile(AnsiString folder)
     : m_folder(std::move(folder)),
@@ -62,32 +105,13 @@ bool TPaperCatalogueFile::Open(TPaperList& list)
         created = true;
     }
 
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        const int code = file->error() == QFileDevice::PermissionsError ? EACCES : EIO;
-        throw EFOpenError(AccessError(code));
-    }
-    // Linux has no share modes; an advisory lock keeps two programs from editing the same
-    // catalogue. The lock goes with the descriptor, so a crashed program leaves none.
-    if (flock(file->handle(), LOCK_EX | LOCK_NB) != 0) {
-        const int code = errno;
-        if (code == EWOULDBLOCK)
-            throw EFOpenError(Sjis("用紙情報ファイルは他のアプリケーションで使用中です"));
-        throw EFOpenError(AccessError(code));
-    }
-    m_stream = std::make_unique<TOpenFileStream>(std::move(file));
-
-    const bool deferred = DeferPaperImages;
-    DeferPaperImages = true;
+    m_stream = OpenLockedCatalogue(path);
     try {
-        TPaperHeader header = DefaultPaperHeader();
-        list.LoadFromStream(*m_stream, header);
-        DeferPaperImages = deferred;
-    } catch (const Exception& e) {
-        DeferPaperImages = deferred;
+        LoadCataloguePapers(*m_stream, list);
+    } catch (const Exception&) {
         list.Clear();
         m_stream.reset();
-        throw EReadError(e.Message() + "\r" + Sjis("用紙情報ファイルが読めません"));
+        throw;
     }
     return created;
 }
@@ -120,11 +144,11 @@ void TPaperCatalogueFile::Save(TPaperList& list)
     if (!wasOpen)
         return;
     // The lock held so far is on the file that is now the backup; hold the new one instead.
-    auto file = std::make_unique<QFile>(SjisPathToQString(m_fileName));
-    if (file->open(QIODevice::ReadOnly) && flock(file->handle(), LOCK_EX | LOCK_NB) == 0)
-        m_stream = std::make_unique<TOpenFileStream>(std::move(file));
-    else
+    try {
+        m_stream = OpenLockedCatalogue(SjisPathToQString(m_fileName));
+    } catch (const Exception&) {
         Close();
+    }
 }
 
 void TPaperCatalogueFile::LoadPaperImages(TPaperType& paper)

@@ -11,6 +11,16 @@
 class QFile;
 class TFileStream;
 
+// A stream over a catalogue file open for reading, holding the catalogue lock on it for as
+// long as it lives. Raises EFOpenError
+// "用紙情報ファイルがありません" when there is no file, "用紙情報ファイルは他のアプリケーションで
+// 使用中です" while another program holds it, "用紙情報ファイルにアクセスできません(code)" on any
+// other error.
+std::unique_ptr<TFileStream> OpenLockedCatalogue(const QString& path);
+// Reads the catalogue's papers from stream, their pictures left in the file for a later
+// LoadImageData. Raises EReadError (the reason + "\r" + "用紙情報ファイルが読めません").
+void LoadCataloguePapers(TStream& stream, TPaperList& list);
+
 class TPaperCatalogueFile {
 public:
     // folder: the paper data folder (Shift-JIS path).

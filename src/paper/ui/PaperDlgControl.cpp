@@ -1,5 +1,6 @@
 #include "paper/ui/PaperDlgControl.h"
 
+#include "foundation/CanvasHelpers.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/ExPageControl.h"
@@ -18,7 +19,6 @@
 #include "platform/MessageService.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,15 +32,6 @@ namespace {
 
 constexpr int PaperDataPathIndex = 4;
 constexpr int PreviewInset = 10;
-
-// The hourglass for as long as it lives.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 TEnvPaperExt* PaperSettings()
 {
@@ -124,9 +115,12 @@ void TPaperDlgControl::Connect()
         {m_controls.DeleteButton, &TPaperDlgControl::DeleteCommand},
         {m_controls.OrderButton, &TPaperDlgControl::OrderCommand},
         {m_controls.RenameButton, &TPaperDlgControl::RenameCommand},
+        {m_controls.ImportButton, &TPaperDlgControl::ImportPaperCatalogue},
     };
     for (const auto& [button, command] : commands)
-        connect(button, &QPushButton::clicked, this, [this, command = command] { Guarded([&] { (this->*command)(); }); });
+        if (button)
+            connect(button, &QPushButton::clicked, this,
+                    [this, command = command] { Guarded([&] { (this->*command)(); }); });
     m_controls.SystemCheck->OnClick = [this](TMyCheckBox*) { Guarded([&] { SystemChanged(); }); };
     connect(m_controls.InfoTextEdit, &QPlainTextEdit::textChanged, this,
             [this] { Guarded([&] { InfoTextChanged(); }); });
@@ -210,7 +204,7 @@ void TPaperDlgControl::OpenCatalogue()
     m_file = std::make_unique<TPaperCatalogueFile>(folder);
     bool created = false;
     {
-        TWaitCursor wait;
+        TWaitCursorGuard wait;
         created = m_file->Open(m_catalogue);
     }
     if (created)
@@ -229,16 +223,19 @@ void TPaperDlgControl::Finish()
     m_modified = false;
 }
 
-void TPaperDlgControl::SaveCatalogue()
+bool TPaperDlgControl::SaveCatalogue()
 {
     m_controls.Dialog->repaint();
     try {
         TPaperSaveNoticeScope notice;
-        TWaitCursor wait;
+        TWaitCursorGuard wait;
         m_file->Save(m_catalogue);
     } catch (const Exception& e) {
         ShowError(e.Message());
+        return false;
     }
+    m_modified = false;
+    return true;
 }
 
 // ---- finding and selecting papers -----------------------------------------------------

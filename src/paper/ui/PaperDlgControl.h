@@ -76,6 +76,7 @@ struct TPaperDlgControls {
     QPushButton* DeleteButton = nullptr;
     QPushButton* OrderButton = nullptr;
     QPushButton* RenameButton = nullptr;
+    QPushButton* ImportButton = nullptr;
     TMyCheckBox* SystemCheck = nullptr;
     QLineEdit* GroupEdit = nullptr;
     QPlainTextEdit* InfoTextEdit = nullptr;
@@ -124,6 +125,16 @@ public:
     void InfoTextChanged();
     void CategoryTableChanged();
 
+    // "ｲﾝﾎﾟｰﾄ(&I)": with the T key held down the CSV export, with G the guide pictures, else
+    // the import of groups from another catalogue file.
+    void ImportPaperCatalogue();
+    void ImportFromCatalogue();
+    // "LABELP.CSV" in the user's data folder.
+    void ExportPaperListCsv();
+    // "<paper name>_T.EMF" of the folder "GuideImage" in the user's data folder as the front
+    // guide pictures of grid and one-label papers.
+    void ImportGuidePictures();
+
 protected:
     // A new paper made by the user (its kind chosen and edited), or none.
     virtual std::unique_ptr<TPaperType> NewPaper() = 0;
@@ -131,7 +142,10 @@ protected:
 private:
     void Connect();
     void OpenCatalogue();
-    void SaveCatalogue();
+    // False (after telling why) when the catalogue could not be saved.
+    bool SaveCatalogue();
+    // Reads the catalogue file again and shows it; when that fails the dialog closes.
+    void ReopenCatalogue();
     void LocateDesignPaper();
     void SelectDefaultPaper();
     void SelectPaper(const TPaperType* paper);

@@ -11,6 +11,7 @@
 #include "paper/PaperType.h"
 #include "paper/ui/PaperUiText.h"
 #include "platform/MessageService.h"
+#include "platform/ui/KeyStateTracker.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -110,12 +111,15 @@ TPaperSelectDlg::TPaperSelectDlg(TPaperDialogPurpose purpose, QWidget* parent)
     layout->addWidget(m_controls.Pages);
 
     m_finder = std::make_unique<TPaperFinder>(m_finderControls);
+    m_controls.ImportButton = m_importButton;
     m_control = std::make_unique<TMyPaperDlgControl>(m_controls, m_state, *m_finder);
     const bool changing = purpose == TPaperDialogPurpose::ChangePaper;
     m_finderNext->setVisible(changing);
     m_controls.NextButton->setVisible(changing);
     ShowPage(FinderPage);
     qApp->installEventFilter(this);
+    // "ｲﾝﾎﾟｰﾄ(&I)" does other things with T or G held down.
+    TrackKeyStates();
 }
 
 TPaperSelectDlg::~TPaperSelectDlg()
@@ -258,7 +262,6 @@ QWidget* TPaperSelectDlg::MakeMaintenancePanel()
     m_controls.DeleteButton = Button(QStringLiteral("削  除(&D)"));
     m_controls.SystemCheck = new TMyCheckBox(QStringLiteral("ｼｽﾃﾑﾃﾞｰﾀ"));
     m_importButton = Button(QStringLiteral("ｲﾝﾎﾟｰﾄ(&I)"));
-    m_importButton->setEnabled(false); // importing another catalogue is not in this build
     m_controls.RenameButton = Button(QStringLiteral("名前変更(&M)"));
     m_controls.GroupEdit = new QLineEdit;
     m_controls.GroupEdit->setReadOnly(true);
