@@ -10,6 +10,7 @@ std::unique_ptr<TObjectExtension> TEnvPaperExt::Clone() const
     copy->DefaultPaperGroup = DefaultPaperGroup;
     copy->DefaultPaperName = DefaultPaperName;
     copy->MaintenanceCode = MaintenanceCode;
+    copy->WebServer = WebServer;
     return copy;
 }
 
@@ -30,6 +31,11 @@ void TEnvPaperExt::LoadFromRegistry(TRegistry& registry)
     } catch (const std::exception&) {
         // Not configured: the default stays.
     }
+    try {
+        WebServer = registry.ReadString("WebServer");
+    } catch (const std::exception&) {
+        // Not configured: no server.
+    }
 }
 
 void TEnvPaperExt::SaveToRegistry(TRegistry& registry)
@@ -38,6 +44,7 @@ void TEnvPaperExt::SaveToRegistry(TRegistry& registry)
         registry.WriteString("DefaultPaperGroup", DefaultPaperGroup);
         registry.WriteString("DefaultPaperName", DefaultPaperName);
         registry.WriteString("MaintenanceCode", MaintenanceCode);
+        registry.WriteString("WebServer", WebServer);
     } catch (const std::exception&) {
         // Losing the preselection is not worth stopping the program's shutdown for.
     }

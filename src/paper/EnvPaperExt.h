@@ -1,6 +1,7 @@
 #pragma once
 // The settings group of the paper dialog: the paper last chosen, so that the dialog
-// preselects it the next time, and the letters that open its catalogue maintenance.
+// preselects it the next time, the letters that open its catalogue maintenance, and the
+// server the catalogue is refreshed from.
 
 #include "foundation/Environ.h"
 
@@ -18,6 +19,10 @@ public:
     // Five capital letters typed with Alt in the paper dialog. It only shows the maintenance
     // commands and guards nothing; a stored value of another form keeps the default.
     AnsiString MaintenanceCode = DefaultMaintenanceCode();
+
+    // The maker's web server as "http://host[:port]" or "https://host[:port]"; empty (the
+    // default): the catalogue is never refreshed and no request is made.
+    AnsiString WebServer;
 
     static AnsiString DefaultMaintenanceCode() { return "VRKPP"; }
     static bool IsMaintenanceCode(const AnsiString& code);

@@ -39,6 +39,25 @@ TEST(EnvPaperExt, RemembersTheLastPaperAcrossStarts)
     EXPECT_EQ(registry.ReadString("DefaultPaperName"), Sjis("A4 12面"));
 }
 
+TEST(EnvPaperExt, TheCatalogueServerIsASettingEmptyAtFirst)
+{
+    TempConfigHome config;
+    TEnvPaperExt* paper = nullptr;
+    {
+        auto env = EnvironWithPaper(paper);
+        env->Load();
+        EXPECT_EQ(paper->WebServer, "") << "no server, so no request";
+        paper->WebServer = "https://www.maker.example";
+        env->Save();
+    }
+    auto env = EnvironWithPaper(paper);
+    env->Load();
+    EXPECT_EQ(paper->WebServer, "https://www.maker.example");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(env->BaseKey + "\\Settings", false));
+    EXPECT_EQ(registry.ReadString("WebServer"), "https://www.maker.example");
+}
+
 TEST(EnvPaperExt, AMissingValueLeavesBothAsTheyWere)
 {
     TempConfigHome config;

@@ -116,6 +116,7 @@ void TPaperDlgControl::Connect()
         {m_controls.OrderButton, &TPaperDlgControl::OrderCommand},
         {m_controls.RenameButton, &TPaperDlgControl::RenameCommand},
         {m_controls.ImportButton, &TPaperDlgControl::ImportPaperCatalogue},
+        {m_controls.RefreshButton, &TPaperDlgControl::RefreshCatalogue},
     };
     for (const auto& [button, command] : commands)
         if (button)
@@ -182,6 +183,8 @@ void TPaperDlgControl::Setup(const TPaperType* designPaper, const TSheetLayout& 
     m_designPaper = designPaper;
     m_designLayout = designLayout;
     OpenCatalogue();
+    const int32_t groups = m_catalogue.GetCount();
+    m_lastGroupName = groups > 0 ? m_catalogue.GetGroup(groups - 1).Name : AnsiString();
     if (designPaper) {
         LocateDesignPaper();
         (designLayout.Rotated ? m_controls.RotationButton : m_controls.NoRotationButton)->setChecked(true);

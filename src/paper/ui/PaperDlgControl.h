@@ -77,6 +77,8 @@ struct TPaperDlgControls {
     QPushButton* OrderButton = nullptr;
     QPushButton* RenameButton = nullptr;
     QPushButton* ImportButton = nullptr;
+    // "用紙情報の更新" of the finder page.
+    QPushButton* RefreshButton = nullptr;
     TMyCheckBox* SystemCheck = nullptr;
     QLineEdit* GroupEdit = nullptr;
     QPlainTextEdit* InfoTextEdit = nullptr;
@@ -134,6 +136,8 @@ public:
     // "<paper name>_T.EMF" of the folder "GuideImage" in the user's data folder as the front
     // guide pictures of grid and one-label papers.
     void ImportGuidePictures();
+    // "用紙情報の更新": the catalogue and the paper folder brought up to date from the server.
+    void RefreshCatalogue();
 
 protected:
     // A new paper made by the user (its kind chosen and edited), or none.
@@ -146,6 +150,7 @@ private:
     bool SaveCatalogue();
     // Reads the catalogue file again and shows it; when that fails the dialog closes.
     void ReopenCatalogue();
+    void ReplaceCatalogue(const QString& downloaded, const AnsiString& backupSuffix);
     void LocateDesignPaper();
     void SelectDefaultPaper();
     void SelectPaper(const TPaperType* paper);
@@ -169,6 +174,8 @@ private:
     std::unique_ptr<TPaperType> m_unregistered;
     const TPaperType* m_designPaper = nullptr;
     TSheetLayout m_designLayout;
+    // The catalogue's last group as the dialog opened: the refresh names its backup after it.
+    AnsiString m_lastGroupName;
     bool m_modified = false;
     bool m_updating = false;
 };

@@ -111,6 +111,7 @@ TPaperSelectDlg::TPaperSelectDlg(TPaperDialogPurpose purpose, QWidget* parent)
     layout->addWidget(m_controls.Pages);
 
     m_finder = std::make_unique<TPaperFinder>(m_finderControls);
+    m_controls.RefreshButton = m_refreshButton;
     m_controls.ImportButton = m_importButton;
     m_control = std::make_unique<TMyPaperDlgControl>(m_controls, m_state, *m_finder);
     const bool changing = purpose == TPaperDialogPurpose::ChangePaper;
@@ -164,7 +165,6 @@ QWidget* TPaperSelectDlg::MakeFinderPage()
 
     m_finderBack = Button(QStringLiteral("戻る"));
     m_refreshButton = Button(QStringLiteral("用紙情報の更新"));
-    m_refreshButton->hide(); // no catalogue download in this build
     m_finderNext = Button(QStringLiteral("次へ"));
     connect(m_finderBack, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_finderNext, &QPushButton::clicked, this, [this] { ShowPage(ListPage); });

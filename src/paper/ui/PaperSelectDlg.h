@@ -46,6 +46,7 @@ public:
     // The buttons of the pages.
     QPushButton* FinderBackButton() const { return m_finderBack; }
     QPushButton* FinderNextButton() const { return m_finderNext; }
+    QPushButton* RefreshButton() const { return m_refreshButton; }
     QPushButton* ListBackButton() const { return m_listBack; }
     QPushButton* LayoutBackButton() const { return m_layoutBack; }
     QPushButton* LayoutOkButton() const { return m_layoutOk; }
