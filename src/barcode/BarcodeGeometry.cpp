@@ -11,11 +11,21 @@ int32_t DevRound(long double x)
     return ClampToInt32(Trunc(x >= 0 ? x + bias : x - bias));
 }
 
-int32_t ToDevice(int32_t length, long double pixelSize)
+int32_t DeviceLength(long double pixels)
+{
+    return std::clamp(DevRound(pixels), -MaxBarcodeDeviceLength, MaxBarcodeDeviceLength);
+}
+
+int32_t ToDevice(int64_t length, long double pixelSize)
 {
     if (!(pixelSize > 0))
         return 0;
-    return DevRound(length / pixelSize);
+    return DeviceLength(static_cast<long double>(length) / pixelSize);
+}
+
+int32_t BarcodeCoordinate(int64_t x)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(x, -MaxBarcodeCoordinate, MaxBarcodeCoordinate));
 }
 
 long double PixelSizeForDpi(long double dpi)
@@ -31,29 +41,38 @@ int32_t DrawnDirection(int32_t rotate)
 
 TRect RotateBarcodeRect(int32_t direction, const TRect& f, const TRect& r)
 {
+    // The corners of r that turn into the device rectangle's top-left and bottom-right, so
+    // that an empty r stays empty.
+    const auto corners = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        const TPoint topLeft = RotateBarcodePoint(direction, f, x1, y1);
+        const TPoint bottomRight = RotateBarcodePoint(direction, f, x2, y2);
+        return TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+    };
     switch (direction) {
     case 1:
-        return {f.Right - r.Bottom, f.Top + r.Left, f.Right - r.Top, f.Top + r.Right};
+        return corners(r.Left, r.Bottom, r.Right, r.Top);
     case 2:
-        return {f.Right - r.Right, f.Bottom - r.Bottom, f.Right - r.Left, f.Bottom - r.Top};
+        return corners(r.Right, r.Bottom, r.Left, r.Top);
     case 3:
-        return {f.Left + r.Top, f.Bottom - r.Right, f.Left + r.Bottom, f.Bottom - r.Left};
+        return corners(r.Right, r.Top, r.Left, r.Bottom);
     default:
-        return {f.Left + r.Left, f.Top + r.Top, f.Left + r.Right, f.Top + r.Bottom};
+        return corners(r.Left, r.Top, r.Right, r.Bottom);
     }
 }
 
 TPoint RotateBarcodePoint(int32_t direction, const TRect& f, int32_t x, int32_t y)
 {
+    // In 64 bits: a frame near the 32-bit limits plus a coordinate saturates on the device.
+    const auto point = [](int64_t px, int64_t py) { return TPoint{ClampToInt32(px), ClampToInt32(py)}; };
     switch (direction) {
     case 1:
-        return {f.Right - y, f.Top + x};
+        return point(int64_t{f.Right} - y, int64_t{f.Top} + x);
     case 2:
-        return {f.Right - x, f.Bottom - y};
+        return point(int64_t{f.Right} - x, int64_t{f.Bottom} - y);
     case 3:
-        return {f.Left + y, f.Bottom - x};
+        return point(int64_t{f.Left} + y, int64_t{f.Bottom} - x);
     default:
-        return {f.Left + x, f.Top + y};
+        return point(int64_t{f.Left} + x, int64_t{f.Top} + y);
     }
 }
 
@@ -66,12 +85,26 @@ bool ClipToFrame(const TRect& frame, TRect& r)
     return !r.IsEmpty();
 }
 
+namespace {
+
+int32_t FrameWidth(const TRect& frame)
+{
+    return BarcodeCoordinate(int64_t{frame.Right} - frame.Left);
+}
+
+int32_t FrameHeight(const TRect& frame)
+{
+    return BarcodeCoordinate(int64_t{frame.Bottom} - frame.Top);
+}
+
+} // namespace
+
 int32_t LengthAlong(int32_t direction, const TRect& frame)
 {
-    return direction == 1 || direction == 3 ? frame.Height() : frame.Width();
+    return direction == 1 || direction == 3 ? FrameHeight(frame) : FrameWidth(frame);
 }
 
 int32_t LengthAcross(int32_t direction, const TRect& frame)
 {
-    return direction == 1 || direction == 3 ? frame.Width() : frame.Height();
+    return direction == 1 || direction == 3 ? FrameWidth(frame) : FrameHeight(frame);
 }

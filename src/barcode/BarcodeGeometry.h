@@ -7,11 +7,23 @@
 
 #include <cstdint>
 
+// The largest size, of either sign, a barcode length becomes in device pixels: 999.99 mm,
+// the most the panels offer, stays exact up to 9600 dpi (377 950 pixels), and a symbol's
+// sums of a few hundred of them stay far inside 32 bits.
+inline constexpr int32_t MaxBarcodeDeviceLength = 1 << 20;
+// The farthest a laid-out coordinate or a frame's length goes: far beyond any frame, and
+// far enough from the 32-bit limits that a frame corner plus a few lengths still fits.
+inline constexpr int32_t MaxBarcodeCoordinate = 1 << 30;
+
 // Truncation of x + 0.55555555 (of x - 0.55555555 below zero): positions round up from
 // 0.44444445.
 int32_t DevRound(long double x);
-// A length in 1/100 mm in device pixels of pixelSize (1/100 mm per pixel).
-int32_t ToDevice(int32_t length, long double pixelSize);
+// DevRound of a size in pixels, bounded to MaxBarcodeDeviceLength on either side.
+int32_t DeviceLength(long double pixels);
+// A length in 1/100 mm in device pixels of pixelSize (1/100 mm per pixel), as DeviceLength.
+int32_t ToDevice(int64_t length, long double pixelSize);
+// x bounded to MaxBarcodeCoordinate on either side.
+int32_t BarcodeCoordinate(int64_t x);
 // The pixel size of a device of dpi dots per inch, from the device width of 10000 mm.
 long double PixelSizeForDpi(long double dpi);
 
@@ -24,6 +36,6 @@ TPoint RotateBarcodePoint(int32_t direction, const TRect& frame, int32_t x, int3
 bool ClipToFrame(const TRect& frame, TRect& r);
 
 // The frame's size along the symbol (its width, or its height in directions 1 and 3) and
-// across it.
+// across it, as BarcodeCoordinate.
 int32_t LengthAlong(int32_t direction, const TRect& frame);
 int32_t LengthAcross(int32_t direction, const TRect& frame);

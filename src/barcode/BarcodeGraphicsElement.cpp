@@ -46,6 +46,18 @@ int32_t PrinterPixels(long double dpi, float millimeters)
     return ClampToInt32(Round(dpi * static_cast<long double>(millimeters) / MillimetersPerInch));
 }
 
+// The distance between two edges in printer pixels; a box over the whole coordinate range
+// saturates instead of wrapping round.
+int32_t PrinterSpan(long double dpi, float from, float to)
+{
+    return ClampToInt32(int64_t{PrinterPixels(dpi, to)} - PrinterPixels(dpi, from));
+}
+
+double Ratio(int32_t from, int32_t to, int32_t length)
+{
+    return static_cast<double>(int64_t{to} - from) / length;
+}
+
 } // namespace
 
 TBarcodeGraphicsElement::TBarcodeGraphicsElement(const TFloatRect& rect, const AnsiString& text,
@@ -67,12 +79,11 @@ void TBarcodeGraphicsElement::drawOn(I_GraphicsContext& context)
         return;
     }
     const long double dpi = GetPrinterResolution().Dpi;
-    const TRect frame = {0, 0, PrinterPixels(dpi, Box.Right) - PrinterPixels(dpi, Box.Left),
-                         PrinterPixels(dpi, Box.Bottom) - PrinterPixels(dpi, Box.Top)};
+    const TRect frame = {0, 0, PrinterSpan(dpi, Box.Left, Box.Right), PrinterSpan(dpi, Box.Top, Box.Bottom)};
     if (frame.IsEmpty() || view.IsEmpty())
         return;
-    const double sx = static_cast<double>(view.Width()) / frame.Width();
-    const double sy = static_cast<double>(view.Height()) / frame.Height();
+    const double sx = Ratio(view.Left, view.Right, frame.Right);
+    const double sy = Ratio(view.Top, view.Bottom, frame.Bottom);
     canvas.SetWorldTransform(QTransform(sx, 0, 0, sy, view.Left, view.Top) * canvas.WorldTransform());
     DrawBarcodeOfType(Record.BarType, canvas, frame, Record, Text, PixelSizeForDpi(dpi), false, sx);
 }

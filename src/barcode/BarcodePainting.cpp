@@ -61,7 +61,7 @@ TBarcodeTextGeometry TextGeometry(const TBarcodeRecord& record, long double pixe
     g.CellWidth = ToDevice(record.FontWidth.Value, pixelSize);
     g.CellHeight = ToDevice(record.FontHeight.Value, pixelSize);
     g.TextGap = ToDevice(record.FontSpace.Value, pixelSize);
-    g.TextBand = ToDevice(record.FontHeight.Value + record.FontSpace.Value, pixelSize);
+    g.TextBand = ToDevice(int64_t{record.FontHeight.Value} + record.FontSpace.Value, pixelSize);
     g.DrawOCR = record.DrawOCR;
     g.Alignment = TextAlignment(record.CharShift);
     return g;
@@ -73,7 +73,7 @@ std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, in
     std::vector<int32_t> positions;
     positions.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i)
-        positions.push_back(DevRound(i * spacing.Pitch + spacing.Start) + box.Left);
+        positions.push_back(BarcodeCoordinate(int64_t{DevRound(i * spacing.Pitch + spacing.Start)} + box.Left));
     return positions;
 }
 
@@ -132,7 +132,7 @@ void DrawSampleOverlay(TBarcodeDrawPass& pass)
     const int32_t length = pass.Length();
     const int32_t across = pass.Across();
     const int32_t h = length / 12;
-    const int32_t y = 3 * across / 8;
+    const auto y = static_cast<int32_t>(3 * int64_t{across} / 8);
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t x = length / 4 + h * i;
         const TPoint corner = RotateBarcodePoint(pass.Direction(), pass.Frame(), x + h / 2, y);

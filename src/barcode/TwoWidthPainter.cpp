@@ -2,7 +2,6 @@
 
 #include "barcode/BarcodeGeometry.h"
 #include "barcode/TwoWidthEncoder.h"
-#include "platform/Rounding.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ std::vector<TWidthElement> PatternWidths(std::string_view elements, const TWidth
 
 int32_t ItfBearer(const TBarcodeRecord& record, long double pixelSize)
 {
-    return ToDevice(ClampToInt32(2 * static_cast<int64_t>(record.BearerWidth.Value)), pixelSize);
+    return ToDevice(2 * int64_t{record.BearerWidth.Value}, pixelSize);
 }
 
 void PaintItf(const TBarcodePaintJob& job)

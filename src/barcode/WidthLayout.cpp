@@ -24,7 +24,7 @@ TWidthGeometry WidthGeometry(const TBarcodeRecord& record, long double pixelSize
     static_cast<TBarcodeTextGeometry&>(g) = TextGeometry(record, pixelSize);
     g.Narrow = ToDevice(record.NarrowSize.Value, pixelSize);
     const long double narrowRatio = std::max<int32_t>(record.NarrowRatio, 1);
-    g.Wide = DevRound(g.Narrow * static_cast<long double>(record.WideRatio) / (narrowRatio * 100.0L));
+    g.Wide = DeviceLength(g.Narrow * static_cast<long double>(record.WideRatio) / (narrowRatio * 100.0L));
     g.Gap = ToDevice(record.CharGap.Value, pixelSize);
     g.BarHeight = ToDevice(record.BarLength.Value, pixelSize);
     g.TextAbove = record.VPoint != 1;
@@ -47,11 +47,14 @@ TBarcodeLayout LayOutWidthSymbol(const std::vector<TWidthElement>& elements, con
     const int32_t top = g.DrawOCR && g.TextAbove ? g.TextBand : 0;
     const int32_t barTop = top + bearer;
     TBarcodeLayout out;
+    // A long text of wide elements may run past any frame: the position stops at the
+    // coordinate bound rather than wrapping round.
     int32_t x = bearer;
     for (const TWidthElement& element : elements) {
+        const int32_t next = BarcodeCoordinate(int64_t{x} + element.Width);
         if (element.Bar)
-            out.Bars.push_back({x, barTop, x + element.Width, barTop + g.BarHeight});
-        x += element.Width;
+            out.Bars.push_back({x, barTop, next, barTop + g.BarHeight});
+        x = next;
     }
     const int32_t length = x - bearer;
     out.Elements = {bearer, barTop, x, barTop + g.BarHeight};

@@ -1,8 +1,12 @@
 #include "barcode/BarcodeGeometry.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
+
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 
 TEST(BarcodeGeometry, DevRoundRoundsUpFromFourNinths)
 {
@@ -22,8 +26,9 @@ TEST(BarcodeGeometry, PixelSizeAndDeviceLengths)
     const long double at600 = PixelSizeForDpi(600);
     EXPECT_NEAR(static_cast<double>(at600), 10000.0 / 236221 * 100, 1e-12);
     EXPECT_NEAR(static_cast<double>(at600), 4.23332, 1e-5);
+    // Stored records may hold any 32-bit length; the panels give 0 to 999.99 mm.
     const struct {
-        int32_t length;
+        int64_t length;
         int32_t dpi;
         int32_t expected;
         const char* why;
@@ -37,10 +42,19 @@ TEST(BarcodeGeometry, PixelSizeAndDeviceLengths)
         {33, 300, 4, "JAN module at 300 dpi: 3.9 px"},
         {33, 1200, 16, "JAN module at 1200 dpi: 15.6 px"},
         {0, 600, 0, "nothing"},
+        {99999, 2400, 94488, "the panels' longest at 2400 dpi is exact"},
+        {99999, 9600, 377950, "and at 9600 dpi"},
+        {-33, 600, -8, "a negative length keeps its sign"},
+        {kMax32, 600, MaxBarcodeDeviceLength, "the largest stored length is bounded"},
+        {kMin32, 600, -MaxBarcodeDeviceLength, "so is the smallest"},
+        {-443855162, 600, -MaxBarcodeDeviceLength, "a damaged module size"},
+        {int64_t{kMax32} + kMax32, 600, MaxBarcodeDeviceLength, "a sum of two stored lengths"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(ToDevice(row.length, PixelSizeForDpi(row.dpi)), row.expected) << row.why;
     EXPECT_EQ(ToDevice(33, 0), 0) << "no pixel size, no length";
+    EXPECT_EQ(DeviceLength(1e30L), MaxBarcodeDeviceLength);
+    EXPECT_EQ(DeviceLength(-1e30L), -MaxBarcodeDeviceLength);
 }
 
 TEST(BarcodeGeometry, PlacingInFourDirections)
@@ -92,6 +106,39 @@ TEST(BarcodeGeometry, ClipToFrame)
         EXPECT_EQ(ClipToFrame(frame, r), row.left);
         EXPECT_EQ(r, row.out);
     }
+}
+
+TEST(BarcodeGeometry, FramesOverTheWholeRangeSaturate)
+{
+    const TRect wide = {kMin32, 0, kMax32, 100};
+    EXPECT_EQ(LengthAlong(0, wide), MaxBarcodeCoordinate);
+    EXPECT_EQ(LengthAcross(0, wide), 100);
+    EXPECT_EQ(LengthAlong(1, wide), 100);
+    EXPECT_EQ(LengthAcross(1, wide), MaxBarcodeCoordinate);
+    EXPECT_EQ(LengthAlong(2, {kMax32, 0, kMin32, 1}), -MaxBarcodeCoordinate) << "a turned-over frame keeps its sign";
+
+    // A frame at the far corner of the range: points beyond it saturate on the device.
+    const TRect frame = {kMax32 - 10, kMin32 + 10, kMax32, kMin32 + 20};
+    const int32_t far = MaxBarcodeCoordinate;
+    const struct {
+        int32_t direction, x, y;
+        TPoint expected;
+    } rows[] = {
+        {0, far, far, {kMax32, kMin32 + 10 + far}},
+        {1, -far, -far, {kMax32, kMin32}},
+        {2, -far, far, {kMax32, kMin32}},
+        {3, far, -far, {kMax32 - 10 - far, kMin32}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(RotateBarcodePoint(row.direction, frame, row.x, row.y), row.expected) << row.direction;
+}
+
+TEST(BarcodeGeometry, EmptyRectanglesStayEmptyInEveryDirection)
+{
+    const TRect frame = {100, 200, 400, 300};
+    for (const TRect r : {TRect{30, 20, 10, 50}, TRect{10, 50, 30, 20}, TRect{-5, 0, -MaxBarcodeCoordinate, 10}})
+        for (int32_t direction = 0; direction < 4; ++direction)
+            EXPECT_TRUE(RotateBarcodeRect(direction, frame, r).IsEmpty()) << direction;
 }
 
 } // namespace

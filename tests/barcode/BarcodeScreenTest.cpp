@@ -5,19 +5,23 @@
 #include "BarcodeTestSupport.h"
 #include "barcode/BarcodeGeometry.h"
 #include "barcode/BarcodeGraphicsElement.h"
+#include "barcode/BarcodeProperty.h"
 #include "barcode/BarcodeTables.h"
 #include "foundation/GraphicsContext.h"
 #include "foundation/GraphicsRecorder.h"
 #include "platform/Rounding.h"
 #include "support/FakePrinterBackend.h"
 #include "support/PixelSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kGreen = qRgb(0, 128, 0);
 
 // One printer of this resolution.
 void InstallPrinterOf(int dpi)
@@ -228,6 +232,105 @@ TEST_F(BarcodeScreen, CanvasStateIsGivenBack)
     EXPECT_GE(ink.Top, 7);
     EXPECT_LE(ink.Right, 5 + 151);
     EXPECT_LE(ink.Bottom, 7 + 113);
+}
+
+// The record as the settings record stores it and reads it back.
+TBarcodeRecord StoredAndReadBack(const TBarcodeRecord& record)
+{
+    TBarcodeProperty property;
+    property.BarcodeRecord = record;
+    TRecordSharedList shared;
+    const Bytes bytes = Written([&](TStream& s) { property.SaveToStream(s, shared); });
+    TBarcodeProperty back;
+    TMemoryStream in(bytes);
+    back.LoadFromStream(in, shared);
+    return back.BarcodeRecord;
+}
+
+enum class TSeen : uint8_t {
+    Symbol,  // bars in the frame, no marks
+    Overflow, // the near end as the first element gives it, the far-end mark
+    NoBars,   // no ink, the near-end mark
+};
+
+// Module sizes a stored record may hold, read back through the settings record as stored
+// and drawn on the screen in a 50 x 30 mm frame.
+TEST_F(BarcodeScreen, StoredModuleSizesAtAndPastTheLimits)
+{
+    constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+    const struct {
+        TBarcodeType type;
+        int32_t method;
+        const char* value;
+        bool barFirst; // the symbol starts with a bar, not with a quiet zone or an empty place
+    } types[] = {
+        {TBarcodeType::Jan13, 1, "123456789012", true},
+        {TBarcodeType::Itf, 0, "123456", false},
+        {TBarcodeType::Code128, 4, "123456", true},
+        {TBarcodeType::CustomerBarcode, 0, "1234567", false},
+    };
+    const struct {
+        int32_t narrow;
+        TSeen seen;
+    } sizes[] = {
+        {33, TSeen::Symbol}, {99999, TSeen::Overflow}, {kMax32, TSeen::Overflow},
+        {-443855162, TSeen::NoBars}, {kMin32, TSeen::NoBars},
+    };
+    constexpr int dpi = 96;
+    const TRect frame = {Px(10, dpi), Px(5, dpi), Px(60, dpi), Px(35, dpi)};
+    for (const auto& type : types) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::string(type.value) + " " + std::to_string(size.narrow));
+            TBarcodeRecord record = RecordOfType(type.type, type.method);
+            record.NarrowSize.Value = size.narrow;
+            record.BarLength.Value = 1000; // well inside the frame's 30 mm
+            record.DrawOCR = false;
+            const TBarcodeRecord back = StoredAndReadBack(record);
+            ASSERT_EQ(back, record) << "kept as stored";
+            const QImage shown = DrawElement(back, Sjis(type.value), FloatRect(10, 5, 60, 35), dpi, false,
+                                             PixelsOf(70, 40, dpi));
+            SavePicture(shown, QStringLiteral("screen-module-%1-%2").arg(static_cast<int>(type.type)).arg(size.narrow));
+            const QImage inFrame = shown.copy(frame.Left, frame.Top, frame.Width(), frame.Height());
+            const TRect farEnd = ColourBox(shown.copy(frame.Right, 0, shown.width() - frame.Right, frame.Bottom), kRed);
+            const TRect nearEnd = ColourBox(shown.copy(0, 0, frame.Left, frame.Bottom), kGreen);
+            switch (size.seen) {
+            case TSeen::Symbol:
+                EXPECT_GT(InkCount(inFrame), 0);
+                EXPECT_TRUE(ColourBox(shown, kRed).IsEmpty());
+                EXPECT_TRUE(ColourBox(shown, kGreen).IsEmpty());
+                break;
+            case TSeen::Overflow:
+                EXPECT_EQ(inFrame.pixel(1, 1) == kBlack, type.barFirst) << "one module past the frame";
+                EXPECT_EQ(InkCount(inFrame) > 0, type.barFirst);
+                EXPECT_FALSE(farEnd.IsEmpty());
+                EXPECT_TRUE(nearEnd.IsEmpty());
+                break;
+            case TSeen::NoBars:
+                EXPECT_TRUE(ColourBox(shown, kBlack).IsEmpty()) << "no bars";
+                EXPECT_FALSE(nearEnd.IsEmpty());
+                EXPECT_TRUE(ColourBox(shown, kRed).IsEmpty());
+                break;
+            }
+        }
+    }
+}
+
+// A frame over the whole coordinate range: its background still fills the view, on screen
+// with a 2400 dpi printer (the frame's printer pixels pass 32 bits) and on output.
+TEST_F(BarcodeScreen, FramesOverTheWholeRangeShowTheirBackground)
+{
+    InstallPrinterOf(2400);
+    TBarcodeRecord record = Jan13();
+    record.BackColor = clYellow;
+    record.DrawOCR = false;
+    const TFloatRect whole = FloatRect(-21474836, -21474836, 21474836, 21474836);
+    for (const bool output : {false, true}) {
+        const int dpi = output ? 2400 : 96;
+        const QImage image = DrawElement(record, Sjis("123456789012"), whole, dpi, output, QSize(40, 30));
+        EXPECT_EQ(image.pixel(20, 15), qRgb(255, 255, 0)) << output;
+        EXPECT_TRUE(ColourBox(image, kRed).IsEmpty()) << output;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "barcode/EanUpcPainter.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -163,6 +164,29 @@ TEST(EanUpcLayout, TextGapMovesTextBelowAndBarsUnderTextAbove)
     layout = LayOutEanSymbol(Symbol(F::Jan8, "1234567"), g);
     EXPECT_EQ(layout.Elements.Top, 107) << "ToDevice(353 + 100)";
     EXPECT_EQ(layout.Texts[0].Box.Top, 0);
+}
+
+// A damaged record's module size: the symbol is laid out with the bounded module, every
+// bar in order, nothing wrapping round.
+TEST(EanUpcLayout, ModulesAtTheDeviceBound)
+{
+    const TEanSymbol symbol = Symbol(F::Jan13, "123456789012");
+    for (const int32_t narrow : {std::numeric_limits<int32_t>::max(), -443855162, std::numeric_limits<int32_t>::min()}) {
+        TBarcodeRecord record = RecordOfType(TBarcodeType::Jan13);
+        record.NarrowSize.Value = narrow;
+        const TEanGeometry g = EanGeometry(record, PixelSizeForDpi(600));
+        const int32_t m = narrow > 0 ? MaxBarcodeDeviceLength : -MaxBarcodeDeviceLength;
+        ASSERT_EQ(g.Module, m);
+        const TBarcodeLayout layout = LayOutEanSymbol(symbol, g);
+        EXPECT_EQ(layout.Elements.Left, 11 * m) << "the margin under long guards";
+        EXPECT_EQ(layout.Elements.Right, 11 * m + 95 * m);
+        ASSERT_FALSE(layout.Bars.empty());
+        EXPECT_EQ(layout.Bars.front().Bottom - layout.Bars.front().Top, g.BarHeight + 7 * m) << "a long guard";
+        for (size_t i = 1; i < layout.Bars.size(); ++i)
+            EXPECT_EQ(narrow > 0, layout.Bars[i].Left > layout.Bars[i - 1].Left) << i;
+        ASSERT_EQ(layout.Texts.size(), 3u);
+        EXPECT_EQ(layout.Texts[2].Box.Right, 92 * m + 11 * m);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "barcode/TwoWidthPainter.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -128,6 +129,50 @@ TEST(WidthLayout, CustomerBars)
     EXPECT_EQ(layout.Bars, bars) << "long, upper, lower and timing bars at a pitch of two bar widths";
     EXPECT_EQ(layout.Elements, (TRect{0, 0, 11 * 14, 84})) << "through the last position";
     EXPECT_TRUE(layout.Texts.empty());
+}
+
+// Sizes a damaged record may hold, and a text far longer than the panels let through: the
+// widths stop at the device bound and the positions at the coordinate bound, in order.
+TEST(WidthLayout, HugeAndNegativeSizesStayInBounds)
+{
+    constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMaxDevice = MaxBarcodeDeviceLength;
+    const struct {
+        int32_t narrow, wideRatio, fontHeight, fontSpace;
+        int32_t narrowPixels, widePixels, cellHeight, textBand;
+        int32_t farEnd; // where the symbol ends
+    } rows[] = {
+        {kMax32, kMax32, kMax32, kMax32, kMaxDevice, kMaxDevice, kMaxDevice, kMaxDevice, MaxBarcodeCoordinate},
+        {kMin32, 250, kMin32, kMin32, -kMaxDevice, -kMaxDevice, -kMaxDevice, -kMaxDevice, -MaxBarcodeCoordinate},
+        {-443855162, -250, kMin32, kMax32, -kMaxDevice, kMaxDevice, -kMaxDevice, 0, MaxBarcodeCoordinate},
+    };
+    for (const auto& row : rows) {
+        TBarcodeRecord record = RecordOfType(TBarcodeType::Code39);
+        record.NarrowSize.Value = row.narrow;
+        record.WideRatio = row.wideRatio;
+        record.FontHeight.Value = row.fontHeight;
+        record.FontSpace.Value = row.fontSpace;
+        record.VPoint = 0;
+        const TWidthGeometry g = WidthGeometry(record, PixelSizeForDpi(600));
+        EXPECT_EQ(g.Narrow, row.narrowPixels) << row.narrow;
+        EXPECT_EQ(g.Wide, row.widePixels) << row.narrow;
+        EXPECT_EQ(g.CellHeight, row.cellHeight) << row.narrow;
+        EXPECT_EQ(g.TextBand, row.textBand) << "the sum of the two, taken whole";
+
+        const std::vector<TWidthElement> elements =
+            PatternWidths(std::string(3000, '3') + std::string(3000, '2'), g);
+        const TBarcodeLayout layout = LayOutWidthSymbol(elements, g, "ABC", 24);
+        EXPECT_EQ(layout.Elements.Right, row.farEnd) << row.narrow;
+        ASSERT_EQ(layout.Bars.size(), 3000u + 4) << "the bars, then the bearer frame";
+        int32_t previous = 24;
+        for (size_t i = 0; i < 3000; ++i) {
+            EXPECT_EQ(layout.Bars[i].Left, previous) << "no position wraps round";
+            previous = layout.Bars[i].Right;
+        }
+        ASSERT_EQ(layout.Texts.size(), 1u);
+        EXPECT_EQ(layout.Texts[0].Box.Right, row.farEnd - 1);
+    }
 }
 
 } // namespace
