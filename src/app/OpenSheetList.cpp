@@ -210,12 +210,12 @@ bool TOpenSheetList::OpenOneFile(const AnsiString& path)
 
 void TOpenSheetList::NewSheet()
 {
-    ++m_untitledCounter;
+    const int32_t number = TakeUntitledNumber();
     const auto& dialog = DocumentDialogs().NewSheet;
     std::unique_ptr<TSheetObject> sheet = dialog ? dialog() : nullptr;
     if (!sheet)
         return;
-    sheet->UntitledNumber = m_untitledCounter;
+    sheet->UntitledNumber = number;
     AddSheet(std::move(sheet));
 }
 
@@ -282,7 +282,7 @@ void TOpenSheetList::Duplicate()
         return;
     }
     copy->SourceTitle = m_current->GetTitle();
-    copy->UntitledNumber = ++m_untitledCounter;
+    copy->UntitledNumber = TakeUntitledNumber();
     AddSheet(std::move(copy));
 }
 

@@ -55,6 +55,8 @@ public:
     bool OpenFolder(const AnsiString& folder);
     virtual bool OpenOneFile(const AnsiString& path);
     virtual void NewSheet();
+    // The next number of an untitled design (a new one, a duplicate, an opened template).
+    int32_t TakeUntitledNumber() { return ++m_untitledCounter; }
     bool OpenDesignFile();
     void OpenTemplateFile();
 

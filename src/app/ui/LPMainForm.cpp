@@ -2,12 +2,12 @@
 
 #include "app/EnvSiteLinks.h"
 #include "app/ui/CharacterPanel.h"
+#include "app/ui/FileOpenForm.h"
 #include "app/ui/IllustPanel.h"
 #include "app/ui/LBLIllustSelection.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
-#include "app/ui/PlainDesignFileDialogs.h"
 #include "app/ui/ShapePanel.h"
 #include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
@@ -129,7 +129,7 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     for (const char* hidden : {"ActionFrameLine", "ActionEffectChar", "ActionOLE"})
         Action(QString::fromLatin1(hidden))->setVisible(false);
     DocumentDialogs().NewSheet = [] { return ShowNewSheetDialog(); };
-    InstallPlainDesignFileDialogs(this);
+    InstallDesignFileDialogs(this);
     BindDocumentActions();
     BindEditorActions();
     BindFaceActions();

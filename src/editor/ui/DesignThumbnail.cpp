@@ -7,9 +7,7 @@
 
 #include <QWidget>
 
-namespace {
-
-std::unique_ptr<TBitmap> RenderFirstFace(TSheetObject& sheet, int width, int height, bool smooth)
+std::unique_ptr<TBitmap> RenderSheetThumbnail(TSheetObject& sheet, int width, int height, bool smooth)
 {
     if (sheet.FrontCards().Count() == 0)
         return nullptr;
@@ -25,13 +23,11 @@ std::unique_ptr<TBitmap> RenderFirstFace(TSheetObject& sheet, int width, int hei
     return bitmap && !bitmap->GetEmpty() ? std::move(bitmap) : nullptr;
 }
 
-} // namespace
-
 std::unique_ptr<TBitmap> RenderDesignThumbnail(const AnsiString& path, int width, int height, bool smooth)
 {
     try {
         std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(path, true);
-        return sheet ? RenderFirstFace(*sheet, width, height, smooth) : nullptr;
+        return sheet ? RenderSheetThumbnail(*sheet, width, height, smooth) : nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -249,7 +249,8 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
-    const QString design = folder + QStringLiteral("/sample.PMD");
+    // The save dialog starts in the user's design folder.
+    const QString design = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/MyLabel/sample.PMD");
 
     const QString window = StartAsTheReadmeSays();
     ASSERT_FALSE(window.isEmpty()) << "the window opened";
@@ -290,9 +291,9 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     // The first save of a new design asks for its name.
     Keys(window, {QStringLiteral("ctrl+s")});
     QString saveDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^名前を付けて保存$"))).isEmpty(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }, 20000));
     Keys(saveDialog, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), design});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("sample")});
     Screenshot(QStringLiteral("4-save-dialog"));
     Keys(saveDialog, {QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] {

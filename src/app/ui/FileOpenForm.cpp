@@ -1,0 +1,683 @@
+#include "app/ui/FileOpenForm.h"
+
+#include "app/MainControl.h"
+#include "document/SheetObject.h"
+#include "editor/ui/DesignThumbnail.h"
+#include "foundation/CanvasHelpers.h"
+#include "foundation/Environ.h"
+#include "foundation/FileHistory.h"
+#include "foundation/PathUtils.h"
+#include "foundation/StartupConstants.h"
+#include "foundation/ui/FolderView.h"
+#include "foundation/ui/ModalDialog.h"
+#include "paper/ui/PaperSelectDlg.h"
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int CellColumns = 4;
+constexpr int CellRows = 3;
+constexpr int CellWidth = 128;
+constexpr int CellHeight = 136;
+constexpr int CellSpacing = 4;
+const QColor SelectedFrame(0, 128, 255);
+
+// Kept for the process: where the last design and the last template were opened from.
+QString& LastDesignFolder()
+{
+    static QString folder;
+    return folder;
+}
+QString& LastTemplateFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString DataPath(int index)
+{
+    if (!AppEnviron)
+        return {};
+    try {
+        return SjisToQString(AppEnviron->PathSettings().GetPath(index));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString BaseNameOf(const AnsiString& path)
+{
+    return QFileInfo(SjisToQString(path)).completeBaseName();
+}
+
+bool EndsWithDesignExt(const AnsiString& name)
+{
+    const QString ext = QLatin1Char('.') + SjisToQString(DesignFileExt).toUpper();
+    return SjisToQString(name).toUpper().endsWith(ext);
+}
+
+} // namespace
+
+// --- TFileCell
+
+TFileOpenForm::TFileCell::TFileCell(int tag, QWidget* parent) : QWidget(parent), m_tag(tag)
+{
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+}
+
+void TFileOpenForm::TFileCell::SetFile(const QString& name, const QImage& picture)
+{
+    m_name = name;
+    m_picture = picture;
+    setToolTip(name);
+    update();
+}
+
+void TFileOpenForm::TFileCell::Clear()
+{
+    m_name.clear();
+    m_picture = QImage();
+    setToolTip({});
+    update();
+}
+
+void TFileOpenForm::TFileCell::SetSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void TFileOpenForm::TFileCell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect client = rect();
+    if (!m_picture.isNull()) {
+        const QRect room(0, 0, client.width(), client.height() - PictureReserve);
+        QRect target(QPoint(), m_picture.size());
+        target.moveCenter(room.center());
+        painter.drawImage(target.topLeft(), m_picture);
+    }
+    QPen frame(m_selected ? SelectedFrame : QColor(Qt::white), 2);
+    frame.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(client).adjusted(1, 1, -1, -1));
+    if (m_name.isEmpty())
+        return;
+    const QRect nameRoom(4, client.height() - NameHeight, client.width() - 8, NameHeight);
+    const bool fits = painter.fontMetrics().horizontalAdvance(m_name) <= nameRoom.width();
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(nameRoom, Qt::AlignVCenter | (fits ? Qt::AlignHCenter : Qt::AlignLeft), m_name);
+}
+
+void TFileOpenForm::TFileCell::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnClick)
+        OnClick(m_tag);
+}
+
+void TFileOpenForm::TFileCell::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnDoubleClick)
+        OnDoubleClick(m_tag);
+}
+
+// --- TFileOpenForm
+
+TFileOpenForm::TFileOpenForm(TFileOpenMode mode, const AnsiString& oldPath, const TSheetObject* saved, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_saved(saved)
+{
+    setObjectName(QStringLiteral("FileOpenForm"));
+    BuildControls();
+    ApplyMode(oldPath);
+    UpdateButtons();
+    UpdateInfo();
+}
+
+TFileOpenForm::~TFileOpenForm() = default;
+
+void TFileOpenForm::ForgetLastFolders()
+{
+    LastDesignFolder().clear();
+    LastTemplateFolder().clear();
+}
+
+void TFileOpenForm::BuildControls()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* upper = new QHBoxLayout;
+    m_tree = new TFolderView(this);
+    m_tree->setObjectName(QStringLiteral("FolderTree"));
+    m_tree->setMinimumWidth(200);
+    m_tree->OnChange = [this](TFolderView*) {
+        ListDesignFiles();
+        UpdateButtons();
+    };
+    upper->addWidget(m_tree, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* pages = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    const char* captions[3] = {"サムネイル表示", "デザイン拡大表示", "ファイル名のみ表示"};
+    for (int i = 0; i < 3; ++i) {
+        m_pageButtons[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        m_pageButtons[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        group->addButton(m_pageButtons[i], i);
+        pages->addWidget(m_pageButtons[i]);
+    }
+    pages->addStretch();
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { ShowPage(static_cast<TPage>(id)); });
+    right->addLayout(pages);
+
+    m_notebook = new QStackedWidget(this);
+    m_notebook->setObjectName(QStringLiteral("Notebook"));
+    m_notebook->addWidget(BuildThumbnailPage());
+    m_notebook->addWidget(BuildLargePage());
+    m_listBox = new QListWidget(this);
+    m_listBox->setObjectName(QStringLiteral("ListBox"));
+    connect(m_listBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectFile(m_listBox->row(item)); });
+    connect(m_listBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        SelectFile(m_listBox->row(item));
+        OpenClicked();
+    });
+    m_notebook->addWidget(m_listBox);
+    right->addWidget(m_notebook);
+    upper->addLayout(right);
+    top->addLayout(upper, 1);
+
+    m_saveNamePanel = new QWidget(this);
+    m_saveNamePanel->setObjectName(QStringLiteral("SaveFileNamePanel"));
+    auto* nameRow = new QHBoxLayout(m_saveNamePanel);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->addWidget(new QLabel(QStringLiteral("ファイル名"), m_saveNamePanel));
+    m_fileNameEdit = new QLineEdit(m_saveNamePanel);
+    m_fileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
+    m_fileNameEdit->installEventFilter(this);
+    connect(m_fileNameEdit, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    nameRow->addWidget(m_fileNameEdit, 1);
+    top->addWidget(m_saveNamePanel);
+
+    m_bottomPanel = new QWidget(this);
+    m_bottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    auto* bottom = new QHBoxLayout(m_bottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(BuildInfoGroup(), 1);
+    auto* buttons = new QVBoxLayout;
+    m_openBtn = new QPushButton(QStringLiteral("開く"), m_bottomPanel);
+    m_openBtn->setObjectName(QStringLiteral("OpenBtn"));
+    m_openBtn->setDefault(true);
+    connect(m_openBtn, &QPushButton::clicked, this, [this] { OpenClicked(); });
+    m_cancelBtn = new QPushButton(QStringLiteral("キャンセル"), m_bottomPanel);
+    m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(m_openBtn);
+    buttons->addWidget(m_cancelBtn);
+    buttons->addStretch();
+    bottom->addLayout(buttons);
+    top->addWidget(m_bottomPanel);
+}
+
+QWidget* TFileOpenForm::BuildThumbnailPage()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(CellSpacing);
+    for (int i = 0; i < CellCount; ++i) {
+        auto* cell = new TFileCell(i, page);
+        cell->setObjectName(QStringLiteral("TreePanel%1").arg(i));
+        cell->setFixedSize(CellWidth, CellHeight);
+        cell->OnClick = [this](int tag) { CellClicked(tag); };
+        cell->OnDoubleClick = [this](int tag) { CellDoubleClicked(tag); };
+        cell->hide();
+        m_cells[i] = cell;
+        grid->addWidget(cell, i / CellColumns, i % CellColumns);
+    }
+    row->addLayout(grid);
+    m_treeScroll = new QScrollBar(Qt::Vertical, page);
+    m_treeScroll->setObjectName(QStringLiteral("ScrollBarTree"));
+    QSizePolicy keep = m_treeScroll->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_treeScroll->setSizePolicy(keep);
+    m_treeScroll->hide();
+    connect(m_treeScroll, &QScrollBar::valueChanged, this, [this] { DrawCells(); });
+    row->addWidget(m_treeScroll);
+    return page;
+}
+
+QWidget* TFileOpenForm::BuildLargePage()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_onePanel = new TFileCell(0, page);
+    m_onePanel->setObjectName(QStringLiteral("OnePanel"));
+    m_onePanel->setFixedSize(CellColumns * CellWidth + (CellColumns - 1) * CellSpacing,
+                             CellRows * CellHeight + (CellRows - 1) * CellSpacing - 24);
+    m_onePanel->OnClick = [this](int) { SelectFile(m_oneScroll->value()); };
+    m_onePanel->OnDoubleClick = [this](int) {
+        SelectFile(m_oneScroll->value());
+        OpenClicked();
+    };
+    column->addWidget(m_onePanel);
+    m_oneScroll = new QScrollBar(Qt::Horizontal, page);
+    m_oneScroll->setObjectName(QStringLiteral("ScrollBarOne"));
+    connect(m_oneScroll, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_oneScroll->isEnabled() && m_oneScroll->maximum() > 0)
+            m_selected = value;
+        UpdateView();
+    });
+    column->addWidget(m_oneScroll);
+    return page;
+}
+
+QWidget* TFileOpenForm::BuildInfoGroup()
+{
+    m_infoGroup = new QGroupBox(this);
+    m_infoGroup->setObjectName(QStringLiteral("FileInfpGroupBox"));
+    auto* grid = new QGridLayout(m_infoGroup);
+    const char* names[5] = {"FileNameLabel", "FilePaperNameLabel", "FilePaperSizeLabel", "FileLabelCountLabel",
+                            "FileLabelSizeLabel"};
+    const char* captions[5] = {"ファイル名", "用紙名", "用紙サイズ", "面付け", "ラベルサイズ"};
+    for (int i = 0; i < 5; ++i) {
+        m_infoCaptions[i] = new QLabel(QString::fromUtf8(captions[i]), m_infoGroup);
+        m_infoLabels[i] = new QLabel(m_infoGroup);
+        m_infoLabels[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_infoLabels[i]->setMinimumWidth(260);
+        grid->addWidget(m_infoCaptions[i], i, 0);
+        grid->addWidget(m_infoLabels[i], i, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    return m_infoGroup;
+}
+
+void TFileOpenForm::ApplyMode(const AnsiString& oldPath)
+{
+    m_saveNamePanel->setVisible(m_mode == TFileOpenMode::Save);
+    if (m_mode == TFileOpenMode::Template) {
+        setWindowTitle(QStringLiteral("テンプレートを開く"));
+        m_tree->SetRootPath(DataPath(2));
+        m_initialFolder = LastTemplateFolder().isEmpty() ? m_tree->RootPath() : LastTemplateFolder();
+        for (int i = 1; i < 5; ++i) {
+            m_infoCaptions[i]->hide();
+            m_infoLabels[i]->hide();
+        }
+        m_bottomPanel->setFixedHeight(70);
+        m_infoGroup->setFixedHeight(60);
+        return;
+    }
+    m_tree->SetRootPath(QString());
+    if (m_mode == TFileOpenMode::Open) {
+        setWindowTitle(QStringLiteral("デザインファイルを開く"));
+        m_initialFolder = LastDesignFolder().isEmpty() ? DataPath(0) : LastDesignFolder();
+        return;
+    }
+    setWindowTitle(QStringLiteral("デザインをファイルに保存する"));
+    m_openBtn->setText(QStringLiteral("保存"));
+    if (oldPath.empty()) {
+        m_initialFolder = DataPath(0);
+    } else {
+        m_fileNameEdit->setText(BaseNameOf(oldPath));
+        m_initialFolder = QFileInfo(SjisToQString(oldPath)).absolutePath();
+    }
+    m_fileNameEdit->setFocus();
+}
+
+void TFileOpenForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The folder is looked for once the dialog is on the screen: it can take a while.
+    QMetaObject::invokeMethod(this, [this] { ShowInitialFolder(); }, Qt::QueuedConnection);
+}
+
+void TFileOpenForm::ShowInitialFolder()
+{
+    TWaitCursorGuard wait;
+    QApplication::processEvents();
+    if (!m_initialFolder.isEmpty() && QFileInfo(m_initialFolder).isDir() && m_tree->SelectPath(m_initialFolder)) {
+        if (QTreeWidgetItem* node = m_tree->currentItem())
+            node->setExpanded(true);
+    }
+    m_pageButtons[0]->setChecked(true);
+    ShowPage(TPage::Thumbnails);
+    ListDesignFiles();
+    UpdateButtons();
+}
+
+QString TFileOpenForm::SelectedFolder() const
+{
+    return m_tree->GetSelectedPath();
+}
+
+void TFileOpenForm::ListDesignFiles()
+{
+    m_files.clear();
+    m_listBox->clear();
+    const QString folder = SelectedFolder();
+    if (!folder.isEmpty()) {
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList({QStringLiteral("*.") + SjisToQString(DesignFileExt)},
+                                       QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& entry : entries) {
+            if (!IsSjisRepresentable(entry.absoluteFilePath()))
+                continue;  // no model path can name it
+            TFileInfo info;
+            info.Path = QStringToSjis(entry.absoluteFilePath());
+            m_files.push_back(std::move(info));
+            m_listBox->addItem(entry.completeBaseName());
+        }
+    }
+    m_selected = -1;
+    UpdateView();
+}
+
+void TFileOpenForm::ShowPage(TPage page)
+{
+    const int index = static_cast<int>(page);
+    if (!m_pageButtons[index]->isChecked())
+        m_pageButtons[index]->setChecked(true);
+    m_notebook->setCurrentIndex(index);
+    UpdateView();
+}
+
+void TFileOpenForm::UpdateView()
+{
+    const int count = static_cast<int>(m_files.size());
+    if (count == 0)
+        m_selected = -1;
+    else if (m_selected < 0)
+        m_selected = 0;
+    switch (static_cast<TPage>(m_notebook->currentIndex())) {
+    case TPage::Thumbnails: {
+        const QSignalBlocker block(m_treeScroll);
+        m_treeScroll->setRange(0, count > 0 ? (count - 1) / CellCount : 0);
+        m_treeScroll->setValue(std::max(m_selected, 0) / CellCount);
+        m_treeScroll->setVisible(count > CellCount);
+        DrawCells();
+        break;
+    }
+    case TPage::Large: {
+        const QSignalBlocker block(m_oneScroll);
+        m_oneScroll->setRange(0, std::max(count - 1, 0));
+        m_oneScroll->setValue(std::max(m_selected, 0));
+        m_oneScroll->setVisible(count >= 1);
+        DrawCell(*m_onePanel, m_selected);
+        m_onePanel->SetSelected(m_selected >= 0);
+        break;
+    }
+    case TPage::List: {
+        const QSignalBlocker block(m_listBox);
+        m_listBox->setEnabled(count > 0);
+        m_listBox->setCurrentRow(m_selected);
+        ReadInfoWhenNeeded(m_selected);
+        break;
+    }
+    }
+    UpdateButtons();
+    UpdateInfo();
+}
+
+void TFileOpenForm::DrawCells()
+{
+    const int first = m_treeScroll->value() * CellCount;
+    for (int i = 0; i < CellCount; ++i) {
+        DrawCell(*m_cells[i], first + i);
+        m_cells[i]->SetSelected(first + i == m_selected);
+    }
+}
+
+void TFileOpenForm::DrawCell(TFileCell& cell, int file)
+{
+    cell.Clear();
+    if (file < 0 || file >= static_cast<int>(m_files.size())) {
+        cell.hide();
+        return;
+    }
+    TFileInfo& info = m_files[static_cast<size_t>(file)];
+    std::unique_ptr<TBitmap> picture;
+    if (std::unique_ptr<TSheetObject> sheet = OpenSheetQuietly(info.Path)) {
+        FillFileInfo(info, *sheet);
+        picture = RenderSheetThumbnail(*sheet, cell.width(), cell.height() - TFileCell::PictureReserve);
+    }
+    if (!picture) {
+        cell.hide();
+        return;
+    }
+    cell.SetFile(BaseNameOf(info.Path), picture->Image());
+    cell.show();
+}
+
+void TFileOpenForm::ReadInfoWhenNeeded(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_files.size()))
+        return;
+    TFileInfo& info = m_files[static_cast<size_t>(index)];
+    if (!info.PaperName.empty() && !info.LabelCountText.empty())
+        return;
+    if (std::unique_ptr<TSheetObject> sheet = OpenSheetQuietly(info.Path))
+        FillFileInfo(info, *sheet);
+}
+
+void TFileOpenForm::UpdateButtons()
+{
+    const bool selected = m_selected >= 0;
+    if (m_mode == TFileOpenMode::Save)
+        // Without a folder of its own ("コンピュータ") the name would be saved nowhere sensible.
+        m_openBtn->setEnabled(!m_fileNameEdit->text().isEmpty() && !SelectedFolder().isEmpty());
+    else
+        m_openBtn->setEnabled(selected);
+}
+
+void TFileOpenForm::UpdateInfo()
+{
+    for (QLabel* label : m_infoLabels)
+        label->clear();
+    const bool hasSize = m_selected >= 0 && m_files[static_cast<size_t>(m_selected)].LabelWidth != 0;
+    m_infoCaptions[4]->setVisible(hasSize && m_mode != TFileOpenMode::Template);
+    m_infoLabels[4]->setVisible(hasSize && m_mode != TFileOpenMode::Template);
+    if (m_selected < 0)
+        return;
+    const TFileInfo& info = m_files[static_cast<size_t>(m_selected)];
+    m_infoLabels[0]->setText(BaseNameOf(info.Path));
+    if (info.LabelCountText.empty())
+        return;  // not read, or not readable
+    m_infoLabels[1]->setText(SjisToQString(info.PaperName));
+    m_infoLabels[2]->setText(SjisToQString(PaperSizeText(info)));
+    m_infoLabels[3]->setText(SjisToQString(info.LabelCountText));
+    if (hasSize)
+        m_infoLabels[4]->setText(SjisToQString(LabelSizeText(info)));
+}
+
+void TFileOpenForm::SelectFile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_files.size()))
+        return;
+    m_selected = index;
+    if (m_notebook->currentIndex() == static_cast<int>(TPage::Thumbnails)) {
+        for (int i = 0; i < CellCount; ++i)
+            m_cells[i]->SetSelected(m_treeScroll->value() * CellCount + i == m_selected);
+    } else if (m_notebook->currentIndex() == static_cast<int>(TPage::List)) {
+        ReadInfoWhenNeeded(index);
+    }
+    UpdateButtons();
+    UpdateInfo();
+    if (m_mode == TFileOpenMode::Save) {
+        m_fileNameEdit->setText(BaseNameOf(m_files[static_cast<size_t>(index)].Path));
+        m_resultPath = m_files[static_cast<size_t>(index)].Path;
+    }
+}
+
+void TFileOpenForm::CellClicked(int cell)
+{
+    SelectFile(m_treeScroll->value() * CellCount + cell);
+}
+
+void TFileOpenForm::CellDoubleClicked(int cell)
+{
+    CellClicked(cell);
+    OpenClicked();
+}
+
+void TFileOpenForm::OpenClicked()
+{
+    if (!m_openBtn->isEnabled())
+        return;
+    if (m_mode == TFileOpenMode::Save)
+        AcceptSave();
+    else
+        AcceptOpen();
+}
+
+void TFileOpenForm::AcceptOpen()
+{
+    if (m_selected < 0)
+        return;
+    m_resultPath = m_files[static_cast<size_t>(m_selected)].Path;
+    const QString folder = QFileInfo(SjisToQString(m_resultPath)).absolutePath();
+    if (m_mode == TFileOpenMode::Template) {
+        LastTemplateFolder() = folder;
+        if (ChooseTemplatePaper())
+            accept();
+        return;
+    }
+    LastDesignFolder() = folder;
+    accept();
+}
+
+bool TFileOpenForm::ChooseTemplatePaper()
+{
+    std::unique_ptr<TSheetObject> sheet = OpenSheetQuietly(m_resultPath);
+    if (!sheet)
+        return false;
+    TFileInfo& info = m_files[static_cast<size_t>(m_selected)];
+    FillFileInfo(info, *sheet);
+    TSheetLayout layout = sheet->Layout;
+    sheet.reset();
+    std::unique_ptr<TPaperType> paper = ShowSelectPaperDialog(TCoordPoint(info.LabelWidth, info.LabelHeight), layout);
+    if (!paper)
+        return false;
+    m_chosenPaper = std::move(paper);
+    m_chosenLayout = layout;
+    return true;
+}
+
+void TFileOpenForm::AcceptSave()
+{
+    AnsiString name;
+    if (!ToModelPath(m_fileNameEdit->text(), name))
+        return;
+    if (HasInvalidFileNameChar(name)) {
+        ShowInformation(Sjis("ファイル名に使用できない文字（\\ / : * ? \" < > |)が含まれています"));
+        return;
+    }
+    if (!EndsWithDesignExt(name))
+        name += "." + DesignFileExt;
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty())
+        return;
+    const AnsiString path = PathCombine(QStringToSjis(folder), name);
+    if (TOpenSheetList* list = TheMainControl ? TheMainControl->OpenSheetList() : nullptr) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const TSheetObject* other = list->GetSheet(i);
+            if (other != m_saved && !other->FileName.empty() && IsSameFile(other->FileName, path)) {
+                ShowInformation(path + Sjis("は既に開いています。\r既に開いている他のファイルへの書き込みはできません"));
+                return;
+            }
+        }
+    }
+    m_resultPath = path;
+    const QFileInfo target(SjisToQString(path));
+    if (!target.exists()) {
+        accept();
+        return;
+    }
+    if (AskConfirmation(Sjis("既存のファイルに上書きしてよろしいですか？"), TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
+    // The owner's write bit, as a read-only attribute: the superuser could write anyway.
+    if (!target.isWritable() || !target.permissions().testFlag(QFileDevice::WriteOwner)) {
+        ShowInformation(Sjis("このファイルは読み出し専用です。上書きすることはできません。"));
+        return;
+    }
+    accept();
+}
+
+bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_fileNameEdit && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (IsSjisRepresentable(m_fileNameEdit->text()) &&
+            HasInvalidFileNameChar(QStringToSjis(m_fileNameEdit->text())))
+            ShowInformation(Sjis("ファイル名に不正な文字が含まれています"));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- entry points
+
+bool ShowDesignFileOpenDialog(bool templateMode, QWidget* parent)
+{
+    TFileOpenForm form(templateMode ? TFileOpenMode::Template : TFileOpenMode::Open, {}, nullptr, parent);
+    if (ExecuteModal(form) != QDialog::Accepted || !TheMainControl)
+        return false;
+    const bool opened = TheMainControl->OpenSheetFile(form.ResultPath());
+    TSheetObject* sheet = TheMainControl->GetCurrentSheet();
+    if (opened && sheet) {
+        if (std::unique_ptr<TPaperType> paper = form.TakeChosenPaper())
+            TheMainControl->ChangePaper(std::move(paper), form.ChosenLayout());
+        if (templateMode) {
+            // The template stays as it is: what the user makes of it is a new design.
+            sheet->UntitledNumber = TheMainControl->OpenSheetList()->TakeUntitledNumber();
+            sheet->FileName.clear();
+        }
+    }
+    TheMainControl->UpdateMainWindow(0);
+    return opened;
+}
+
+bool ShowDesignFileSaveDialog(const TSheetObject& sheet, AnsiString& path, QWidget* parent)
+{
+    TFileOpenForm form(TFileOpenMode::Save, sheet.FileName, &sheet, parent);
+    if (ExecuteModal(form) != QDialog::Accepted)
+        return false;
+    path = form.ResultPath();
+    return true;
+}
+
+void InstallDesignFileDialogs(QWidget* parent)
+{
+    QPointer<QWidget> owner(parent);
+    TDocumentDialogs& dialogs = DocumentDialogs();
+    dialogs.OpenDesignFile = [owner](bool templateMode) { return ShowDesignFileOpenDialog(templateMode, owner); };
+    dialogs.SaveDesignFile = [owner](const TSheetObject& sheet, AnsiString& path) {
+        return ShowDesignFileSaveDialog(sheet, path, owner);
+    };
+}

@@ -1,0 +1,374 @@
+// The design file dialog offscreen: which files it lists and on how many thumbnail pages, the
+// cells' pictures, the paper details, and what open, save and template modes end with.
+
+#include "app/AppTestSupport.h"
+
+#include "app/ui/FileOpenForm.h"
+#include "document/SheetObject.h"
+#include "foundation/Environ.h"
+#include "foundation/LBLEnviron.h"
+#include "foundation/ui/FolderView.h"
+#include "foundation/ui/ModalDialog.h"
+#include "paper/EnvPaperExt.h"
+#include "paper/ui/PaperSelectDlg.h"
+#include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TFixedPaperType> GridPaper(int32_t columns, int32_t rows, TCoordPoint size = {21000, 29700})
+{
+    auto grid = std::make_unique<TFixedPaperType>();
+    grid->Name = "G-1";
+    grid->Size = size;
+    grid->Margin = TCoordPoint(1000, 1000);
+    grid->LabelSize = TCoordPoint(5000, 3000);
+    grid->Columns = columns;
+    grid->Rows = rows;
+    return grid;
+}
+
+std::unique_ptr<TPaperType> FreePaper(int32_t labels)
+{
+    auto paper = std::make_unique<TFreePaperType>();
+    paper->Name = "F-3";
+    paper->Size = TCoordPoint(21000, 29700);
+    for (int32_t i = 0; i < labels; ++i) {
+        auto label = std::make_unique<TLabelType>();
+        label->Position = TCoordPoint(1000 + i * 6000, 2000);
+        label->Size = TCoordPoint(5000, 3000);
+        paper->AddLabel(std::move(label));
+    }
+    return paper;
+}
+
+std::unique_ptr<TPaperType> OnePaper()
+{
+    auto paper = std::make_unique<TOnePaperType>();
+    paper->Name = "O-1";
+    paper->Size = TCoordPoint(10000, 14800);
+    paper->LabelRect = TCoordRect(0, 0, 10000, 14800);
+    return paper;
+}
+
+class FileOpenFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TFileOpenForm::ForgetLastFolders();
+        AppEnviron = std::make_unique<TLBLEnviron>();
+        InstallDesignFileDialogs(nullptr);
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        DocumentDialogs() = {};
+        main.OpenSheetList()->CloseAll(true);
+        AppEnviron.reset();
+        TFileOpenForm::ForgetLastFolders();
+    }
+
+    QString Folder(const QString& name = QStringLiteral("designs")) const
+    {
+        const QString folder = home.Path() + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        return folder;
+    }
+    // A design written by the sheet's own save.
+    void SaveDesign(const QString& path, std::unique_ptr<TPaperType> paper = nullptr)
+    {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        sheet->NewType(paper ? std::move(paper) : GridPaper(2, 6), {});
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(path))) << path.toStdString();
+    }
+    // Shows the form in the folder and lets its first step run.
+    void ShowIn(TFileOpenForm& form, const QString& folder)
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+        ASSERT_TRUE(form.FolderTree()->SelectPath(folder)) << folder.toStdString();
+        QApplication::processEvents();
+    }
+    template <class T>
+    T* Child(QWidget& form, const char* name)
+    {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
+    QString Text(QWidget& form, const char* name) { return Child<QLabel>(form, name)->text(); }
+
+    TTempHome home;
+    TRecordedMessages messages;
+    TTestMainControl main;
+};
+
+TEST_F(FileOpenFormTest, ListsTheDesignFilesOnTwelveCellsAPage)
+{
+    const struct {
+        int Files;
+        int Pages;
+        bool ScrollBar;
+    } rows[] = {{12, 1, false}, {24, 2, true}, {25, 3, true}};
+    for (const auto& row : rows) {
+        const QString folder = Folder(QStringLiteral("n%1").arg(row.Files));
+        for (int i = 0; i < row.Files; ++i)
+            SaveDesign(folder + QStringLiteral("/d%1.PMD").arg(i, 2, 10, QLatin1Char('0')));
+        TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+        ShowIn(form, folder);
+        ASSERT_EQ(form.Files().size(), static_cast<size_t>(row.Files));
+        auto* scroll = Child<QScrollBar>(form, "ScrollBarTree");
+        EXPECT_EQ(scroll->maximum() + 1, row.Pages) << row.Files;
+        EXPECT_EQ(scroll->isVisible(), row.ScrollBar) << row.Files;
+        scroll->setValue(row.Pages - 1);
+        const int onLast = row.Files - (row.Pages - 1) * TFileOpenForm::CellCount;
+        for (int i = 0; i < TFileOpenForm::CellCount; ++i)
+            EXPECT_EQ(Child<QWidget>(form, QStringLiteral("TreePanel%1").arg(i).toLatin1())->isVisible(), i < onLast)
+                << row.Files << " files, cell " << i;
+    }
+}
+
+TEST_F(FileOpenFormTest, TakesTheDesignExtensionInAnyCaseAndHiddenFilesButNoFolders)
+{
+    const QString folder = Folder();
+    SaveDesign(folder + QStringLiteral("/x.pmd"));
+    SaveDesign(folder + QStringLiteral("/A.PMD"));
+    SaveDesign(folder + QStringLiteral("/.hidden.PMD"));
+    QDir(folder).mkpath(QStringLiteral("b.PMD"));
+    QFile text(folder + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    QStringList names;
+    for (const TFileInfo& info : form.Files())
+        names << QFileInfo(SjisToQString(info.Path)).fileName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral(".hidden.PMD"), QStringLiteral("A.PMD"), QStringLiteral("x.pmd")}));
+}
+
+TEST_F(FileOpenFormTest, CellsShowTheFaceAFrameBlueWhenSelectedAndTheName)
+{
+    const QString folder = Folder();
+    SaveDesign(folder + QStringLiteral("/a.PMD"));
+    SaveDesign(folder + QStringLiteral("/b.PMD"));
+    QFile broken(folder + QStringLiteral("/c.PMD"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a design");
+    broken.close();
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    ASSERT_EQ(form.Files().size(), 3u);
+    auto* first = Child<QWidget>(form, "TreePanel0");
+    auto* second = Child<QWidget>(form, "TreePanel1");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(Child<QWidget>(form, "TreePanel2")->isVisible()) << "a broken design shows no cell";
+    const QImage selected = first->grab().toImage();
+    const QImage other = second->grab().toImage();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(1, selected.height() / 2), QPoint(selected.width() - 1, 5)}) {
+        EXPECT_EQ(selected.pixelColor(p), QColor(0, 128, 255)) << p.x() << "," << p.y();
+        EXPECT_EQ(other.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+    }
+    const QRect nameBand(4, selected.height() - 20, selected.width() - 8, 20);
+    const TRect ink = BoxWhere(other.copy(nameBand), [&](QRgb rgb) { return qGray(rgb) < 100; });
+    EXPECT_FALSE(ink.IsEmpty()) << "the name is written in the bottom 20 pixels";
+    EXPECT_EQ(Text(form, "FileNameLabel"), QStringLiteral("a"));
+    form.SelectFile(2);
+    EXPECT_EQ(Text(form, "FileNameLabel"), QStringLiteral("c"));
+    for (const char* label : {"FilePaperNameLabel", "FilePaperSizeLabel", "FileLabelCountLabel"})
+        EXPECT_TRUE(Text(form, label).isEmpty()) << label;
+    SaveTestPicture(form.grab().toImage(), QStringLiteral("file-open-form-cells"));
+}
+
+TEST_F(FileOpenFormTest, TheDetailsTellThePaperItsSizeAndItsLabels)
+{
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TPaperType>()> Paper;
+        const char* Size;
+        const char* Count;
+        const char* LabelSize;  // empty: hidden
+    } rows[] = {
+        {"grid3x4", [] { return GridPaper(3, 4); }, "A4ｻｲｽﾞ", "縦 3列 × 横 4段(12面)", "縦 30.00mm × 横 50.00mm"},
+        {"grid1x5", [] { return GridPaper(1, 5); }, "A4ｻｲｽﾞ", "5面", "縦 30.00mm × 横 50.00mm"},
+        {"landscape", [] { return GridPaper(2, 2, {29700, 21000}); }, "A4ｻｲｽﾞ(横)", "縦 2列 × 横 2段(4面)",
+         "縦 30.00mm × 横 50.00mm"},
+        {"single", [] { return GridPaper(1, 1, {10000, 5000}); }, "縦 50.00mm × 横 100.00mm ", "1面", ""},
+        {"free3", [] { return FreePaper(3); }, "A4ｻｲｽﾞ", "3面", ""},
+        {"one", [] { return OnePaper(); }, "はがき", "1面", ""},
+    };
+    const QString folder = Folder();
+    for (const auto& row : rows)
+        SaveDesign(folder + QLatin1Char('/') + QString::fromLatin1(row.Name) + QStringLiteral(".PMD"), row.Paper());
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    for (size_t i = 0; i < form.Files().size(); ++i) {
+        form.SelectFile(static_cast<int>(i));
+        const QString name = Text(form, "FileNameLabel");
+        const auto* row = std::find_if(std::begin(rows), std::end(rows),
+                                       [&](const auto& r) { return name == QString::fromLatin1(r.Name); });
+        ASSERT_NE(row, std::end(rows)) << name.toStdString();
+        EXPECT_EQ(Text(form, "FilePaperSizeLabel"), QString::fromUtf8(row->Size)) << row->Name;
+        EXPECT_EQ(Text(form, "FileLabelCountLabel"), QString::fromUtf8(row->Count)) << row->Name;
+        EXPECT_EQ(Text(form, "FileLabelSizeLabel"), QString::fromUtf8(row->LabelSize)) << row->Name;
+        EXPECT_EQ(Child<QLabel>(form, "FileLabelSizeLabel")->isVisible(), *row->LabelSize != 0) << row->Name;
+        EXPECT_FALSE(Text(form, "FilePaperNameLabel").isEmpty()) << row->Name;
+    }
+    EXPECT_TRUE(TextsFit(form));
+    SaveScreenshot(form, QStringLiteral("FileOpenForm-open"));
+}
+
+TEST_F(FileOpenFormTest, OpenModeOpensTheDoubleClickedDesignAndStartsThereNextTime)
+{
+    const QString folder = Folder();
+    SaveDesign(folder + QStringLiteral("/a.PMD"));
+    SaveDesign(folder + QStringLiteral("/b.PMD"));
+    QString startedIn;
+    SetModalHandler([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFileOpenForm&>(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("デザインファイルを開く"));
+        QApplication::processEvents();
+        startedIn = form.FolderTree()->GetSelectedPath();
+        if (startedIn != folder) {
+            ASSERT_TRUE(form.FolderTree()->SelectPath(folder));
+        }
+        auto* cell = form.findChild<QWidget*>(QStringLiteral("TreePanel1"));
+        QTest::mouseDClick(cell, Qt::LeftButton, {}, QPoint(20, 20));
+    });
+    EXPECT_TRUE(main.OpenDesignFile());
+    EXPECT_EQ(main.OpenSheetList()->Count(), 1);
+    EXPECT_EQ(SjisToQString(main.GetCurrentSheet()->FileName), folder + QStringLiteral("/b.PMD"));
+    EXPECT_NE(startedIn, folder) << "the first dialog starts in the user's design folder";
+    SetModalHandler([&](QDialog& dialog) {
+        QApplication::processEvents();
+        startedIn = dynamic_cast<TFileOpenForm&>(dialog).FolderTree()->GetSelectedPath();
+    });
+    EXPECT_FALSE(main.OpenDesignFile()) << "closed without a choice";
+    EXPECT_EQ(startedIn, folder);
+}
+
+TEST_F(FileOpenFormTest, SaveModeChecksTheNameTheFolderAndWhatIsThere)
+{
+    const QString folder = Folder();
+    SaveDesign(folder + QStringLiteral("/other.PMD"));
+    SaveDesign(folder + QStringLiteral("/old.PMD"));
+    SaveDesign(folder + QStringLiteral("/locked.PMD"));
+    QFile::setPermissions(folder + QStringLiteral("/locked.PMD"), QFileDevice::ReadOwner);
+    ASSERT_TRUE(main.OpenSheetFile(QStringToSjis(folder + QStringLiteral("/other.PMD"))));
+    std::unique_ptr<TSheetObject> saved = SheetManager().NewSheet();
+    saved->NewType(GridPaper(2, 6), {});
+    const struct {
+        const char* Typed;
+        std::vector<TMsgResult> Answers;
+        const char* Result;  // empty: the dialog stays
+        const char* Message;
+    } rows[] = {
+        {"a:b", {}, "", "ファイル名に使用できない文字（\\ / : * ? \" < > |)が含まれています"},
+        {"name", {}, "name.PMD", ""},
+        {"name.pmd", {}, "name.pmd", ""},
+        {"other", {}, "", "/other.PMDは既に開いています。\r既に開いている他のファイルへの書き込みはできません"},
+        {"old", {TMsgResult::No}, "", "既存のファイルに上書きしてよろしいですか？"},
+        {"old", {TMsgResult::Yes}, "old.PMD", "既存のファイルに上書きしてよろしいですか？"},
+        {"locked", {TMsgResult::Yes}, "", "このファイルは読み出し専用です。上書きすることはできません。"},
+    };
+    for (const auto& row : rows) {
+        messages.Service().Shown.clear();
+        messages.Service().Answers = row.Answers;
+        TFileOpenForm form(TFileOpenMode::Save, {}, saved.get());
+        ShowIn(form, folder);
+        auto* edit = Child<QLineEdit>(form, "FileNameEdit");
+        edit->setText(QString::fromUtf8(row.Typed));
+        Child<QPushButton>(form, "OpenBtn")->click();
+        const bool accepted = form.result() == QDialog::Accepted;
+        EXPECT_EQ(accepted, *row.Result != 0) << row.Typed;
+        if (accepted) {
+            EXPECT_EQ(SjisToQString(form.ResultPath()), folder + QLatin1Char('/') + QString::fromUtf8(row.Result));
+        }
+        const std::string shown = messages.Texts().empty() ? "" : messages.Texts().back();
+        EXPECT_NE(shown.find(row.Message), std::string::npos) << row.Typed << ": " << shown;
+        if (*row.Message == 0) {
+            EXPECT_TRUE(messages.Texts().empty()) << row.Typed << ": " << shown;
+        }
+    }
+    TFileOpenForm form(TFileOpenMode::Save, QStringToSjis(folder + QStringLiteral("/old.PMD")), saved.get());
+    ShowIn(form, folder);
+    EXPECT_EQ(Child<QLineEdit>(form, "FileNameEdit")->text(), QStringLiteral("old"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("デザインをファイルに保存する"));
+    EXPECT_EQ(Child<QPushButton>(form, "OpenBtn")->text(), QStringLiteral("保存"));
+    EXPECT_TRUE(Child<QPushButton>(form, "OpenBtn")->isEnabled());
+    EXPECT_TRUE(TextsFit(form));
+    SaveScreenshot(form, QStringLiteral("FileOpenForm-save"));
+    form.FolderTree()->setCurrentItem(form.FolderTree()->ComputerNode());
+    EXPECT_FALSE(Child<QPushButton>(form, "OpenBtn")->isEnabled()) << "コンピュータ is no folder to save in";
+    QFile::setPermissions(folder + QStringLiteral("/locked.PMD"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(FileOpenFormTest, TemplateModeOpensTheTemplateAsANewDesignOnTheChosenPaper)
+{
+    AppEnviron->AddExtension(std::make_unique<TEnvPaperExt>());
+    const QString catalogue = Folder(QStringLiteral("paper"));
+    AppEnviron->PathSettings().SetPath(4, QStringToSjis(catalogue));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RM_PROGRAM_DATA "/Paper/LABELP.PPR"), catalogue + QStringLiteral("/LABELP.PPR")));
+    QFile::setPermissions(catalogue + QStringLiteral("/LABELP.PPR"), QFile::ReadOwner | QFile::WriteOwner);
+    const QString templates = SjisToQString(AppEnviron->PathSettings().GetPath(2));
+    QDir().mkpath(templates);
+    {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        auto paper = GridPaper(2, 6);
+        paper->LabelSize = TCoordPoint(8640, 4230);
+        sheet->NewType(std::move(paper), {});
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(templates + QStringLiteral("/t.PMD"))));
+    }
+    ASSERT_EQ(main.OpenSheetList()->TakeUntitledNumber(), 1) << "a design made before";
+    int paperDialogs = 0;
+    SetModalHandler([&](QDialog& dialog) {
+        if (auto* paper = dynamic_cast<TPaperSelectDlg*>(&dialog)) {
+            if (++paperDialogs == 1)
+                return;  // cancelled
+            paper->FinderControls().ShowAllButton->click();
+            QTableWidget* grid = paper->Controls().Grid;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (grid->item(row, 0)->text() == QStringLiteral("A4 12面（角丸）"))
+                    grid->setCurrentCell(row, 0);
+            paper->Controls().OkButton->click();
+            paper->LayoutOkButton()->click();
+            return;
+        }
+        auto& form = dynamic_cast<TFileOpenForm&>(dialog);
+        QApplication::processEvents();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("テンプレートを開く"));
+        EXPECT_EQ(form.FolderTree()->RootPath(), templates);
+        EXPECT_EQ(form.FolderTree()->GetSelectedPath(), templates) << "no earlier template: the root";
+        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("BottomPanel"))->height(), 70);
+        EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("FileInfpGroupBox"))->height(), 60);
+        EXPECT_FALSE(form.findChild<QLabel*>(QStringLiteral("FilePaperNameLabel"))->isVisible());
+        ASSERT_EQ(form.Files().size(), 1u);
+        EXPECT_TRUE(TextsFit(form));
+        SaveScreenshot(form, QStringLiteral("FileOpenForm-template"));
+        auto* open = form.findChild<QPushButton*>(QStringLiteral("OpenBtn"));
+        open->click();
+        EXPECT_EQ(paperDialogs, 1);
+        EXPECT_TRUE(form.isVisible()) << "a cancelled paper keeps the dialog";
+        open->click();
+        EXPECT_EQ(paperDialogs, 2);
+    });
+    main.OpenTemplateFile();
+    TSheetObject* sheet = main.GetCurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->FileName.empty());
+    EXPECT_EQ(SjisToUtf8(sheet->GetTitle()), "無題2");
+    EXPECT_EQ(SjisToUtf8(sheet->GetPaperType()->Name), "A4 12面（角丸）");
+    EXPECT_TRUE(QFileInfo::exists(templates + QStringLiteral("/t.PMD")));
+}
+
+} // namespace
