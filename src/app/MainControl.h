@@ -59,6 +59,8 @@ public:
     virtual void RestoreMainWindow() = 0;
     // Ends the fade from transparent: the window becomes fully opaque.
     virtual void SetMainWindowOpaque() = 0;
+    // The window's opacity while it fades in: 0 (transparent) to 255.
+    virtual void SetMainWindowAlpha(int alpha) = 0;
     virtual bool IsModalDialogUp() const = 0;
     virtual void ActivateModalDialog() = 0;
     // Runs the step later, from the main window's event loop.

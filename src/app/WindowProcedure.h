@@ -6,6 +6,8 @@
 #include "app/CommandLineMessage.h"
 #include "app/MainExtension.h"
 
+#include <functional>
+
 class TWindowProcedure : public TMainExtension {
     RM_OBJECT_EXTENSION(TWindowProcedure)
 public:
@@ -56,6 +58,11 @@ class TV3WindowProcedure : public TWindowProcedure {
     RM_OBJECT_EXTENSION(TV3WindowProcedure)
 public:
     TPoint MinimumTrackSize() const override { return {400, 300}; }
+    // The start dialog, when the main window gave one; without it the window stays empty.
+    bool StartWithoutFiles() override { return RunStartDialog ? RunStartDialog() : true; }
+
+    // Answers whether a design is open (false: the user left the program).
+    std::function<bool()> RunStartDialog;
 };
 
 // True for a parameter that is a switch of the program ("-hidden").

@@ -78,6 +78,7 @@ public:
     void BringMainWindowToFront() override { Calls.push_back("front"); }
     void RestoreMainWindow() override { Calls.push_back("restore"); }
     void SetMainWindowOpaque() override { Calls.push_back("opaque"); }
+    void SetMainWindowAlpha(int alpha) override { Alphas.push_back(alpha); }
     bool IsModalDialogUp() const override { return ModalUp; }
     void ActivateModalDialog() override { Calls.push_back("activate modal"); }
     void PostToMainWindow(std::function<void()> step) override { Posted.push_back(std::move(step)); }
@@ -113,6 +114,7 @@ public:
     std::vector<std::string> Calls;
     std::deque<std::function<void()>> Posted;
     std::vector<int32_t> CardScrolled;
+    std::vector<int> Alphas;
     std::vector<AnsiString> Inserted;
     bool ModalUp = false;
     bool InsertAnswer = false;

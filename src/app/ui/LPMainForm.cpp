@@ -9,6 +9,7 @@
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/ShapePanel.h"
+#include "app/ui/StartDlg.h"
 #include "app/ui/V3CardEdOperator.h"
 #include "app/ui/V3DrawModes.h"
 #include "app/ui/V3SystemState.h"
@@ -116,7 +117,9 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     LoadSettings();
     BuildEditors();
     BuildMainTools();
-    SetWindowProcedure(std::make_unique<TV3WindowProcedure>());
+    auto procedure = std::make_unique<TV3WindowProcedure>();
+    procedure->RunStartDialog = [] { return RunStartDialog(); };
+    SetWindowProcedure(std::move(procedure));
     auto systemState = std::make_unique<TV3SystemState>(this);
     systemState->Hooks().RefreshMainWindow = [this] { UpdateMainWindow(0); };
     systemState->Hooks().ImageLibraryFolderChanged = [this](const AnsiString& folder) {
@@ -577,6 +580,11 @@ void TLPMainForm::RestoreMainWindow()
 void TLPMainForm::SetMainWindowOpaque()
 {
     setWindowOpacity(1.0);
+}
+
+void TLPMainForm::SetMainWindowAlpha(int alpha)
+{
+    setWindowOpacity(alpha / 255.0);
 }
 
 bool TLPMainForm::IsModalDialogUp() const

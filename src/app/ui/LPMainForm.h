@@ -93,6 +93,7 @@ public:
     void BringMainWindowToFront() override;
     void RestoreMainWindow() override;
     void SetMainWindowOpaque() override;
+    void SetMainWindowAlpha(int alpha) override;
     bool IsModalDialogUp() const override;
     void ActivateModalDialog() override;
     void PostToMainWindow(std::function<void()> step) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The product's system state: the settings command runs "環境設定" over the program's
-// settings. The main window installs it with its own refresh; the thumbnail grids follow a
+// settings and the about command shows バージョン情報. The main window installs it with its own refresh; the thumbnail grids follow a
 // changed template or image-library folder through the hooks.
 
 #include "app/MainExtension.h"
@@ -15,6 +15,7 @@ public:
     explicit TV3SystemState(QWidget* window) : m_window(window) {}
 
     void ShowSettings() override;
+    void ShowAbout() override;
 
     TEnvironDlgHooks& Hooks() { return m_hooks; }
 

@@ -2,6 +2,7 @@
 
 #include "app/StartupSetup.h"
 #include "app/ui/LPMainForm.h"
+#include "app/ui/StartDlg.h"
 #include "app/ui/SetupProgressForm.h"
 #include "app/ui/V3SystemState.h"
 #include "foundation/LBLEnviron.h"
@@ -49,9 +50,20 @@ TEST_F(LPMainFormTest, TheWindowStartsTransparentAndTurnsOpaqueOnceTheCommandLin
     EXPECT_TRUE(window.acceptDrops()) << "the drop hook is installed";
     EXPECT_EQ(window.StatusPanel(1)->width(), 200);
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 0.0);
+    // Without files the start dialog comes; leaving it closes the window.
+    QStringList shown;
+    SetModalHandler([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        if (auto* start = dynamic_cast<TStartDlg*>(&dialog))
+            start->ExitBtn()->click();
+    });
+    window.show();
     window.WindowProcedure()->ReceiveCommandLine({TCommandLineSender::OwnStartup, {}});
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 0.0) << "the step waits for the event loop";
     QApplication::processEvents();
+    SetModalHandler({});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("ペルマロ３")});
+    EXPECT_FALSE(window.isVisible()) << "終　了 ends the program";
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
     EXPECT_TRUE(messages->Shown.empty());
 }

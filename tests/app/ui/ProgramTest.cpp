@@ -200,6 +200,14 @@ protected:
         XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
         return window;
     }
+    // A start without files shows the start dialog: 新規作成 (focused) asks for the paper.
+    void NewDesignFromStartDialog()
+    {
+        QString start;
+        ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 20000));
+        Screenshot(QStringLiteral("start-dialog"));
+        Keys(start, {QStringLiteral("Return")});
+    }
     // Keeps the screen for a person to look at; never compared.
     void Screenshot(const QString& step)
     {
@@ -228,8 +236,12 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
     sheet->NewType(std::move(paper), {});
     const QString design = folder + QStringLiteral("/見本.PMD");
     ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
+    // The running one starts with a design of its own: without files its start dialog would
+    // be up, and a hand-over waits until that is gone.
+    const QString own = home.path() + QStringLiteral("/own.PMD");
+    ASSERT_TRUE(sheet->SaveAs(QStringToSjis(own)));
 
-    Start(first, {});
+    Start(first, {own});
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(SocketPath()); }, 20000)) << "the running one listens";
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/Paper/LABELP.PPR")).isFile())
         << "the first start set up the user's data on its way";
@@ -240,6 +252,17 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
         << "the running one opened the design by its absolute path (it is in its recent files)";
     EXPECT_EQ(Run({}), 0) << "a start without files only asks to show the window";
     EXPECT_EQ(first.state(), QProcess::Running) << "the first one runs on";
+}
+
+TEST_F(ProgramTest, AStartWithoutFilesShowsTheStartDialogAndLeavingItEndsTheProgram)
+{
+    Start(first, {});
+    QString start;
+    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    Screenshot(QStringLiteral("start-without-files"));
+    Keys(start, {QStringLiteral("Escape")});
+    ASSERT_TRUE(first.waitForFinished(20000)) << "closing the start dialog ends the program";
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 // A person's session through the real window, started as the README says: the keys and the
@@ -257,7 +280,7 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     Screenshot(QStringLiteral("1-started"));
 
     // A new design on the catalogue's first paper, chosen in the paper dialog.
-    Keys(window, {QStringLiteral("ctrl+n")});
+    NewDesignFromStartDialog();
     QString paperDialog;
     ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
     Screenshot(QStringLiteral("2-paper-dialog"));
@@ -489,7 +512,7 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
 
     // The paper dialog: the catalogue's list, its sixth paper "A4 12面", one design for every
     // label with merge data.
-    Keys(window, {QStringLiteral("ctrl+n")});
+    NewDesignFromStartDialog();
     QString paperDialog;
     ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
     Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
