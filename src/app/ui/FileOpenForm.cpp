@@ -1,11 +1,14 @@
 #include "app/ui/FileOpenForm.h"
 
 #include "app/MainControl.h"
+#include "app/ui/FileOpenInputForm.h"
 #include "document/SheetObject.h"
 #include "editor/ui/DesignThumbnail.h"
 #include "foundation/CanvasHelpers.h"
+#include "foundation/DriveList.h"
 #include "foundation/Environ.h"
 #include "foundation/FileHistory.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/FolderView.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -178,7 +182,10 @@ void TFileOpenForm::BuildControls()
         ListDesignFiles();
         UpdateButtons();
     };
-    upper->addWidget(m_tree, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_tree, 1);
+    left->addWidget(BuildFileButtons());
+    upper->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
     auto* pages = new QHBoxLayout;
@@ -240,6 +247,47 @@ void TFileOpenForm::BuildControls()
     buttons->addStretch();
     bottom->addLayout(buttons);
     top->addWidget(m_bottomPanel);
+}
+
+QWidget* TFileOpenForm::BuildFileButtons()
+{
+    auto* panel = new QWidget(this);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](QPushButton*& button, const char* name, const char* caption, int row, int column,
+                         void (TFileOpenForm::*action)()) {
+        button = new QPushButton(QString::fromUtf8(caption), panel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        grid->addWidget(button, row, column);
+        if (action)
+            connect(button, &QPushButton::clicked, this, action);
+    };
+    add(m_newFolderBtn, "NewFolderBtn", "フォルダ作成", 0, 0, &TFileOpenForm::NewFolder);
+    add(m_deleteFolderBtn, "DeleteFolderBtn", "フォルダ削除", 0, 1, &TFileOpenForm::DeleteFolder);
+    add(m_renameFileBtn, "RenameFileBtn", "ファイル名変更", 1, 0, &TFileOpenForm::RenameFile);
+    add(m_deleteFileBtn, "DeleteFileBtn", "ファイル削除", 1, 1, &TFileOpenForm::DeleteFile);
+    add(m_sendFileBtn, "SendFileBtn", "ファイルを送る", 2, 0, nullptr);
+    m_sendMenu = new QMenu(this);
+    m_sendMenu->setObjectName(QStringLiteral("SendMenu"));
+    connect(m_sendFileBtn, &QPushButton::clicked, this, [this] {
+        m_sendMenu->popup(m_sendFileBtn->mapToGlobal(QPoint(m_sendFileBtn->width(), 0)));
+    });
+    return panel;
+}
+
+void TFileOpenForm::FillSendMenu()
+{
+    m_sendMenu->clear();
+    TStrings names;
+    TNoFixedDriveList drives(&names);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString folder = SjisToQString(drives.Paths[i]);
+        QAction* item = m_sendMenu->addAction(SjisToQString(names[i]));
+        item->setToolTip(folder);
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this, [this, folder] { SendFile(folder); });
+    }
 }
 
 QWidget* TFileOpenForm::BuildThumbnailPage()
@@ -369,6 +417,7 @@ void TFileOpenForm::ShowInitialFolder()
     }
     m_pageButtons[0]->setChecked(true);
     ShowPage(TPage::Thumbnails);
+    FillSendMenu();
     ListDesignFiles();
     UpdateButtons();
 }
@@ -490,6 +539,11 @@ void TFileOpenForm::ReadInfoWhenNeeded(int index)
 void TFileOpenForm::UpdateButtons()
 {
     const bool selected = m_selected >= 0;
+    const QString folder = SelectedFolder();
+    m_newFolderBtn->setEnabled(!folder.isEmpty());
+    m_deleteFolderBtn->setEnabled(!folder.isEmpty() && !QFileInfo(folder).fileName().isEmpty());
+    for (QPushButton* button : {m_deleteFileBtn, m_sendFileBtn, m_renameFileBtn})
+        button->setEnabled(selected);
     if (m_mode == TFileOpenMode::Save)
         // Without a folder of its own ("コンピュータ") the name would be saved nowhere sensible.
         m_openBtn->setEnabled(!m_fileNameEdit->text().isEmpty() && !SelectedFolder().isEmpty());
@@ -639,6 +693,117 @@ bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
             ShowInformation(Sjis("ファイル名に不正な文字が含まれています"));
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// --- file commands
+
+void TFileOpenForm::AfterFileOperation()
+{
+    m_tree->Refresh();
+    ListDesignFiles();
+}
+
+void TFileOpenForm::NewFolder()
+{
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty())
+        return;
+    for (;;) {
+        const QString name = InputFolderName(this);
+        if (name.isEmpty())
+            return;
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo::exists(path)) {
+            ShowInformation(Sjis("このフォルダは既に存在します。"));
+        } else if (!QDir(folder).mkdir(name)) {
+            ShowInformation(Sjis("フォルダが作成できませんでした。"));
+        } else {
+            AfterFileOperation();
+            return;
+        }
+    }
+}
+
+void TFileOpenForm::DeleteFolder()
+{
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty())
+        return;
+    // Nothing asks before the trash on Linux, so the dialog does, and keeps the tree's root
+    // and the home folder.
+    const QString clean = QDir::cleanPath(folder);
+    if (clean == QDir::cleanPath(m_tree->RootPath()) || clean == QDir::cleanPath(QDir::homePath()) ||
+        m_tree->KindOf(m_tree->currentItem()) != TFolderView::TNodeKind::Folder) {
+        ShowInformation(Sjis("このフォルダは削除できません。"));
+        return;
+    }
+    const QString question = QStringLiteral("フォルダ「%1」をごみ箱に移動しますか？").arg(QFileInfo(clean).fileName());
+    if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
+    if (!QFile::moveToTrash(clean)) {
+        ShowInformation(Sjis("フォルダが削除できませんでした。"));
+        return;
+    }
+    AfterFileOperation();
+}
+
+void TFileOpenForm::DeleteFile()
+{
+    if (m_selected < 0)
+        return;
+    const QString path = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
+    const QString question = QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(path).fileName());
+    if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
+    if (!QFile::moveToTrash(path)) {
+        ShowInformation(Sjis("ファイルが削除できませんでした。"));
+        return;
+    }
+    AfterFileOperation();
+}
+
+void TFileOpenForm::RenameFile()
+{
+    if (m_selected < 0)
+        return;
+    const AnsiString oldPath = m_files[static_cast<size_t>(m_selected)].Path;
+    for (;;) {
+        const QString typed = InputNewFileName(BaseNameOf(oldPath), this);
+        if (typed.isEmpty())
+            return;
+        AnsiString name;
+        if (!ToModelPath(typed, name))
+            continue;
+        if (!EndsWithDesignExt(name))
+            name += "." + DesignFileExt;
+        const QString path = QDir(QFileInfo(SjisToQString(oldPath)).absolutePath()).filePath(SjisToQString(name));
+        if (QFileInfo::exists(path)) {
+            ShowInformation(Sjis("このファイルは既に存在します。"));
+        } else if (!QFile::rename(SjisToQString(oldPath), path)) {
+            ShowInformation(Sjis("ファイル名が変更できませんでした。"));
+        } else {
+            AfterFileOperation();
+            return;
+        }
+    }
+}
+
+void TFileOpenForm::SendFile(const QString& folder)
+{
+    if (m_selected < 0)
+        return;
+    const QString source = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
+    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
+    if (QFileInfo::exists(target)) {
+        const QString question = QStringLiteral("「%1」は既に存在します。上書きしますか？").arg(QFileInfo(target).fileName());
+        if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
+            return;
+    }
+    try {
+        CopyFileBuffered(QStringToSjis(source), QStringToSjis(target), true);
+    } catch (const std::exception&) {
+        ShowInformation(Sjis("ファイルがコピーできませんでした。"));
+    }
 }
 
 // --- entry points

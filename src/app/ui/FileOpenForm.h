@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -52,6 +53,15 @@ public:
     void ListDesignFiles();
     void ShowPage(TPage page);
     TFolderView* FolderTree() const { return m_tree; }
+    // The file commands; each reports its failure and lists the folder again after a success.
+    void NewFolder();
+    void DeleteFolder();
+    void DeleteFile();
+    void RenameFile();
+    // Copies the selected file into the folder of a drive of the send menu.
+    void SendFile(const QString& folder);
+    QMenu* SendMenu() const { return m_sendMenu; }
+
     // The folders the last open and the last template came from, kept for the process.
     static void ForgetLastFolders();
 
@@ -64,6 +74,9 @@ private:
     QWidget* BuildThumbnailPage();
     QWidget* BuildLargePage();
     QWidget* BuildInfoGroup();
+    QWidget* BuildFileButtons();
+    void FillSendMenu();
+    void AfterFileOperation();
     void ApplyMode(const AnsiString& oldPath);
     void ShowInitialFolder();
     void UpdateView();
@@ -106,6 +119,12 @@ private:
     QLineEdit* m_fileNameEdit = nullptr;
     QPushButton* m_openBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;
+    QPushButton* m_newFolderBtn = nullptr;
+    QPushButton* m_deleteFolderBtn = nullptr;
+    QPushButton* m_deleteFileBtn = nullptr;
+    QPushButton* m_sendFileBtn = nullptr;
+    QPushButton* m_renameFileBtn = nullptr;
+    QMenu* m_sendMenu = nullptr;
 };
 
 // One cell of the thumbnail page, and the large view: the picture of a file's first face,

@@ -4,9 +4,11 @@
 #include "app/AppTestSupport.h"
 
 #include "app/ui/FileOpenForm.h"
+#include "app/ui/FileOpenInputForm.h"
 #include "document/SheetObject.h"
 #include "foundation/Environ.h"
 #include "foundation/LBLEnviron.h"
+#include "foundation/FakeMountTable.h"
 #include "foundation/ui/FolderView.h"
 #include "foundation/ui/ModalDialog.h"
 #include "paper/EnvPaperExt.h"
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -60,6 +63,12 @@ std::unique_ptr<TPaperType> OnePaper()
     paper->Size = TCoordPoint(10000, 14800);
     paper->LabelRect = TCoordRect(0, 0, 10000, 14800);
     return paper;
+}
+
+QByteArray ReadAllBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class FileOpenFormTest : public ::testing::Test {
@@ -369,6 +378,107 @@ TEST_F(FileOpenFormTest, TemplateModeOpensTheTemplateAsANewDesignOnTheChosenPape
     EXPECT_EQ(SjisToUtf8(sheet->GetTitle()), "無題2");
     EXPECT_EQ(SjisToUtf8(sheet->GetPaperType()->Name), "A4 12面（角丸）");
     EXPECT_TRUE(QFileInfo::exists(templates + QStringLiteral("/t.PMD")));
+}
+
+TEST_F(FileOpenFormTest, TheNameFormTakesNoPathCharactersAndWantsANewName)
+{
+    TFileOpenInputForm form;
+    form.PathEdit()->setText(QStringLiteral("old"));
+    form.show();
+    EXPECT_EQ(form.InitialText(), QStringLiteral("old"));
+    const struct {
+        const char* Typed;
+        const char* Kept;
+        bool Ok;
+    } rows[] = {{"old", "old", false}, {"  ", "  ", false}, {"new", "new", true}, {"a/b", "", false},
+                {"x:y*", "", false}, {"新しい名前", "新しい名前", true}};
+    for (const auto& row : rows) {
+        form.PathEdit()->clear();
+        form.PathEdit()->insert(QString::fromUtf8(row.Typed));  // as typing or pasting does
+        EXPECT_EQ(form.PathEdit()->text(), QString::fromUtf8(row.Kept)) << row.Typed;
+        EXPECT_EQ(form.OKBtn()->isEnabled(), row.Ok) << row.Typed;
+    }
+    EXPECT_TRUE(TextsFit(form));
+    SaveScreenshot(form, QStringLiteral("FileOpenInputForm"));
+}
+
+TEST_F(FileOpenFormTest, FolderAndFileCommandsAskAgainOnATakenNameAndTrashWhatTheyDelete)
+{
+    const QString folder = Folder();
+    SaveDesign(folder + QStringLiteral("/a.PMD"));
+    SaveDesign(folder + QStringLiteral("/b.PMD"));
+    QDir(folder).mkdir(QStringLiteral("taken"));
+    QStringList answers;   // the names typed into the input forms, one a form; "" cancels
+    QStringList offered;   // what each form was shown with
+    SetModalHandler([&](QDialog& dialog) {
+        auto& input = dynamic_cast<TFileOpenInputForm&>(dialog);
+        offered << input.windowTitle() + QLatin1Char(':') + input.PathEdit()->text();
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty())
+            return;
+        input.PathEdit()->setText(answer);
+        input.OKBtn()->click();
+    });
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+
+    answers = {QStringLiteral("taken"), QStringLiteral("made")};
+    form.NewFolder();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/made")).isDir());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"このフォルダは既に存在します。"});
+    EXPECT_EQ(form.FolderTree()->GetSelectedPath(), folder) << "the folder stays selected";
+
+    messages.Service().Shown.clear();
+    offered.clear();
+    form.SelectFile(0);
+    answers = {QStringLiteral("b"), QStringLiteral("c")};
+    form.RenameFile();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ファイル名の変更:a"), QStringLiteral("ファイル名の変更:a")}))
+        << "asked again with the old name";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"このファイルは既に存在します。"});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/c.PMD")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a.PMD")));
+    ASSERT_EQ(form.Files().size(), 2u);
+
+    messages.Service().Shown.clear();
+    messages.Service().Answers = {TMsgResult::Yes};
+    form.SelectFile(0);  // b
+    form.DeleteFile();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"「b.PMD」をごみ箱に移動しますか？"});
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/b.PMD")));
+    EXPECT_TRUE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Trash/files/b.PMD"))) << "in the trash";
+    EXPECT_EQ(form.Files().size(), 1u);
+
+    messages.Service().Shown.clear();
+    ASSERT_TRUE(form.FolderTree()->SelectPath(folder + QStringLiteral("/made")));
+    messages.Service().Answers = {TMsgResult::Yes};
+    form.DeleteFolder();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/made")));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"フォルダ「made」をごみ箱に移動しますか？"});
+    messages.Service().Shown.clear();
+    form.FolderTree()->SetRootPath(folder);
+    form.DeleteFolder();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"このフォルダは削除できません。"});
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(FileOpenFormTest, SendCopiesTheFileToARemovableDrive)
+{
+    const QString folder = Folder();
+    const QString stick = Folder(QStringLiteral("stick"));
+    TFakeMountTable mounts(RootAndStick(stick));
+    SaveDesign(folder + QStringLiteral("/a.PMD"));
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    ASSERT_EQ(form.SendMenu()->actions().size(), 1);
+    QAction* drive = form.SendMenu()->actions().constFirst();
+    EXPECT_EQ(drive->text(), QStringLiteral("USBメモリ"));
+    EXPECT_EQ(drive->toolTip(), stick);
+    drive->trigger();
+    EXPECT_EQ(ReadAllBytes(stick + QStringLiteral("/a.PMD")), ReadAllBytes(folder + QStringLiteral("/a.PMD")));
+    messages.Service().Answers = {TMsgResult::No};
+    drive->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"「a.PMD」は既に存在します。上書きしますか？"});
 }
 
 } // namespace
