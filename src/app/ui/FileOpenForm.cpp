@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDrag>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -141,8 +143,23 @@ void TFileOpenForm::TFileCell::paintEvent(QPaintEvent*)
 
 void TFileOpenForm::TFileCell::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OnClick)
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressedAt = event->position().toPoint();
+    if (m_pressed && OnClick)
         OnClick(m_tag);
+}
+
+void TFileOpenForm::TFileCell::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        m_pressed = false;
+        return;
+    }
+    if ((event->position().toPoint() - m_pressedAt).manhattanLength() < 16)
+        return;
+    m_pressed = false;
+    if (OnDragStart)
+        OnDragStart(m_tag);
 }
 
 void TFileOpenForm::TFileCell::mouseDoubleClickEvent(QMouseEvent* event)
@@ -178,6 +195,9 @@ void TFileOpenForm::BuildControls()
     m_tree = new TFolderView(this);
     m_tree->setObjectName(QStringLiteral("FolderTree"));
     m_tree->setMinimumWidth(200);
+    m_tree->setAcceptDrops(true);
+    m_tree->viewport()->setAcceptDrops(true);
+    m_tree->viewport()->installEventFilter(this);
     m_tree->OnChange = [this](TFolderView*) {
         ListDesignFiles();
         UpdateButtons();
@@ -303,6 +323,7 @@ QWidget* TFileOpenForm::BuildThumbnailPage()
         cell->setFixedSize(CellWidth, CellHeight);
         cell->OnClick = [this](int tag) { CellClicked(tag); };
         cell->OnDoubleClick = [this](int tag) { CellDoubleClicked(tag); };
+        cell->OnDragStart = [this](int tag) { StartDrag(tag); };
         cell->hide();
         m_cells[i] = cell;
         grid->addWidget(cell, i / CellColumns, i % CellColumns);
@@ -686,6 +707,8 @@ void TFileOpenForm::AcceptSave()
 
 bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tree->viewport() && TreeDragEvent(event))
+        return true;
     if (watched == m_fileNameEdit && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (IsSjisRepresentable(m_fileNameEdit->text()) &&
@@ -804,6 +827,54 @@ void TFileOpenForm::SendFile(const QString& folder)
     } catch (const std::exception&) {
         ShowInformation(Sjis("ファイルがコピーできませんでした。"));
     }
+}
+
+const QString TFileOpenForm::DragFormat = QStringLiteral("application/x-permaro3-design-path");
+
+void TFileOpenForm::StartDrag(int cell)
+{
+    if (m_selected < 0 || m_treeScroll->value() * CellCount + cell != m_selected)
+        return;
+    auto* data = new QMimeData;
+    data->setData(DragFormat, SjisToQString(m_files[static_cast<size_t>(m_selected)].Path).toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+// Drops of a dragged design on a tree node that has a folder move the design there.
+bool TFileOpenForm::TreeDragEvent(QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    QTreeWidgetItem* node = m_tree->itemAt(drop->position().toPoint());
+    const QString folder = node ? m_tree->PathOf(node) : QString();
+    if (!drop->mimeData()->hasFormat(DragFormat) || folder.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::MoveAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        MoveFileTo(folder);
+    return true;
+}
+
+void TFileOpenForm::MoveFileTo(const QString& folder)
+{
+    if (m_selected < 0)
+        return;
+    const QString source = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
+    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
+    if (QFileInfo(source).absolutePath() == QDir::cleanPath(folder))
+        return;  // where it is already
+    if (QFileInfo::exists(target) || !QFile::rename(source, target)) {
+        ShowInformation(Sjis("ファイルが移動できませんでした。"));
+        return;
+    }
+    AfterFileOperation();
 }
 
 // --- entry points

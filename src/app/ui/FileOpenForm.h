@@ -60,6 +60,10 @@ public:
     void RenameFile();
     // Copies the selected file into the folder of a drive of the send menu.
     void SendFile(const QString& folder);
+    // Moves the selected file into the folder (what dropping it on a tree node does).
+    void MoveFileTo(const QString& folder);
+    // The data a dragged design carries: its path.
+    static const QString DragFormat;
     QMenu* SendMenu() const { return m_sendMenu; }
 
     // The folders the last open and the last template came from, kept for the process.
@@ -77,6 +81,8 @@ private:
     QWidget* BuildFileButtons();
     void FillSendMenu();
     void AfterFileOperation();
+    void StartDrag(int cell);
+    bool TreeDragEvent(QEvent* event);
     void ApplyMode(const AnsiString& oldPath);
     void ShowInitialFolder();
     void UpdateView();
@@ -144,14 +150,19 @@ public:
 
     std::function<void(int tag)> OnClick;
     std::function<void(int tag)> OnDoubleClick;
+    // The left button moved 16 pixels away from where it was pressed.
+    std::function<void(int tag)> OnDragStart;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     int m_tag;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
     QString m_name;
     QImage m_picture;
     bool m_selected = false;

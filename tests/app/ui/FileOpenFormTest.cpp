@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -479,6 +480,51 @@ TEST_F(FileOpenFormTest, SendCopiesTheFileToARemovableDrive)
     messages.Service().Answers = {TMsgResult::No};
     drive->trigger();
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"「a.PMD」は既に存在します。上書きしますか？"});
+}
+
+TEST_F(FileOpenFormTest, ADesignDroppedOnATreeNodeMovesIntoItsFolder)
+{
+    const QString folder = Folder();
+    const QString target = Folder(QStringLiteral("designs/sub"));
+    SaveDesign(folder + QStringLiteral("/a.PMD"));
+    SaveDesign(folder + QStringLiteral("/b.PMD"));
+    SaveDesign(target + QStringLiteral("/b.PMD"));
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    TFolderView& tree = *form.FolderTree();
+    // The tree is filled again after a move: its nodes are looked up anew each time.
+    const auto subNode = [&]() -> QTreeWidgetItem* {
+        QTreeWidgetItem* node = tree.currentItem();
+        node->setExpanded(true);
+        QApplication::processEvents();
+        for (int i = 0; i < node->childCount(); ++i)
+            if (tree.PathOf(node->child(i)) == target)
+                return node->child(i);
+        return nullptr;
+    };
+    ASSERT_NE(subNode(), nullptr);
+    const auto drop = [&](QTreeWidgetItem* item) {
+        QMimeData data;
+        data.setData(TFileOpenForm::DragFormat, QByteArray("ignored"));
+        tree.doItemsLayout();
+        const QPointF at = tree.visualItemRect(item).center();
+        QDropEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.ignore();
+        // Outside a drag the application delivers no drop: the tree's filter gets it as it would.
+        static_cast<QObject&>(form).eventFilter(tree.viewport(), &event);
+        return event.isAccepted();
+    };
+    form.SelectFile(0);  // a
+    EXPECT_TRUE(drop(subNode()));
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/a.PMD")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a.PMD")));
+    ASSERT_EQ(form.Files().size(), 1u);
+    form.SelectFile(0);  // b, whose name the folder has already
+    ASSERT_EQ(tree.GetSelectedPath(), folder);
+    drop(subNode());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"ファイルが移動できませんでした。"});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.PMD")));
+    EXPECT_FALSE(drop(tree.ComputerNode())) << "コンピュータ takes no file";
 }
 
 } // namespace
