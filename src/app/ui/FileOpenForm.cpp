@@ -726,6 +726,17 @@ void TFileOpenForm::AfterFileOperation()
     ListDesignFiles();
 }
 
+void TFileOpenForm::TrashAfterAsking(const QString& path, const QString& question, const char* failure)
+{
+    if (AskConfirmation(QStringToSjis(question.arg(QFileInfo(path).fileName())), TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
+    if (!QFile::moveToTrash(path)) {
+        ShowInformation(Sjis(failure));
+        return;
+    }
+    AfterFileOperation();
+}
+
 void TFileOpenForm::NewFolder()
 {
     const QString folder = SelectedFolder();
@@ -760,29 +771,15 @@ void TFileOpenForm::DeleteFolder()
         ShowInformation(Sjis("このフォルダは削除できません。"));
         return;
     }
-    const QString question = QStringLiteral("フォルダ「%1」をごみ箱に移動しますか？").arg(QFileInfo(clean).fileName());
-    if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
-        return;
-    if (!QFile::moveToTrash(clean)) {
-        ShowInformation(Sjis("フォルダが削除できませんでした。"));
-        return;
-    }
-    AfterFileOperation();
+    TrashAfterAsking(clean, QStringLiteral("フォルダ「%1」をごみ箱に移動しますか？"), "フォルダが削除できませんでした。");
 }
 
 void TFileOpenForm::DeleteFile()
 {
     if (m_selected < 0)
         return;
-    const QString path = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
-    const QString question = QStringLiteral("「%1」をごみ箱に移動しますか？").arg(QFileInfo(path).fileName());
-    if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
-        return;
-    if (!QFile::moveToTrash(path)) {
-        ShowInformation(Sjis("ファイルが削除できませんでした。"));
-        return;
-    }
-    AfterFileOperation();
+    TrashAfterAsking(SjisToQString(m_files[static_cast<size_t>(m_selected)].Path),
+                     QStringLiteral("「%1」をごみ箱に移動しますか？"), "ファイルが削除できませんでした。");
 }
 
 void TFileOpenForm::RenameFile()

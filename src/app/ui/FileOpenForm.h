@@ -81,6 +81,8 @@ private:
     QWidget* BuildFileButtons();
     void FillSendMenu();
     void AfterFileOperation();
+    // question: with %1 for the name; failure: the message when the trash refuses.
+    void TrashAfterAsking(const QString& path, const QString& question, const char* failure);
     void StartDrag(int cell);
     bool TreeDragEvent(QEvent* event);
     void ApplyMode(const AnsiString& oldPath);
