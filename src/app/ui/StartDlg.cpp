@@ -8,8 +8,10 @@
 #include "foundation/FileHistory.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
+#include "paper/WebLinkManager.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,19 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
     button->setObjectName(QString::fromLatin1(name));
     button->setEnabled(false);  // until the dialog is filled
     return button;
+}
+
+// Brings the information folder up to date from the maker's server, when one is set. A
+// failure is logged and the page shown as it is: the start must not end on it.
+void RefreshInfoFolder(const QString& folder)
+{
+    try {
+        TWebLinkManager manager;
+        if (manager.PrepareHttpClient())
+            manager.UpdateInfoFolder(QStringToSjis(folder));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "the information page was not brought up to date:" << QString::fromUtf8(e.what());
+    }
 }
 
 bool AnyDesignOpen()
@@ -176,6 +191,7 @@ void PrepareStartPage(TStartDlg& dialog)
     const bool present = QFileInfo(page).isFile();
     view->setEnabled(present);
     if (present) {
+        RefreshInfoFolder(folder);
         view->SetFolder(folder);
         view->ShowPage(page);
     }

@@ -15,13 +15,16 @@
 #include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
 #include "images/ui/ThumbDrawGrid.h"
+#include "paper/EnvPaperExt.h"
+#include "paper/WebLinkManager.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimeZone>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -166,8 +169,7 @@ TEST_F(StartDlgTest, ARecentDesignThatFailsKeepsTheDialogAndExitAnswersFalse)
 
 TEST_F(StartDlgTest, TheInformationPageShowsOnlyFilesOfItsFolder)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    TLoopbackHttpServer server;
     const QString folder = SjisToQString(PathCombine(UserDataRoot(), "vrinfo"));
     QDir().mkpath(folder);
     QImage dot(4, 4, QImage::Format_RGB32);
@@ -178,7 +180,7 @@ TEST_F(StartDlgTest, TheInformationPageShowsOnlyFilesOfItsFolder)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write(QStringLiteral("<html><body><p>お知らせです</p><img src=\"dot.png\"><img src=\"../../secret.png\">"
                               "<img src=\"http://127.0.0.1:%1/remote.png\"></body></html>")
-                   .arg(server.serverPort())
+                   .arg(server.Port())
                    .toUtf8());
     page.close();
     TStartDlg dialog;
@@ -200,9 +202,51 @@ TEST_F(StartDlgTest, TheInformationPageShowsOnlyFilesOfItsFolder)
     EXPECT_FALSE(loaded("../../secret.png"));
     EXPECT_FALSE(view->ShowPage(home.Path() + QStringLiteral("/Documents/secret.png")));
     QApplication::processEvents();
-    EXPECT_FALSE(server.hasPendingConnections()) << "nothing is fetched from outside";
+    EXPECT_TRUE(server.Requests.empty()) << "nothing is fetched from outside";
     EXPECT_TRUE(TextsFit(dialog));
     SaveScreenshot(dialog, QStringLiteral("StartDlg"));
+}
+
+TEST_F(StartDlgTest, TheInformationPageIsBroughtUpToDateFromTheServerAndShownAsItIsOnAFailure)
+{
+    TLoopbackHttpServer server;
+    auto paper = std::make_unique<TEnvPaperExt>();
+    paper->WebServer = QStringToSjis(server.Url().toString());
+    AppEnviron->AddExtension(std::move(paper));
+    const QString folder = SjisToQString(PathCombine(UserDataRoot(), "vrinfo"));
+    QDir().mkpath(folder);
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    {
+        QFile page(folder + QStringLiteral("/index.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<p>old news</p>");
+        page.flush();
+        ASSERT_TRUE(page.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray info = TWebLinkManager::InfoFolderPath;
+    const QDateTime newer(QDate(2024, 4, 1), QTime(0, 0), Qt::UTC);
+    server.ServeFile(info + "addedlst.txt", "index.html\n", newer);
+    TLoopbackHttpServer::TReply cut;
+    cut.Body = "<p>new";
+    cut.AnnouncedLength = 4096;  // the server closes before the body is whole
+    cut.LastModified = newer;
+    server.Serve(info + "index.html", cut);
+    {
+        TStartDlg dialog;
+        PrepareStartPage(dialog);
+        EXPECT_TRUE(server.Requested(info + "index.html")) << "the refresh asked";
+        EXPECT_TRUE(dialog.WebBrowser()->isEnabled());
+        EXPECT_TRUE(dialog.WebBrowser()->toPlainText().contains(QStringLiteral("old news")))
+            << dialog.WebBrowser()->toPlainText().toStdString();
+    }
+    server.ServeFile(info + "index.html", "<p>the newest news</p>", newer);
+    TStartDlg dialog;
+    PrepareStartPage(dialog);
+    std::string asked;
+    for (const auto& request : server.Requests)
+        asked += request.Method.toStdString() + " " + request.Path.toStdString() + "\n";
+    EXPECT_TRUE(dialog.WebBrowser()->toPlainText().contains(QStringLiteral("the newest news")))
+        << dialog.WebBrowser()->toPlainText().toStdString() << "\n" << asked;
 }
 
 TEST_F(StartDlgTest, TheAboutBoxShowsTheVersionAndClosesWithOK)
