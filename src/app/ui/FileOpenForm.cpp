@@ -16,6 +16,8 @@
 #include "paper/ui/PaperSelectDlg.h"
 #include "platform/MessageService.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDrag>
@@ -81,6 +83,49 @@ bool EndsWithDesignExt(const AnsiString& name)
 {
     const QString ext = QLatin1Char('.') + SjisToQString(DesignFileExt).toUpper();
     return SjisToQString(name).toUpper().endsWith(ext);
+}
+
+std::vector<AnsiString> OpenDesignFiles()
+{
+    std::vector<AnsiString> files;
+    if (TOpenSheetList* list = TheMainControl ? TheMainControl->OpenSheetList() : nullptr) {
+        for (int i = 0; i < list->Count(); ++i)
+            if (!list->GetSheet(i)->FileName.empty())
+                files.push_back(list->GetSheet(i)->FileName);
+    }
+    return files;
+}
+
+// An open design renamed, moved or deleted underneath would save to its old path again.
+bool IsOpenDesign(const AnsiString& path)
+{
+    const std::vector<AnsiString> files = OpenDesignFiles();
+    return std::any_of(files.begin(), files.end(), [&](const AnsiString& file) { return IsSameFile(file, path); });
+}
+
+bool FolderHoldsOpenDesign(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QString prefix = canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/');
+    for (const AnsiString& file : OpenDesignFiles()) {
+        try {
+            if (QFileInfo(SjisToQString(file)).canonicalFilePath().startsWith(prefix))
+                return true;
+        } catch (const EConvertError&) {
+            // a name with no Linux form lies in no folder of this tree
+        }
+    }
+    return false;
+}
+
+// True (after saying so) when the operation must leave the path alone.
+bool RefusedForOpenDesign(bool open)
+{
+    if (open)
+        ShowInformation(Sjis("開いているデザインは変更できません。"));
+    return open;
 }
 
 } // namespace
@@ -771,12 +816,14 @@ void TFileOpenForm::DeleteFolder()
         ShowInformation(Sjis("このフォルダは削除できません。"));
         return;
     }
+    if (RefusedForOpenDesign(FolderHoldsOpenDesign(clean)))
+        return;
     TrashAfterAsking(clean, QStringLiteral("フォルダ「%1」をごみ箱に移動しますか？"), "フォルダが削除できませんでした。");
 }
 
 void TFileOpenForm::DeleteFile()
 {
-    if (m_selected < 0)
+    if (m_selected < 0 || RefusedForOpenDesign(IsOpenDesign(m_files[static_cast<size_t>(m_selected)].Path)))
         return;
     TrashAfterAsking(SjisToQString(m_files[static_cast<size_t>(m_selected)].Path),
                      QStringLiteral("「%1」をごみ箱に移動しますか？"), "ファイルが削除できませんでした。");
@@ -787,6 +834,8 @@ void TFileOpenForm::RenameFile()
     if (m_selected < 0)
         return;
     const AnsiString oldPath = m_files[static_cast<size_t>(m_selected)].Path;
+    if (RefusedForOpenDesign(IsOpenDesign(oldPath)))
+        return;
     for (;;) {
         const QString typed = InputNewFileName(BaseNameOf(oldPath), this);
         if (typed.isEmpty())
@@ -867,6 +916,8 @@ void TFileOpenForm::MoveFileTo(const QString& folder)
     const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
     if (QFileInfo(source).absolutePath() == QDir::cleanPath(folder))
         return;  // where it is already
+    if (RefusedForOpenDesign(IsOpenDesign(m_files[static_cast<size_t>(m_selected)].Path)))
+        return;
     if (QFileInfo::exists(target) || !QFile::rename(source, target)) {
         ShowInformation(Sjis("ファイルが移動できませんでした。"));
         return;

@@ -16,6 +16,9 @@
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -525,6 +528,70 @@ TEST_F(FileOpenFormTest, ADesignDroppedOnATreeNodeMovesIntoItsFolder)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"ファイルが移動できませんでした。"});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.PMD")));
     EXPECT_FALSE(drop(tree.ComputerNode())) << "コンピュータ takes no file";
+}
+
+TEST_F(FileOpenFormTest, AnOpenDesignAndAFolderHoldingOneAreNotRenamedMovedOrDeleted)
+{
+    using TAct = std::function<void(TFileOpenForm&, const QString& box)>;
+    const TAct rename = [](TFileOpenForm& form, const QString&) { form.RenameFile(); };
+    const TAct trash = [](TFileOpenForm& form, const QString&) { form.DeleteFile(); };
+    const TAct move = [](TFileOpenForm& form, const QString& box) { form.MoveFileTo(box + QStringLiteral("/../away")); };
+    const TAct trashFolder = [](TFileOpenForm& form, const QString& box) {
+        ASSERT_TRUE(form.FolderTree()->SelectPath(box));
+        form.DeleteFolder();
+    };
+    const struct {
+        const char* Name;
+        TAct Act;
+        QString Design;  // under the shown folder "box"
+        bool Open;
+        QString After;   // where the design is after a success, under the row's folder; "" in the trash
+    } rows[] = {
+        {"rename", rename, QStringLiteral("a.PMD"), true, {}},
+        {"rename", rename, QStringLiteral("a.PMD"), false, QStringLiteral("box/c.PMD")},
+        {"delete", trash, QStringLiteral("a.PMD"), true, {}},
+        {"delete", trash, QStringLiteral("a.PMD"), false, {}},
+        {"move", move, QStringLiteral("a.PMD"), true, {}},
+        {"move", move, QStringLiteral("a.PMD"), false, QStringLiteral("away/a.PMD")},
+        {"delete folder", trashFolder, QStringLiteral("a.PMD"), true, {}},
+        {"delete folder", trashFolder, QStringLiteral("inner/a.PMD"), true, {}},
+        {"delete folder", trashFolder, QStringLiteral("a.PMD"), false, {}},
+    };
+    SetModalHandler([](QDialog& dialog) {
+        auto& input = dynamic_cast<TFileOpenInputForm&>(dialog);
+        input.PathEdit()->setText(QStringLiteral("c"));
+        input.OKBtn()->click();
+    });
+    int number = 0;
+    for (const auto& row : rows) {
+        const std::string label = std::string(row.Name) + (row.Open ? " of an open design" : "");
+        const QString base = Folder(QStringLiteral("row%1").arg(++number));
+        const QString box = base + QStringLiteral("/box");
+        Folder(QStringLiteral("row%1/away").arg(number));
+        const QString design = box + QLatin1Char('/') + row.Design;
+        QDir().mkpath(QFileInfo(design).absolutePath());
+        SaveDesign(design);
+        // A second, closed design: an open one elsewhere refuses nothing here.
+        SaveDesign(Folder(QStringLiteral("other")) + QStringLiteral("/o%1.PMD").arg(number));
+        main.OpenSheetList()->CloseAll(true);
+        ASSERT_TRUE(main.OpenSheetList()->OpenOneFile(QStringToSjis(
+            row.Open ? design : Folder(QStringLiteral("other")) + QStringLiteral("/o%1.PMD").arg(number))));
+        TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+        ShowIn(form, box);
+        form.SelectFile(0);
+        messages.Service().Shown.clear();
+        messages.Service().Answers = {TMsgResult::Yes};
+        row.Act(form, box);
+        const std::vector<std::string> shown = messages.Texts();
+        const bool refused = std::find(shown.begin(), shown.end(), "開いているデザインは変更できません。") != shown.end();
+        EXPECT_EQ(refused, row.Open) << label;
+        EXPECT_EQ(QFileInfo::exists(design), row.Open) << label;
+        if (row.Open) {
+            EXPECT_EQ(shown.size(), 1u) << label << ": refused before any question";
+        } else if (!row.After.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(base + QLatin1Char('/') + row.After)) << label;
+        }
+    }
 }
 
 } // namespace
