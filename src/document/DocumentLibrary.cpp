@@ -8,6 +8,7 @@
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
 #include "document/numbering/DrawNumbering.h"
+#include "document/ole/DrawOleObject.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
 #include "paper/PaperLibrary.h"
@@ -22,6 +23,7 @@ void RegisterDocumentObjectKinds(TDrawObjManager& registry)
     registry.RegisterClass(TDrawObjClassId::Rectangle, TDrawRectangle::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Ellipse, TDrawEllipse::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Illust, TDrawIllust::StaticClass());
+    registry.RegisterClass(TDrawObjClassId::OleObject, TDrawOleObject::StaticClass());
     registry.RegisterClass(TDrawObjClassId::Numbering, TDrawNumbering::StaticClass());
     registry.RegisterClass(TDrawObjClassId::FrameLine, TDrawFrameLine::StaticClass());
     registry.RegisterClass(TDrawObjClassId::AutoShape, TDrawAutoShape::StaticClass());

@@ -1,0 +1,39 @@
+#pragma once
+// The compound file an embedded object keeps its storage in, read and written through libgsf.
+// Only the root's streams matter to the program: the class id, the user type, the cached
+// presentations and a package's native data all live there.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using TOleBytes = std::vector<uint8_t>;
+using TOleClassId = std::array<uint8_t, 16>;
+
+struct TOleStreamEntry {
+    std::string Name; // as stored, control-character prefixes included ("\001CompObj")
+    TOleBytes Data;
+};
+
+struct TOleStorageImage {
+    TOleClassId ClassId{};
+    std::vector<TOleStreamEntry> Streams;
+
+    // The stream of that name, or none.
+    const TOleBytes* Find(const std::string& name) const;
+    TOleBytes* Find(const std::string& name);
+};
+
+// At most this many root streams are read; a storage has a handful.
+constexpr int OleMaxRootStreams = 64;
+
+// The root's streams of the compound file in bytes. None when the bytes do not form a
+// readable compound file. A stream larger than the whole file, or streams adding up to more
+// than four times the file (shared sector chains), are left out rather than read. A file
+// libgsf finds invalid on the way (cyclic or out-of-range chains) gives none.
+std::optional<TOleStorageImage> ReadOleStorage(const uint8_t* data, size_t size);
+
+// A compound file of the image's class id and streams, in their order.
+TOleBytes WriteOleStorage(const TOleStorageImage& image);
