@@ -3,6 +3,8 @@
 #include "document/DrawRectShape.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
+#include "document/ole/DrawOleObject.h"
+#include "editor/OleFlavors.h"
 #include "editor/SendMimeData.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/StartupConstants.h"
@@ -47,12 +49,16 @@ TObjectTransferManager::TObjectTransferManager()
     : m_format(std::make_unique<TDataFlavor>(QString::fromLatin1(ClipFormatSignature), AppTitle + Sjis("形式"),
                                              AppTitle + Sjis("のｵﾌﾞｼﾞｪｸﾄあるいはｵﾌﾞｼﾞｪｸﾄ群"))),
       m_data(std::make_unique<TDataFlavor>(QString::fromLatin1(ClipDataSignature), AnsiString(), AnsiString())),
-      m_text(std::make_unique<TTextFlavor>()), m_picture(std::make_unique<TPictureFlavor>())
+      m_text(std::make_unique<TTextFlavor>()), m_picture(std::make_unique<TPictureFlavor>()),
+      m_oleDescriptor(std::make_unique<TObjectDescriptorFlavor>()), m_oleEmbedded(std::make_unique<TEmbeddedObjectFlavor>())
 {
     TDrawCharacter::TextFlavor = m_text.get();
     TIllustProperty::PictureFlavor = m_picture.get();
+    TOleProperty::DescriptorFlavor = m_oleDescriptor.get();
+    TOleProperty::EmbeddedFlavor = m_oleEmbedded.get();
     RegisterFlavor(*m_text, TDrawCharacter::StaticClass());
     RegisterFlavor(*m_picture, TDrawIllust::StaticClass());
+    RegisterFlavor(*m_oleEmbedded, TDrawOleObject::StaticClass());
 }
 
 TObjectTransferManager::~TObjectTransferManager()
@@ -61,6 +67,10 @@ TObjectTransferManager::~TObjectTransferManager()
         TDrawCharacter::TextFlavor = nullptr;
     if (TIllustProperty::PictureFlavor == m_picture.get())
         TIllustProperty::PictureFlavor = nullptr;
+    if (TOleProperty::EmbeddedFlavor == m_oleEmbedded.get()) {
+        TOleProperty::DescriptorFlavor = nullptr;
+        TOleProperty::EmbeddedFlavor = nullptr;
+    }
 }
 
 void TObjectTransferManager::RegisterFlavor(const TDataFlavor& flavor, const TDrawObjClass& objectClass)

@@ -25,6 +25,7 @@ public:
     const TDataFlavor& DataFlavor() const { return *m_data; }
     const TDataFlavor& TextFlavor() const { return *m_text; }
     const TDataFlavor& PictureFlavor() const { return *m_picture; }
+    const TDataFlavor& EmbeddedObjectFlavor() const { return *m_oleEmbedded; }
 
     // Read flavours make new objects of their class; the text flavour makes text objects from
     // the start. Registering a flavour again changes its class.
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<TDataFlavor> m_data;
     std::unique_ptr<TDataFlavor> m_text;
     std::unique_ptr<TDataFlavor> m_picture;
+    std::unique_ptr<TDataFlavor> m_oleDescriptor;
+    std::unique_ptr<TDataFlavor> m_oleEmbedded;
     std::vector<TRegistered> m_registered;
     std::vector<TSendMimeData*> m_live;
     TPasteSpecialChooser m_chooser;

@@ -5,13 +5,17 @@
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/line/DrawLine.h"
+#include "document/ole/DrawOleObject.h"
+#include "document/ole/OleFixtures.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ObjectTransferManager.h"
+#include "editor/OleFlavors.h"
 #include "editor/SendMimeData.h"
 #include "platform/MessageService.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -367,6 +371,57 @@ TEST_F(TransferTest, ImageObjectsTravelWithTheirImagesBetweenProcesses)
     EXPECT_EQ(first.NaturalSize(), (TPoint{8, 4}));
     EXPECT_EQ(first.Illust().GetIllust(), second.Illust().GetIllust()) << "one image in the data, shared again";
     EXPECT_TRUE(second.Illust().Transparent);
+}
+
+TEST_F(TransferTest, EmbeddedObjectsTravelAsTheirOleStreamWithADescriptor)
+{
+    using namespace olefixtures;
+    const TOleBytes stream = OleStream(1, Storage({WmfContent()}));
+    auto item = NewOleClientItem();
+    item->CreateFromData(stream);
+    auto ole = std::make_unique<TDrawOleObject>();
+    ole->Frame() = TCoordRect(0, 0, 4000, 2000);
+    ole->Ole().SetItem(item);
+    Copy(Objects(std::move(ole)));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    const QString descriptor = OleFormatMimeType(OleObjectDescriptorFormat);
+    const QString embedded = OleFormatMimeType(OleEmbeddedObjectFormat);
+    EXPECT_EQ(offered->formats(), (QStringList{"VRK-CF", "VRK-CD", descriptor, embedded, "image/png"}));
+    const QByteArray bytes = offered->data(embedded);
+    EXPECT_EQ(ToHex(Bytes(bytes.begin(), bytes.end())), ToHex(stream));
+
+    // Descriptor: size, class id, aspect, extent, pick point, status, offsets, "Worksheet" and the title.
+    const QByteArray block = offered->data(descriptor);
+    const QString title = QStringLiteral("VARNEK ペルマロ３");
+    ASSERT_EQ(block.size(), 56 + 2 * 9 + 2 * title.size());
+    const auto longAt = [&](int at) { return qFromLittleEndian<int32_t>(block.constData() + at); };
+    EXPECT_EQ(longAt(0), block.size());
+    EXPECT_EQ(QByteArray(block.constData() + 4, 16), QByteArray(reinterpret_cast<const char*>(SheetClassId.data()), 16));
+    EXPECT_EQ(longAt(20), 1);
+    EXPECT_EQ(longAt(44), 52);
+    EXPECT_EQ(longAt(48), 54 + 18);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(block.constData() + 52), 9), QStringLiteral("Worksheet"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(block.constData() + 72), title.size()), title);
+
+    // Another program's embedded object: a new OLE object with the same bytes.
+    auto data = new QMimeData();
+    data->setData(embedded, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    TDroppedObjects pasted = Manager().Paste();
+    auto* back = dynamic_cast<TDrawOleObject*>(pasted.Shape.get());
+    ASSERT_NE(back, nullptr) << "a shape the editor sizes to the extent";
+    EXPECT_EQ(back->NaturalSize(), (TPoint{4000, 2000}));
+    EXPECT_EQ(ToHex(back->Ole().GetItem()->StorageBytes()), ToHex(Storage({WmfContent()})));
+
+    // A damaged stream pastes nothing and says why.
+    Bytes wrong = stream;
+    wrong[0] = 'X';
+    data = new QMimeData();
+    data->setData(embedded, QByteArray(reinterpret_cast<const char*>(wrong.data()), int(wrong.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    pasted = Manager().Paste();
+    EXPECT_EQ(pasted.Shape, nullptr);
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"不正なストリーム フォーマット"}));
 }
 
 } // namespace
