@@ -117,12 +117,14 @@ void TAppMessage::InsertDroppedFile(const AnsiString&, const TPoint&)
 
 void TV3AppMessage::InsertDroppedFile(const AnsiString& path, const TPoint& point)
 {
-    bool inserted = false;
-    try {
-        inserted = Owner()->InsertImageFile(path, point);
-    } catch (const std::exception&) {
-        inserted = false;
+    // An image first; any other file is embedded.
+    for (const auto insert : {&TMainControl::InsertImageFile, &TMainControl::InsertOleFile}) {
+        try {
+            if ((Owner()->*insert)(path, point))
+                return;
+        } catch (const std::exception&) {
+            // the next kind is tried
+        }
     }
-    if (!inserted)
-        ShowError(path + Sjis("はイラストでもOLEでもありません"));
+    ShowError(path + Sjis("はイラストでもOLEでもありません"));
 }

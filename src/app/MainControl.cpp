@@ -66,6 +66,11 @@ bool TMainControl::InsertImageFile(const AnsiString&, const TPoint&)
     return false;
 }
 
+bool TMainControl::InsertOleFile(const AnsiString&, const TPoint&)
+{
+    return false;
+}
+
 template <class T>
 void TMainControl::Install(std::unique_ptr<T>& slot, std::unique_ptr<T> extension)
 {

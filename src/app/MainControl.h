@@ -74,6 +74,9 @@ public:
     // Places an image object made from the file at the point of the face editor; false when
     // the file is no image. The base has no image objects and answers false.
     virtual bool InsertImageFile(const AnsiString& path, const TPoint& point);
+    // Places an OLE object embedding the file at the point of the face editor; false when
+    // there is no face. The base has no OLE objects and answers false.
+    virtual bool InsertOleFile(const AnsiString& path, const TPoint& point);
 
     // --- what other subsystems reach
     TMyEditingUnit& EditingUnit() const { return *m_editingUnit; }

@@ -94,6 +94,27 @@ TEST_F(AppMessageTest, EachDropLandsWhereTheTableSays)
     }
 }
 
+TEST_F(AppMessageTest, AFileThatIsNoImageIsEmbeddedAndAnImageIsNot)
+{
+    const struct {
+        bool image, embedded;
+        size_t oleTried;
+        bool message;
+    } rows[] = {{true, false, 0, false}, {false, true, 1, false}, {false, false, 1, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.image << row.embedded);
+        main.Inserted.clear();
+        main.OleInserted.clear();
+        messages.Service().Shown.clear();
+        main.InsertAnswer = row.image;
+        main.OleInsertAnswer = row.embedded;
+        Drop("notes.txt", TDropTarget::CardEditor);
+        EXPECT_EQ(main.Inserted.size(), 1u) << "the image path comes first";
+        EXPECT_EQ(main.OleInserted.size(), row.oleTried);
+        EXPECT_EQ(messages.Texts().size(), row.message ? 1u : 0u);
+    }
+}
+
 TEST_F(AppMessageTest, AnImageTheWindowTakesShowsNothingAndEveryDroppedFileIsHandled)
 {
     main.InsertAnswer = true;

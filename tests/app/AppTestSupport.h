@@ -91,6 +91,11 @@ public:
         Inserted.push_back(path);
         return InsertAnswer;
     }
+    bool InsertOleFile(const AnsiString& path, const TPoint&) override
+    {
+        OleInserted.push_back(path);
+        return OleInsertAnswer;
+    }
 
     // Runs the posted steps in order, also those posted meanwhile; answers how many ran.
     int RunPosted()
@@ -118,6 +123,8 @@ public:
     std::vector<AnsiString> Inserted;
     bool ModalUp = false;
     bool InsertAnswer = false;
+    std::vector<AnsiString> OleInserted;
+    bool OleInsertAnswer = false;
 };
 
 // An open-document list that records what it was asked to open instead of opening it.

@@ -16,6 +16,7 @@
 #include "document/illust/DrawIllust.h"
 #include "document/SheetPaperChange.h"
 #include "document/illust/IllustCreator.h"
+#include "document/ole/DrawOleObject.h"
 #include "document/ui/SheetPaperDialogs.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/ui/CardEdCharExt.h"
@@ -627,6 +628,14 @@ bool TLPMainForm::InsertImageFile(const AnsiString& path, const TPoint& point)
     std::unique_ptr<TDrawIllust> object = NewIllustObjectFromFile(path);
     object->Illust().KeepAspect = true;
     m_cardEditor->DropRectShape(std::move(object), point);
+    return true;
+}
+
+bool TLPMainForm::InsertOleFile(const AnsiString& path, const TPoint& point)
+{
+    if (!m_cardEditor || !m_cardEditor->GetCard())
+        return false;
+    m_cardEditor->DropRectShape(CreateOleObjectFromFile(path), point);
     return true;
 }
 

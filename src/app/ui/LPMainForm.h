@@ -104,6 +104,9 @@ public:
     // An image object of the file, keeping its aspect, dropped at the face editor's point;
     // the file's load errors pass to the caller.
     bool InsertImageFile(const AnsiString& path, const TPoint& point) override;
+    // An OLE object embedding the file, dropped at the face editor's point; the file's read
+    // errors pass to the caller.
+    bool InsertOleFile(const AnsiString& path, const TPoint& point) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 #include "document/illust/IllustCreator.h"
 #include "document/line/LineCreator.h"
 #include "document/numbering/NumberingCreator.h"
+#include "document/ole/DrawOleObject.h"
 #include "document/shape/ShapeCreators.h"
 #include "editor/ui/CardEditor.h"
 
@@ -70,6 +71,7 @@ std::vector<TCreatorFactory> MainInsertTools()
     tools[2] = Tool<TDrawRectangleCreator>();
     tools[3] = Tool<TDrawEllipseCreator>();
     tools[5] = Tool<TDrawIllustCreator>();
+    tools[6] = Tool<TDrawOleObjectCreator>(); // ActionOLE stays hidden
     tools[7] = Tool<TDrawNumberingCreator>();
     tools[11] = Tool<TDrawFanShapedCharCreator>(); // no action of the window chooses it
     tools[12] = Tool<TDrawFrameLineCreator>();

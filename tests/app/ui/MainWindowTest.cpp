@@ -7,7 +7,10 @@
 #include "app/ui/LPMainForm.h"
 #include "app/ui/OpenSheetWidgets.h"
 #include "document/character/DrawCharacter.h"
+#include "app/AppMessage.h"
 #include "document/illust/DrawIllust.h"
+#include "document/ole/DrawOleObject.h"
+#include "document/ole/OleStreams.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEditor.h"
@@ -26,6 +29,7 @@
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
 #include "support/PixelSupport.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -344,6 +348,71 @@ TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)
     text.close();
     EXPECT_ANY_THROW(window->InsertImageFile(QStringToSjis(Path(QStringLiteral("notes.txt"))), {200, 200}));
     EXPECT_EQ(Face()->Objects.Count(), 1);
+}
+
+TEST_F(MainWindowTest, DroppedFilesThatAreNoImagesBecomeEmbeddedPackages)
+{
+    window->resize(1000, 700);
+    window->show();
+    Trigger("ActionNew");
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.bmp")), "BMP"));
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.png")), "PNG"));
+    const struct {
+        const char* name;
+        QByteArray bytes; // empty: the picture saved above
+        bool image;       // an image object, else a package
+        double aspect;    // of the package's picture: 1 for the type icon
+    } drops[] = {
+        {"notes.txt", "first\nsecond\n", false, 1.0},
+        {"manual.pdf", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n", false, 1.0},
+        {"picture.png", QByteArray(), false, 2.0}, // designs hold no PNG images: it shows itself
+        {"picture.bmp", QByteArray(), true, 0},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        const QString path = Path(QString::fromUtf8(drop.name));
+        if (!drop.bytes.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(drop.bytes);
+        }
+        const int before = Face()->Objects.Count();
+        window->AppMessage()->HandleDropFiles({path}, TDropTarget::CardEditor, {200 + 100 * before, 200});
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u' ').toStdString();
+        ASSERT_EQ(Face()->Objects.Count(), before + 1);
+        const TDrawObject* dropped = Face()->Objects[0];
+        ASSERT_EQ(dynamic_cast<const TDrawIllust*>(dropped) != nullptr, drop.image);
+        if (drop.image)
+            continue;
+        const auto* ole = dynamic_cast<const TDrawOleObject*>(dropped);
+        ASSERT_NE(ole, nullptr);
+        int32_t w = 0, h = 0;
+        ole->Ole().GetItem()->GetExtent(w, h);
+        EXPECT_NEAR(double(w) / h, drop.aspect, 0.05);
+    }
+    Editor().repaint();
+    SaveScreenshot(*window, QStringLiteral("dropped-packages"));
+
+    saveNames.push_back(QStringLiteral("packages.PMD"));
+    Trigger("ActionSaveFile");
+    const QString file = Path(QStringLiteral("packages.PMD"));
+    Trigger("ActionCloseFile");
+    ASSERT_TRUE(window->OpenSheetFile(QStringToSjis(file)));
+    ASSERT_EQ(Face()->Objects.Count(), 4);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(drops[3 - i].name);
+        const auto& ole = dynamic_cast<const TDrawOleObject&>(*Face()->Objects[i]);
+        const TOleBytes& kept = ole.Ole().GetItem()->StorageBytes();
+        const auto storage = ReadOleStorage(kept.data(), kept.size());
+        ASSERT_TRUE(storage);
+        const auto package = ReadPackage(*storage->Find(OleNativeStream));
+        ASSERT_TRUE(package);
+        const QByteArray original = ReadAll(Path(QString::fromUtf8(drops[3 - i].name)));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(package->Contents.data()), int(package->Contents.size())),
+                  original) << "reopened with the same bytes";
+    }
 }
 
 TEST_F(MainWindowTest, ASavedDesignComesBackTheSameAndSavesToTheSameBytes)
