@@ -4,10 +4,13 @@
 #include "document/character/FanShapedCharCreator.h"
 #include "document/frameline/FrameLineCreator.h"
 #include "document/numbering/NumberingCreator.h"
+#include "document/ole/OleCopyOpener.h"
 #include "document/ui/CreateFrameLineDlg.h"
 #include "document/ui/FanShapedCharDlg.h"
 #include "document/ui/NumberDlg.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <mutex>
 
 void InstallDocumentUiLibrary()
@@ -21,6 +24,11 @@ void InstallDocumentUiLibrary()
         };
         DrawFrameLinePlugins().ExecCreateFrameLineDlg = [](TFrameLineProperty& table, const TRectProperty& rect) {
             return ExecCreateFrameLineDlg(table, rect);
+        };
+        OleDocumentOpener() = OpenPackageCopy;
+        OleInsertFileChooser() = [] {
+            const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("OLE"));
+            return path.isEmpty() ? AnsiString() : QStringToSjis(path);
         };
     });
 }
