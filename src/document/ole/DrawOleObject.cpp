@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 
 #include <QImage>
+#include <algorithm>
 
 RM_DRAW_OBJECT_CLASS_IMPL(TDrawOleObject)
 
@@ -84,7 +85,11 @@ TPoint TDrawOleObject::NaturalSize() const
 
 void TShadeElement::drawOn(I_GraphicsContext& context)
 {
-    const TRect r = context.toDeviceRect(Box);
+    TRect r = context.toDeviceRect(Box);
+    // Only the visible part: a zoomed face is far larger than the screen.
+    if (TRect clip; context.getClipRect(clip))
+        r = {std::max(r.Left, clip.Left), std::max(r.Top, clip.Top), std::min(r.Right, clip.Right),
+             std::min(r.Bottom, clip.Bottom)};
     const int width = r.Right - r.Left;
     const int height = r.Bottom - r.Top;
     if (width <= 0 || height <= 0)
@@ -92,6 +97,8 @@ void TShadeElement::drawOn(I_GraphicsContext& context)
     // Rows 11 22 44 88 of the 8 x 8 pattern, aligned to the device origin: a pixel is on
     // where x + y leaves 3 by 4.
     QImage pattern(width, height, QImage::Format_RGB32);
+    if (pattern.isNull())
+        return;
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(pattern.scanLine(y));
         for (int x = 0; x < width; ++x)

@@ -9,6 +9,7 @@
 #include "document/DrawGroup.h"
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
+#include "document/ole/DrawOleObject.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/SendMimeData.h"
@@ -21,6 +22,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -248,6 +251,38 @@ TEST_F(CommandTest, AnObjectOpenForEditingIsNeitherCopiedNorCut)
     Editor->Cut();
     EXPECT_TRUE(Face->Objects.Contains(R1) && Face->Objects.Contains(raw));
     EXPECT_EQ(Steps(), 0);
+    ASSERT_EQ(Messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "編集中のOLEオブジェクトをクリップボードに\rコピーすることはできません");
+    EXPECT_EQ(ObjectTransferManager().LiveClipboardData(), nullptr);
+}
+
+// An open copy that hands back what it was given.
+class THeldCopy : public I_OleOpenCopy {
+public:
+    explicit THeldCopy(TOleBytes bytes) : m_bytes(std::move(bytes)) {}
+    TOleBytes CurrentBytes() override { return m_bytes; }
+
+private:
+    TOleBytes m_bytes;
+};
+
+TEST_F(CommandTest, AnOleObjectWhoseCopyIsOpenIsNotCopied)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("note.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("note");
+    file.close();
+    OleDocumentOpener() = [](const AnsiString&, const TOleBytes& bytes) { return std::make_unique<THeldCopy>(bytes); };
+    std::unique_ptr<TDrawOleObject> ole = CreateOleObjectFromFile(QStringToSjis(file.fileName()));
+    ole->Frame() = TCoordRect(100, 100, 500, 500);
+    ole->Ole().GetItem()->DoVerb(0);
+    OleDocumentOpener() = nullptr;
+    ASSERT_TRUE(ole->IsOpen());
+    TDrawObject* raw = ole.get();
+    Face->AddObject(std::move(ole));
+    Editor->AddSelection(raw);
+    Editor->Copy();
     ASSERT_EQ(Messages->Shown.size(), 1u);
     EXPECT_EQ(ShownText(0), "編集中のOLEオブジェクトをクリップボードに\rコピーすることはできません");
     EXPECT_EQ(ObjectTransferManager().LiveClipboardData(), nullptr);
