@@ -107,6 +107,19 @@ protected:
             QTest::mouseMove(&Editor(), QPoint(a.X + (b.X - a.X) * i / 3, a.Y + (b.Y - a.Y) * i / 3));
         QTest::mouseRelease(&Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(b.X, b.Y));
     }
+    // The window shown with a new design, and a 40 x 20 red picture saved under the name (its
+    // suffix names the format).
+    void NewDesignWithPicture(const char* name)
+    {
+        if (!Face()) {
+            window->resize(1000, 700);
+            window->show();
+            Trigger("ActionNew");
+        }
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(Path(QString::fromLatin1(name))));
+    }
     // A new design with a text "ラベル" and a rectangle, saved under the name.
     void MakeAndSaveDesign(const QString& name)
     {
@@ -326,12 +339,7 @@ TEST_F(MainWindowTest, TheShapeToolsHintsNameTheButtonsAsTheyAreAndShowTheirFigu
 
 TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)
 {
-    window->resize(1000, 700);
-    window->show();
-    Trigger("ActionNew");
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.bmp")), "BMP"));
+    NewDesignWithPicture("picture.bmp");
     ASSERT_TRUE(window->InsertImageFile(QStringToSjis(Path(QStringLiteral("picture.bmp"))), {200, 200}));
     ASSERT_EQ(Face()->Objects.Count(), 1);
     const auto* image = dynamic_cast<const TDrawIllust*>(Face()->Objects[0]);
@@ -352,13 +360,8 @@ TEST_F(MainWindowTest, ADroppedImageFileBecomesAnImageObjectKeepingItsAspect)
 
 TEST_F(MainWindowTest, DroppedFilesThatAreNoImagesBecomeEmbeddedPackages)
 {
-    window->resize(1000, 700);
-    window->show();
-    Trigger("ActionNew");
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.bmp")), "BMP"));
-    ASSERT_TRUE(picture.save(Path(QStringLiteral("picture.png")), "PNG"));
+    NewDesignWithPicture("picture.bmp");
+    NewDesignWithPicture("picture.png");
     const struct {
         const char* name;
         QByteArray bytes; // empty: the picture saved above

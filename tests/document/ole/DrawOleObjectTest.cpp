@@ -26,14 +26,6 @@ const char* const kHead = "06 00 00 00  00 00"
                           "  00 00 00 00 D0 07 00 00 00 00 E8 03 00 00";
 const TCoordRect kFrame(0, 0, 2000, 1000);
 
-std::shared_ptr<I_OleClientItem> ItemOf(const TOleBytes& stream)
-{
-    auto item = NewOleClientItem();
-    TMemoryStream s(stream);
-    item->LoadFromStream(s);
-    return item;
-}
-
 std::unique_ptr<TDrawOleObject> OleObject(std::shared_ptr<I_OleClientItem> item, const TCoordRect& frame = kFrame)
 {
     auto object = std::make_unique<TDrawOleObject>();
@@ -41,14 +33,6 @@ std::unique_ptr<TDrawOleObject> OleObject(std::shared_ptr<I_OleClientItem> item,
     object->Ole().SetItem(std::move(item));
     return object;
 }
-
-// An open copy that answers the bytes it was given, changed when told.
-class THeldCopy : public I_OleOpenCopy {
-public:
-    explicit THeldCopy(TOleBytes bytes) : Bytes(std::move(bytes)) {}
-    TOleBytes CurrentBytes() override { return Bytes; }
-    TOleBytes Bytes;
-};
 
 // Package items of a small text file "note" whose copies the test holds open.
 class TOpenablePackages {

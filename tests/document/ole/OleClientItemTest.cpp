@@ -20,14 +20,6 @@ using namespace olefixtures;
 
 namespace {
 
-std::shared_ptr<I_OleClientItem> Loaded(const TOleBytes& stream)
-{
-    auto item = NewOleClientItem();
-    TMemoryStream s(stream);
-    item->LoadFromStream(s);
-    return item;
-}
-
 TOleBytes Saved(I_OleClientItem& item)
 {
     return Written([&](TStream& s) { item.SaveToStream(s); });
@@ -84,7 +76,7 @@ TEST_F(OleClientItemTest, StreamsRoundTripByteForByteAndTellWhatTheyHold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const TOleBytes stream = OleStream(c.aspect, c.storage);
-        auto item = Loaded(stream);
+        auto item = ItemOf(stream);
         EXPECT_EQ(item->GetState(), TOleState::Loaded);
         EXPECT_EQ(ToHex(Saved(*item)), ToHex(stream)) << "saved unchanged";
         EXPECT_EQ(item->GetUserTypeName(), c.userType);
@@ -125,7 +117,7 @@ TEST_F(OleClientItemTest, BadStreamsAreRefusedAndLeaveTheItemEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        auto item = Loaded(good);
+        auto item = ItemOf(good);
         TMemoryStream s(c.bytes);
         EXPECT_EQ(SjisToQString(MessageOf([&] { item->LoadFromStream(s); })), QString::fromUtf8(c.message));
         EXPECT_EQ(item->GetState(), TOleState::Empty);
@@ -157,7 +149,7 @@ TEST_F(OleClientItemTest, DamagedCompoundFilesAreKeptAndDrawTheFrame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const TOleBytes stream = OleStream(1, c.storage);
-        auto item = Loaded(stream);
+        auto item = ItemOf(stream);
         EXPECT_EQ(item->GetState(), TOleState::Loaded);
         EXPECT_EQ(ToHex(Saved(*item)), ToHex(stream));
         const QImage drawn = Drawn(*item, 0);
@@ -169,9 +161,9 @@ TEST_F(OleClientItemTest, DamagedCompoundFilesAreKeptAndDrawTheFrame)
 
 TEST_F(OleClientItemTest, PicturesDrawOnWhiteUnlessTransparent)
 {
-    auto wmf = Loaded(OleStream(1, Storage({WmfContent()})));
-    auto dib = Loaded(OleStream(1, Storage({DibContent()})));
-    auto frame = Loaded(OleStream(1, Storage({}, "Worksheet")));
+    auto wmf = ItemOf(OleStream(1, Storage({WmfContent()})));
+    auto dib = ItemOf(OleStream(1, Storage({DibContent()})));
+    auto frame = ItemOf(OleStream(1, Storage({}, "Worksheet")));
     const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255);
     const struct {
         const char* why;
@@ -204,7 +196,7 @@ TEST_F(OleClientItemTest, PicturesDrawOnWhiteUnlessTransparent)
 
 TEST_F(OleClientItemTest, VerbIndexRules)
 {
-    auto item = Loaded(OleStream(1, Storage({WmfContent()})));
+    auto item = ItemOf(OleStream(1, Storage({WmfContent()})));
     auto empty = NewOleClientItem();
     EXPECT_EQ(item->GetVerbs().size(), 0u);
     const struct {
@@ -318,7 +310,7 @@ TEST_F(OlePackageTest, FilesBecomePackagesHoldingTheirBytes)
         EXPECT_EQ(item->GetUserTypeName(), "Package");
         EXPECT_EQ(OleClassIdText(item->GetObjectDescriptorData().ClassId), "{0003000C-0000-0000-C000-000000000046}");
 
-        auto back = Loaded(Saved(*item));
+        auto back = ItemOf(Saved(*item));
         const std::optional<TOleStorageImage> storage =
             ReadOleStorage(back->StorageBytes().data(), back->StorageBytes().size());
         ASSERT_TRUE(storage);
@@ -346,7 +338,7 @@ TEST_F(OlePackageTest, FilesBecomePackagesHoldingTheirBytes)
 
 TEST_F(OlePackageTest, MissingFilesLeaveTheItemAsItWas)
 {
-    auto item = Loaded(OleStream(1, Storage({WmfContent()})));
+    auto item = ItemOf(OleStream(1, Storage({WmfContent()})));
     EXPECT_ANY_THROW(item->CreateFromFile(QStringToSjis(dir.filePath("missing.txt")), false));
     EXPECT_EQ(ToHex(item->StorageBytes()), ToHex(Storage({WmfContent()})));
 }

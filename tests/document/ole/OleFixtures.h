@@ -3,6 +3,7 @@
 // with a class id, "\001CompObj" and presentation streams (a WMF or a DIB), wrapped in the
 // OLE stream of a design. The fuzz target of the OLE stream takes its seeds from here.
 
+#include "document/ole/OleClientItem.h"
 #include "document/ole/OleStorage.h"
 #include "document/ole/OleStreams.h"
 #include "foundation/BinaryRecords.h"
@@ -87,6 +88,24 @@ inline TOleBytes OleStream(int32_t aspect, const TOleBytes& storage)
     s.WriteBuffer(storage.data(), static_cast<int64_t>(storage.size()));
     return s.Bytes();
 }
+
+// A new item loaded from the OLE stream.
+inline std::shared_ptr<I_OleClientItem> ItemOf(const TOleBytes& stream)
+{
+    auto item = NewOleClientItem();
+    TMemoryStream s(stream);
+    item->LoadFromStream(s);
+    return item;
+}
+
+// An open copy standing for the user's program: it answers the bytes it was given, changed
+// when the test changes them.
+class THeldCopy : public I_OleOpenCopy {
+public:
+    explicit THeldCopy(TOleBytes bytes) : Bytes(std::move(bytes)) {}
+    TOleBytes CurrentBytes() override { return Bytes; }
+    TOleBytes Bytes;
+};
 
 inline uint32_t U32At(const TOleBytes& b, size_t at)
 {

@@ -10,6 +10,7 @@
 #include "document/character/DrawCharacter.h"
 #include "document/illust/DrawIllust.h"
 #include "document/ole/DrawOleObject.h"
+#include "document/ole/OleFixtures.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ObjectTransferManager.h"
 #include "editor/SendMimeData.h"
@@ -256,16 +257,6 @@ TEST_F(CommandTest, AnObjectOpenForEditingIsNeitherCopiedNorCut)
     EXPECT_EQ(ObjectTransferManager().LiveClipboardData(), nullptr);
 }
 
-// An open copy that hands back what it was given.
-class THeldCopy : public I_OleOpenCopy {
-public:
-    explicit THeldCopy(TOleBytes bytes) : m_bytes(std::move(bytes)) {}
-    TOleBytes CurrentBytes() override { return m_bytes; }
-
-private:
-    TOleBytes m_bytes;
-};
-
 TEST_F(CommandTest, AnOleObjectWhoseCopyIsOpenIsNotCopied)
 {
     QTemporaryDir dir;
@@ -273,7 +264,9 @@ TEST_F(CommandTest, AnOleObjectWhoseCopyIsOpenIsNotCopied)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("note");
     file.close();
-    OleDocumentOpener() = [](const AnsiString&, const TOleBytes& bytes) { return std::make_unique<THeldCopy>(bytes); };
+    OleDocumentOpener() = [](const AnsiString&, const TOleBytes& bytes) {
+        return std::make_unique<olefixtures::THeldCopy>(bytes);
+    };
     std::unique_ptr<TDrawOleObject> ole = CreateOleObjectFromFile(QStringToSjis(file.fileName()));
     ole->Frame() = TCoordRect(100, 100, 500, 500);
     ole->Ole().GetItem()->DoVerb(0);
