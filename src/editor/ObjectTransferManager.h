@@ -25,7 +25,6 @@ public:
     const TDataFlavor& DataFlavor() const { return *m_data; }
     const TDataFlavor& TextFlavor() const { return *m_text; }
     const TDataFlavor& PictureFlavor() const { return *m_picture; }
-    const TDataFlavor& EmbeddedObjectFlavor() const { return *m_oleEmbedded; }
 
     // Read flavours make new objects of their class; the text flavour makes text objects from
     // the start. Registering a flavour again changes its class.
