@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 TXvfbServer::TXvfbServer()
@@ -9,15 +10,24 @@ TXvfbServer::TXvfbServer()
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         return;
-    // The server picks a free display and writes its number to the descriptor given.
-    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!m_server.waitForStarted(XvfbProcessTimeout))
-        return;
-    QByteArray number;
-    while (!number.contains('\n') && m_server.waitForReadyRead(XvfbProcessTimeout))
-        number += m_server.readAllStandardOutput();
-    if (number.contains('\n'))
-        m_display = ":" + QString::fromLatin1(number.trimmed());
+    // Test programs run side by side, each starting and stopping servers. A display just
+    // given up may still be closing down (its sockets not yet gone), so each server takes a
+    // number at random from a wide range instead of the lowest free one; a taken number makes
+    // the server exit at once and the next is tried.
+    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+        const QString display = ":" + QString::number(100 + QRandomGenerator::global()->bounded(3900));
+        // The server writes the number to the descriptor given once it listens.
+        m_server.start(xvfb, {display, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(XvfbProcessTimeout))
+            return;
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(XvfbProcessTimeout))
+            number += m_server.readAllStandardOutput();
+        if (number.contains('\n'))
+            m_display = ":" + QString::fromLatin1(number.trimmed());
+        else
+            m_server.waitForFinished(XvfbProcessTimeout);
+    }
 }
 
 TXvfbServer::~TXvfbServer()
