@@ -8,6 +8,16 @@ const QDate kEpoch(1899, 12, 30);
 constexpr double kMsecsPerDay = 86400000.0;
 const QString kFixedFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 
+// The whole days of a moment for QDate. A stored moment may hold any double: days beyond every
+// date (and not-a-number) stay beyond them, giving an invalid date instead of an undefined cast.
+qint64 WholeDays(double whole)
+{
+    constexpr double kBeyondAnyDate = 1e13;
+    if (!(std::fabs(whole) < kBeyondAnyDate))
+        return static_cast<qint64>(whole < 0 ? -kBeyondAnyDate : kBeyondAnyDate);
+    return static_cast<qint64>(whole);
+}
+
 } // namespace
 
 TDateTime QDateTimeToDateTime(const QDateTime& moment)
@@ -24,7 +34,7 @@ QDateTime DateTimeToQDateTime(TDateTime moment)
 {
     const double whole = std::trunc(moment);
     const double fraction = std::fabs(moment - whole);
-    const QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    const QDate date = kEpoch.addDays(WholeDays(whole));
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround(fraction * kMsecsPerDay)) %
                                                        static_cast<int>(kMsecsPerDay));
     return QDateTime(date, time);
@@ -53,7 +63,7 @@ TDateTimeParts DecodeDateTime(TDateTime moment)
 {
     const double whole = std::trunc(moment);
     auto seconds = static_cast<int64_t>(std::llround(std::fabs(moment - whole) * 86400.0));
-    QDate date = kEpoch.addDays(static_cast<qint64>(whole));
+    QDate date = kEpoch.addDays(WholeDays(whole));
     if (seconds >= 86400) {
         // Rounding reached the next midnight; before the epoch too the time counts forward.
         seconds -= 86400;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Three records: names A..C, numbers 1..3, and a column of unknown type that makes no field.
@@ -290,6 +293,17 @@ TEST(DateTimeParts, DecodeAndEncodeAgree)
     TDateTime unused = 0;
     EXPECT_FALSE(EncodeDateTime({2023, 2, 29, 0, 0, 0}, unused));
     EXPECT_FALSE(EncodeDateTime({2024, 1, 1, 24, 0, 0}, unused));
+}
+
+// A stored value may hold any double: moments beyond every date give no date, never a wrapped one.
+TEST(DateTimeParts, MomentsBeyondEveryDateGiveNoDate)
+{
+    for (const double moment : {5.5e113 / 86400, -1e300, 1e13, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(moment);
+        EXPECT_EQ(DecodeDateTime(moment).Year, 0);
+        EXPECT_FALSE(DateTimeToQDateTime(moment).date().isValid());
+    }
+    EXPECT_EQ(DecodeDateTime(2958465).Year, 9999);  // the last day of 9999 still reads
 }
 
 } // namespace
