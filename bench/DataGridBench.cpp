@@ -34,6 +34,7 @@ public:
     void BringMainWindowToFront() override {}
     void RestoreMainWindow() override {}
     void SetMainWindowOpaque() override {}
+    void SetMainWindowAlpha(int) override {}
     bool IsModalDialogUp() const override { return false; }
     void ActivateModalDialog() override {}
     void PostToMainWindow(std::function<void()> step) override { step(); }
