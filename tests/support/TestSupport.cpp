@@ -2,6 +2,11 @@
 
 #include "platform/Exceptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -56,6 +61,23 @@ QString TestDataPath(const QString& name)
 {
     const QString root = qEnvironmentVariable("RM_TEST_DATA", QStringLiteral(RM_TEST_DATA_DIR));
     return root + QLatin1Char('/') + name;
+}
+
+QString ProcessCopyOf(const QString& path)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, QString> copies;
+    const auto known = copies.constFind(path);
+    if (known != copies.cend())
+        return *known;
+    // One sub-folder per file keeps the file's own name, which its readers may expect.
+    const QString sub = folder.filePath(QString::number(copies.size()));
+    const QString copy = sub + QLatin1Char('/') + QFileInfo(path).fileName();
+    if (!folder.isValid() || !QDir().mkpath(sub) || !QFile::copy(path, copy))
+        return {};
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copies.insert(path, copy);
+    return copy;
 }
 
 AnsiString MessageOf(const std::function<void()>& f)

@@ -29,6 +29,11 @@ std::string Utf8MessageOf(const std::function<void()>& f);
 TDateTime MomentOf(const TDateTimeParts& parts);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);
+// This process's own copy of a shared file (made on first use, in a temporary folder that
+// lives as long as the process): a file the program locks while it reads it, such as the
+// paper catalogue of the build, is opened there, so test programs running side by side
+// never meet on its lock. Empty when the file cannot be copied.
+QString ProcessCopyOf(const QString& path);
 
 // Failures print texts as texts, not as arrays of 16-bit units.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -2,10 +2,17 @@
 
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperList.h"
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
 
 std::unique_ptr<TPaperType> FirstCataloguePaper()
 {
-    TPaperCatalogueFile file(QStringToSjis(QStringLiteral(RM_PROGRAM_DATA "/Paper")));
+    // The catalogue is locked while it is read: this process's copy, not the build's.
+    const QString catalogue = ProcessCopyOf(QStringLiteral(RM_PROGRAM_DATA "/Paper/LABELP.PPR"));
+    if (catalogue.isEmpty())
+        return nullptr;
+    TPaperCatalogueFile file(QStringToSjis(QFileInfo(catalogue).path()));
     TPaperList list;
     const bool created = file.Open(list);  // true: the catalogue was missing
     if (created || list.GetCount() == 0 || list.GetGroup(0).GetCount() == 0)

@@ -10,6 +10,7 @@
 #include "paper/EnvPaperExt.h"
 #include "paper/PaperCatalogueFile.h"
 #include "paper/ui/PaperSelectDlg.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -39,7 +40,13 @@ QStringList ListedPapers(TPaperSelectDlg& dialog)
 // The paper of the shipped catalogue with that name.
 std::unique_ptr<TPaperType> ShippedPaper(const char* name)
 {
-    TPaperCatalogueFile file(QStringToSjis(QFileInfo(QStringLiteral(RM_SHIPPED_CATALOGUE)).path()));
+    // Locked while it is read: this process's copy, not the build's.
+    const QString catalogue = ProcessCopyOf(QStringLiteral(RM_SHIPPED_CATALOGUE));
+    if (catalogue.isEmpty()) {
+        ADD_FAILURE() << "the shipped catalogue cannot be copied";
+        return nullptr;
+    }
+    TPaperCatalogueFile file(QStringToSjis(QFileInfo(catalogue).path()));
     TPaperList list;
     file.Open(list);
     for (int32_t g = 0; g < list.GetCount(); ++g)
