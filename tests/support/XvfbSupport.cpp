@@ -5,6 +5,25 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <sys/wait.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A client's whole connection set-up on the display, as the programs of a session will do it.
+bool Accepts(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    const bool accepted = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!accepted)
+        std::fprintf(stderr, "Xvfb %s named itself ready but takes no client\n", qPrintable(display));
+    return accepted;
+}
+
+} // namespace
+
 TXvfbServer::TXvfbServer()
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
@@ -14,20 +33,36 @@ TXvfbServer::TXvfbServer()
     // given up may still be closing down (its sockets not yet gone), so each server takes a
     // number at random from a wide range instead of the lowest free one; a taken number makes
     // the server exit at once and the next is tried.
-    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         const QString display = ":" + QString::number(100 + QRandomGenerator::global()->bounded(3900));
-        // The server writes the number to the descriptor given once it listens.
-        m_server.start(xvfb, {display, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(XvfbProcessTimeout))
+        if (StartOn(xvfb, display))
             return;
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(XvfbProcessTimeout))
-            number += m_server.readAllStandardOutput();
-        if (number.contains('\n'))
-            m_display = ":" + QString::fromLatin1(number.trimmed());
-        else
-            m_server.waitForFinished(XvfbProcessTimeout);
     }
+}
+
+bool TXvfbServer::StartOn(const QString& xvfb, const QString& display)
+{
+    // What the server says about itself goes to the test's log.
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // It writes the number to the descriptor given once it listens. -noreset keeps one
+    // server generation for the whole session instead of a reset (keymap compiled again)
+    // each time its last client leaves, as after every xdotool call before the program is up.
+    m_server.start(xvfb, {display, "-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!m_server.waitForStarted(XvfbProcessTimeout))
+        return false;
+    QByteArray number;
+    while (!number.contains('\n') && m_server.waitForReadyRead(XvfbProcessTimeout))
+        number += m_server.readAllStandardOutput();
+    if (number.contains('\n') && Accepts(":" + QString::fromLatin1(number.trimmed()))) {
+        m_display = ":" + QString::fromLatin1(number.trimmed());
+        return true;
+    }
+    // Taken, stuck before listening, or not answering: make sure it is gone before the next try.
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.kill();
+        m_server.waitForFinished(XvfbProcessTimeout);
+    }
+    return false;
 }
 
 TXvfbServer::~TXvfbServer()
@@ -37,6 +72,26 @@ TXvfbServer::~TXvfbServer()
     m_server.terminate();
     if (!m_server.waitForFinished(XvfbProcessTimeout))
         m_server.kill();
+}
+
+bool TXvfbServer::Running() const
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return false;
+    // A look at the child's state that leaves it for QProcess to collect.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(m_server.processId()), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+QString TXvfbServer::State() const
+{
+    if (m_display.isEmpty())
+        return QStringLiteral("Xvfb gave no display");
+    if (Running())
+        return QStringLiteral("Xvfb %1 runs").arg(m_display);
+    return QStringLiteral("Xvfb %1 has ended; its own messages are above").arg(m_display);
 }
 
 std::unique_ptr<QProcess> TXvfbServer::Child(const QString& gtestFilter, const QStringList& extra) const

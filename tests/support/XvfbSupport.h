@@ -14,6 +14,8 @@ inline constexpr int XvfbProcessTimeout = 60000;
 
 class TXvfbServer {
 public:
+    // Returns once the server accepts clients on its display, or has given up. Its own error
+    // output goes to this program's.
     TXvfbServer();
     // Terminates the server (killed when it does not end).
     ~TXvfbServer();
@@ -22,11 +24,19 @@ public:
 
     // Empty when Xvfb is missing or named no display.
     const QString& Display() const { return m_display; }
+    // The server's process (0 when none was started).
+    qint64 ProcessId() const { return m_server.processId(); }
+    // False once the server has ended (seen at once, without waiting for events).
+    bool Running() const;
+    // What became of the server, for a failure's message: how it ended, or that it runs.
+    QString State() const;
     // A child of this program on the display, running the tests the filter names; extra
     // variables ("NAME=value") go into its environment. Not yet started.
     std::unique_ptr<QProcess> Child(const QString& gtestFilter, const QStringList& extra = {}) const;
 
 private:
+    bool StartOn(const QString& xvfb, const QString& display);
+
     QProcess m_server;
     QString m_display;
 };

@@ -30,22 +30,27 @@
 
 namespace {
 
-// Waits for the condition, looking again every few milliseconds; answers it.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+// Where the set-up keeps the postal data it fetched for this machine's user.
+QString PostalCache()
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    if (qEnvironmentVariableIsSet("PERMARO3_CACHE_DIR"))
+        return qEnvironmentVariable("PERMARO3_CACHE_DIR");
+    return qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache")) +
+           QStringLiteral("/permaro3");
+}
+
+// The process leads a group of its own, which its children (the README's build) join.
+void OwnGroup(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
 // The shared test X server, with a look at its screen for the pictures of each step.
 class TXvfb {
 public:
     QString Display() const { return m_server.Display(); }
+    bool Running() const { return m_server.Running(); }
+    QString State() const { return m_server.State(); }
 
     // The whole screen as it is now; a null image when the server cannot be reached.
     QImage Grab() const
@@ -78,7 +83,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start (scripts/setup.sh installs it)";
+        ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start (scripts/setup.sh installs it); its own messages are above";
         const QString root = home.path();
         QDir(root).mkpath(QStringLiteral("run"));
         QFile::setPermissions(root + QStringLiteral("/run"),
@@ -95,22 +100,49 @@ protected:
     }
     void TearDown() override
     {
-        for (QProcess* process : {&first}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();  // by its process id
-                process->waitForFinished(5000);
-            }
+        if (first.state() != QProcess::NotRunning) {
+            // By its process group: a start still in the README's set-up or build leaves no
+            // build of its own behind.
+            ::kill(-static_cast<pid_t>(first.processId()), SIGKILL);
+            first.waitForFinished(5000);
         }
     }
 
     void Start(QProcess& process, const QStringList& arguments, const QString& folder = QString())
     {
+        OwnGroup(process);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         if (!folder.isEmpty())
             process.setWorkingDirectory(folder);
         process.start(QStringLiteral(RM_PROGRAM_PATH), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // Waits for the condition, looking again every few milliseconds; answers it. Gives up at
+    // once, saying why, when the X server or the running program has ended.
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        const bool started = first.state() != QProcess::NotRunning;
+        while (!condition()) {
+            if (!xvfb.Running()) {
+                ADD_FAILURE() << xvfb.State().toStdString();
+                return false;
+            }
+            if (started && first.state() == QProcess::NotRunning) {
+                ADD_FAILURE() << "the program ended (exit code " << first.exitCode() << ", "
+                              << (first.exitStatus() == QProcess::NormalExit ? "normal" : "crashed")
+                              << "); its output is above";
+                return false;
+            }
+            if (deadline.hasExpired())
+                return false;
+            if (started)
+                first.waitForFinished(10);  // also takes note of its end
+            else
+                QThread::msleep(10);
+        }
+        return true;
     }
     // Runs a start to its end; answers its exit code (-1 when it did not end in time).
     int Run(const QStringList& arguments, const QString& folder = QString())
@@ -189,6 +221,9 @@ protected:
     {
         environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
         environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
+        // The postal data the set-up keeps is this machine's, not fetched again for each new home.
+        environment.insert(QStringLiteral("PERMARO3_CACHE_DIR"), PostalCache());
+        OwnGroup(first);
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::ForwardedChannels);
         first.start(QStringLiteral("bash"), {QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")});
