@@ -686,20 +686,44 @@ void TLPMainForm::wheelEvent(QWheelEvent* event)
 
 void TLPMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (AppMessage() && event->mimeData()->hasUrls())
+    m_draggedFiles = AppMessage() ? DroppedLocalFiles(*event->mimeData()) : QStringList();
+    if (!m_draggedFiles.isEmpty())
         event->acceptProposedAction();
+}
+
+void TLPMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_draggedFiles.isEmpty())
+        event->acceptProposedAction();
+}
+
+void TLPMainForm::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_draggedFiles.clear();
 }
 
 void TLPMainForm::dropEvent(QDropEvent* event)
 {
-    if (!AppMessage())
+    // Another program's data may no longer be readable at the drop: the names read when
+    // the drag came in serve then.
+    QStringList files = DroppedLocalFiles(*event->mimeData());
+    if (files.isEmpty())
+        files = m_draggedFiles;
+    m_draggedFiles.clear();
+    if (!AppMessage() || files.isEmpty())
         return;
-    const QStringList files = DroppedLocalFiles(*event->mimeData());
     event->acceptProposedAction();
+    // Over the face editor the point is the editor's own; elsewhere it is the window's.
+    QPoint point = event->position().toPoint();
+    TDropTarget target = TDropTarget::MainWindow;
+    const QWidget* editorPanel = m_cardEditor->OuterPanel();
+    if (editorPanel->isVisible() && editorPanel->rect().contains(editorPanel->mapFrom(this, point))) {
+        target = TDropTarget::CardEditor;
+        point = m_cardEditor->mapFrom(this, point);
+    }
     // Messages about the files come after the drop has finished.
-    const QPoint point = event->position().toPoint();
-    PostToMainWindow([this, files, point] {
+    PostToMainWindow([this, files, target, point] {
         if (AppMessage())
-            AppMessage()->HandleDropFiles(files, TDropTarget::MainWindow, {point.x(), point.y()});
+            AppMessage()->HandleDropFiles(files, target, {point.x(), point.y()});
     });
 }

@@ -13,6 +13,7 @@
 #include "editor/ui/CardViewer.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class QComboBox;
 class QMenu;
@@ -114,6 +115,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -195,6 +198,8 @@ private:
     bool m_refreshing = false;
     std::unique_ptr<TMainActions> m_actions;
     QLabel* m_panels[3] = {};
+    // The local files of the drag over the window.
+    QStringList m_draggedFiles;
     std::unique_ptr<TPanelText> m_mousePanel;
     QWidget* m_toolsPanel = nullptr;
     TExPageControl* m_objPageControl = nullptr;
