@@ -5,6 +5,7 @@
 #include "app/ui/FileOpenForm.h"
 #include "app/ui/IllustPanel.h"
 #include "app/ui/LBLIllustSelection.h"
+#include "app/ui/LPCardEdPopupMenu.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
@@ -276,6 +277,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
     m_cardEditor->SetOperator(std::make_unique<TV3CardEdOperator>());
+    m_cardEditor->SetEdPopupMenu(std::make_unique<TLPCardEdPopupMenu>());
     m_guideDialogs = std::make_unique<TGuideDialogs>(this);
     m_cardEditor->SetGuideDialogs(m_guideDialogs.get());
     DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*m_cardEditor, this);
@@ -294,7 +296,8 @@ void TLPMainForm::BuildEditors()
     m_richEdit->installEventFilter(this);
     m_positionForm = new TPopupPositionEditForm(*m_cardEditor, this);
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
-        ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
+        // The rulers' markers say which coordinates the status bar shows.
+        ShowMousePosition(editor->GetMousePosition(), static_cast<TPositionDisplay>(editor->GetMarkers()));
     };
     std::vector<QAction*> insertActions;
     for (const char* name : {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse", "ActionAutoShape",
@@ -419,9 +422,12 @@ void TLPMainForm::Bind(const char* action, std::function<void()> command)
 
 void TLPMainForm::BindEditor(const char* action, void (TCardEditor::*command)())
 {
+    // Some commands change only what the menus show (the selection mode): the refresh follows.
     Bind(action, [this, command] {
-        if (GetEditorState() == TEditorState::OneFace)
-            (m_cardEditor->*command)();
+        if (GetEditorState() != TEditorState::OneFace)
+            return;
+        (m_cardEditor->*command)();
+        UpdateMainWindow(0);
     });
 }
 

@@ -89,7 +89,7 @@ public:
     void EnterCardEditorState() override {}
     void EnterSheetEditorState() override {}
     void UpdateMainWindow(int flag) override;
-    void CurrentSheetChanged(TSheetObject*) override {}
+    void CurrentSheetChanged(TSheetObject* sheet) override;
     void CloseMainWindow() override;
     void BringMainWindowToFront() override;
     void RestoreMainWindow() override;
@@ -161,6 +161,7 @@ private:
     void UpdateArrangeActions(bool allowed);
     void ChooseObjectTabForSelection();
     void UpdateOneFace();
+    void UpdateViewChecks();
     void UpdateWholeSheet();
     void UpdateNoDocument();
     void UpdateZoomActions();
