@@ -199,6 +199,11 @@ bool TMainControl::OpenSheetFile(const AnsiString& path)
     return m_openSheetList->OpenFile(path);
 }
 
+bool TMainControl::OpenTemplateSheet(const AnsiString& path)
+{
+    return m_openSheetList->OpenTemplate(path);
+}
+
 bool TMainControl::IsCopiedFaceOf(const TSheetObject* sheet) const
 {
     return m_copiedFace && sheet && m_copiedFace->Owner() == static_cast<const I_CardOwner*>(sheet);

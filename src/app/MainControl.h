@@ -122,6 +122,8 @@ public:
     bool OpenDesignFile();
     void OpenTemplateFile();
     bool OpenSheetFile(const AnsiString& path);
+    // A template opens as a new untitled design.
+    bool OpenTemplateSheet(const AnsiString& path);
     // Forgets the copied face when it is the current design's, then closes the design.
     void CloseCurrentSheet();
     void CloseAllSheets();

@@ -2,6 +2,7 @@
 
 #include "app/MainControl.h"
 #include "foundation/BinaryRecords.h"
+#include "foundation/Environ.h"
 #include "foundation/FileHistory.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
@@ -10,6 +11,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 struct TOpenSheetList::TSheetSlot {
@@ -35,6 +37,21 @@ private:
 };
 
 namespace {
+
+// The user's template folder or one inside it holds the file or folder.
+bool IsInTemplateFolder(const AnsiString& path)
+{
+    if (!AppEnviron)
+        return false;
+    try {
+        const QString folder = QFileInfo(SjisPathToQString(AppEnviron->PathSettings().GetPath(2))).canonicalFilePath();
+        const QString file = QFileInfo(SjisPathToQString(path)).canonicalFilePath();
+        return !folder.isEmpty() && !file.isEmpty() && (file == folder || file.startsWith(folder + u'/'));
+    } catch (const std::exception&) {
+        // no template folder to be in
+        return false;
+    }
+}
 
 // Why the file did not open, read again only now that it failed.
 AnsiString OpenFailureReason(const AnsiString& path)
@@ -165,9 +182,25 @@ bool TOpenSheetList::OpenFile(const AnsiString& path)
 {
     const AnsiString target = ResolveShortcut(path);
     const bool opened = IsDirectory(target) ? OpenFolder(target) : OpenOneFile(target);
-    if (opened)
+    // Templates open as new designs: there is nothing of theirs to reopen.
+    if (opened && !IsInTemplateFolder(target))
         AddFileHistory(target);
     return opened;
+}
+
+bool TOpenSheetList::OpenTemplate(const AnsiString& path)
+{
+    if (!OpenOneFile(ResolveShortcut(path)))
+        return false;
+    if (!m_current->FileName.empty())
+        MakeUntitled(*m_current);
+    return true;
+}
+
+void TOpenSheetList::MakeUntitled(TSheetObject& sheet)
+{
+    sheet.UntitledNumber = TakeUntitledNumber();
+    sheet.FileName.clear();
 }
 
 bool TOpenSheetList::OpenFolder(const AnsiString& folder)
@@ -205,6 +238,11 @@ bool TOpenSheetList::OpenOneFile(const AnsiString& path)
         return false;
     }
     AddSheet(std::move(sheet));
+    // Saving must never write over a template.
+    if (IsInTemplateFolder(path)) {
+        MakeUntitled(*m_current);
+        OwnerOf(*this).UpdateMainWindow(0);
+    }
     return true;
 }
 

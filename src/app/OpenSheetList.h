@@ -53,6 +53,10 @@ public:
     // Every design file directly inside the folder (hidden files left out); true when one
     // opened.
     bool OpenFolder(const AnsiString& folder);
+    // A template (or a link to one) opens as a new untitled design: it has no file to save
+    // over and stays out of the recent files. Any design of the user's template folder
+    // opens so, whichever way it is opened.
+    bool OpenTemplate(const AnsiString& path);
     virtual bool OpenOneFile(const AnsiString& path);
     virtual void NewSheet();
     // The next number of an untitled design (a new one, a duplicate, an opened template).
@@ -79,6 +83,7 @@ public:
     void SelectSheet(int index);
 
 private:
+    void MakeUntitled(TSheetObject& sheet);
     struct TSheetSlot;
     class TSheetListener;
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,46 @@ TEST_F(OpenSheetListTest, AFileIsOpenOnceWhateverPathNamesIt)
     SaveDesign(QStringLiteral("A.PMD"));
     EXPECT_TRUE(Open(QStringLiteral("A.PMD"))) << "names differing in case are different files here";
     EXPECT_EQ(List().Count(), 2);
+}
+
+TEST_F(OpenSheetListTest, ATemplateOpensAsANewUntitledDesignOutsideTheRecentFilesWhicheverWayItIsOpened)
+{
+    AppEnviron = std::make_unique<TLBLEnviron>();
+    const struct TForget {
+        ~TForget() { AppEnviron.reset(); }
+    } forget;
+    AppEnviron->PathSettings().SetPath(2, QStringToSjis(Path(QStringLiteral("Template"))));
+    // Saving puts each file at the top of the recent files: the templates come last.
+    SaveDesign(QStringLiteral("mine.PMD"));
+    SaveDesign(QStringLiteral("Template/名刺.PMD"));
+    SaveDesign(QStringLiteral("Template/more/宛名.PMD"));
+    QFile::link(Path(QStringLiteral("Template/名刺.PMD")), Path(QStringLiteral("link.PMD")));
+    const TStrings saved = LoadFileHistory();
+    ASSERT_EQ(saved.size(), 3u);
+    const struct {
+        const char* Way;
+        std::function<bool()> Open;
+    } ways[] = {
+        {"the template dialog", [this] { return List().OpenTemplate(QStringToSjis(Path(QStringLiteral("Template/名刺.PMD")))); }},
+        {"a drop or the command line", [this] { return Open(QStringLiteral("Template/名刺.PMD")); }},
+        {"a link to it", [this] { return Open(QStringLiteral("link.PMD")); }},
+        {"a folder inside the template folder", [this] { return Open(QStringLiteral("Template/more")); }},
+        {"the template folder", [this] { return Open(QStringLiteral("Template")); }},
+    };
+    int untitled = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        ASSERT_TRUE(way.Open());
+        const TSheetObject* sheet = List().GetCurrentSheet();
+        EXPECT_TRUE(sheet->FileName.empty()) << "nothing to save over";
+        EXPECT_EQ(Current(), "無題" + std::to_string(++untitled));
+        EXPECT_EQ(LoadFileHistory(), saved) << "the recent files stay as they were";
+    }
+    EXPECT_EQ(List().Count(), 5);
+    EXPECT_TRUE(messages.Texts().empty()) << "a template opens again and again";
+    ASSERT_TRUE(Open(QStringLiteral("mine.PMD")));
+    EXPECT_EQ(Current(), "mine");
+    EXPECT_EQ(LoadFileHistory(), (TStrings{saved[2], saved[0], saved[1]})) << "a design of the user's comes first";
 }
 
 TEST_F(OpenSheetListTest, AFolderOpensTheDesignsDirectlyInsideIt)

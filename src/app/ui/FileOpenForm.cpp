@@ -932,17 +932,12 @@ bool ShowDesignFileOpenDialog(bool templateMode, QWidget* parent)
     TFileOpenForm form(templateMode ? TFileOpenMode::Template : TFileOpenMode::Open, {}, nullptr, parent);
     if (ExecuteModal(form) != QDialog::Accepted || !TheMainControl)
         return false;
-    const bool opened = TheMainControl->OpenSheetFile(form.ResultPath());
-    TSheetObject* sheet = TheMainControl->GetCurrentSheet();
-    if (opened && sheet) {
+    // The template stays as it is: what the user makes of it is a new design.
+    const bool opened = templateMode ? TheMainControl->OpenTemplateSheet(form.ResultPath())
+                                     : TheMainControl->OpenSheetFile(form.ResultPath());
+    if (opened && TheMainControl->GetCurrentSheet())
         if (std::unique_ptr<TPaperType> paper = form.TakeChosenPaper())
             TheMainControl->ChangePaper(std::move(paper), form.ChosenLayout());
-        if (templateMode) {
-            // The template stays as it is: what the user makes of it is a new design.
-            sheet->UntitledNumber = TheMainControl->OpenSheetList()->TakeUntitledNumber();
-            sheet->FileName.clear();
-        }
-    }
     TheMainControl->UpdateMainWindow(0);
     return opened;
 }

@@ -11,6 +11,7 @@
 #include "foundation/Environ.h"
 #include "foundation/ui/MyCheckBox.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,9 @@ TIllustPanel::TIllustPanel(TCardEditor& editor, QWidget* parent) : QWidget(paren
     m_imageGrid = MakeThumbnailGrid(
         grid, [this](I_ThumbnailGrid& chosen) { ChooseImage(chosen.GetSelectedIllust()); }, this);
     column->addWidget(m_imageGrid->Widget(), 1);
+    m_format = new QLabel(this);
+    m_format->setObjectName(QStringLiteral("IllustFormatLabel"));
+    column->addWidget(m_format);
     m_aspectFree = new TMyCheckBox(QStringLiteral("縦横比固定解除"), this);
     m_aspectFree->setObjectName(QStringLiteral("IllustNoSaveAspectCheck"));
     column->addWidget(m_aspectFree);
@@ -60,6 +64,10 @@ void TIllustPanel::Refresh(const TDrawObjList* selection)
         m_aspectFree->SetChecked(!image->Illust().KeepAspect);
         m_transparent->SetChecked(image->Illust().Transparent);
     }
+    const AnsiString format = image && image->Illust().HasIllust()
+                                  ? ImageFormatName(image->Illust().GetIllust()->GetFormatCode())
+                                  : AnsiString();
+    m_format->setText(format.empty() ? QString() : QStringLiteral("種類：") + SjisToQString(format));
     m_aspectFree->setEnabled(image);
     m_transparent->setEnabled(image);
     m_imageGrid->SetEnabled(image);

@@ -4,7 +4,8 @@
 // boxes write back through the face editor's image extension, "画像の加工" hands the one
 // selected image to the image editor plug-in and puts the edited image in its place, and a
 // file chosen in the grid becomes the picture of the one selected image object, one
-// undoable step each. Filling it changes nothing in the design.
+// undoable step each; the kind of the shown image is named. Filling it changes nothing in
+// the design.
 
 #include "document/illust/Illust.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 
 class I_ThumbnailGrid;
+class QLabel;
 class QPushButton;
 class TCardEditor;
 class TDrawIllust;
@@ -46,4 +48,6 @@ private:
     TMyCheckBox* m_aspectFree = nullptr;
     TMyCheckBox* m_transparent = nullptr;
     QPushButton* m_effect = nullptr;
+    // The format of the shown image ("BMP", "JPG", ...).
+    QLabel* m_format = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/FileOpenForm.h"
 #include "app/ui/IllustPanel.h"
 #include "app/ui/LBLIllustSelection.h"
+#include "app/ui/LPCardEdPopupMenu.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/NumberingPanel.h"
 #include "app/ui/OpenSheetWidgets.h"
@@ -276,6 +277,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetVisible(false);
     InstallEditingModules(*m_cardEditor);
     m_cardEditor->SetOperator(std::make_unique<TV3CardEdOperator>());
+    m_cardEditor->SetEdPopupMenu(std::make_unique<TLPCardEdPopupMenu>());
     m_guideDialogs = std::make_unique<TGuideDialogs>(this);
     m_cardEditor->SetGuideDialogs(m_guideDialogs.get());
     DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*m_cardEditor, this);
@@ -294,7 +296,8 @@ void TLPMainForm::BuildEditors()
     m_richEdit->installEventFilter(this);
     m_positionForm = new TPopupPositionEditForm(*m_cardEditor, this);
     m_cardEditor->OnMousePosition = [this](TDrawingEditor* editor) {
-        ShowMousePosition(editor->GetMousePosition(), TPositionDisplay::Both);
+        // The rulers' markers say which coordinates the status bar shows.
+        ShowMousePosition(editor->GetMousePosition(), static_cast<TPositionDisplay>(editor->GetMarkers()));
     };
     std::vector<QAction*> insertActions;
     for (const char* name : {"ActionChar", "ActionLine", "ActionRectangle", "ActionEllipse", "ActionAutoShape",
@@ -419,9 +422,12 @@ void TLPMainForm::Bind(const char* action, std::function<void()> command)
 
 void TLPMainForm::BindEditor(const char* action, void (TCardEditor::*command)())
 {
+    // Some commands change only what the menus show (the selection mode): the refresh follows.
     Bind(action, [this, command] {
-        if (GetEditorState() == TEditorState::OneFace)
-            (m_cardEditor->*command)();
+        if (GetEditorState() != TEditorState::OneFace)
+            return;
+        (m_cardEditor->*command)();
+        UpdateMainWindow(0);
     });
 }
 
@@ -686,20 +692,44 @@ void TLPMainForm::wheelEvent(QWheelEvent* event)
 
 void TLPMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (AppMessage() && event->mimeData()->hasUrls())
+    m_draggedFiles = AppMessage() ? DroppedLocalFiles(*event->mimeData()) : QStringList();
+    if (!m_draggedFiles.isEmpty())
         event->acceptProposedAction();
+}
+
+void TLPMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_draggedFiles.isEmpty())
+        event->acceptProposedAction();
+}
+
+void TLPMainForm::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_draggedFiles.clear();
 }
 
 void TLPMainForm::dropEvent(QDropEvent* event)
 {
-    if (!AppMessage())
+    // Another program's data may no longer be readable at the drop: the names read when
+    // the drag came in serve then.
+    QStringList files = DroppedLocalFiles(*event->mimeData());
+    if (files.isEmpty())
+        files = m_draggedFiles;
+    m_draggedFiles.clear();
+    if (!AppMessage() || files.isEmpty())
         return;
-    const QStringList files = DroppedLocalFiles(*event->mimeData());
     event->acceptProposedAction();
+    // Over the face editor the point is the editor's own; elsewhere it is the window's.
+    QPoint point = event->position().toPoint();
+    TDropTarget target = TDropTarget::MainWindow;
+    const QWidget* editorPanel = m_cardEditor->OuterPanel();
+    if (editorPanel->isVisible() && editorPanel->rect().contains(editorPanel->mapFrom(this, point))) {
+        target = TDropTarget::CardEditor;
+        point = m_cardEditor->mapFrom(this, point);
+    }
     // Messages about the files come after the drop has finished.
-    const QPoint point = event->position().toPoint();
-    PostToMainWindow([this, files, point] {
+    PostToMainWindow([this, files, target, point] {
         if (AppMessage())
-            AppMessage()->HandleDropFiles(files, TDropTarget::MainWindow, {point.x(), point.y()});
+            AppMessage()->HandleDropFiles(files, target, {point.x(), point.y()});
     });
 }

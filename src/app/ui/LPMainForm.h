@@ -13,6 +13,7 @@
 #include "editor/ui/CardViewer.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class QComboBox;
 class QMenu;
@@ -88,7 +89,7 @@ public:
     void EnterCardEditorState() override {}
     void EnterSheetEditorState() override {}
     void UpdateMainWindow(int flag) override;
-    void CurrentSheetChanged(TSheetObject*) override {}
+    void CurrentSheetChanged(TSheetObject* sheet) override;
     void CloseMainWindow() override;
     void BringMainWindowToFront() override;
     void RestoreMainWindow() override;
@@ -114,6 +115,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -158,6 +161,7 @@ private:
     void UpdateArrangeActions(bool allowed);
     void ChooseObjectTabForSelection();
     void UpdateOneFace();
+    void UpdateViewChecks();
     void UpdateWholeSheet();
     void UpdateNoDocument();
     void UpdateZoomActions();
@@ -195,6 +199,8 @@ private:
     bool m_refreshing = false;
     std::unique_ptr<TMainActions> m_actions;
     QLabel* m_panels[3] = {};
+    // The local files of the drag over the window.
+    QStringList m_draggedFiles;
     std::unique_ptr<TPanelText> m_mousePanel;
     QWidget* m_toolsPanel = nullptr;
     TExPageControl* m_objPageControl = nullptr;

@@ -122,8 +122,9 @@ void TLPMainForm::UpdateStatusBar()
     const TSheetObject* sheet = GetCurrentSheet();
     const TPaperType* paper = sheet ? sheet->GetPaperType() : nullptr;
     if (!paper) {
-        m_panels[0]->clear();
-        m_panels[2]->clear();
+        // With no design there is no mouse position either.
+        for (QLabel* panel : m_panels)
+            panel->clear();
         for (QLabel* label : m_paperLabels)
             label->clear();
         return;
@@ -210,6 +211,7 @@ void TLPMainForm::UpdateOneFace()
                  "ActionGridSnap", "ActionGuideSnap", "ActionGridSet", "ActionGuideSet", "ActionVisibleCharFrame",
                  "ActionDesignMode", "ActionSheetMode"},
                 true);
+    UpdateViewChecks();
     Action(QStringLiteral("ActionOneCard"))->setEnabled(static_cast<bool>(OneCardOutput()));
     Action(QStringLiteral("ActionSaveFile"))->setEnabled(sheet && sheet->IsModified());
     EnableNamed({"ActionPaste", "ActionPasteSpecial"}, e.CanPaste());
@@ -219,6 +221,22 @@ void TLPMainForm::UpdateOneFace()
     EnableNamed({"ActionCut", "ActionCopy", "ActionClear"}, selected);
     Action(QStringLiteral("ActionSelectAll"))->setEnabled(e.GetCard() && !e.GetCard()->Objects.Empty());
     UpdateZoomActions();
+}
+
+// The view menu's ticks say what the face editor does now.
+void TLPMainForm::UpdateViewChecks()
+{
+    const TCardEditor& e = *m_cardEditor;
+    const std::pair<const char*, bool> checks[] = {
+        {"ActionGridVisible", e.GetGridVisible()},
+        {"ActionGridSnap", e.GetGridSnap()},
+        {"ActionGuideSnap", e.GetGuideSnap()},
+        {"ActionVisibleCharFrame", e.GetObjectFrameVisible()},
+        {"ActionIncludedSelect", e.GetRubberBandMode() == TRubberBandMode::Include},
+        {"ActionIntersectSelect", e.GetRubberBandMode() == TRubberBandMode::Intersect},
+    };
+    for (const auto& [name, checked] : checks)
+        Action(QString::fromLatin1(name))->setChecked(checked);
 }
 
 void TLPMainForm::UpdateWholeSheet()
@@ -234,6 +252,7 @@ void TLPMainForm::UpdateWholeSheet()
     EnableNamed({"ActionVisibleCharFrame", "ActionCloseFile", "ActionSaveAsFile", "ActionDuplicateFile",
                  "ActionSaveAllFile", "ActionCloseAllFile", "ActionDesignMode", "ActionSheetMode"},
                 true);
+    Action(QStringLiteral("ActionVisibleCharFrame"))->setChecked(m_cardEditor->GetObjectFrameVisible());
     const TSheetObject* sheet = GetCurrentSheet();
     Action(QStringLiteral("ActionSaveFile"))->setEnabled(sheet && sheet->IsModified());
     Action(QStringLiteral("ActionUndo"))->setEnabled(m_cardEditor->CanUndo());

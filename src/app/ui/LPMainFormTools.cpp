@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -358,6 +359,27 @@ void TLPMainForm::ChangeMainToolBtns(TMainTool tool, bool fromAction)
     m_keepTab = true;
     UpdateMainWindow(0);
     m_keepTab = false;
+}
+
+// The merge, numbering and print tabs are chosen again for another design: one that does not
+// allow them turns to the face tab, the print tab takes the new design.
+void TLPMainForm::CurrentSheetChanged(TSheetObject* sheet)
+{
+    if (m_filling || !sheet)
+        return;
+    std::optional<TMainTool> tool;
+    switch (static_cast<TObjectTab>(m_objPageControl->TabIndex())) {
+    case TObjectTab::Edit:
+        UpdateStatusBar();
+        return;
+    case TObjectTab::Putin: tool = TMainTool::Putin; break;
+    case TObjectTab::Numbering: tool = TMainTool::Numbering; break;
+    case TObjectTab::Print: tool = TMainTool::Print; break;
+    default: return;
+    }
+    // The buttons tell whether the new design allows the tab.
+    UpdateMainTools(GetEditorState());
+    ChangeMainToolBtns(*tool, false);
 }
 
 bool TLPMainForm::PrintPanelAccepts()

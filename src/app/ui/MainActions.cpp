@@ -41,7 +41,7 @@ const TActionRow ActionRows[] = {
     {"ActionCopy", "コピー(&C)", "Ctrl+C"},
     {"ActionPaste", "貼り付け(&P)", "Ctrl+V"},
     {"ActionPasteSpecial", "形式を選択して貼り付け(&S)..."},
-    {"ActionClear", "削除(&D)", "Del"},
+    {"ActionClear", "クリア(&D)", "Del"},
     {"ActionSelectAll", "すべて選択(&A)", "Ctrl+A"},
     {"ActionChar", "文字(&T)"},
     {"ActionLine", "直線(&L)"},

@@ -301,6 +301,9 @@ void TShapePanel::EnableFor(TShown shown, bool oneSelected)
     const bool rectangle = shown == TShown::Rectangle;
     const bool solid = m_lineKind->currentIndex() == psSolid;
     m_shapePage->setEnabled(shown != TShown::None);
+    // The page whose controls the shown kind uses.
+    if (shown != TShown::None)
+        m_shapePage->setCurrentIndex(registered ? 1 : 0);
     EnableControl(m_lineKind, basic);
     EnableControl(m_lineWidth, basic && solid);
     EnableControl(m_lineColor, basic);

@@ -7,7 +7,10 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 
 TCardEditorDropTarget::TCardEditorDropTarget(TCardEditor* editor, QWidget* window)
     : QObject(editor), m_editor(editor), m_window(window)
@@ -31,11 +34,29 @@ QPoint TCardEditorDropTarget::InEditor(const QDropEvent* event) const
     return m_editor->mapFrom(m_window, event->position().toPoint());
 }
 
+bool TCardEditorDropTarget::OffersLocalFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
 bool TCardEditorDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window)
         return false;
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    // Files from a file manager are the window's to open or insert, whatever else they offer;
+    // so is the rest of their drag, also when its data cannot be read again at the drop.
+    if (type == QEvent::DragEnter)
+        m_passingFiles = !OwnDrag() && OffersLocalFiles(static_cast<QDropEvent*>(event)->mimeData());
+    if (m_passingFiles && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop ||
+                           type == QEvent::DragLeave)) {
+        m_passingFiles = type != QEvent::Drop && type != QEvent::DragLeave;
+        return false;
+    }
+    switch (type) {
     case QEvent::DragEnter:
         DragEnter(static_cast<QDropEvent*>(event));
         return true;

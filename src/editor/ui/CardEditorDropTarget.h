@@ -4,6 +4,7 @@
 // the move operator (and reports no action, so the source deletes nothing); foreign data
 // that a transfer format can read makes the target operator current while it is over the
 // window (so the view scrolls near its edges) and is placed where it is dropped in view.
+// Local files (a file manager's URL list) pass on to the window's own drop handling.
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +21,8 @@ public:
 
     // Shift moves, anything else copies.
     static Qt::DropAction EffectFromKeyState(Qt::KeyboardModifiers modifiers);
+    // True when the data names at least one local file.
+    static bool OffersLocalFiles(const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,4 +41,6 @@ private:
     QPointer<QWidget> m_window;
     // The foreign data being dragged in; none otherwise.
     const QMimeData* m_data = nullptr;
+    // The drag under way offers local files: the window handles it.
+    bool m_passingFiles = false;
 };

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -54,6 +57,22 @@ constexpr TButtonCaption ButtonCaptions[] = {
     {QMessageBox::No, "いいえ"},      {QMessageBox::YesToAll, "すべてはい"}, {QMessageBox::NoToAll, "すべていいえ"},
 };
 
+// Room for the title beside the frame's icon and buttons, whatever the window manager draws.
+constexpr int TitleFrameAllowance = 160;
+
+// A short message would make the box narrower than its title, which the frame then cuts.
+void WidenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont title = box.font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + TitleFrameAllowance;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
@@ -64,6 +83,7 @@ TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TM
     for (const TButtonCaption& caption : ButtonCaptions)
         if (QAbstractButton* button = box.button(caption.Button))
             button->setText(QString::fromUtf8(caption.Caption));
+    WidenForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TMsgResult::Yes;

@@ -7,6 +7,7 @@
 #include "app/ui/FileOpenInputForm.h"
 #include "document/SheetObject.h"
 #include "foundation/Environ.h"
+#include "foundation/FileHistory.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/FakeMountTable.h"
 #include "foundation/ui/FolderView.h"
@@ -341,7 +342,10 @@ TEST_F(FileOpenFormTest, TemplateModeOpensTheTemplateAsANewDesignOnTheChosenPape
         paper->LabelSize = TCoordPoint(8640, 4230);
         sheet->NewType(std::move(paper), {});
         ASSERT_TRUE(sheet->SaveAs(QStringToSjis(templates + QStringLiteral("/t.PMD"))));
+        // A design saved later: the template is not the newest recent file.
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(Folder(QStringLiteral("designs")) + QStringLiteral("/mine.PMD"))));
     }
+    const TStrings recent = LoadFileHistory();
     ASSERT_EQ(main.OpenSheetList()->TakeUntitledNumber(), 1) << "a design made before";
     int paperDialogs = 0;
     SetModalHandler([&](QDialog& dialog) {
@@ -382,6 +386,7 @@ TEST_F(FileOpenFormTest, TemplateModeOpensTheTemplateAsANewDesignOnTheChosenPape
     EXPECT_EQ(SjisToUtf8(sheet->GetTitle()), "無題2");
     EXPECT_EQ(SjisToUtf8(sheet->GetPaperType()->Name), "A4 12面（角丸）");
     EXPECT_TRUE(QFileInfo::exists(templates + QStringLiteral("/t.PMD")));
+    EXPECT_EQ(LoadFileHistory(), recent) << "the template is no recent design";
 }
 
 TEST_F(FileOpenFormTest, TheNameFormTakesNoPathCharactersAndWantsANewName)

@@ -11,6 +11,7 @@
 #include "foundation/ui/MyCheckBox.h"
 #include "platform/image/ImageFixtures.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -177,4 +178,22 @@ TEST_F(IllustPanelTest, AnObjectFreeOfItsAspectKeepsItsFrameAndNoAnswerChangesNo
     EXPECT_EQ(Image->Illust().GetIllust(), Fake->Answer);
     EXPECT_EQ(Image->Frame(), TCoordRect(0, 0, 4000, 1000));
     EXPECT_EQ(Face->Performer().GetCount(), 1);
+}
+
+TEST_F(IllustPanelTest, TheKindOfTheShownImageIsNamed)
+{
+    auto* format = Control<QLabel>("IllustFormatLabel");
+    const struct {
+        std::vector<TDrawObject*> Selected;
+        const char* Text;
+    } rows[] = {
+        {{Image}, "種類：BMP"},
+        {{Empty}, ""},
+        {{}, ""},
+        {{Empty, Image}, "種類：BMP"},
+    };
+    for (const auto& row : rows) {
+        Show(row.Selected);
+        EXPECT_EQ(format->text(), QString::fromUtf8(row.Text)) << row.Text;
+    }
 }

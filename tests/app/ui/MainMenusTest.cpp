@@ -103,7 +103,7 @@ TEST_F(MainMenusTest, TheMenuBarHoldsEveryCommandInItsPlace)
   コピー(&C) [Ctrl+C]
   貼り付け(&P) [Ctrl+V]
   形式を選択して貼り付け(&S)...
-  削除(&D) [Del]
+  クリア(&D) [Del]
   ---
   すべて選択(&A) [Ctrl+A]
 オブジェクト(&O) +
@@ -212,7 +212,8 @@ TEST_F(MainMenusTest, TheContextMenuListsItsItemsWithTheWindowsCaptionsAndKeys)
 位置合わせ +
   上下中央
   左右中央
-  上下左右)";
+  上下左右
+オブジェクトの変換...)";
     EXPECT_EQ(Tree(window->CardEditor()->EdPopupMenu()->Menu()->actions()).toStdString(), expected);
 }
 

@@ -3,6 +3,8 @@
 // insert dispatch by the sender's tag (tools, field items, field processing), the merge menus
 // with their one-time hint, and the site links without an address.
 
+#include "app/OpenSheetList.h"
+#include "app/ui/LPCardEdPopupMenu.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/V3DrawModes.h"
 #include "document/SheetTestSupport.h"
@@ -216,6 +218,28 @@ TEST_F(MainToolsTest, MergeAndNumberingButtonsAreOffForPerLabelDesignsWithoutMer
     EXPECT_TRUE(Pressed(TMainTool::CardEdit));
 }
 
+TEST_F(MainToolsTest, AnotherDesignChosenWhileTheMergeTabShowsKeepsItOnlyWhereItIsAllowed)
+{
+    NewDesign(true);   // per label, no merge data: neither merge nor numbering
+    NewDesign(false);  // shared: both
+    TOpenSheetList& designs = *window->OpenSheetList();
+    TSheetObject* shared = window->GetCurrentSheet();
+    TSheetObject* perLabel = designs.GetSheet(designs.GetSheet(0) == shared ? 1 : 0);
+    for (const TMainTool tool : {TMainTool::Putin, TMainTool::Numbering}) {
+        SCOPED_TRACE(MainToolRow(tool).Name);
+        Click(tool);
+        ASSERT_EQ(Tab(), tool == TMainTool::Putin ? 4 : 5);
+        designs.SetCurrentSheet(perLabel);
+        EXPECT_EQ(Tab(), 0) << "the design allows no merge objects";
+        EXPECT_TRUE(Pressed(TMainTool::CardEdit));
+        designs.SetCurrentSheet(shared);
+        EXPECT_EQ(Tab(), 0) << "the face tab stays";
+    }
+    Click(TMainTool::Putin);
+    designs.SetCurrentSheet(shared);
+    EXPECT_EQ(Tab(), 4) << "the same design again keeps its tab";
+}
+
 TEST_F(MainToolsTest, WithoutADesignOnlyTheExitButtonWorks)
 {
     for (int i = 0; i < MainToolCount; ++i) {
@@ -386,6 +410,19 @@ TEST_F(MainToolsTest, TheProgramsObjectConversionRunsFromTheConversionCommands)
     EXPECT_TRUE(Act("ActionObjConv")->isEnabled());
     Trigger("ActionObjConv");
     EXPECT_EQ(dialogs, 1);
+    // The face editor's context menu holds the same command, last, with its own test.
+    auto* context = dynamic_cast<TLPCardEdPopupMenu*>(window->CardEditor()->EdPopupMenu());
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->ConversionItem(), nullptr);
+    EXPECT_EQ(context->Menu()->actions().back(), context->ConversionItem());
+    context->UpdateItems();
+    EXPECT_TRUE(context->ConversionItem()->isEnabled());
+    context->ConversionItem()->trigger();
+    EXPECT_EQ(dialogs, 2);
+    window->CardEditor()->ClearSelection();
+    context->UpdateItems();
+    EXPECT_FALSE(context->ConversionItem()->isEnabled()) << "nothing selected";
+    Choose(0, {});
     window->ConvertPutinButton()->click();
     QMenu* textFields = window->PutinConvertMenu()->actions()[0]->menu();
     EXPECT_TRUE(textFields->actions()[1]->isEnabled());

@@ -8,20 +8,28 @@
 #include "document/line/DrawLine.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEditor.h"
+#include "editor/ui/GridSetDlg.h"
+#include "editor/ui/GuideSetDlg.h"
 #include "editor/ui/SheetEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -150,6 +158,143 @@ TEST_F(MainWindowRefreshTest, TheOneFaceRulesFollowTheSelection)
     EXPECT_TRUE(Enabled("ActionGroup"));
     EXPECT_TRUE(Enabled("ActionShiftLeft"));
     EXPECT_TRUE(Enabled("ActionSaveFile")) << "the added objects changed the design";
+}
+
+// Each check of the view menu and the mode actions names a state: after every way of changing
+// one, each shows its own state.
+TEST_F(MainWindowRefreshTest, TheViewMenusChecksFollowTheirStatesAfterEachWayOfChangingThem)
+{
+    window->resize(1000, 700);
+    window->show();
+    TSheetObject* sheet = NewDesign(TDesignKind::PerLabel2x5);
+    const auto button = [this](const char* name) {
+        auto* found = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto gridDialog = [this] {
+        SetModalHandler([](QDialog& dialog) {
+            auto& grid = dynamic_cast<TGridSetDlg&>(dialog);
+            grid.AdjustGridSelect()->button(0)->click();
+            grid.OkButton()->click();
+        });
+        Trigger("ActionGridSet");
+        SetModalHandler({});
+    };
+    const auto guideDialog = [this] {
+        SetModalHandler([](QDialog& dialog) {
+            auto& guides = dynamic_cast<TGuideSetDlg&>(dialog);
+            guides.GuideSnapCheck()->setChecked(true);
+            guides.OkButton()->click();
+        });
+        Trigger("ActionGuideSet");
+        SetModalHandler({});
+    };
+    const struct {
+        const char* Way;
+        std::function<void()> Change;
+    } ways[] = {
+        {"a new design", [] {}},
+        {"グリッド表示", [this] { Trigger("ActionGridVisible"); }},
+        {"グリッド表示 again", [this] { Trigger("ActionGridVisible"); }},
+        {"グリッドに合わせる", [this] { Trigger("ActionGridSnap"); }},
+        {"グリッドに合わせる again", [this] { Trigger("ActionGridSnap"); }},
+        {"the grid dialog", gridDialog},
+        {"ガイドに合わせる", [this] { Trigger("ActionGuideSnap"); }},
+        {"the guide dialog", guideDialog},
+        {"オブジェクト枠", [this] { Trigger("ActionVisibleCharFrame"); }},
+        {"含まれる選択", [this] { Trigger("ActionIncludedSelect"); }},
+        {"交差する選択", [this] { Trigger("ActionIntersectSelect"); }},
+        {"高さに合わせる", [this] { Trigger("ActionMagHeight"); }},
+        {"幅に合わせる", [this] { Trigger("ActionMagWidth"); }},
+        {"全体表示", [this] { Trigger("ActionMagNarrow"); }},
+        {"100%", [this] { Trigger("ActionMag100"); }},
+        {"拡大", [this] { Trigger("ActionZoomIn"); }},
+        {"the text tab", [&] { button("MainToolCharacterBtn")->click(); }},
+        {"the toolbar's 全面編集", [&] { button("MainToolSheetEditBtn")->click(); }},
+        {"the toolbar's 一面編集", [&] { button("MainToolCardEditBtn")->click(); }},
+        {"全面編集", [this] { Trigger("ActionSheetMode"); }},
+        {"ラベル編集", [this] { Trigger("ActionDesignMode"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        way.Change();
+        const TEditorState state = window->GetEditorState();
+        const bool faceTab = window->ObjPageControl()->TabIndex() == 0;
+        EXPECT_EQ(Act("ActionDesignMode")->isChecked(), faceTab && state == TEditorState::OneFace);
+        EXPECT_EQ(Act("ActionSheetMode")->isChecked(), faceTab && state == TEditorState::WholeSheet);
+        if (state != TEditorState::OneFace)
+            continue;
+        EXPECT_EQ(Act("ActionGridVisible")->isChecked(), bool(sheet->GridVisible));
+        EXPECT_EQ(Act("ActionGridSnap")->isChecked(), bool(sheet->GridSnap));
+        EXPECT_EQ(Act("ActionGuideSnap")->isChecked(), bool(sheet->GuideSnap));
+        EXPECT_EQ(Act("ActionVisibleCharFrame")->isChecked(), Editor().GetObjectFrameVisible());
+        EXPECT_EQ(Act("ActionIncludedSelect")->isChecked(), Editor().GetRubberBandMode() == TRubberBandMode::Include);
+        EXPECT_EQ(Act("ActionIntersectSelect")->isChecked(), Editor().GetRubberBandMode() == TRubberBandMode::Intersect);
+        const int32_t zoom = Editor().GetZoom(100);
+        EXPECT_EQ(Act("ActionMag100")->isChecked(), zoom == 100) << zoom;
+        EXPECT_EQ(Act("ActionMagNarrow")->isChecked(), zoom == 0) << zoom;
+        EXPECT_EQ(Act("ActionMagWidth")->isChecked(), zoom == -1) << zoom;
+        EXPECT_EQ(Act("ActionMagHeight")->isChecked(), zoom == -2) << zoom;
+    }
+    EXPECT_TRUE(sheet->GridSnap && sheet->GuideSnap) << "the dialogs switched both on";
+    EXPECT_EQ(window->GetEditorState(), TEditorState::OneFace);
+}
+
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(MainWindowRefreshTest, TheFaceViewerFollowsAnAlignmentAtOnce)
+{
+    window->resize(1000, 700);
+    window->show();
+    NewDesign(TDesignKind::PerLabel2x5);
+    auto box = CreateDrawObjectOf<TDrawRectangle>();
+    box->Frame() = TCoordRect(100, 100, 1100, 600);
+    TDrawObject* added = AddToFace(std::move(box));
+    Editor().AddSelection(added);
+    window->UpdateMainWindow(0);
+    ASSERT_TRUE(window->CardViewer()->Panel()->isVisible());
+    QCoreApplication::processEvents();
+    TPaintCounter viewer(*window->CardViewer()->Panel());
+    Trigger("ActionHorCenter");
+    QCoreApplication::processEvents();
+    EXPECT_NE(added->GetCoordBox().Left, 100) << "centred";
+    EXPECT_GT(viewer.Paints, 0) << "the viewer shows it";
+}
+
+TEST_F(MainWindowRefreshTest, TheMousePositionShowsTheCoordinatesOfTheMarkersAndGoesWithTheLastDesign)
+{
+    NewDesign(TDesignKind::PerLabel2x5);
+    const TPoint origin = Editor().GetPageOrigin();
+    const struct {
+        TRulerMarkers Markers;
+        const char* Text;
+    } rows[] = {
+        {rmBoth, "↑　12.34, 5.60 mm"},
+        {rmX, "↑　12.34 mm"},
+        {rmY, "↑　5.60 mm"},
+        {rmNone, "↑　"},
+    };
+    for (const auto& row : rows) {
+        Editor().ShowMousePosition({origin.X + 1234, origin.Y + 560}, row.Markers);
+        EXPECT_EQ(window->StatusPanel(1)->text(), QString::fromUtf8(row.Text)) << row.Markers;
+    }
+    Editor().ShowMousePosition({origin.X + 1234, origin.Y + 560}, rmBoth);
+    Trigger("ActionCloseAllFile");
+    ASSERT_EQ(window->GetEditorState(), TEditorState::None);
+    EXPECT_EQ(window->StatusPanel(1)->text(), QString()) << "no design, no position";
 }
 
 TEST_F(MainWindowRefreshTest, AUniformSelectionTurnsToItsTabAndAMixedOneStays)

@@ -35,6 +35,11 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -510,6 +515,121 @@ TEST_F(MainWindowTest, TitlesWithColonsAndAmpersandsAreShownAsTheyAreAndNotRebui
     window->UpdateMainWindow(0);
     EXPECT_EQ(menu.Rebuilds(), rebuilds) << "same titles: the entries stay";
     EXPECT_EQ(window->OpenSheetCombo()->itemText(1), QStringLiteral("x&y"));
+}
+
+// A file manager's drag: a URL list, with the same as text when asked. Delivered as the
+// windowing system does, to the widget under the point that takes drops.
+void DropUrls(QWidget& window, const QPoint& at, const QStringList& paths, bool withText)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    if (withText) {
+        QStringList lines;
+        for (const QUrl& url : urls)
+            lines << url.toString();
+        data.setText(lines.join(u'\n'));
+    }
+    QWidget* target = window.childAt(at) ? window.childAt(at) : &window;
+    while (target != &window && !target->acceptDrops())
+        target = target->parentWidget();
+    const QPoint p = target->mapFrom(&window, at);
+    const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(p, allowed, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the drag is taken";
+    QDragMoveEvent move(p, allowed, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(p, allowed, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(MainWindowTest, FilesDroppedFromAFileManagerOpenOrGoOntoTheFace)
+{
+    NewDesignWithPicture("picture.bmp");
+    TSheetObject* base = window->GetCurrentSheet();
+    QFile(Path(QStringLiteral("empty.bmp"))).open(QIODevice::WriteOnly);
+    {
+        QFile notes(Path(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("first\nsecond\n");
+    }
+    enum class Result { Opens, Image, Ole, Message };
+    const struct {
+        const char* name;
+        bool onEditor;
+        Result result;
+        const char* message; // after the path, or the whole message when it starts with "!"
+    } drops[] = {
+        {"design", false, Result::Opens, ""},
+        {"design", true, Result::Opens, ""},
+        {"folder", false, Result::Message, "!ここではデータファイル以外のドロップはできません"},
+        {"folder", true, Result::Opens, ""},
+        {"picture.bmp", false, Result::Message, "!ここではデータファイル以外のドロップはできません"},
+        {"picture.bmp", true, Result::Image, ""},
+        {"notes.txt", false, Result::Message, "!ここではデータファイル以外のドロップはできません"},
+        {"notes.txt", true, Result::Ole, ""},
+        {"empty.bmp", true, Result::Message, "は空です"},
+        {"missing.bmp", true, Result::Message, "は存在しません"},
+    };
+    int designs = 0;
+    for (const bool withText : {false, true}) {
+        for (const auto& drop : drops) {
+            SCOPED_TRACE(std::string(drop.name) + (drop.onEditor ? " on the face editor" : " on the window") +
+                         (withText ? " with text" : ""));
+            QString path = Path(QString::fromUtf8(drop.name));
+            if (drop.result == Result::Opens) {
+                // Each drop opens a design of its own; a folder holds only the newest.
+                const bool inFolder = QString::fromUtf8(drop.name) == u"folder";
+                if (inFolder) {
+                    QDir(path).removeRecursively();
+                    QDir().mkpath(path);
+                }
+                const QString file = (inFolder ? path : folder.path()) + QStringLiteral("/design%1.PMD").arg(++designs);
+                ASSERT_TRUE(NewSheetOnCataloguePaper()->SaveAs(QStringToSjis(file)));
+                if (!inFolder)
+                    path = file;
+            }
+            const QPoint at = drop.onEditor
+                                  ? Editor().mapTo(window.get(), QPoint(Editor().width() / 2, Editor().height() / 2))
+                                  : window->statusBar()->mapTo(window.get(), window->statusBar()->rect().center());
+            const int objects = Face()->Objects.Count();
+            messages->Shown.clear();
+            DropUrls(*window, at, {path}, withText);
+            switch (drop.result) {
+            case Result::Opens:
+                EXPECT_EQ(window->OpenSheetList()->Count(), 2);
+                EXPECT_NE(window->GetCurrentSheet(), base);
+                EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u' ').toStdString();
+                break;
+            case Result::Image:
+            case Result::Ole:
+                ASSERT_EQ(Face()->Objects.Count(), objects + 1);
+                if (drop.result == Result::Image)
+                    EXPECT_NE(dynamic_cast<const TDrawIllust*>(Face()->Objects[0]), nullptr);
+                else
+                    EXPECT_NE(dynamic_cast<const TDrawOleObject*>(Face()->Objects[0]), nullptr);
+                EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u' ').toStdString();
+                break;
+            case Result::Message: {
+                const QString message = QString::fromUtf8(drop.message);
+                EXPECT_EQ(Shown(), QStringList{message.startsWith(u'!') ? message.mid(1) : path + message});
+                EXPECT_EQ(Face()->Objects.Count(), objects) << "nothing placed, no text of the URL";
+                break;
+            }
+            }
+            while (window->OpenSheetList()->Count() > 1) {
+                window->OpenSheetList()->SetCurrentSheet(window->OpenSheetList()->GetSheet(
+                    window->OpenSheetList()->GetSheet(0) == base ? 1 : 0));
+                window->OpenSheetList()->Close();
+            }
+            window->OpenSheetList()->SetCurrentSheet(base);
+        }
+    }
 }
 
 TEST(WindowMenuCaptionTest, NumbersThenLettersWithTheTitleAsItIs)

@@ -12,7 +12,15 @@
 #include "support/PrintQueueSupport.h"
 #include "support/XvfbSupport.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +32,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -51,6 +60,11 @@ public:
     QString Display() const { return m_server.Display(); }
     bool Running() const { return m_server.Running(); }
     QString State() const { return m_server.State(); }
+    // A child of this test program on the server, running the tests the filter names.
+    std::unique_ptr<QProcess> Child(const QString& filter, const QStringList& extra) const
+    {
+        return m_server.Child(filter, extra);
+    }
 
     // The whole screen as it is now; a null image when the server cannot be reached.
     QImage Grab() const
@@ -606,6 +620,119 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
     EXPECT_EQ(numbers(pages[0]), records.mid(0, 12)) << "label order on the first sheet";
     EXPECT_EQ(numbers(pages[1]), records.mid(12)) << "and the rest on the second";
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// The file a drag source offers.
+constexpr const char* DragFilesVariable = "RM_DRAG_FILE";
+const QRect DragSourcePlace(100, 712, 200, 48);
+
+// A window of another program that offers a file as a file manager does: a URL list and the
+// same as text, dragged from a press of the mouse in it.
+class TFileDragSource : public QWidget {
+public:
+    explicit TFileDragSource(QStringList files) : m_files(std::move(files))
+    {
+        setWindowTitle(QStringLiteral("drag-source"));
+        setGeometry(DragSourcePlace);
+    }
+    int Done() const { return m_done; }
+    int Accepted() const { return m_accepted; }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (m_done >= m_files.size())
+            return;
+        auto* data = new QMimeData;
+        const QUrl url = QUrl::fromLocalFile(m_files[m_done]);
+        data->setUrls({url});
+        data->setText(url.toString());
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        m_accepted += drag->exec(Qt::CopyAction | Qt::LinkAction) != Qt::IgnoreAction;
+        ++m_done;
+        if (m_done == m_files.size())
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+private:
+    QStringList m_files;
+    int m_done = 0;
+    int m_accepted = 0;
+};
+
+TEST(FileDragSourceOnX, OffersItsFileToADrag)
+{
+    if (!qEnvironmentVariableIsSet(XvfbChildVariable))
+        GTEST_SKIP() << "run by the program's drop session";
+    TFileDragSource source({qEnvironmentVariable(DragFilesVariable)});
+    source.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+    std::printf("READY\n");
+    std::fflush(stdout);
+    QTimer::singleShot(90000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(source.Done(), 1);
+    EXPECT_EQ(source.Accepted(), 1) << "the window took the drop";
+}
+
+// A design dragged from another program's window, as from a file manager (a URL list and its
+// text), and dropped on the status bar opens.
+TEST_F(ProgramTest, ADesignDraggedFromAnotherProgramOpens)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    QDir().mkpath(folder);
+    for (const char* name : {"first", "dropped"}) {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        auto paper = std::make_unique<TFixedPaperType>();
+        paper->Size = TCoordPoint(21000, 29700);
+        paper->LabelSize = TCoordPoint(8640, 4230);
+        paper->Columns = 2;
+        paper->Rows = 6;
+        sheet->NewType(std::move(paper), {});
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".PMD"))));
+    }
+    const QString dropped = folder + QStringLiteral("/dropped.PMD");
+
+    Start(first, {folder + QStringLiteral("/first.PMD")});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^first - "))).isEmpty(); }, 30000));
+    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+
+    // One source program a drag, each pressed in, moved across to the point of the window and
+    // let go there.
+    int drags = 0;
+    const auto dragTo = [&](const QString& file, int x, int y) {
+        const auto source = xvfb.Child(QStringLiteral("FileDragSourceOnX.*"),
+                                       {QString::fromLatin1(DragFilesVariable) + QLatin1Char('=') + file});
+        source->start();
+        ASSERT_TRUE(source->waitForStarted(XvfbProcessTimeout));
+        QByteArray said;
+        while (!said.contains("READY\n") && source->waitForReadyRead(XvfbProcessTimeout))
+            said += source->readAllStandardOutput();
+        ASSERT_TRUE(said.contains("READY\n")) << said.toStdString();
+        Screenshot(QStringLiteral("drop-%1-source").arg(++drags));
+        const QPoint from = DragSourcePlace.center();
+        XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y())});
+        XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 8; ++step) {
+            XDo({QStringLiteral("mousemove"), QString::number(from.x() + (x - from.x()) * step / 8),
+                 QString::number(from.y() + (y - from.y()) * step / 8)});
+            QThread::msleep(60);
+        }
+        QThread::msleep(200);
+        XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        source->waitForFinished(XvfbProcessTimeout);
+        said += source->readAllStandardOutput();
+        EXPECT_TRUE(ChildPassed(QString::fromLocal8Bit(said), 1)) << said.toStdString();
+    };
+    dragTo(dropped, 500, 690);
+    EXPECT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("dropped - ")); }, 20000))
+        << "the dropped design opened";
+    Screenshot(QStringLiteral("drop-design"));
+    EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
 }
 
 } // namespace

@@ -80,31 +80,35 @@ const std::initializer_list<const char*> TableControls = {
 
 } // namespace
 
-TEST_F(ShapePanelTest, EachSelectedKindEnablesItsControls)
+TEST_F(ShapePanelTest, EachSelectedKindEnablesItsControlsOnItsPage)
 {
     struct TCase {
         const char* Why;
         std::vector<TDrawObject*> Selected; // in selection order, the last one newest
         const char* Enabled;
+        int Page; // of ShapePage: 0 basic shapes, 1 registered shapes
     };
     const TCase cases[] = {
-        {"nothing selected: all off", {}, "000000000000000000"},
-        {"a rectangle: outline, fill, corners, defaults", {R}, "111111110000110001"},
-        {"an ellipse: no corners, no arrows", {Ellipse}, "111100000000110001"},
-        {"a line: arrows, no fill, no corners", {Line}, "111000001111110001"},
-        {"a line selected after a rectangle shows the line", {R, Line}, "111000001111110000"},
-        {"a rectangle selected after a line shows the rectangle", {Line, R}, "111111110000110000"},
-        {"a text alone: nothing to show, but one object to set as default", {Text}, "000000000000000001"},
-        {"a text after a rectangle: still the rectangle", {R, Text}, "111111110000110000"},
-        {"a registered shape: its fill, the grid and the aspect lock", {Shape}, "000000000000001111"},
-        {"a rectangle after a registered shape shows the rectangle", {Shape, R}, "111111110000110000"},
-        {"a registered shape after a line shows the shape", {Line, Shape}, "000000000000001110"},
+        {"nothing selected: all off", {}, "000000000000000000", 0},
+        {"a rectangle: outline, fill, corners, defaults", {R}, "111111110000110001", 0},
+        {"a registered shape: its fill, the grid and the aspect lock", {Shape}, "000000000000001111", 1},
+        {"nothing selected keeps the page", {}, "000000000000000000", 1},
+        {"an ellipse: no corners, no arrows", {Ellipse}, "111100000000110001", 0},
+        {"a line: arrows, no fill, no corners", {Line}, "111000001111110001", 0},
+        {"a line selected after a rectangle shows the line", {R, Line}, "111000001111110000", 0},
+        {"a rectangle selected after a line shows the rectangle", {Line, R}, "111111110000110000", 0},
+        {"a text alone: nothing to show, but one object to set as default", {Text}, "000000000000000001", 0},
+        {"a text after a rectangle: still the rectangle", {R, Text}, "111111110000110000", 0},
+        {"a registered shape after a line shows the shape", {Line, Shape}, "000000000000001110", 1},
+        {"a rectangle after a registered shape shows the rectangle", {Shape, R}, "111111110000110000", 0},
     };
+    auto* page = Control<QTabWidget>("ShapePage");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
         Select(c.Selected);
         Under->Refresh(&Editor->GetSelection());
         EXPECT_EQ(EnabledMap(TableControls), c.Enabled);
+        EXPECT_EQ(page->currentIndex(), c.Page);
     }
     Under->Refresh(nullptr);
     EXPECT_EQ(EnabledMap(TableControls), "000000000000000000") << "no face edited";

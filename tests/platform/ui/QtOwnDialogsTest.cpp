@@ -88,6 +88,26 @@ TEST(QtOwnDialogsTest, QuestionsShowTheButtonsTheProgramNamesAndAnswerTheOnePres
     }
 }
 
+TEST(QtOwnDialogsTest, AShortMessageLeavesRoomForTheWholeTitle)
+{
+    const QString saved = QApplication::applicationName();
+    QApplication::setApplicationName(QStringLiteral("VARNEK ペルマロ３"));
+    TWidgetMessageService service;
+    int width = 0;
+    int title = 0;
+    WhenModalIsUp([&](QWidget& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        title = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+        width = box.width();
+        box.close();
+    });
+    service.Show(Sjis("OK"), TMsgIcon::Error, TMsgButtons::Ok);
+    QApplication::setApplicationName(saved);
+    EXPECT_GT(title, 0);
+    EXPECT_GE(width, title + 100) << "the frame's icon and buttons beside the title";
+}
+
 QStringList VisibleTexts(const QWidget& dialog)
 {
     QStringList texts{dialog.windowTitle()};
