@@ -1,5 +1,7 @@
 #include "foundation/Region.h"
 
+#include "platform/Rounding.h"
+
 #include <QDebug>
 
 #include <cmath>
@@ -128,8 +130,8 @@ QRegion RoundedRows(const TRect& r, double cornerWidth, double cornerHeight, int
         if (!rows.empty() && rows.back().left() == x1 && rows.back().right() == x2 - 1 &&
             rows.back().bottom() == y - 1)
             rows.back().setBottom(y);
-        else
-            rows.emplace_back(x1, y, x2 - x1, 1);
+        else // a row over the whole coordinate range ends at the widest a QRect holds
+            rows.emplace_back(x1, y, ClampToInt32(int64_t{x2} - x1), 1);
     }
     QRegion region;
     region.setRects(rows.data(), static_cast<int>(rows.size()));

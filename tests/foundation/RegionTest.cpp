@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <limits>
 #include "support/PixelSupport.h"
 
 namespace {
@@ -88,6 +89,19 @@ TEST(Region, CurvedShapesAtPrintingSizes)
     const TRect rows{0, 100, 1, 300};
     const TRegion band = TRegion::CreateRoundRect({-5000, 0, 15000, 20000}, {8000, 8000}, &rows);
     EXPECT_EQ(*band.GetHandle(), r.intersected(QRect(-5000, 100, 20000, 200)));
+}
+
+TEST(Region, ARoundedRowOverTheWholeRangeEndsAtTheWidestRow)
+{
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    const TRect rows{0, 5, 1, 6};
+    const TRegion band = TRegion::CreateRoundRect({lowest, 0, highest, 10}, {0, 0}, &rows);
+    const QRegion& r = *band.GetHandle();
+    ASSERT_EQ(r.rectCount(), 1);
+    EXPECT_EQ(r.boundingRect().left(), lowest);
+    EXPECT_EQ(r.boundingRect().width(), highest);
+    EXPECT_EQ(r.boundingRect().top(), 5);
 }
 
 TEST(Region, ErrorsCarryTheirMessages)

@@ -16,6 +16,10 @@ constexpr int RefineLimit = 20;
 // measurer that answers nothing but zeros from spinning.
 constexpr int DoublingLimit = 64;
 constexpr int32_t ExtentLimit = 32767;
+// The longest distance, of either sign, a length becomes in device pixels: twice the whole
+// 32-bit range, so that every place inside any box stays exact, and a box edge plus a few
+// such distances stays far inside 64 bits.
+constexpr int64_t MaxDeviceLength = int64_t{1} << 33;
 
 const AnsiString& Circle()
 {
@@ -201,11 +205,11 @@ public:
 
 private:
     // Conversions.
-    int32_t AlongUnits(long double mm) const { return ToDevice(mm, m_dpiAlong); }
-    int32_t CrossUnits(long double mm) const { return ToDevice(mm, m_dpiCross); }
-    static int32_t ToDevice(long double mm, long double dpi)
+    int64_t AlongUnits(long double mm) const { return ToDevice(mm, m_dpiAlong); }
+    int64_t CrossUnits(long double mm) const { return ToDevice(mm, m_dpiCross); }
+    static int64_t ToDevice(long double mm, long double dpi)
     {
-        return ClampToInt32(Trunc(mm * dpi / MillimetersPerInch + 0.5L));
+        return std::clamp(Trunc(mm * dpi / MillimetersPerInch + 0.5L), -MaxDeviceLength, MaxDeviceLength);
     }
 
     TCharFont MakeFont(const AnsiString& face, int direction) const
@@ -243,8 +247,8 @@ private:
     bool MakeDrawingFontFor(long double height, long double width, const AnsiString& face, int direction)
     {
         TCharFont f = MakeFont(face, direction);
-        f.Height = CrossUnits(height);
-        f.Width = width == 0 ? 0 : AlongUnits(width);
+        f.Height = ClampToInt32(CrossUnits(height));
+        f.Width = width == 0 ? 0 : ClampToInt32(AlongUnits(width));
         if (std::abs(static_cast<int64_t>(f.Height)) < 2 || (f.Width != 0 && f.Width < 2))
             return false;
         m_device.SelectFont(f, m_d.FontColor);
@@ -279,15 +283,22 @@ private:
         return GroupTerm(line) * std::fabs(height) / 2;
     }
 
-    // Placement.
-    TPoint Place(int direction, int32_t a, int32_t b) const
+    // Placement: the device point a units along the line and b across it from the box's
+    // starting corner. A box at the end of the coordinate range can put the point beyond
+    // every device coordinate; such a point is nothing to draw and gives false.
+    bool Place(int direction, int64_t a, int64_t b, TPoint& p) const
     {
+        int64_t x = 0, y = 0;
         switch (direction & 3) {
-        case 0: return Point(m_box.Left + a, m_box.Top + b);
-        case 1: return Point(m_box.Right - b, m_box.Top + a);
-        case 2: return Point(m_box.Right - a, m_box.Bottom - b);
-        default: return Point(m_box.Left + b, m_box.Bottom - a);
+        case 0: x = int64_t{m_box.Left} + a; y = int64_t{m_box.Top} + b; break;
+        case 1: x = int64_t{m_box.Right} - b; y = int64_t{m_box.Top} + a; break;
+        case 2: x = int64_t{m_box.Right} - a; y = int64_t{m_box.Bottom} - b; break;
+        default: x = int64_t{m_box.Left} + b; y = int64_t{m_box.Bottom} - a; break;
         }
+        if (x != ClampToInt32(x) || y != ClampToInt32(y))
+            return false;
+        p = Point(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return true;
     }
 
     void DrawUnit(const TUnit& unit, long double along, long double cross, long double lineHeight);
@@ -393,8 +404,9 @@ void TCharLayout::DrawUnit(const TUnit& unit, long double along, long double cro
         DrawGroup(unit, along, cross, lineHeight);
         return;
     }
-    TPoint p = Place(m_dir, AlongUnits(along), CrossUnits(cross));
-    m_device.TextOut(p.X, p.Y, unit.Text, m_clip);
+    TPoint p;
+    if (Place(m_dir, AlongUnits(along), CrossUnits(cross), p))
+        m_device.TextOut(p.X, p.Y, unit.Text, m_clip);
 }
 
 void TCharLayout::DrawGroup(const TUnit& unit, long double along, long double cross, long double lineHeight)
@@ -418,8 +430,9 @@ void TCharLayout::DrawGroup(const TUnit& unit, long double along, long double cr
     long double groupWidth = Width(digits);
     if (MakeDrawingFontFor(gh, gw, face, gdir)) {
         long double b = cross + lineHeight / 2 + groupWidth / 2;
-        TPoint p = Place(m_dir, AlongUnits(along), CrossUnits(b));
-        m_device.TextOut(p.X, p.Y, digits, m_clip);
+        TPoint p;
+        if (Place(m_dir, AlongUnits(along), CrossUnits(b), p))
+            m_device.TextOut(p.X, p.Y, digits, m_clip);
     }
     MakeMeasuringFont(m_curH, m_curW);
     MakeDrawingFont(m_curH, m_curW);
@@ -430,12 +443,12 @@ void TCharLayout::DrawUnderline(long double start, long double length, long doub
     if (!m_d.Underline)
         return;
     int32_t space = m_device.SpaceWidth();
-    int32_t len = AlongUnits(length);
+    const int64_t len = AlongUnits(length);
     if (space <= 0 || len < space)
         return;
     const int64_t whole = len / space;
-    const int32_t a = AlongUnits(start);
-    const int32_t b = CrossUnits(cross);
+    const int64_t a = AlongUnits(start);
+    const int64_t b = CrossUnits(cross);
     // Only the spaces that can reach into the clip are drawn: a frame read from a file can
     // make the line far longer than any device.
     int64_t lo = 0, hi = 0;
@@ -444,8 +457,9 @@ void TCharLayout::DrawUnderline(long double start, long double length, long doub
     const int64_t last = std::min<int64_t>(whole, (hi - a) / space + 1);
     if (last <= first)
         return;
-    const TPoint p = Place(m_dir, ClampToInt32(a + first * space), b);
-    m_device.TextOut(p.X, p.Y, AnsiString(static_cast<size_t>(last - first), ' '), m_clip);
+    TPoint p;
+    if (Place(m_dir, a + first * space, b, p))
+        m_device.TextOut(p.X, p.Y, AnsiString(static_cast<size_t>(last - first), ' '), m_clip);
 }
 
 void TCharLayout::ClipAlong(int64_t& lo, int64_t& hi) const

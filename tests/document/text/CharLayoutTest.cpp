@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -356,6 +360,69 @@ TEST(CharLayoutTest, FittingAnyBoxFromOneToFourHundredMillimetresEnds)
                     EXPECT_FALSE(device.Glyphs().empty());
                 }
             }
+        }
+    }
+}
+
+// Boxes at and past the ends of the 32-bit device range, as a damaged file's frame makes
+// them: each character lands where the arithmetic in whole numbers puts it, or, beyond
+// every device coordinate, is not drawn; nothing wraps round to the other end.
+TEST(CharLayoutTest, PlacementAndDistributionAtTheCoordinateLimits)
+{
+    constexpr int64_t Lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t Hi = std::numeric_limits<int32_t>::max();
+    struct Row {
+        const char* Why;
+        const char* Text;
+        uint8_t Shift;
+        bool Vertical;
+        int Rotation;
+        TRect Box;
+        std::vector<std::pair<int64_t, int64_t>> Expected;
+    };
+    const auto box = [](int64_t l, int64_t t, int64_t r, int64_t b) {
+        return Rect(static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r),
+                    static_cast<int32_t>(b));
+    };
+    const Row rows[] = {
+        {"left, the last character on the highest coordinate", "あいう", csLeft, false, 0,
+         box(Hi - 100, 0, Hi, 200), {{Hi - 100, 0}, {Hi - 50, 0}, {Hi, 0}}},
+        {"left, the character past the highest coordinate is not drawn", "あいうえ", csLeft, false, 0,
+         box(Hi - 100, 0, Hi, 200), {{Hi - 100, 0}, {Hi - 50, 0}, {Hi, 0}}},
+        {"right, the character before the lowest coordinate is not drawn", "あいう", csRight, false, 0,
+         box(Lo, 0, Lo + 100, 200), {{Lo, 0}, {Lo + 50, 0}}},
+        {"turned half round, the character past the lowest coordinate is not drawn", "あいう", csLeft, false,
+         2, box(Lo, 0, Lo + 50, 200), {{Lo + 50, 200}, {Lo, 200}}},
+        {"vertical, down to the highest coordinate", "あいうえ", csLeft, true, 0, box(0, Hi - 100, 200, Hi),
+         {{200, Hi - 100}, {200, Hi - 50}, {200, Hi}}},
+        {"distributed in a box ending on the highest coordinate", "あいう", csInterval, false, 0,
+         box(Hi - 500, 0, Hi, 200), {{Hi - 500, 0}, {Hi - 275, 0}, {Hi - 50, 0}}},
+        {"distributed in a box starting on the lowest coordinate", "あいう", csInterval, false, 0,
+         box(Lo, 0, Lo + 500, 200), {{Lo, 0}, {Lo + 225, 0}, {Lo + 450, 0}}},
+        {"distributed from 323 to the highest coordinate", "あいう", csInterval, false, 0, box(323, 0, Hi, 200),
+         {{323, 0}, {323 + (Hi - 323 - 50) / 2, 0}, {Hi - 50, 0}}},
+        {"distributed, turned half round, from the lowest coordinate to -1", "あいう", csInterval, false, 2,
+         box(Lo, Lo, -1, -1), {{-1, -1}, {-1 - (Hi - 50) / 2, -1}, {Lo + 50, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TCharDrawing d;
+        d.FontName = "F";
+        d.CharHeight = -5;
+        d.CharShift = row.Shift;
+        d.Vertical = row.Vertical;
+        d.Rotation = row.Rotation;
+        d.Underline = true;
+        d.Lines = {Sjis(row.Text)};
+        TFakeCharMeasurer measurer;
+        TFakeCharDevice device;
+        d.Draw(TenPerMM, measurer, device, row.Box, row.Box);
+        const std::vector<TTextOutCall> glyphs = device.Glyphs();
+        EXPECT_EQ(glyphs.size(), row.Expected.size()) << Trace(glyphs);
+        for (size_t i = 0; i < std::min(glyphs.size(), row.Expected.size()); ++i) {
+            // Millimetres in between: a unit either way at these sizes.
+            EXPECT_NEAR(glyphs[i].X, row.Expected[i].first, 1) << i;
+            EXPECT_NEAR(glyphs[i].Y, row.Expected[i].second, 1) << i;
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/AppTestSupport.h"
 
+#include "app/StartupSetup.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/InfoPageView.h"
 #include "app/ui/StartDlg.h"
@@ -205,6 +206,26 @@ TEST_F(StartDlgTest, TheInformationPageShowsOnlyFilesOfItsFolder)
     EXPECT_TRUE(server.Requests.empty()) << "nothing is fetched from outside";
     EXPECT_TRUE(TextsFit(dialog));
     SaveScreenshot(dialog, QStringLiteral("StartDlg"));
+}
+
+TEST_F(StartDlgTest, TheFirstStartShipsTheInformationPageAndTheDialogShowsIt)
+{
+    home.Set("PERMARO3_DATA_DIR", QStringLiteral(RM_PROGRAM_DATA));
+    for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "XDG_DATA_DIRS"})
+        home.Set(variable, {});
+    RunFirstRunCheck(nullptr);
+    TStartDlg dialog;
+    dialog.EnableButtons();
+    PrepareStartPage(dialog);
+    dialog.show();
+    QApplication::processEvents();
+    TInfoPageView* view = dialog.WebBrowser();
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->documentTitle(), QStringLiteral("お知らせ"));
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Version 2.00 Release 05.03")));
+    EXPECT_TRUE(text.contains(QStringLiteral("manual/manual.html"))) << "where the manual is";
+    EXPECT_TRUE(text.contains(QStringLiteral("ドキュメント/VARNEK ペルマロ３"))) << "where designs are kept";
 }
 
 TEST_F(StartDlgTest, TheInformationPageIsBroughtUpToDateFromTheServerAndShownAsItIsOnAFailure)
