@@ -1,6 +1,8 @@
 // Reading DAO tables: a dBASE III table of 1,000,000 rows (name, postal code, age, birth
 // date) and an Excel workbook of 60,000 rows written by python3-xlwt, each opened through
-// the DAO database and walked record by record reading three fields. Items are rows.
+// the DAO database and walked record by record reading three fields. Items are rows. The
+// first opens connect a new database each time: the workbook with its table, and the Access
+// databases of the tests (tests/mergedata/make-mdb.py) with a table walked whole.
 
 #include "mergedata/DAODataSet.h"
 
@@ -66,6 +68,14 @@ void WriteDbf()
     file.write(block.data(), static_cast<qint64>(block.size()));
 }
 
+void WriteMdb()
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral(RM_MDB_BUILDER), Folder().filePath(QStringLiteral("jet4.mdb")),
+                           QStringLiteral("4")}) != 0)
+        std::abort();
+}
+
 void WriteXls()
 {
     const QString script = QStringLiteral(
@@ -112,6 +122,36 @@ void XlsOpenAndWalk(benchmark::State& state)
 }
 BENCHMARK(XlsOpenAndWalk)->Unit(benchmark::kMillisecond);
 
+void FirstOpen(benchmark::State& state, TDAODBType type, const QString& name, const AnsiString& table)
+{
+    for (auto _ : state) {
+        TDAODatabase database;
+        database.SetDBType(type);
+        database.SetDBName(QStringToSjis(name));
+        database.Open();
+        TDAOTable dataSet;
+        dataSet.SetDatabase(&database);
+        dataSet.SetTableName(table);
+        dataSet.Open();
+        size_t bytes = 0;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            bytes += dataSet.Fields(0).AsString().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void XlsFirstOpen(benchmark::State& state)
+{
+    FirstOpen(state, dtExcel, Folder().filePath(QStringLiteral("list.xls")), Sjis("名簿$"));
+}
+BENCHMARK(XlsFirstOpen)->Unit(benchmark::kMillisecond);
+
+void AccessFirstOpen(benchmark::State& state)
+{
+    FirstOpen(state, dtAccess, Folder().filePath(QStringLiteral("jet4.mdb")), Sjis("名簿"));
+}
+BENCHMARK(AccessFirstOpen)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,6 +160,7 @@ int main(int argc, char** argv)
     StartDAOSession();
     WriteDbf();
     WriteXls();
+    WriteMdb();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     rusage usage{};

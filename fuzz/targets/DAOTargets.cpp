@@ -1,13 +1,12 @@
 // The DAO engine's readers on outside bytes: the dBASE/FoxPro table reader (table and memo
-// bytes), and the libraries under the others (libmdb over bytes in memory, pxlib and freexl
-// over a file), each table read record by record and field by field.
+// bytes); the libraries under the others (libmdb, pxlib and freexl over a file) in the reader
+// process, as the program runs them, each table read record by record and field by field; and
+// the program's side of the stream from the reader process.
 
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
-#include "mergedata/dao/AccessSource.h"
+#include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/DBFTable.h"
-#include "mergedata/dao/ExcelSource.h"
-#include "mergedata/dao/ParadoxTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,9 @@ extern "C" {
 }
 
 namespace {
+
+// A reader that sends nothing for this long is stuck: within the fuzzer's time-out per input.
+constexpr std::chrono::milliseconds kFuzzPatience{400};
 
 void ReadAll(TDAOTableReader& table)
 {
@@ -113,15 +115,24 @@ std::vector<TFuzzInput> DBFSeeds()
     return {WithMemo(dbase3, memo3), WithMemo(visual, fpt)};
 }
 
-// --- Access databases over bytes in memory.
+// --- Access databases and Excel workbooks from a file, in the reader process.
+
+void RunReaderSource(TDAOSourceKind kind, const char* name, const uint8_t* data, size_t size)
+{
+    const QString path = WriteInput(name, data, size);
+    if (path.isEmpty())
+        return;
+    SetDAOReaderPatience(kFuzzPatience);
+    FuzzGuard([&] {
+        int version = 0;
+        if (auto source = OpenDAOReaderSource(kind, QStringToSjis(path), version))
+            ReadSource(*source);
+    });
+}
 
 void RunAccess(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    FuzzGuard([&] {
-        if (auto source = OpenAccessBuffer(bytes.data(), bytes.size(), "input"))
-            ReadSource(*source);
-    });
+    RunReaderSource(TDAOSourceKind::Access, "input.mdb", data, size);
 }
 
 // The databases the tests build (tests/mergedata/make-mdb.py), when the script is there.
@@ -139,17 +150,15 @@ std::vector<TFuzzInput> AccessSeeds()
     return seeds;
 }
 
-// --- Paradox tables through pxlib, from a file.
+// --- Paradox tables through pxlib, from a file, in the reader process.
 
 void RunParadox(const uint8_t* data, size_t size)
 {
     const QString path = WriteInput("input.DB", data, size);
     if (path.isEmpty())
         return;
-    FuzzGuard([&] {
-        TParadoxTable table(path, QString(), "input");
-        ReadAll(table);
-    });
+    SetDAOReaderPatience(kFuzzPatience);
+    FuzzGuard([&] { ReadAll(*ReadParadoxTableApart(path, QString(), "input")); });
 }
 
 std::vector<TFuzzInput> ParadoxSeeds()
@@ -178,18 +187,11 @@ std::vector<TFuzzInput> ParadoxSeeds()
     return {FileBytes(path)};
 }
 
-// --- Excel workbooks through freexl, from a file.
+// --- Excel workbooks through freexl.
 
 void RunExcel(const uint8_t* data, size_t size)
 {
-    const QString path = WriteInput("input.xls", data, size);
-    if (path.isEmpty())
-        return;
-    FuzzGuard([&] {
-        int version = 0;
-        if (auto source = OpenExcelWorkbook(QStringToSjis(path), version))
-            ReadSource(*source);
-    });
+    RunReaderSource(TDAOSourceKind::Excel, "input.xls", data, size);
 }
 
 std::vector<TFuzzInput> ExcelSeeds()
@@ -206,9 +208,57 @@ std::vector<TFuzzInput> ExcelSeeds()
     return {FileBytes(path)};
 }
 
+// --- The reader process's replies as the program reads them: an Opened reply, then tables.
+
+void RunReaderReplies(const uint8_t* data, size_t size)
+{
+    TDAOFrameStream stream;
+    stream.Append(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto next = [&] {
+        for (;;) {
+            std::optional<TDAOFrame> frame = stream.Next();
+            if (!frame)
+                throw EDAOFrameError("cut short");
+            if (frame->Kind != TDAOFrameKind::Progress)
+                return std::move(*frame);
+        }
+    };
+    FuzzGuard([&] {
+        int version = 0;
+        std::vector<TDAOTableDef> defs;
+        ReadOpenedReply(next(), version, defs);
+        while (!stream.Empty())
+            ReadAll(*ReadTableReplies(next));
+    });
+}
+
+// What the reader process writes: a workbook's definitions, a table of every kind of value
+// with progress between its rows, and a reader's error.
+std::vector<TFuzzInput> ReaderReplySeeds()
+{
+    std::string bytes;
+    TDAOFrameWriter().I32(8).TableDefs({{Sjis("名簿$"), 0}, {"MSysObjects", dbSystemObjectMask}})
+        .AppendTo(TDAOFrameKind::Opened, bytes);
+    TRowTable rows({{Sjis("氏名"), ftUnknown, 20}, {"N", ftUnknown, 0}, {"X", ftUnknown, 0}, {"B", ftUnknown, 0},
+                    {"M", ftUnknown, 0}, {"Z", ftUnknown, 0}});
+    rows.AddRow({Sjis("山田"), int64_t(-42), 1.5, true, TBlobData{1, 2, 3}, TDataValue()});
+    rows.AddRow({AnsiString(), int64_t(1) << 40, -0.25, false, TBlobData{}, Sjis("メモ")});
+    TStoredTableReader table({{Sjis("氏名"), dbText, 20, true, 0}, {"N", dbLong, 0, false, dbAutoIncrField},
+                              {"X", dbDouble}, {"B", dbBoolean}, {"M", dbLongBinary}, {"Z", dbMemo}},
+                             std::move(rows));
+    std::string tableBytes;
+    AppendTableFrames(table, tableBytes, [](std::string&) {});
+    TDAOFrameWriter().AppendTo(TDAOFrameKind::Progress, bytes);
+    bytes += tableBytes;
+    std::string error = bytes;
+    TDAOFrameWriter().Text(Sjis("テーブル「x」がありません")).AppendTo(TDAOFrameKind::Error, error);
+    return {TFuzzInput(bytes.begin(), bytes.end()), TFuzzInput(error.begin(), error.end())};
+}
+
 } // namespace
 
 RM_FUZZ_TARGET(dbf_table, RunDBF, DBFSeeds);
 RM_FUZZ_TARGET(access_database, RunAccess, AccessSeeds);
 RM_FUZZ_TARGET(paradox_table, RunParadox, ParadoxSeeds);
 RM_FUZZ_TARGET(excel_workbook, RunExcel, ExcelSeeds);
+RM_FUZZ_TARGET(dao_reader_replies, RunReaderReplies, ReaderReplySeeds);

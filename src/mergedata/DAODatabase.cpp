@@ -2,8 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "mergedata/DAODataSet.h"
-#include "mergedata/dao/AccessSource.h"
-#include "mergedata/dao/ExcelSource.h"
+#include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/TableFolderSource.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
@@ -54,11 +53,13 @@ std::unique_ptr<TDAOSource> OpenSource(TDAODBType type, const AnsiString& name, 
     const TStrings& prefixes = DAOConnectPrefixes(type);
     prefix = prefixes.back();
     switch (type) {
-    case dtAccess:
-        return OpenAccessDatabase(name);
+    case dtAccess: {
+        int version = 0;
+        return OpenDAOReaderSource(TDAOSourceKind::Access, name, version);
+    }
     case dtExcel: {
         int version = 0;
-        auto source = OpenExcelWorkbook(name, version);
+        auto source = OpenDAOReaderSource(TDAOSourceKind::Excel, name, version);
         prefix = ExcelPrefix(version);
         return source;
     }
@@ -93,7 +94,6 @@ const TStrings& DAOConnectPrefixes(TDAODBType type)
 
 TDAOSessionList::TDAOSessionList()
 {
-    PrepareAccessReader();
     m_engine = true;
 }
 

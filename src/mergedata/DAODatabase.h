@@ -1,7 +1,8 @@
 #pragma once
 // The DAO database: one Access, Excel, dBASE, Paradox, Btrieve or FoxPro source, opened
-// through the reader of its type (src/mergedata/dao). The readers are linked into the
-// program, so the engine and its session are always there. Only reading is possible.
+// through the reader of its type (src/mergedata/dao). The readers ship with the program
+// (those over outside libraries in its reader process), so the engine and its session are
+// always there. Only reading is possible.
 
 #include "mergedata/dao/DAOSource.h"
 

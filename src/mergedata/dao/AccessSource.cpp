@@ -209,6 +209,7 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
     mdb_rewind_table(def);
     std::vector<TDataValue> values;
     for (int record = 0; mdb_fetch_row(def); ++record) {
+        ReportDAOReadProgress();
         values.clear();
         for (unsigned i = 0; i < count; ++i) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
@@ -233,8 +234,3 @@ std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
     return mdb ? std::make_unique<TAccessSource>(mdb, path) : nullptr;
 }
 
-std::unique_ptr<TDAOSource> OpenAccessBuffer(void* bytes, size_t size, const AnsiString& name)
-{
-    MdbHandle* mdb = mdb_open_buffer(bytes, size, MDB_NOFLAGS);
-    return mdb ? std::make_unique<TAccessSource>(mdb, name) : nullptr;
-}

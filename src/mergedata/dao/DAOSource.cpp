@@ -43,6 +43,23 @@ TDateTime DateOfJulianDay(int64_t julianDay)
     return static_cast<TDateTime>(julianDay - 2415019);
 }
 
+namespace {
+
+void (*g_progressHandler)() = nullptr;
+
+} // namespace
+
+void ReportDAOReadProgress()
+{
+    if (g_progressHandler)
+        g_progressHandler();
+}
+
+void SetDAOReadProgressHandler(void (*handler)())
+{
+    g_progressHandler = handler;
+}
+
 // --- TStoredTableReader
 
 TStoredTableReader::TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows) : m_rows(std::move(rows))

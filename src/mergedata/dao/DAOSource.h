@@ -84,6 +84,11 @@ TDataValue MomentOfText(std::string_view text);
 TDateTime DateOfDayNumber(int64_t days);
 TDateTime DateOfJulianDay(int64_t julianDay);
 
+// Called by the readers once a record: the reader process tells the program it is still
+// going. Nothing is done until a handler is set.
+void ReportDAOReadProgress();
+void SetDAOReadProgressHandler(void (*handler)());
+
 // A table read whole when it opens (readers that only go forward, or whose cursor belongs
 // to the file), kept in the compact row store.
 class TStoredTableReader : public TDAOTableReader {

@@ -167,6 +167,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
         for (unsigned r = 1; r < rows; ++r) {
             ReadCell(r, c, cell);
             kinds[c].push_back(cell.type);
+            ReportDAOReadProgress();
         }
     }
     std::vector<TRowColumn> store;
@@ -178,6 +179,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
     TRowTable table(std::move(store));
     std::vector<TDataValue> values;
     for (unsigned r = 1; r < rows; ++r) {
+        ReportDAOReadProgress();
         values.clear();
         for (unsigned short c = 0; c < columns; ++c) {
             ReadCell(r, c, cell);

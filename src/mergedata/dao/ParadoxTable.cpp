@@ -116,6 +116,7 @@ void TParadoxTable::ReadFields()
     m_buffer.resize(static_cast<size_t>(recordSize));
     const int records = PX_get_num_records(Doc());
     for (int n = 0; n < records; ++n) {
+        ReportDAOReadProgress();
         int deleted = 0;
         pxdatablockinfo_t info;
         if (PX_get_record2(Doc(), n, m_buffer.data(), &deleted, &info) && !deleted)

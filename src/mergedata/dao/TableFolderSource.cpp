@@ -2,7 +2,7 @@
 
 #include "mergedata/dao/DBFTable.h"
 #include "mergedata/dao/MappedFile.h"
-#include "mergedata/dao/ParadoxTable.h"
+#include "mergedata/dao/DAOReaderProcess.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
@@ -53,7 +53,7 @@ public:
 protected:
     std::unique_ptr<TDAOTableReader> OpenFile(const QString& path, const AnsiString& name) override
     {
-        return std::make_unique<TParadoxTable>(path, Sibling(path, QStringLiteral(".MB")), name);
+        return ReadParadoxTableApart(path, Sibling(path, QStringLiteral(".MB")), name);
     }
 };
 

@@ -1,0 +1,342 @@
+#include "mergedata/dao/DAOFrames.h"
+
+#include <cstring>
+
+namespace {
+
+enum TValueTag : uint8_t { vtNull, vtText, vtInteger, vtNumber, vtBoolean, vtBytes };
+
+constexpr size_t kFlushSize = 64 * 1024;
+
+bool IsKnownKind(uint8_t kind)
+{
+    switch (static_cast<TDAOFrameKind>(kind)) {
+    case TDAOFrameKind::OpenSource:
+    case TDAOFrameKind::OpenTable:
+    case TDAOFrameKind::OpenParadox:
+    case TDAOFrameKind::Progress:
+    case TDAOFrameKind::Opened:
+    case TDAOFrameKind::Refused:
+    case TDAOFrameKind::Fields:
+    case TDAOFrameKind::Row:
+    case TDAOFrameKind::End:
+    case TDAOFrameKind::Error:
+        return true;
+    }
+    return false;
+}
+
+void AppendLe(std::string& out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint64_t ReadLe(std::string_view bytes)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return value;
+}
+
+[[noreturn]] void Garbage(const char* what)
+{
+    throw EDAOFrameError(what);
+}
+
+} // namespace
+
+// --- TDAOFrameWriter
+
+TDAOFrameWriter& TDAOFrameWriter::U8(uint8_t value)
+{
+    m_payload += static_cast<char>(value);
+    return *this;
+}
+
+TDAOFrameWriter& TDAOFrameWriter::I32(int32_t value)
+{
+    AppendLe(m_payload, static_cast<uint32_t>(value), 4);
+    return *this;
+}
+
+TDAOFrameWriter& TDAOFrameWriter::U32(uint32_t value)
+{
+    AppendLe(m_payload, value, 4);
+    return *this;
+}
+
+TDAOFrameWriter& TDAOFrameWriter::Text(std::string_view text)
+{
+    U32(static_cast<uint32_t>(text.size()));
+    m_payload += text;
+    return *this;
+}
+
+TDAOFrameWriter& TDAOFrameWriter::Value(const TDataValue& value)
+{
+    if (const auto* text = std::get_if<AnsiString>(&value))
+        return U8(vtText).Text(*text);
+    if (const auto* integer = std::get_if<int64_t>(&value)) {
+        U8(vtInteger);
+        AppendLe(m_payload, static_cast<uint64_t>(*integer), 8);
+        return *this;
+    }
+    if (const auto* number = std::get_if<double>(&value)) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, number, sizeof bits);
+        U8(vtNumber);
+        AppendLe(m_payload, bits, 8);
+        return *this;
+    }
+    if (const auto* boolean = std::get_if<bool>(&value))
+        return U8(vtBoolean).U8(*boolean ? 1 : 0);
+    if (const auto* bytes = std::get_if<TBlobData>(&value))
+        return U8(vtBytes).Text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return U8(vtNull);
+}
+
+TDAOFrameWriter& TDAOFrameWriter::Fields(const std::vector<TDAOField>& fields)
+{
+    U32(static_cast<uint32_t>(fields.size()));
+    for (const TDAOField& field : fields)
+        Text(field.Name).I32(field.Type).I32(field.Size).U8(field.Required ? 1 : 0).I32(field.Attributes);
+    return *this;
+}
+
+TDAOFrameWriter& TDAOFrameWriter::TableDefs(const std::vector<TDAOTableDef>& defs)
+{
+    U32(static_cast<uint32_t>(defs.size()));
+    for (const TDAOTableDef& def : defs)
+        Text(def.Name).U32(def.Attributes);
+    return *this;
+}
+
+void TDAOFrameWriter::AppendTo(TDAOFrameKind kind, std::string& out) const
+{
+    out += static_cast<char>(kind);
+    AppendLe(out, m_payload.size(), 4);
+    out += m_payload;
+}
+
+// --- TDAOFrameReader
+
+std::string_view TDAOFrameReader::Take(size_t size)
+{
+    if (size > m_rest.size())
+        Garbage("frame cut short");
+    const std::string_view taken = m_rest.substr(0, size);
+    m_rest.remove_prefix(size);
+    return taken;
+}
+
+uint32_t TDAOFrameReader::Count(size_t minimumSize)
+{
+    const uint32_t count = U32();
+    if (count > m_rest.size() / minimumSize)
+        Garbage("count beyond the frame");
+    return count;
+}
+
+uint8_t TDAOFrameReader::U8()
+{
+    return static_cast<uint8_t>(Take(1)[0]);
+}
+
+int32_t TDAOFrameReader::I32()
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadLe(Take(4))));
+}
+
+uint32_t TDAOFrameReader::U32()
+{
+    return static_cast<uint32_t>(ReadLe(Take(4)));
+}
+
+std::string TDAOFrameReader::Text()
+{
+    const uint32_t size = U32();
+    return std::string(Take(size));
+}
+
+TDataValue TDAOFrameReader::Value()
+{
+    switch (U8()) {
+    case vtNull:
+        return {};
+    case vtText:
+        return Text();
+    case vtInteger:
+        return static_cast<int64_t>(ReadLe(Take(8)));
+    case vtNumber: {
+        const uint64_t bits = ReadLe(Take(8));
+        double number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return number;
+    }
+    case vtBoolean:
+        return U8() != 0;
+    case vtBytes: {
+        const std::string_view bytes = Take(U32());
+        return TBlobData(bytes.begin(), bytes.end());
+    }
+    default:
+        Garbage("unknown value");
+    }
+}
+
+std::vector<TDAOField> TDAOFrameReader::Fields()
+{
+    constexpr size_t kFieldSize = 4 + 4 + 4 + 1 + 4;
+    std::vector<TDAOField> fields(Count(kFieldSize));
+    for (TDAOField& field : fields) {
+        field.Name = Text();
+        field.Type = I32();
+        field.Size = I32();
+        field.Required = U8() != 0;
+        field.Attributes = I32();
+    }
+    return fields;
+}
+
+std::vector<TDAOTableDef> TDAOFrameReader::TableDefs()
+{
+    std::vector<TDAOTableDef> defs(Count(4 + 4));
+    for (TDAOTableDef& def : defs) {
+        def.Name = Text();
+        def.Attributes = U32();
+    }
+    return defs;
+}
+
+void TDAOFrameReader::CheckEnd() const
+{
+    if (!m_rest.empty())
+        Garbage("bytes after the frame");
+}
+
+// --- TDAOFrameStream
+
+std::optional<TDAOFrame> TDAOFrameStream::Next()
+{
+    const std::string_view rest = std::string_view(m_buffer).substr(m_read);
+    if (rest.size() < kDAOFrameHeadSize)
+        return std::nullopt;
+    if (!IsKnownKind(static_cast<uint8_t>(rest[0])))
+        Garbage("unknown frame");
+    const uint64_t length = ReadLe(rest.substr(1, 4));
+    if (length > kDAOFrameLimit)
+        Garbage("frame beyond the limit");
+    if (rest.size() < kDAOFrameHeadSize + length)
+        return std::nullopt;
+    TDAOFrame frame{static_cast<TDAOFrameKind>(rest[0]), std::string(rest.substr(kDAOFrameHeadSize, length))};
+    m_read += kDAOFrameHeadSize + length;
+    // The bytes read go once they are half the buffer, so the buffer stays small.
+    if (m_read > m_buffer.size() / 2) {
+        m_buffer.erase(0, m_read);
+        m_read = 0;
+    }
+    return frame;
+}
+
+// --- the tables
+
+void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::function<void(std::string&)>& flush)
+{
+    TDAOFrameWriter().Fields(table.Fields()).AppendTo(TDAOFrameKind::Fields, out);
+    std::vector<TDataValue> values;
+    for (int n = 0; n < table.RecordCount(); ++n) {
+        table.ReadRecord(n, values);
+        TDAOFrameWriter row;
+        row.U32(static_cast<uint32_t>(values.size()));
+        for (const TDataValue& value : values)
+            row.Value(value);
+        row.AppendTo(TDAOFrameKind::Row, out);
+        if (out.size() >= kFlushSize)
+            flush(out);
+    }
+    TDAOFrameWriter().AppendTo(TDAOFrameKind::End, out);
+}
+
+namespace {
+
+// The table made from a Fields reply and its Row replies.
+class TDAOTableBuilder {
+public:
+    explicit TDAOTableBuilder(std::vector<TDAOField> fields);
+    void AddRow(TDAOFrameReader& row);
+    std::unique_ptr<TDAOTableReader> Finish();
+
+private:
+    std::vector<TDAOField> m_fields;
+    TRowTable m_rows;
+    std::vector<TDataValue> m_values;
+};
+
+TDAOTableBuilder::TDAOTableBuilder(std::vector<TDAOField> fields) : m_fields(std::move(fields))
+{
+    std::vector<TRowColumn> columns;
+    for (const TDAOField& field : m_fields)
+        columns.push_back({field.Name, ftUnknown, field.Size});
+    m_rows = TRowTable(std::move(columns));
+}
+
+void TDAOTableBuilder::AddRow(TDAOFrameReader& row)
+{
+    const uint32_t count = row.U32();
+    if (count != m_fields.size())
+        Garbage("values unlike the fields");
+    m_values.clear();
+    for (uint32_t i = 0; i < count; ++i)
+        m_values.push_back(row.Value());
+    row.CheckEnd();
+    m_rows.AddRow(std::move(m_values));
+    m_values = {};
+}
+
+std::unique_ptr<TDAOTableReader> TDAOTableBuilder::Finish()
+{
+    return std::make_unique<TStoredTableReader>(std::move(m_fields), std::move(m_rows));
+}
+
+} // namespace
+
+void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTableDef>& defs)
+{
+    if (reply.Kind != TDAOFrameKind::Opened)
+        Garbage("no Opened reply");
+    TDAOFrameReader reader(reply.Payload);
+    version = reader.I32();
+    defs = reader.TableDefs();
+    reader.CheckEnd();
+}
+
+AnsiString ReadErrorReply(const TDAOFrame& reply)
+{
+    TDAOFrameReader reader(reply.Payload);
+    AnsiString message = reader.Text();
+    reader.CheckEnd();
+    return message;
+}
+
+std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame()>& next)
+{
+    TDAOFrame frame = next();
+    if (frame.Kind == TDAOFrameKind::Error)
+        throw EDatabaseError(ReadErrorReply(frame));
+    if (frame.Kind != TDAOFrameKind::Fields)
+        Garbage("no Fields reply");
+    TDAOFrameReader fields(frame.Payload);
+    TDAOTableBuilder table(fields.Fields());
+    fields.CheckEnd();
+    for (frame = next(); frame.Kind == TDAOFrameKind::Row; frame = next()) {
+        TDAOFrameReader row(frame.Payload);
+        table.AddRow(row);
+    }
+    if (frame.Kind == TDAOFrameKind::Error)
+        throw EDatabaseError(ReadErrorReply(frame));
+    if (frame.Kind != TDAOFrameKind::End || !frame.Payload.empty())
+        Garbage("no End reply");
+    return table.Finish();
+}

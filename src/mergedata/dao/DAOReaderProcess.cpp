@@ -1,0 +1,246 @@
+#include "mergedata/dao/DAOReaderProcess.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultPatience{5000};
+// A killed process is gone within this time.
+constexpr int kEndingMilliseconds = 1000;
+constexpr const char* kReaderName = "permaro3-dao-reader";
+
+std::chrono::milliseconds g_patience = kDefaultPatience;
+QString g_standIn;
+
+AnsiString OpenError(const AnsiString& name)
+{
+    return name + Sjis(" - データベースをオープンできません");
+}
+
+// One reader process: requests written to it, replies read back under the watchdog. Any
+// failure of the process ends it and raises EDatabaseError with the failure message.
+class TDAOReaderProcess {
+public:
+    explicit TDAOReaderProcess(AnsiString failureMessage) : m_failureMessage(std::move(failureMessage)) {}
+    ~TDAOReaderProcess() { Stop(); }
+    TDAOReaderProcess(const TDAOReaderProcess&) = delete;
+    TDAOReaderProcess& operator=(const TDAOReaderProcess&) = delete;
+
+    bool Running() const { return m_process.state() != QProcess::NotRunning; }
+    void Start();
+    void Send(TDAOFrameKind kind, const TDAOFrameWriter& request);
+    // The next reply that is no progress report.
+    TDAOFrame Receive();
+    // A table's replies (Fields, Rows, End) as a table; an Error reply raises its message.
+    std::unique_ptr<TDAOTableReader> ReceiveTable();
+    // The reader's message of an Error reply.
+    [[noreturn]] void RaiseReaderError(const TDAOFrame& error);
+    // Ends the process and raises the failure message.
+    [[noreturn]] void Fail();
+
+private:
+    void Stop();
+    // Waits for more bytes until the deadline; false when none came.
+    bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
+    AnsiString m_failureMessage;
+    QProcess m_process;
+    TDAOFrameStream m_stream;
+};
+
+void TDAOReaderProcess::Start()
+{
+    m_stream = TDAOFrameStream();
+    const QString program = DAOReaderProgram();
+    if (program.isEmpty())
+        Fail();
+    m_process.setProgram(program);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QIODevice::ReadWrite);
+    if (!m_process.waitForStarted(static_cast<int>(g_patience.count())))
+        Fail();
+}
+
+void TDAOReaderProcess::Send(TDAOFrameKind kind, const TDAOFrameWriter& request)
+{
+    std::string bytes;
+    request.AppendTo(kind, bytes);
+    if (m_process.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        Fail();
+    m_process.waitForBytesWritten(static_cast<int>(g_patience.count()));
+}
+
+bool TDAOReaderProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return false;
+    m_process.waitForReadyRead(static_cast<int>(left.count()));
+    // What a process that ended wrote last is still there to read.
+    const QByteArray bytes = m_process.readAllStandardOutput();
+    m_stream.Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (bytes.isEmpty() && Running()) {
+        // A process that closed its output has nothing more to say until it ends.
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        m_process.waitForFinished(static_cast<int>(std::max<int64_t>(rest.count(), 1)));
+    }
+    return !bytes.isEmpty();
+}
+
+TDAOFrame TDAOReaderProcess::Receive()
+{
+    auto deadline = std::chrono::steady_clock::now() + g_patience;
+    for (;;) {
+        std::optional<TDAOFrame> frame;
+        try {
+            frame = m_stream.Next();
+        } catch (const EDAOFrameError&) {
+            Fail();
+        }
+        if (frame && frame->Kind != TDAOFrameKind::Progress)
+            return std::move(*frame);
+        if (frame) {
+            deadline = std::chrono::steady_clock::now() + g_patience;
+            continue;
+        }
+        if (!ReadMore(deadline) && (!Running() || std::chrono::steady_clock::now() >= deadline))
+            Fail();
+    }
+}
+
+std::unique_ptr<TDAOTableReader> TDAOReaderProcess::ReceiveTable()
+{
+    try {
+        return ReadTableReplies([this] { return Receive(); });
+    } catch (const EDAOFrameError&) {
+        Fail();
+    }
+}
+
+void TDAOReaderProcess::RaiseReaderError(const TDAOFrame& error)
+{
+    AnsiString message;
+    try {
+        message = ReadErrorReply(error);
+    } catch (const EDAOFrameError&) {
+        Fail();
+    }
+    throw EDatabaseError(message);
+}
+
+void TDAOReaderProcess::Fail()
+{
+    Stop();
+    throw EDatabaseError(m_failureMessage);
+}
+
+void TDAOReaderProcess::Stop()
+{
+    // The process only reads: nothing of it needs to end in order.
+    if (!Running())
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kEndingMilliseconds);
+}
+
+// An Access database or Excel workbook open in its reader process. A process that failed
+// on one table is started again for the next.
+class TDAOReaderSource : public TDAOSource {
+public:
+    TDAOReaderSource(TDAOSourceKind kind, const AnsiString& path)
+        : m_kind(kind), m_path(path), m_process(OpenError(path))
+    {
+    }
+
+    // False when the reader does not take the file.
+    bool Open(int& version);
+    std::vector<TDAOTableDef> TableDefs() override { return m_defs; }
+    std::unique_ptr<TDAOTableReader> OpenTable(const AnsiString& name) override;
+
+private:
+    TDAOSourceKind m_kind;
+    AnsiString m_path;
+    TDAOReaderProcess m_process;
+    std::vector<TDAOTableDef> m_defs;
+};
+
+bool TDAOReaderSource::Open(int& version)
+{
+    m_process.Start();
+    m_process.Send(TDAOFrameKind::OpenSource, TDAOFrameWriter().U8(static_cast<uint8_t>(m_kind)).Text(m_path));
+    const TDAOFrame reply = m_process.Receive();
+    if (reply.Kind == TDAOFrameKind::Refused)
+        return false;
+    if (reply.Kind == TDAOFrameKind::Error)
+        m_process.RaiseReaderError(reply);
+    try {
+        ReadOpenedReply(reply, version, m_defs);
+    } catch (const EDAOFrameError&) {
+        m_process.Fail();
+    }
+    return true;
+}
+
+std::unique_ptr<TDAOTableReader> TDAOReaderSource::OpenTable(const AnsiString& name)
+{
+    if (!m_process.Running()) {
+        int version = 0;
+        if (!Open(version))
+            throw EDatabaseError(OpenError(m_path));
+    }
+    m_process.Send(TDAOFrameKind::OpenTable, TDAOFrameWriter().Text(name));
+    return m_process.ReceiveTable();
+}
+
+} // namespace
+
+std::chrono::milliseconds DAOReaderPatience()
+{
+    return g_patience;
+}
+
+void SetDAOReaderPatience(std::chrono::milliseconds patience)
+{
+    g_patience = patience;
+}
+
+void SetDAOReaderProgram(const QString& program)
+{
+    g_standIn = program;
+}
+
+QString DAOReaderProgram()
+{
+    if (!g_standIn.isEmpty())
+        return g_standIn;
+    if (QCoreApplication::instance()) {
+        const QFileInfo beside(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName));
+        if (beside.isFile() && beside.isExecutable())
+            return beside.filePath();
+    }
+    const QFileInfo built(QStringLiteral(RM_DAO_READER_PATH));
+    return built.isFile() && built.isExecutable() ? built.filePath() : QString();
+}
+
+std::unique_ptr<TDAOSource> OpenDAOReaderSource(TDAOSourceKind kind, const AnsiString& path, int& version)
+{
+    auto source = std::make_unique<TDAOReaderSource>(kind, path);
+    if (!source->Open(version))
+        return nullptr;
+    return source;
+}
+
+std::unique_ptr<TDAOTableReader> ReadParadoxTableApart(const QString& path, const QString& blobPath,
+                                                      const AnsiString& name)
+{
+    TDAOReaderProcess process(OpenError(name));
+    process.Start();
+    process.Send(TDAOFrameKind::OpenParadox,
+                 TDAOFrameWriter().Text(path.toStdString()).Text(blobPath.toStdString()).Text(name));
+    return process.ReceiveTable();
+}

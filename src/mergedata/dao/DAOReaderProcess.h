@@ -1,0 +1,29 @@
+#pragma once
+// The readers over libmdb (Access), freexl (Excel) and pxlib (Paradox) run in a process of
+// their own, permaro3-dao-reader beside the program: those libraries fault or never return
+// on some damaged files. One process serves each opened database or Paradox table. A
+// process that crashes, reaches its memory limit, sends no frame for the watchdog's
+// patience or sends garbage is ended, and the open fails with the reader's open error
+// ("… - データベースをオープンできません"); the program goes on.
+
+#include "mergedata/dao/DAOFrames.h"
+
+#include <QString>
+#include <chrono>
+
+// How long the reader process may go without a frame before it is ended.
+std::chrono::milliseconds DAOReaderPatience();
+void SetDAOReaderPatience(std::chrono::milliseconds patience);
+// The reader program: beside the running program, else where the build put it; empty when
+// there is none. Another program may stand in for it (empty: the reader again).
+QString DAOReaderProgram();
+void SetDAOReaderProgram(const QString& program);
+
+// An Access database or Excel workbook read in a reader process; null when its reader does
+// not take the file. version is the workbook's BIFF version. Raises EDatabaseError
+// "path - データベースをオープンできません" when the process fails.
+std::unique_ptr<TDAOSource> OpenDAOReaderSource(TDAOSourceKind kind, const AnsiString& path, int& version);
+// A Paradox table read whole in a reader process; raises EDatabaseError with the reader's
+// message, or "name - データベースをオープンできません" when the process fails.
+std::unique_ptr<TDAOTableReader> ReadParadoxTableApart(const QString& path, const QString& blobPath,
+                                                      const AnsiString& name);

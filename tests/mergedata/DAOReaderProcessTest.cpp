@@ -1,0 +1,215 @@
+// The reader process of the Access, Excel and Paradox readers: the stream it writes and the
+// program reads back, a process that crashes, hangs, ends or sends garbage, its memory limit,
+// and the damaged files kept from the fuzz runs that fault inside the libraries.
+
+#include "CSVFixtures.h"
+#include "foundation/PathUtils.h"
+#include "mergedata/DAODataSet.h"
+#include "mergedata/PutinDatabase.h"
+#include "mergedata/dao/DAOReaderProcess.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string TableBytes()
+{
+    TRowTable rows({{Sjis("氏名"), ftUnknown, 20}, {"N", ftUnknown, 0}, {"X", ftUnknown, 0}, {"B", ftUnknown, 0},
+                    {"M", ftUnknown, 0}, {"Z", ftUnknown, 0}});
+    rows.AddRow({Sjis("山田"), int64_t(-42), 1.5, true, TBlobData{0, 1, 255}, TDataValue()});
+    rows.AddRow({AnsiString(), int64_t(1) << 40, -0.25, false, TBlobData{}, Sjis("メモ")});
+    TStoredTableReader table({{Sjis("氏名"), dbText, 20, true, 0}, {"N", dbLong, 0, false, dbAutoIncrField},
+                              {"X", dbDouble}, {"B", dbBoolean}, {"M", dbLongBinary}, {"Z", dbMemo}},
+                             std::move(rows));
+    std::string bytes;
+    AppendTableFrames(table, bytes, [](std::string&) {});
+    return bytes;
+}
+
+std::unique_ptr<TDAOTableReader> ReadBack(const std::string& bytes)
+{
+    TDAOFrameStream stream;
+    stream.Append(bytes);
+    auto table = ReadTableReplies([&] {
+        std::optional<TDAOFrame> frame = stream.Next();
+        if (!frame)
+            throw EDAOFrameError("cut short");
+        return std::move(*frame);
+    });
+    EXPECT_TRUE(stream.Empty());
+    return table;
+}
+
+TEST(DAOReaderFrames, ATableOfEveryKindOfValueComesBackAsItWasSent)
+{
+    auto table = ReadBack(TableBytes());
+    ASSERT_EQ(table->Fields().size(), 6u);
+    const TDAOField& name = table->Fields()[0];
+    EXPECT_EQ(name.Name, Sjis("氏名"));
+    EXPECT_EQ(name.Type, dbText);
+    EXPECT_EQ(name.Size, 20);
+    EXPECT_TRUE(name.Required);
+    EXPECT_EQ(table->Fields()[1].Attributes, dbAutoIncrField);
+    ASSERT_EQ(table->RecordCount(), 2);
+    std::vector<TDataValue> values;
+    table->ReadRecord(0, values);
+    EXPECT_EQ(values, (std::vector<TDataValue>{Sjis("山田"), int64_t(-42), 1.5, true, TBlobData{0, 1, 255}, TDataValue()}));
+    table->ReadRecord(1, values);
+    EXPECT_EQ(values, (std::vector<TDataValue>{AnsiString(), int64_t(1) << 40, -0.25, false, TBlobData{}, Sjis("メモ")}));
+}
+
+TEST(DAOReaderFrames, RepliesThatDoNotParseAreRefused)
+{
+    const std::string good = TableBytes();
+    const size_t firstRow = 5 + static_cast<uint8_t>(good[1]) + (static_cast<uint8_t>(good[2]) << 8);
+    const auto with = [&](size_t at, std::string_view bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
+    const struct {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"an unknown frame", with(0, "?")},
+        {"a length beyond the limit", with(1, "\xFF\xFF\xFF\x7F")},
+        {"more fields than the frame holds", with(5, "\xFF\xFF\x00\x00")},
+        {"a row of fewer values than fields", with(firstRow + 5, "\x05")},
+        {"an unknown value", with(firstRow + 9, "\x09")},
+        {"a table without its fields", good.substr(firstRow)},
+        {"an end with bytes in it", good.substr(0, good.size() - 5) + std::string("e\x01\0\0\0x", 6)},
+        {"the end missing", good.substr(0, good.size() - 5)},
+        {"cut inside a row", good.substr(0, firstRow + 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_THROW(ReadBack(c.bytes), EDAOFrameError);
+    }
+    std::string error;
+    TDAOFrameWriter().Text(Sjis("テーブル「x」がありません")).AppendTo(TDAOFrameKind::Error, error);
+    EXPECT_EQ(MessageOf([&] { ReadBack(error); }), Sjis("テーブル「x」がありません"));
+}
+
+// Stand-ins for the reader program, each failing in its own way.
+class DAOReaderProcess : public testing::Test {
+protected:
+    void SetUp() override { SetDAOReaderPatience(1000ms); }
+    void TearDown() override
+    {
+        SetDAOReaderPatience(m_patience);
+        SetDAOReaderProgram(QString());
+    }
+
+    QString StandIn(const char* name, const std::string& script) const
+    {
+        const AnsiString path = m_folder.Write(name, "#!/bin/sh\n" + script + "\n");
+        QFile::setPermissions(SjisToQString(path), QFile::ReadOwner | QFile::ExeOwner);
+        return SjisToQString(path);
+    }
+
+    TCSVFolder m_folder;
+    std::chrono::milliseconds m_patience = DAOReaderPatience();
+};
+
+TEST_F(DAOReaderProcess, AReaderThatCrashesHangsEndsOrSendsGarbageGivesTheOpenError)
+{
+    const AnsiString book = m_folder.Write("book.xls", "not read here");
+    TCSVFolder paradox;
+    paradox.Write("px.DB", "not read here");
+    const struct {
+        const char* why;
+        QString program;
+    } cases[] = {
+        {"a crash", StandIn("crash", "kill -SEGV $$")},
+        {"a hang", StandIn("hang", "exec sleep 60")},
+        {"an end without a reply", StandIn("end", "exit 0")},
+        {"garbage", StandIn("garbage", "printf 'garbage and more'; exec sleep 60")},
+        {"a reply of the wrong kind", StandIn("wrong", "printf 'f\\000\\000\\000\\000'; exec sleep 60")},
+        {"a missing program", SjisToQString(m_folder.Path()) + QStringLiteral("/gone")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDAOReaderProgram(c.program);
+        QElapsedTimer timer;
+        timer.start();
+        TDAODatabase workbook;
+        workbook.SetDBType(dtExcel);
+        workbook.SetDBName(book);
+        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
+        EXPECT_FALSE(workbook.Connected());
+
+        TDAODatabase folder;
+        folder.SetDBType(dtParadox);
+        folder.SetDBName(paradox.Path());
+        folder.Open();
+        TDAOTable table;
+        table.SetDatabase(&folder);
+        table.SetTableName("px");
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
+        EXPECT_FALSE(table.Active());
+        EXPECT_LT(timer.elapsed(), 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
+    }
+}
+
+TEST_F(DAOReaderProcess, TheReaderRunsUnderAMemoryLimitAndEndsWithItsInput)
+{
+    QProcess reader;
+    reader.start(DAOReaderProgram(), {});
+    ASSERT_TRUE(reader.waitForStarted());
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(reader.processId()));
+    QByteArray text;
+    for (int tries = 0; tries < 50 && !text.contains("1073741824"); ++tries) {
+        QThread::msleep(20);
+        ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+        text = limits.readAll();
+        limits.close();
+    }
+    EXPECT_TRUE(text.contains("Max address space         1073741824           1073741824")) << text.toStdString();
+    reader.closeWriteChannel();
+    ASSERT_TRUE(reader.waitForFinished(5000));
+    EXPECT_EQ(reader.exitCode(), 0);
+}
+
+// The inputs on which libmdb, freexl and pxlib fault, through the program's open path.
+TEST(DAOReaderFindings, EachKeptLibraryFindingGivesTheOpenErrorWithinTheWatchdogAndTheProgramGoesOn)
+{
+    const struct {
+        const char* folder;
+        int kind;
+        const char* name;
+    } findings[] = {
+        {"access_database", dkAccess, "finding.mdb"},
+        {"excel_workbook", dkExcel, "finding.xls"},
+        {"paradox_table", dkParadox, "FINDING.DB"},
+    };
+    for (const auto& finding : findings) {
+        const QDir dir(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/") + QLatin1String(finding.folder));
+        const QStringList inputs = dir.entryList(QDir::Files);
+        ASSERT_FALSE(inputs.isEmpty()) << finding.folder;
+        for (const QString& input : inputs) {
+            SCOPED_TRACE(input.toStdString());
+            TCSVFolder folder;
+            const AnsiString path = PathCombine(folder.Path(), finding.name);
+            ASSERT_TRUE(QFile::copy(dir.filePath(input), SjisToQString(path)));
+            const AnsiString opened = finding.kind == dkParadox ? folder.Path() : path;
+            QElapsedTimer timer;
+            timer.start();
+            const AnsiString message = MessageOf([&] {
+                auto database = OpenPutinDatabase(finding.kind, opened);
+                for (const AnsiString& name : database->TableNames) {
+                    TPutinTableRef table = database->CreateTable();
+                    table->SetTableName(name);
+                    table->GetDataSet().Open();
+                }
+            });
+            EXPECT_NE(message.find(Sjis(" - データベースをオープンできません")), std::string::npos) << SjisToUtf8(message);
+            EXPECT_LT(timer.elapsed(), DAOReaderPatience().count() + 3000);
+        }
+    }
+}
+
+} // namespace
