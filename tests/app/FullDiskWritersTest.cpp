@@ -6,6 +6,7 @@
 #include "foundation/CustomColors.h"
 #include "foundation/FileHistory.h"
 #include "platform/DeferredWrites.h"
+#include "platform/PagedDevicePrintJob.h"
 #include "platform/Registry.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,27 @@ std::string SaveSetting()
     } catch (const ERegistryException& e) {
         return e.what();
     }
+}
+
+QString PrintTarget()
+{
+    return QDir::homePath() + QStringLiteral("/sheet.pdf");
+}
+
+// Each print has one more line than the one before, so that it is larger.
+std::string PrintToFile()
+{
+    static int lines = 0;
+    ++lines;
+    auto spool = std::make_unique<QTemporaryFile>();
+    if (!spool->open())
+        return "no spool";
+    TPagedDevicePrintJob job(std::make_unique<QPdfWriter>(spool->fileName()), 72, {});
+    job.DeliverTo(std::move(spool), PrintTarget());
+    for (int line = 0; line < lines; ++line)
+        job.Painter().drawText(100, 100 + 20 * line, QStringLiteral("宛名ラベル %1").arg(line));
+    job.Painter().drawRect(50, 50, 300, 200);
+    return job.Finish() ? "delivered" : "print error";
 }
 
 struct TWriter {
@@ -136,6 +159,7 @@ TEST_F(FullDiskWritersTest, EachWriterKeepsTheOlderFileAndTellsTheFailureOnce)
              return told;
          },
          "", "desktop entry;", 1},
+        {"print to a PDF file", &PrintTarget, &PrintToFile, "delivered", "print error", 1},
     };
     for (const TWriter& w : writers) {
         const std::string first = w.write();
