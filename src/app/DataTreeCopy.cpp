@@ -3,6 +3,7 @@
 #include "app/DisplayablePath.h"
 #include "foundation/FileUtils.h"
 #include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -70,12 +70,13 @@ bool TDataManifest::Save() const
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         files.insert(it.key(), QJsonObject{{QStringLiteral("size"), it->Size}, {QStringLiteral("modified"), it->ModifiedMs}});
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-    QSaveFile file(m_fileName);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson()) >= 0 && file.commit())
+    try {
+        ReplaceFileContents(m_fileName, QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson());
         return true;
-    qWarning().noquote() << "the list of copied data files cannot be written:" << m_fileName;
-    return false;
+    } catch (const Exception& e) {
+        qWarning().noquote() << "the list of copied data files cannot be written:" << m_fileName << e.what();
+        return false;
+    }
 }
 
 // --- TDataTreeCopier

@@ -1,10 +1,12 @@
 #include "app/FileTypeRegistration.h"
 
+#include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -19,8 +21,12 @@ QString UserDataHome()
 bool WriteTextFile(const QString& path, const QString& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    try {
+        ReplaceFileContents(path, text.toUtf8());
+        return true;
+    } catch (const Exception&) {
+        return false; // the caller logs the step that failed
+    }
 }
 
 // Runs the tool with a fixed argument list, never through a shell; an absent tool is no

@@ -2,10 +2,11 @@
 
 #include "foundation/StartupConstants.h"
 #include "platform/AnsiString.h"
+#include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -142,12 +143,12 @@ bool WriteCustomColorLines(const QStringList& lines)
 {
     const QString path = CustomColorsFilePath();
     QDir().mkpath(UserFolder());
-    QSaveFile file(path);
     const std::string bytes = FormatCustomColorLines(lines);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit())
+    try {
+        ReplaceFileContents(path, QByteArray::fromStdString(bytes));
         return true;
-    qWarning("custom colours not saved to %s: %s", qPrintable(path), qPrintable(file.errorString()));
-    return false;
+    } catch (const Exception& e) {
+        qWarning("custom colours not saved to %s: %s", qPrintable(path), e.what());
+        return false;
+    }
 }

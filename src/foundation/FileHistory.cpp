@@ -4,6 +4,7 @@
 #include "foundation/StartupConstants.h"
 #include "platform/DeferredWrites.h"
 #include "platform/Registry.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -157,10 +157,12 @@ void ReportRecentDocuments(const TStrings& paths)
     }
     for (const AnsiString& path : paths)
         list = WithRecentDocument(list, RecentDocumentOf(path));
-    QSaveFile file(fileName);
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit())
-        throw Exception("recently-used.xbel cannot be written");
+    try {
+        ReplaceFileContents(fileName, list);
+    } catch (const Exception& e) {
+        throw Exception("recently-used.xbel cannot be written: " + e.Message());
+    }
 }
 
 // The files opened or saved since the lists were last written, the latest last.

@@ -1,27 +1,45 @@
 #include "platform/PagedDevicePrintJob.h"
 
+#include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
 constexpr qint64 CopyBlock = 1 << 20;
 
+// The PDF engine does not say when its file could not be written; a spool cut short by a full
+// disk lacks the trailer.
+bool IsWholePdf(QFile& file)
+{
+    constexpr qint64 TailBytes = 32;
+    const bool whole = file.seek(std::max<qint64>(0, file.size() - TailBytes)) &&
+                       file.read(TailBytes).trimmed().endsWith("%%EOF");
+    return file.seek(0) && whole;
+}
+
+// The delivered file replaces an older one only when all of it reached the disk.
 bool CopyInto(QFile& from, const QString& target)
 {
-    if (!from.open(QIODevice::ReadOnly))
+    if (!from.open(QIODevice::ReadOnly) || !IsWholePdf(from))
         return false;
-    QSaveFile to(target);
+    TCheckedSaveFile to(target);
     if (!to.open(QIODevice::WriteOnly))
         return false;
     while (!from.atEnd()) {
         const QByteArray block = from.read(CopyBlock);
-        if (block.isEmpty() || to.write(block) != block.size()) {
-            to.cancelWriting();
-            break;
-        }
+        if (block.isEmpty() || to.write(block) != block.size())
+            return false;
     }
-    return to.commit();
+    try {
+        to.CommitChecked();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 } // namespace

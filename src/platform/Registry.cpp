@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,13 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtDebug>
 
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -364,12 +367,34 @@ void SaveTree(const QString& fileName, const Node& root)
     top[QStringLiteral("format")] = QLatin1String(FormatTag);
     top[QStringLiteral("revision")] = FormatRevision;
     top[QStringLiteral("root")] = ToJson(root);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ERegistryException("Cannot write the settings file");
-    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ERegistryException("Cannot write the settings file");
+    try {
+        ReplaceFileContents(fileName, QJsonDocument(top).toJson(QJsonDocument::Indented));
+    } catch (const Exception& e) {
+        throw ERegistryException("Cannot write the settings file: " + e.Message());
+    }
+}
+
+// The file as it is now with the changes applied, written under the settings lock.
+Node SaveWithChanges(const QString& fileName, const std::function<void(Node&)>& applyChanges)
+{
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        throw ERegistryException("Cannot create the settings folder");
+    QLockFile lock(fileName + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockTimeoutMs))
+        throw ERegistryException("The settings file is locked");
+    Node fresh;
+    switch (LoadTree(fileName, fresh)) {
+    case TLoadResult::Unreadable:
+        throw ERegistryException("Cannot read the settings file");
+    case TLoadResult::Corrupt:
+        KeepDamagedFile(fileName);
+        break;
+    default:
+        break;
+    }
+    applyChanges(fresh);
+    SaveTree(fileName, fresh);
+    return fresh;
 }
 
 } // namespace
@@ -384,6 +409,30 @@ struct TRegistry::Impl {
     Node root;  // the file as last read, with the pending changes applied
     std::vector<Op> pending;
     QStringList current;
+    bool failureTold = false; // the pending changes were already said to be unsaved
+
+    void WritePending()
+    {
+        if (pending.empty())
+            return;
+        root = SaveWithChanges(TRegistry::FileName(), [this](Node& tree) {
+            for (const Op& op : pending)
+                Apply(tree, op);
+        });
+        pending.clear();
+        failureTold = false;
+    }
+
+    // Later tries of changes already said to be unsaved are not logged again.
+    void WritePendingOrLog(const char* when)
+    {
+        try {
+            WritePending();
+        } catch (const std::exception& e) {
+            if (!std::exchange(failureTold, true))
+                qWarning("registry: %s: %s", when, e.what());
+        }
+    }
 
     static void Apply(Node& tree, const Op& op)
     {
@@ -453,11 +502,7 @@ TRegistry::TRegistry() : d(std::make_unique<Impl>())
 
 TRegistry::~TRegistry()
 {
-    try {
-        Flush();
-    } catch (const std::exception& e) {
-        qWarning("registry: settings not saved: %s", e.what());
-    }
+    d->WritePendingOrLog("settings not saved");
 }
 
 QString TRegistry::FileName()
@@ -467,29 +512,12 @@ QString TRegistry::FileName()
 
 void TRegistry::Flush()
 {
-    if (d->pending.empty())
-        return;
-    const QString fileName = FileName();
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        throw ERegistryException("Cannot create the settings folder");
-    QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockTimeoutMs))
-        throw ERegistryException("The settings file is locked");
-    Node fresh;
-    switch (LoadTree(fileName, fresh)) {
-    case TLoadResult::Unreadable:
-        throw ERegistryException("Cannot read the settings file");
-    case TLoadResult::Corrupt:
-        KeepDamagedFile(fileName);
-        break;
-    default:
-        break;
+    try {
+        d->WritePending();
+    } catch (const std::exception&) {
+        d->failureTold = true; // the caller hears of it
+        throw;
     }
-    for (const Impl::Op& op : d->pending)
-        Impl::Apply(fresh, op);
-    SaveTree(fileName, fresh);
-    d->pending.clear();
-    d->root = std::move(fresh);
 }
 
 bool TRegistry::OpenKey(const AnsiString& key, bool canCreate)
@@ -501,11 +529,7 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate)
         return false;
     }
     // A failed open leaves the previous key current, as the platform's registry does.
-    try {
-        Flush();
-    } catch (const std::exception& e) {
-        qWarning("registry: settings not saved yet: %s", e.what());
-    }
+    d->WritePendingOrLog("settings not saved yet");
     d->Reload();
     if (!FindNode(d->root, path)) {
         if (!canCreate)
@@ -518,11 +542,7 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate)
 
 void TRegistry::CloseKey()
 {
-    try {
-        Flush();
-    } catch (const std::exception& e) {
-        qWarning("registry: settings not saved yet: %s", e.what());
-    }
+    d->WritePendingOrLog("settings not saved yet");
     d->current.clear();
 }
 

@@ -1,9 +1,9 @@
 #include "platform/Stream.h"
 
 #include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -197,6 +197,10 @@ int64_t TFileStream::Read(void* buffer, int64_t count)
 int64_t TFileStream::Write(const void* buffer, int64_t count)
 {
     const qint64 n = m_device->write(static_cast<const char*>(buffer), count);
+    // A replaced file says why its write failed, so the save's message can.
+    if (n != count && count > 0)
+        if (const auto* saved = dynamic_cast<const TCheckedSaveFile*>(m_device.get()))
+            throw EWriteError(saved->FailureReason());
     return n < 0 ? 0 : n;
 }
 
@@ -230,7 +234,7 @@ namespace {
 
 std::unique_ptr<QFileDevice> OpenSaveFile(const AnsiString& fileName)
 {
-    auto file = std::make_unique<QSaveFile>(SjisPathToQString(fileName));
+    auto file = std::make_unique<TCheckedSaveFile>(SjisPathToQString(fileName));
     if (!file->open(QIODevice::WriteOnly))
         throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
     return file;
@@ -253,6 +257,5 @@ QSaveFile& TSafeFileStream::SaveFile()
 
 void TSafeFileStream::Commit()
 {
-    if (!SaveFile().commit())
-        throw EWriteError(AnsiString("Stream write error"));
+    static_cast<TCheckedSaveFile&>(SaveFile()).CommitChecked();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/BinaryRecords.h"
 #include "foundation/FileHistory.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFileInfo>
 
@@ -368,6 +369,26 @@ TEST_F(SheetObjectTest, AFailedWriteLeavesThePreviousFileAsItWas)
         << "no half-written file is left beside it";
     EXPECT_TRUE(sheet->IsModified());
     EXPECT_EQ(sheet->FileName, path);
+}
+
+TEST_F(SheetObjectTest, ASaveOverItselfOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    auto sheet = NewSheet(Grid12());
+    const AnsiString path = PathOf("full.PMD");
+    ASSERT_TRUE(sheet->SaveAs(path));
+    const Bytes before = FileBytes(path);
+    sheet->SetModified();
+    const std::string result = RunWithFileSizeLimit(static_cast<int64_t>(before.size()) - 1, [&] {
+        messages->Shown.clear();
+        std::string told = sheet->Save() ? "saved" : "not saved";
+        told += sheet->IsModified() ? ", modified" : ", unmodified";
+        for (const auto& shown : messages->Shown)
+            told += ": " + SjisToUtf8(shown.Text);
+        return told;
+    });
+    EXPECT_EQ(result, "not saved, modified: セーブできませんでした\rファイルが大きすぎます");
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.PMD")});
 }
 
 TEST_F(SheetObjectTest, SaveAsNamesTheSheetClearsTheChangeAndRemembersTheFile)

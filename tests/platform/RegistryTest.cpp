@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/TempConfigHome.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,34 @@ TEST_F(RegistryTest, AFailedWriteIsLoggedNotThrownAndStaysPending)
     TRegistry next;
     ASSERT_TRUE(next.OpenKey("\\K", false));
     EXPECT_EQ(next.ReadInteger("V"), 3);
+}
+
+TEST_F(RegistryTest, ChangesThatCannotBeWrittenAreLoggedOnceUntilWritten)
+{
+    const QString blocker = config.Path() + QStringLiteral("/file");
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TLogCapture log;
+    {
+        qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\K", true));
+        reg.WriteInteger("V", 3);
+        reg.CloseKey();
+        ASSERT_TRUE(reg.OpenKey("\\K", false));
+        reg.CloseKey();
+        EXPECT_EQ(log.Messages().size(), 1) << log.Messages().join(u'|').toStdString();
+        qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
+        ASSERT_TRUE(reg.OpenKey("\\K", false)) << "written at last";
+        qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+        reg.WriteInteger("V", 4);
+        reg.CloseKey();
+        EXPECT_EQ(log.Messages().size(), 2) << "a new failure after a write is told again";
+    }
+    EXPECT_EQ(log.Messages().size(), 2) << "nor again when the registry goes";
+    qputenv("XDG_CONFIG_HOME", config.Path().toUtf8());
 }
 
 TEST_F(RegistryTest, DeleteKeyRemovesTheSubtree)

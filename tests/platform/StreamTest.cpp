@@ -1,9 +1,12 @@
 #include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 #include "platform/Stream.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <cerrno>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -116,6 +119,64 @@ TEST(SafeFileStream, ReplacesTheFileOnlyOnCommit)
         s.Commit();
     }
     EXPECT_EQ(FileContents(target), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// 40,000 bytes in writes of 100, so that the device's buffer fills more than once; the limit
+// stops the file at every kind of place: before its first byte, inside the buffer, at the
+// buffer's edge, in a later write and at the last byte.
+TEST(SafeFileStream, AFullDiskAnywhereKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("design.pmd"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    constexpr int64_t Size = 40000;
+    const auto save = [&] {
+        return Utf8MessageOf([&] {
+            TSafeFileStream s(QStringToSjis(target));
+            const std::string block(100, 'n');
+            for (int64_t done = 0; done < Size; done += 100)
+                s.WriteBuffer(block.data(), 100);
+            s.Commit();
+        });
+    };
+    for (const int64_t limit : {int64_t(0), int64_t(1), int64_t(99), int64_t(16383), int64_t(16384),
+                                int64_t(16385), int64_t(32768), Size - 1}) {
+        EXPECT_EQ(RunWithFileSizeLimit(limit, save), "ファイルが大きすぎます") << limit;
+        EXPECT_EQ(FileContents(target), "old") << limit;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("design.pmd")})
+            << "no new file is left beside it: " << limit;
+    }
+    EXPECT_EQ(RunWithFileSizeLimit(Size, save), "(nothing raised)") << "room for every byte";
+    EXPECT_EQ(FileContents(target), QByteArray(Size, 'n'));
+}
+
+TEST(SafeFileStream, AFileRewrittenInPlaceIsTheSizeItWasWrittenTo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("patched"));
+    TSafeFileStream s(QStringToSjis(target));
+    s.WriteBuffer("0123456789", 10);
+    s.SetPosition(2);
+    s.WriteBuffer("ab", 2);
+    s.Commit();
+    EXPECT_EQ(FileContents(target), "01ab456789");
+}
+
+TEST(SafeFileStream, ReplacingAFileByItsOwnPathKeepsItOnAFullDisk)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("settings.json"));
+    ReplaceFileContents(target, "old");
+    EXPECT_EQ(Utf8MessageOf([&] { ReplaceFileContents(dir.filePath(QStringLiteral("none/x")), "x"); }),
+              "ファイルを作成できません: " + dir.filePath(QStringLiteral("none/x")).toStdString());
+    EXPECT_EQ(RunWithFileSizeLimit(3, [&] { return Utf8MessageOf([&] { ReplaceFileContents(target, "new!"); }); }),
+              "ファイルが大きすぎます");
+    EXPECT_EQ(FileContents(target), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 

@@ -98,7 +98,8 @@ std::unique_ptr<TOpenCopy> WriteCopy(const QString& fileName, const TOleBytes& c
         !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return nullptr;
     const auto size = static_cast<qint64>(contents.size());
-    if (file.write(reinterpret_cast<const char*>(contents.data()), size) != size)
+    // The device buffers: a full disk shows in the flush, and a cut copy must not come back.
+    if (file.write(reinterpret_cast<const char*>(contents.data()), size) != size || !file.flush())
         return nullptr;
     file.close();
     return std::make_unique<TOpenCopy>(std::move(folder), path, contents);

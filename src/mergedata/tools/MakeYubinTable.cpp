@@ -7,12 +7,13 @@
 //     a table as Shift-JIS CSV (YubinSources.h) -> YUBIN.DB.
 
 #include "mergedata/YubinSources.h"
+#include "platform/Exceptions.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +27,6 @@ QString Argument(char* text)
 
 void WriteNote(const QString& path, const TYubinSource& source, size_t rows)
 {
-    QSaveFile note(path);
     const QString text =
         QStringLiteral("YUBIN.DB: the postal-code dictionary of the program, %1 rows made from the package %2 %3 "
                        "(data of %4; MIT licence, see LICENSE beside this file).\n"
@@ -35,8 +35,11 @@ void WriteNote(const QString& path, const TYubinSource& source, size_t rows)
             .arg(rows)
             .arg(QString::fromStdString(source.Name), QString::fromStdString(source.Version),
                  QString::fromStdString(source.Date));
-    if (!note.open(QIODevice::WriteOnly) || note.write(text.toUtf8()) < 0 || !note.commit())
-        throw std::runtime_error("cannot write " + path.toStdString());
+    try {
+        ReplaceFileContents(path, text.toUtf8());
+    } catch (const Exception& e) {
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + e.what());
+    }
 }
 
 void CopyLicence(const QString& from, const QString& to)

@@ -6,6 +6,7 @@
 #include "document/ole/OleCopyOpener.h"
 #include "document/ole/OleStreams.h"
 #include "platform/MessageService.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -152,6 +153,21 @@ TEST_F(OleCopyOpenerTest, APictureOpensAsAPrivateCopyAndComesBackWhenClosed)
     ASSERT_TRUE(package);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(package->Contents.data()), int(package->Contents.size())),
               Png() + "tail");
+}
+
+TEST_F(OleCopyOpenerTest, ACopyCutShortByAFullDiskIsNeverOpened)
+{
+    auto item = PackageOf("写真.png", Png());
+    const std::string result = RunWithFileSizeLimit(Png().size() - 1, [&] {
+        messages->Answers = {TMsgResult::Yes};
+        item->DoVerb(0);
+        std::string told = item->GetState() == TOleState::Loaded ? "loaded" : "open";
+        told += ", " + std::to_string(opened.size()) + " opened";
+        for (const auto& shown : messages->Shown)
+            told += ": " + SjisToUtf8(shown.Text);
+        return told + (TempEntries().isEmpty() ? "" : ", a copy left");
+    });
+    EXPECT_EQ(result, "loaded, 0 opened: 埋め込まれたファイル「写真.png」を開きますか？: このOLEオブジェクトはここでは開けません");
 }
 
 TEST_F(OleCopyOpenerTest, TheCopysNameTakesTheSuffixOfItsContents)

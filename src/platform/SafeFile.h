@@ -1,0 +1,38 @@
+#pragma once
+// The one way the program replaces a file: a new file beside the target, every write checked,
+// the buffer flushed and checked, the bytes synced and their size on the disk compared before
+// the rename. Any failure drops the new file, leaves the old one byte for byte and raises
+// EWriteError with the system's reason, so the caller can show its own message.
+
+#include "platform/AnsiString.h"
+
+#include <QSaveFile>
+
+class TCheckedSaveFile : public QSaveFile {
+public:
+    explicit TCheckedSaveFile(const QString& path);
+
+    // Replaces the target with what was written; raises EWriteError as above.
+    void CommitChecked();
+    // Why the write that failed failed.
+    AnsiString FailureReason() const;
+
+    bool resize(qint64 size) override;
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    [[noreturn]] void Fail(int errorCode);
+
+    bool m_failed = false;
+    int m_errorCode = 0; // of the first failed write, 0 when the system gave none
+    qint64 m_end = 0;    // the size of the file as written
+};
+
+// Replaces the file at path with bytes; raises EFCreateError when the new file cannot be
+// made and EWriteError when it cannot be written.
+void ReplaceFileContents(const QString& path, const QByteArray& bytes);
+
+// Why a write failed, from the system's error code (0 when the system gave none).
+AnsiString WriteFailureReason(int errorCode);
