@@ -180,7 +180,8 @@ void TImageBrowser::Edit()
         return;
     TPoint point{0, 0};
     bool transparent = false;
-    if (std::shared_ptr<I_Illust> edited = editor->EditIllust(m_picture, point, transparent))
+    std::shared_ptr<I_Illust> edited = editor->EditIllust(m_picture, point, transparent);
+    if (edited && edited != m_picture) // OK without a change answers the picture itself
         SetPicture(std::move(edited), true);
 }
 
