@@ -5,6 +5,8 @@
 #include "barcode/EanUpcPainter.h"
 #include "barcode/TwoWidthPainter.h"
 
+#include <QImage>
+
 const std::array<TBarcodePainterSlot, BarcodeTypeCount>& BarcodePainterSlots()
 {
     static const std::array<TBarcodePainterSlot, BarcodeTypeCount> table = {{
@@ -37,4 +39,21 @@ void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const 
         return;
     TBarcodeDrawPass pass(canvas, frame, record.Rotate, output, stretchRatio);
     slot.Painter(TBarcodePaintJob{pass, record, text, pixelSize, slot.Variant});
+}
+
+TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text)
+{
+    // Laid out unturned at one pixel per 1/100 mm in a frame of 200 mm; only the extent is kept.
+    constexpr int32_t FrameSide = 20000;
+    constexpr long double PixelSize = 1;
+    if (record.BarType >= BarcodeTypeCount || !BarcodePainterSlots()[record.BarType].Painter)
+        return {};
+    TBarcodeRecord unturned = record;
+    unturned.Rotate = 0;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas(&scratch);
+    TBarcodeDrawPass pass(canvas, TRect{0, 0, FrameSide, FrameSide}, 0, false);
+    const TBarcodePainterSlot& slot = BarcodePainterSlots()[record.BarType];
+    slot.Painter(TBarcodePaintJob{pass, unturned, text, PixelSize, slot.Variant});
+    return pass.HasDrawnExtent() ? pass.DrawnExtent() : TRect{};
 }
