@@ -313,7 +313,7 @@ TEST_F(ProgramTest, AnExceptionEscapingAnEventHandlerIsShownAndTheDesignStaysOpe
 }
 
 // A label width far beyond the sheet typed in the grid paper editor, reached from the start
-// dialog's new design: the editor shows its fit message and the program goes on.
+// dialog's new design and the paper dialog's maintenance mode: the program goes on.
 TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
@@ -321,7 +321,11 @@ TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
     NewDesignFromStartDialog();
     QString paperDialog;
     ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+    // The catalogue's maintenance code, typed with Alt, shows 新規作成 on the list page.
+    Keys(paperDialog, {QStringLiteral("alt+v"), QStringLiteral("alt+r"), QStringLiteral("alt+k"), QStringLiteral("alt+p"),
+                       QStringLiteral("alt+p")});
     Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    Screenshot(QStringLiteral("paper-editor-0-list"));
     Keys(paperDialog, {QStringLiteral("alt+n")});
     QString kind;
     ASSERT_TRUE(WaitFor([&] { return !(kind = WindowNamed(QStringLiteral("^新規用紙作成$"))).isEmpty(); }, 20000));
@@ -333,17 +337,14 @@ TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
         return !editor.isEmpty() && editor != kind;
     }, 20000)) << "the grid editor";
     Screenshot(QStringLiteral("paper-editor-2-grid"));
-    // From the size list: sheet width and height, the two counts, the four margins and gaps,
-    // then the label width.
-    QStringList tabs;
-    for (int i = 0; i < 9; ++i)
-        tabs << QStringLiteral("Tab");
-    Keys(editor, tabs);
+    // A click into ラベル横幅, the field below 右側間隔 (the first label width field, 52.5 mm).
+    ClickInWindow(editor, 100, 244);
     Keys(editor, {QStringLiteral("ctrl+a")});
     XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("99999")});
     Keys(editor, {QStringLiteral("Tab")});
     QThread::msleep(500);
     Screenshot(QStringLiteral("paper-editor-3-typed"));
+    QThread::msleep(500);
     EXPECT_EQ(first.state(), QProcess::Running) << "the typed size ended nothing";
     EXPECT_EQ(WindowNamed(QStringLiteral("^新規用紙作成$")), editor) << "the editor is still open";
     Keys(editor, {QStringLiteral("Escape")});
