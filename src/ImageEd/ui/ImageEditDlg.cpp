@@ -550,20 +550,10 @@ std::shared_ptr<I_Illust> TImageEditDlg::EditImage(const std::shared_ptr<I_Illus
     if (ExecuteModal(*this) != QDialog::Accepted)
         return nullptr;
     transparent = m_processor.NeedsTransparency();
-    if (ChangesNothing())
-        return source;
     const std::unique_ptr<TBitmap32> result = m_processor.GetResult()->Copy();
     if (transparent)
         result->SetPixelColor(0, result->Height() - 1, m_processor.GetBackColor());
     return JpegCheck->Checked() ? BitmapToJpegIllust(*result) : BitmapIllust(*result);
-}
-
-bool TImageEditDlg::ChangesNothing() const
-{
-    const TRect whole{0, 0, m_source->GetWidth(), m_source->GetHeight()};
-    return m_cutter->GetSelection() == whole && !m_processor.GetTrimMask() && m_processor.GetFadeWidth() == 0 &&
-           m_processor.GetHalftone() == 0 && m_processor.GetMonotoneColor() == NoMonotoneColor &&
-           m_processor.GetRotation() == 0 && !JpegCheck->Checked();
 }
 
 std::shared_ptr<I_Illust> TImageEditDlg::RotateImage(const std::shared_ptr<I_Illust>& source, TPoint aspect,

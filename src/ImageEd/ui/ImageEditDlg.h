@@ -33,8 +33,7 @@ public:
     // Runs modally on the source; aspect (0, 0) lets the crop take any shape. With
     // transparent set, the source's transparent area is cut away too and its transparent
     // colour is the back colour. The edited picture on OK (transparent then tells whether it
-    // needs its transparent colour, which its bottom-left pixel carries); the source itself
-    // when OK changed nothing; none on cancel.
+    // needs its transparent colour, which its bottom-left pixel carries); none on cancel.
     std::shared_ptr<I_Illust> EditImage(const std::shared_ptr<I_Illust>& source, TPoint aspect, bool& transparent);
     // Without showing anything: the whole picture turned by degrees.
     std::shared_ptr<I_Illust> RotateImage(const std::shared_ptr<I_Illust>& source, TPoint aspect, int32_t degrees,
@@ -100,9 +99,6 @@ private:
     void SetRotationTo(int degrees);
 
     void TakeSource(const std::shared_ptr<I_Illust>& source, TPoint aspect, bool transparent);
-    // The whole picture selected, no effect chosen and no JPEG asked for: the result would
-    // only be the picture again, without what only the source holds (its transparency).
-    bool ChangesNothing() const;
     void SelectionChanged();
     void RebuildTrimMask();
     void Refresh();

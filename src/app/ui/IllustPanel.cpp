@@ -96,10 +96,7 @@ void TIllustPanel::EditImage()
     TPoint aspect{0, 0};
     // The object keeps its own transparency whatever the editor answers.
     bool transparent = false;
-    const std::shared_ptr<I_Illust> own = image->Illust().GetIllust();
-    std::shared_ptr<I_Illust> edited = editor->EditIllust(own, aspect, transparent);
-    if (edited != own) // OK without a change answers the picture itself: nothing to do
-        ReplaceImage(std::move(edited), true);
+    ReplaceImage(editor->EditIllust(image->Illust().GetIllust(), aspect, transparent), true);
 }
 
 void TIllustPanel::ChooseImage(std::shared_ptr<I_Illust> picture)

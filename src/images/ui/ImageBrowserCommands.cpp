@@ -180,8 +180,7 @@ void TImageBrowser::Edit()
         return;
     TPoint point{0, 0};
     bool transparent = false;
-    std::shared_ptr<I_Illust> edited = editor->EditIllust(m_picture, point, transparent);
-    if (edited && edited != m_picture) // OK without a change answers the picture itself
+    if (std::shared_ptr<I_Illust> edited = editor->EditIllust(m_picture, point, transparent))
         SetPicture(std::move(edited), true);
 }
 
