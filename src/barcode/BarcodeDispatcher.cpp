@@ -1,9 +1,14 @@
 #include "barcode/BarcodeDispatcher.h"
 
+#include "barcode/BarcodeGeometry.h"
 #include "barcode/Code128Painter.h"
 #include "barcode/CustomerBarcodePainter.h"
 #include "barcode/EanUpcPainter.h"
 #include "barcode/TwoWidthPainter.h"
+#include "foundation/Coordinate.h"
+
+#include <QImage>
+#include <cmath>
 
 const std::array<TBarcodePainterSlot, BarcodeTypeCount>& BarcodePainterSlots()
 {
@@ -37,4 +42,31 @@ void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const 
         return;
     TBarcodeDrawPass pass(canvas, frame, record.Rotate, output, stretchRatio);
     slot.Painter(TBarcodePaintJob{pass, record, text, pixelSize, slot.Variant});
+}
+
+TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text)
+{
+    if (record.BarType >= BarcodeTypeCount || !BarcodePainterSlots()[record.BarType].Painter)
+        return {};
+    // Laid out unturned in the printer's pixels, as the screen and the printer lay it out, in
+    // a frame of 400 mm; only the extent is kept.
+    const long double pixelSize = PixelSizeForDpi(GetPrinterResolution().Dpi);
+    if (pixelSize <= 0)
+        return {};
+    const auto side = static_cast<int32_t>(40000 / pixelSize);
+    TBarcodeRecord unturned = record;
+    unturned.Rotate = 0;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas(&scratch);
+    TBarcodeDrawPass pass(canvas, TRect{0, 0, side, side}, 0, false);
+    const TBarcodePainterSlot& slot = BarcodePainterSlots()[record.BarType];
+    slot.Painter(TBarcodePaintJob{pass, unturned, text, pixelSize, slot.Variant});
+    if (!pass.HasDrawnExtent())
+        return {};
+    // Back to 1/100 mm, a pixel more each way for the rounding of the frame to pixels.
+    const auto length = [pixelSize](int32_t pixels) {
+        return static_cast<int32_t>(std::ceil((static_cast<long double>(pixels) + (pixels < 0 ? -1 : 1)) * pixelSize));
+    };
+    const TRect& e = pass.DrawnExtent();
+    return {length(e.Left), length(e.Top), length(e.Right), length(e.Bottom)};
 }

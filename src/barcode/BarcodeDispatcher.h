@@ -23,3 +23,9 @@ const std::array<TBarcodePainterSlot, BarcodeTypeCount>& BarcodePainterSlots();
 // Unknown types draw the background only.
 void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const TBarcodeRecord& record,
                        const AnsiString& text, long double pixelSize, bool output, double stretchRatio = 1.0);
+
+// Everything the barcode of record and text lays out on the screen (bars, spaces and text,
+// the sample for no text) in the current printer's pixels, as 1/100 mm from the frame's
+// top-left corner, along and across the symbol whatever its direction. Empty when nothing but
+// the cross would be drawn.
+TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text);

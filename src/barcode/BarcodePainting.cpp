@@ -47,6 +47,26 @@ void FillTriangle(TCanvas& canvas, const std::vector<TPoint>& points, TColor col
     canvas.Polygon(points);
 }
 
+// Twelve screen pixels high, in the default face, clipped to the frame.
+void DrawCrossReason(TBarcodeDrawPass& pass, const AnsiString& reason)
+{
+    constexpr int ReasonPixels = 12;
+    if (reason.empty() || pass.Output())
+        return;
+    TCanvas& canvas = pass.Canvas();
+    TFont font;
+    font.Name = DefaultFontFace();
+    font.Height = std::max<int32_t>(1, ClampToInt32(Round(ReasonPixels / static_cast<long double>(pass.StretchRatio()))));
+    font.Charset = SHIFTJIS_CHARSET;
+    font.Color = clRed;
+    canvas.Font = font;
+    canvas.Brush.Style = bsClear;
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+    const TRect& frame = pass.Frame();
+    canvas.TextRect(frame, frame.Left + 2, frame.Top + 2, reason);
+}
+
 } // namespace
 
 int32_t TextAlignment(TCharShift shift)
@@ -170,10 +190,12 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass)
         mark(midAlong - half, 0, midAlong - half + side, 0, midAlong, -height, clGreen);
 }
 
-bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome)
+bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiString& crossReason)
 {
-    if (outcome == TBarcodeOutcome::Cross)
+    if (outcome == TBarcodeOutcome::Cross) {
         DrawInvalidCross(pass.Canvas(), pass.Frame());
+        DrawCrossReason(pass, crossReason);
+    }
     return outcome == TBarcodeOutcome::Symbol;
 }
 

@@ -68,7 +68,9 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass);
 
 // The opening steps after the encoder's check: false when nothing more is drawn (no data
 // on an output canvas, or the cross alone was drawn for a structural error).
-bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome);
+// A reason given with the cross is written in red at the frame's top-left corner on the
+// screen, so that the user sees why the data is refused.
+bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiString& crossReason = {});
 // The closing steps: the elements, the bars, the text, then the sample letters, the cross
 // over replaced characters and the overflow marks.
 void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,

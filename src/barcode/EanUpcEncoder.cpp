@@ -112,6 +112,7 @@ TPreparedValue PrepareValue(std::string_view value, bool longForm, int32_t check
         p.Chars.pop_back(); // the supplied check digit is computed again
     if (!p.Chars.empty() && p.Chars.size() != (p.Computed ? full - 1 : full)) {
         p.Symbol.Outcome = TBarcodeOutcome::Cross;
+        p.Symbol.CrossReason = Sjis(std::to_string(p.Computed ? full - 1 : full) + "桁の数字が必要です");
         return p;
     }
     if (p.Chars.empty()) {
@@ -137,6 +138,7 @@ bool CompleteDigits(TPreparedValue& p, char check)
     }
     if (!p.Symbol.Invalid && p.Chars.back() != check) {
         p.Symbol.Outcome = TBarcodeOutcome::Cross;
+        p.Symbol.CrossReason = Sjis("チェックデジットが違います");
         return false;
     }
     p.Symbol.Digits = p.Chars;

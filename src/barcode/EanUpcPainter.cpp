@@ -123,7 +123,7 @@ TBarcodeText GroupText(const TEanSymbol& symbol, const TTextGroup& group, const 
 
 void PaintEan(const TBarcodePaintJob& job, const TEanSymbol& symbol)
 {
-    if (!BeginSymbol(job.Pass, symbol.Outcome))
+    if (!BeginSymbol(job.Pass, symbol.Outcome, symbol.CrossReason))
         return;
     const TBarcodeLayout layout = LayOutEanSymbol(symbol, EanGeometry(job.Record, job.PixelSize));
     DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid);

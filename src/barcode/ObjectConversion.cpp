@@ -133,6 +133,30 @@ void FillBarcodeData(TDrawObject& barcode, const TDrawObject& source, Kind sourc
         SetBarcodeData(barcode, value);
 }
 
+void CopyFont(const TCharProperty& from, TFanShapedCharProperty& to)
+{
+    to.FontName = from.FontName;
+    to.FontColor = from.FontColor;
+    to.Bold = from.Bold;
+    to.Italic = from.Italic;
+    to.FontSize = from.FontSize;
+    to.CharWidth = from.CharWidth;
+    to.CharHeight = from.CharHeight;
+    to.CharInterval = from.CharInterval;
+    to.LineInterval = from.LineInterval;
+}
+
+// A text draws from its character settings, an arc text from its arc settings: a text turned
+// into an arc text keeps its font, colour, style, size and spacing. (The other way the
+// character settings an arc text carries along go back as they are.)
+void CarryFontIntoArc(const TDrawObject& object, TDrawObject& made)
+{
+    auto* arc = GetProperty<TFanShapedCharProperty>(made);
+    const auto* text = GetProperty<TCharProperty>(object);
+    if (arc && text && !GetProperty<TFanShapedCharProperty>(object))
+        CopyFont(*text, *arc);
+}
+
 } // namespace
 
 std::optional<TConversionKind> ConversionKindOf(const TDrawObject& object)
@@ -191,6 +215,7 @@ std::unique_ptr<TDrawObject> ConvertObject(const TDrawObject& object, TConversio
         if (from && to)
             to->Assign(*from);
     }
+    CarryFontIntoArc(object, *made);
     if (target == Kind::Character || target == Kind::FanShapedChar)
         FillEmptyText(GetProperty<TStrListProperty>(*made)->Lines, object, source, target);
     else if (target == Kind::Barcode)

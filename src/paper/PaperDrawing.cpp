@@ -52,6 +52,28 @@ QPainterPath ClipPath(uint8_t shape, const QSize& size, double cornerX, double c
     return path;
 }
 
+// A label's pixel rectangle can be held as a bitmap of that size.
+bool FitsOneBitmap(const TRect& r)
+{
+    return r.Width() <= MaxBitmapSide && r.Height() <= MaxBitmapSide &&
+           int64_t{r.Width()} * r.Height() <= MaxBitmapPixels;
+}
+
+// A label larger than any bitmap (a size typed far beyond the sheet) goes straight onto the
+// canvas: white with its outline, without pictures, which could not be drawn at that size.
+void DrawPlainLabel(TCanvas& canvas, const TRect& r, const TLabelShapeData& shape, int32_t cornerX, int32_t cornerY,
+                    bool printerCanvas)
+{
+    canvas.Pen = TPen{printerCanvas ? clBlack : TColor(0xAFAFAF), printerCanvas ? 2 : 1, psSolid, pmCopy};
+    canvas.Brush = TBrush{clWhite, bsSolid};
+    if (shape.Shape == lsEllipse)
+        canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    else if (shape.Shape == lsRoundRect)
+        canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, cornerX, cornerY);
+    else
+        canvas.Rectangle(r);
+}
+
 } // namespace
 
 QImage TurnQuarter(const QImage& image)
@@ -94,6 +116,11 @@ void TPaperType::DrawLabels(TCanvas& canvas, const TPoint& origin, double scaleX
         // An empty or inverted rectangle (margins larger than the sheet) draws nothing.
         if (r.Width() <= 0 || r.Height() <= 0)
             continue;
+        if (!FitsOneBitmap(r)) {
+            DrawPlainLabel(canvas, r, shape, ClampToInt32(Round(2.0L * shape.CornerRadius.Value * scaleX)),
+                           ClampToInt32(Round(2.0L * shape.CornerRadius.Value * scaleY)), printerCanvas);
+            continue;
+        }
 
         const TPaperPictureRef& guide = mirror ? shape.BackImage : shape.FrontImage;
         const bool shapePicture = shape.Shape == lsShapeImage && shape.ShapeImage;

@@ -9,12 +9,13 @@
 #include "app/ui/LPMainForm.h"
 #include "app/ui/SetupProgressForm.h"
 #include "foundation/Environ.h"
+#include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "program/ProgramLibrary.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -47,9 +48,18 @@ int HandOver(int argc, char** argv, const QString& socketPath, const QElapsedTim
     return handed ? 0 : 1;
 }
 
+// For the whole-program test: an event handler that raises the text of this variable once the
+// program runs, to show that an escaped exception ends nothing. Without it nothing happens.
+void RaiseInAHandlerWhenAsked()
+{
+    const QByteArray message = qgetenv("PERMARO3_RAISE_IN_HANDLER");
+    if (!message.isEmpty())
+        QTimer::singleShot(0, [message] { throw Exception(Utf8ToSjis(message.toStdString())); });
+}
+
 int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedTimer& started)
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     // Qt sets the C locale from the environment; numbers in files and settings are read and
     // written with a point, whatever the user's locale.
     setlocale(LC_NUMERIC, "C");
@@ -75,6 +85,7 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
         QTimer::singleShot(0, &window, [&started] {
             qCInfo(lcStartup, "main window shown after %lld ms", static_cast<long long>(started.elapsed()));
         });
+        RaiseInAHandlerWhenAsked();
         result = application.exec();
     }
     AppEnviron.reset();

@@ -1,6 +1,7 @@
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeGeometry.h"
 #include "barcode/BarcodePainting.h"
+#include "barcode/EanUpcEncoder.h"
 #include "support/PixelSupport.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +237,43 @@ TEST(BarcodePainting, BackgroundFillsTheFrameAndUnknownTypesDrawNothingElse)
     }
 }
 
+TEST(BarcodeCrossReason, TheScreenShowsWhyTheDataIsRefused)
+{
+    const struct {
+        const char* Text;
+        TCheckDigitMethod Method;
+        const char* Reason;
+    } rows[] = {
+        {"490123456789", TCheckDigitMethod::None, "13桁の数字が必要です"},
+        {"49012345678", TCheckDigitMethod::Modulus10Weight3, "12桁の数字が必要です"},
+        {"4901234567890", TCheckDigitMethod::None, "チェックデジットが違います"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        const TEanSymbol symbol = EncodeJan(row.Text, true, static_cast<int32_t>(row.Method), false);
+        EXPECT_EQ(symbol.Outcome, TBarcodeOutcome::Cross);
+        EXPECT_EQ(symbol.CrossReason, Sjis(row.Reason));
+        TBarcodeRecord record;
+        record.BarType = 1;
+        record.CheckDigit = static_cast<int32_t>(row.Method);
+        const TRect frame = {20, 20, 620, 420};
+        int red[2] = {};
+        for (bool output : {false, true}) {
+            QImage image = WhiteImage(640, 440);
+            {
+                TCanvas canvas(&image);
+                DrawBarcodeOfType(1, canvas, frame, record, Sjis(row.Text), PixelSizeForDpi(600), output);
+            }
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    red[output] += qRed(p) > 200 && qGreen(p) < 100 && qBlue(p) < 100;
+                }
+        }
+        EXPECT_GT(red[0], red[1] + 20) << "the reason beside the cross on the screen";
+        EXPECT_GT(red[1], 0) << "the cross alone in print";
+    }
+}
+
 } // namespace
+

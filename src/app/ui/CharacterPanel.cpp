@@ -1,6 +1,7 @@
 #include "app/ui/CharacterPanel.h"
 
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CharacterControls.h"
@@ -13,14 +14,24 @@
 
 namespace {
 
-// The newest text object of the selection (its first entry), none without one.
-const TDrawCharacter* NewestText(const TDrawObjList* selection)
+// The newest text or arc text of the selection (its first entry), none without one.
+const TDrawCharacter_Template* NewestText(const TDrawObjList* selection)
 {
     if (!selection)
         return nullptr;
     for (const TDrawObject* object : *selection)
-        if (const auto* text = dynamic_cast<const TDrawCharacter*>(object))
-            return text;
+        if (dynamic_cast<const TDrawCharacter*>(object) || dynamic_cast<const TDrawFanShapedChar*>(object))
+            return static_cast<const TDrawCharacter_Template*>(object);
+    return nullptr;
+}
+
+// The lines an object of the text panel shows.
+const TStrings* LinesOf(const TDrawCharacter_Template& object)
+{
+    if (const auto* text = dynamic_cast<const TDrawCharacter*>(&object))
+        return &text->Text().Lines;
+    if (const auto* arc = dynamic_cast<const TDrawFanShapedChar*>(&object))
+        return &arc->Text().Lines;
     return nullptr;
 }
 
@@ -80,7 +91,7 @@ void TCharacterPanel::Refresh(const TDrawObjList* selection)
     const TCardEdCharExt* ext = m_editor.FindExtension<TCardEdCharExt>();
     if (ext && ext->SettingText())
         return;
-    const TDrawCharacter* text = NewestText(selection);
+    const TDrawCharacter_Template* text = NewestText(selection);
     m_controls->Fill(text, text ? selection->Count() : 0);
     FillText(text);
 }
@@ -91,15 +102,16 @@ void TCharacterPanel::ShowTextPage()
     m_richEdit->setFocus();
 }
 
-// The text box's change event stays detached while its text is set: showing is no edit.
-void TCharacterPanel::FillText(const TDrawCharacter* text)
+// The text box's change event stays detached while its text is set: showing is no edit. It
+// types the lines of a text object; an arc text's lines it only shows.
+void TCharacterPanel::FillText(const TDrawCharacter_Template* text)
 {
     QStringList lines;
-    if (text)
-        for (const AnsiString& line : text->Text().Lines)
+    if (const TStrings* own = text ? LinesOf(*text) : nullptr)
+        for (const AnsiString& line : *own)
             lines << SjisToQString(line);
     const QString shown = lines.join(QLatin1Char('\n'));
-    m_richEdit->setEnabled(text != nullptr);
+    m_richEdit->setEnabled(text && dynamic_cast<const TDrawCharacter*>(text));
     if (m_richEdit->toPlainText() == shown)
         return;
     const QSignalBlocker quiet(m_richEdit);

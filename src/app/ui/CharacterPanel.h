@@ -12,7 +12,7 @@
 class QPlainTextEdit;
 class TCardEditor;
 class TCharacterControls;
-class TDrawCharacter;
+class TDrawCharacter_Template;
 class TDrawObjList;
 class TEnviron;
 
@@ -37,7 +37,7 @@ public:
     static int32_t PointSizeHeight(int32_t fontSize);
 
 private:
-    void FillText(const TDrawCharacter* text);
+    void FillText(const TDrawCharacter_Template* text);
     void ApplyTypedText();
 
     TCardEditor& m_editor;

@@ -83,14 +83,16 @@ TDrawIllust* TIllustPanel::SelectedImage(const TDrawObjList& selection, bool wit
     return image && (!withPicture || image->Illust().HasIllust()) ? image : nullptr;
 }
 
-void TIllustPanel::ReplaceImage(std::shared_ptr<I_Illust> picture)
+void TIllustPanel::ReplaceImage(std::shared_ptr<I_Illust> picture, bool keepTransparent)
 {
     TCardEdIllustExt* ext = m_editor.FindExtension<TCardEdIllustExt>();
     if (!picture || !ext)
         return;
     ext->PendingIllust = std::move(picture);
+    ext->KeepTransparent = keepTransparent;
     ext->ReplaceIllust();
     ext->PendingIllust.reset();
+    ext->KeepTransparent = false;
 }
 
 void TIllustPanel::EditImage()
@@ -102,13 +104,13 @@ void TIllustPanel::EditImage()
     TPoint aspect{0, 0};
     // The object keeps its own transparency whatever the editor answers.
     bool transparent = false;
-    ReplaceImage(editor->EditIllust(image->Illust().GetIllust(), aspect, transparent));
+    ReplaceImage(editor->EditIllust(image->Illust().GetIllust(), aspect, transparent), true);
 }
 
 void TIllustPanel::ChooseImage(std::shared_ptr<I_Illust> picture)
 {
     if (SelectedImage(m_editor.GetSelection(), false))
-        ReplaceImage(std::move(picture));
+        ReplaceImage(std::move(picture), false);
 }
 
 void TIllustPanel::SetLibraryFolder(const QString& folder)

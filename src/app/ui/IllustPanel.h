@@ -40,7 +40,8 @@ public:
 private:
     // The one selected object when it is an image object; with picture only when it shows one.
     static TDrawIllust* SelectedImage(const TDrawObjList& selection, bool withPicture);
-    void ReplaceImage(std::shared_ptr<I_Illust> picture);
+    // keepTransparent: the object keeps its "背景透過" flag (an edited picture of its own).
+    void ReplaceImage(std::shared_ptr<I_Illust> picture, bool keepTransparent);
 
     TCardEditor& m_editor;
     bool m_filling = false;

@@ -1,5 +1,6 @@
 #include "barcode/ui/BarcodeCreators.h"
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/CreateNumberingBarCodeDlg.h"
@@ -66,16 +67,27 @@ TPoint VisibleCentre(TCardEditor& editor)
     return centre;
 }
 
-// Adds the object a third by a quarter of the face's smaller side, centred on the view.
-TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawRectShape> object)
+// The frame's width and height that hold the whole symbol the barcode shows at its settings.
+TPoint SymbolSize(const TDrawBarcode_Base& barcode)
+{
+    const TBarcodeRecord& record = barcode.Barcode().BarcodeRecord;
+    const TRect extent = BarcodeSymbolExtent(record, barcode.Barcode().Text);
+    const TPoint along{std::max(extent.Right, 0), std::max(extent.Bottom, 0)};
+    return record.Rotate % 2 == 0 ? along : TPoint{along.Y, along.X};
+}
+
+// Adds the object a third by a quarter of the face's smaller side, or larger where its symbol
+// needs it, centred on the view.
+TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawBarcode_Base> object)
 {
     TCardObject* card = editor.GetCard();
     if (!card)
         return nullptr;
     const TPoint page = editor.GetPageSize();
     const int32_t side = std::min(page.X, page.Y);
-    const int32_t width = side / 3;
-    const int32_t height = side / 4;
+    const TPoint symbol = SymbolSize(*object);
+    const int32_t width = std::max(side / 3, symbol.X);
+    const int32_t height = std::max(side / 4, symbol.Y);
     const TPoint centre = VisibleCentre(editor);
     const int32_t left = centre.X - width / 2;
     const int32_t top = centre.Y - height / 2;

@@ -61,6 +61,8 @@ void TCardEdIllustExt::ReplaceIllust()
         return;
     std::unique_ptr<TIllustProperty> image = CopyOfProperty(*own);
     image->SetIllust(PendingIllust);
+    if (KeepTransparent)
+        image->Transparent = own->Transparent;
     std::unique_ptr<TRectProperty> rect = image->KeepAspect ? RefittedRect(*object, *image) : nullptr;
     std::vector<const TObjProperty*> properties{image.get()};
     if (rect)

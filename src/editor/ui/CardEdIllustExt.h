@@ -14,6 +14,9 @@ class TCardEdIllustExt : public TCardEdExtension {
 public:
     // The image ReplaceIllust gives; the main window sets it first.
     std::shared_ptr<I_Illust> PendingIllust;
+    // With the pending image the object keeps its "背景透過" flag (an edited picture of its
+    // own) instead of taking the image's default (a picture chosen anew).
+    bool KeepTransparent = false;
 
     virtual void SetTransparentStep(TIllustProperty& property, bool checked);
     virtual void SetKeepAspectStep(TIllustProperty& property, bool checked);

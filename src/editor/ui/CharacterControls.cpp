@@ -1,6 +1,7 @@
 #include "editor/ui/CharacterControls.h"
 
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "editor/ui/CardEdCharExt.h"
 #include "editor/ui/CardEdDefaults.h"
 #include "editor/ui/CardEdRectExt.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 struct TCharacterControls::TGroups {
     QButtonGroup* Shift = nullptr;
@@ -471,6 +473,8 @@ void TCharacterControls::Fill(const TDrawCharacter_Template* object, int selecte
         FillSettings(*object);
         FillSizes(*object);
         FillFrame(*object);
+        if (const auto* arc = dynamic_cast<const TDrawFanShapedChar_Template*>(object))
+            FillArcSettings(arc->FanShapedChar());
         m_c.CharDefaultSetBtn->setEnabled(selected == 1);
     } else {
         SetDown(m_groups->Direction, -1);
@@ -506,6 +510,32 @@ void TCharacterControls::FillSettings(const TDrawCharacter_Template& object)
     c.NoWrapMode->setEnabled(!p.FixedFrame);
     SetDown(m_groups->Rotate, p.Rotation);
     c.FontColorCombo->SetColor(p.FontColor);
+}
+
+void TCharacterControls::FillArcSettings(const TFanShapedCharProperty& p)
+{
+    TCharacterControlSet& c = m_c;
+    m_fontName->SetFontName(SjisToQString(p.FontName));
+    m_fontSize->SetFontSize(p.FontSize);
+    m_fontSize->SetEnabled(true);
+    SetDown(m_groups->Shift, p.CharShift);
+    ShowLength(c.CharVIntervalEdit, p.LineInterval.Value);
+    ShowLength(c.CharHIntervalEdit, p.CharInterval.Value);
+    SetChecked(c.BoldBtn, p.Bold);
+    SetChecked(c.ItalicBtn, p.Italic);
+    c.FontColorCombo->SetColor(p.FontColor);
+    ShowLength(c.CharWidth, p.FontSize >= 1 ? PointSizeWidth(p.FontSize) : p.CharWidth.Value);
+    ShowLength(c.CharHeight, p.FontSize >= 1 ? PointSizeHeight(p.FontSize) : p.CharHeight.Value);
+    c.CharWidth->setEnabled(true);
+    c.CharHeight->setEnabled(true);
+    std::vector<QWidget*> unused{c.UnderlineBtn,    c.FixedFrameBtn,          c.FixedFrameAutoSizeBtn,
+                                 c.FreeFrameBtn,    c.CharHBtn,               c.CharVBtn,
+                                 c.CharAutoReductionCheck, c.CharVertInHorzCheck, c.ForceRatio,
+                                 c.NoWrapMode,      c.CharRotateGroupBox};
+    unused.insert(unused.end(), c.CharVShiftBtns.begin(), c.CharVShiftBtns.end());
+    unused.insert(unused.end(), c.MarginEdits.begin(), c.MarginEdits.end());
+    for (QWidget* control : unused)
+        control->setEnabled(false);
 }
 
 void TCharacterControls::FillSizes(const TDrawCharacter_Template& object)

@@ -29,6 +29,7 @@ class TCardEdRectExt;
 class TCardEditor;
 class TDrawCharacter_Template;
 class TEnviron;
+class TFanShapedCharProperty;
 class TFontNameSelector;
 class TFontSizeSelectorEx;
 class TMyCheckBox;
@@ -88,8 +89,8 @@ public:
     TCharacterControls(TCardEditor& editor, TEnviron& environ, const QString& prefix, QWidget* parent);
     ~TCharacterControls() override;
 
-    // Shows the object; selected is how many objects are selected (for the set-as-default
-    // button). Without an object every control is disabled and both direction buttons are up.
+    // Shows the object (an arc text with its arc settings); selected is how many objects are
+    // selected (for the set-as-default button). Without an object every control is disabled and both direction buttons are up.
     void Fill(const TDrawCharacter_Template* object, int selected);
     bool Filling() const { return m_filling; }
 
@@ -117,6 +118,10 @@ private:
     void FillSettings(const TDrawCharacter_Template& object);
     void FillSizes(const TDrawCharacter_Template& object);
     void FillFrame(const TDrawCharacter_Template& object);
+    // An arc text draws from its arc settings: they are shown, and the controls of what does
+    // not reach an arc (vertical alignment, underline, fitting, direction, rotation, margins)
+    // are disabled.
+    void FillArcSettings(const TFanShapedCharProperty& p);
     // The command, unless the panel is filling; what it raises is shown.
     void Apply(const std::function<void(TCardEdCharExt&)>& command);
     void ApplyFrame(const std::function<void(TCardEdRectExt&)>& command);

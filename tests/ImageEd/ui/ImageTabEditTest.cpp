@@ -75,6 +75,43 @@ TEST_F(ImageTabEditTest, AQuarterTurnReplacesTheImageInOneUndoableStep)
     EXPECT_EQ(Image->Frame(), TCoordRect(0, 0, 4000, 3000));
 }
 
+// The editor's answer to OK after the step, on a picture the object draws transparently.
+void EditTransparentImage(TIllustPanel& panel, TDrawIllust& image, const std::function<void(TImageEditDlg&)>& step)
+{
+    image.Illust().Transparent = true;
+    SetModalHandler([&](QDialog& dialog) {
+        auto* editor = dynamic_cast<TImageEditDlg*>(&dialog);
+        ASSERT_NE(editor, nullptr);
+        step(*editor);
+        editor->OKBtn->click();
+    });
+    panel.EditImage();
+}
+
+TEST_F(ImageTabEditTest, OkWithoutAChangeLeavesThePictureAndItsTransparencyAsTheyWere)
+{
+    Select({Image});
+    Under->Refresh(&Editor->GetSelection());
+    EditTransparentImage(*Under, *Image, [](TImageEditDlg&) {});
+    EXPECT_TRUE(Image->Illust().Transparent) << "背景透過 stays ticked";
+    const std::shared_ptr<I_Illust> edited = Image->Illust().GetIllust();
+    EXPECT_EQ(Pixels(*edited).convertToFormat(QImage::Format_RGB32), Picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(edited->GetTransparentColor(), Original->GetTransparentColor()) << "the same colour stays transparent";
+    EXPECT_EQ(Image->Frame(), TCoordRect(0, 0, 4000, 3000));
+}
+
+TEST_F(ImageTabEditTest, AnEditedPictureKeepsTheObjectsTransparency)
+{
+    Select({Image});
+    Under->Refresh(&Editor->GetSelection());
+    EditTransparentImage(*Under, *Image, [](TImageEditDlg& editor) { editor.Right90Btn->click(); });
+    ASSERT_NE(Image->Illust().GetIllust(), Original);
+    EXPECT_TRUE(Image->Illust().Transparent) << "背景透過 stays ticked";
+    Editor->Undo();
+    EXPECT_EQ(Image->Illust().GetIllust(), Original);
+    EXPECT_TRUE(Image->Illust().Transparent);
+}
+
 TEST(ShippedPatternsTest, ADozenWhiteShapesOnBlackSortedByName)
 {
     const QDir folder(QStringLiteral(RM_PROGRAM_DATA "/CutPats"));

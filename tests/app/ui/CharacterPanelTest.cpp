@@ -6,6 +6,7 @@
 #include "app/ui/LPMainForm.h"
 #include "document/SheetTestSupport.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "document/shape/DrawRectangle.h"
 #include "editor/ui/CardEditor.h"
 #include "foundation/Environ.h"
@@ -15,6 +16,7 @@
 #include "platform/TempConfigHome.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
@@ -284,6 +286,47 @@ TEST_F(CharacterPanelTest, AControlChangeIsOneUndoStepOnEverySelectedText)
     window->UpdateMainWindow(0);
     EXPECT_FALSE(a->Char().Bold || b->Char().Bold);
     EXPECT_FALSE(Down("BoldBtn"));
+}
+
+TEST_F(CharacterPanelTest, AnArcTextShowsItsArcSettingsAndTheControlsChangeWhatItDraws)
+{
+    auto made = CreateDrawObjectOf<TDrawFanShapedChar>();
+    made->Frame() = TCoordRect(500, 2000, 4500, 5000);
+    made->Text().Lines = {"ARCTEXT"};
+    TFanShapedCharProperty& arcFont = made->FanShapedChar();
+    arcFont.FontSize = 14;
+    arcFont.Bold = true;
+    arcFont.CharInterval.Value = 50;
+    TDrawFanShapedChar* arc = made.get();
+    Editor().GetCard()->AddObject(std::move(made));
+    Editor().GetCard()->Performer().Clear();
+    Select({arc});
+    for (const char* name : {"FontNameCombo", "FontSizeCombo", "BoldBtn", "ItalicBtn", "CharCenterBtn",
+                             "CharHIntervalEdit", "CharWidth", "CharHeight", "FontColorCombo"})
+        EXPECT_TRUE(Enabled(name)) << name;
+    for (const char* name : {"UnderlineBtn", "CharVTopBtn", "CharVBtn", "FixedFrameBtn", "TopMarginEdit"})
+        EXPECT_FALSE(Enabled(name)) << name << " does not reach an arc";
+    EXPECT_FALSE(Enabled("RichEdit")) << "the text box types text objects only";
+    EXPECT_EQ(window->RichEdit()->toPlainText(), QStringLiteral("ARCTEXT"));
+    EXPECT_TRUE(Down("BoldBtn"));
+    EXPECT_TRUE(Down("CharCenterBtn"));
+    EXPECT_DOUBLE_EQ(Shown("CharHIntervalEdit"), 0.5);
+    EXPECT_DOUBLE_EQ(Shown("CharHeight"), 4.94) << "an em of 14 pt";
+
+    const QImage before = Editor().grab().toImage();
+    Control<QToolButton>("BoldBtn")->click();
+    EXPECT_FALSE(arc->FanShapedChar().Bold);
+    Control<QDoubleSpinBox>("CharHIntervalEdit")->setValue(1.25);
+    EXPECT_EQ(arc->FanShapedChar().CharInterval.Value, 125);
+    auto* colour = Control<TMyColorComboBox>("FontColorCombo");
+    colour->SetColor(clRed);
+    colour->OnChange(colour);
+    EXPECT_EQ(arc->FanShapedChar().FontColor, clRed);
+    EXPECT_EQ(Steps(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_NE(Editor().grab().toImage(), before) << "the arc is drawn anew";
+    Editor().Undo();
+    EXPECT_EQ(arc->FanShapedChar().FontColor, clBlack);
 }
 
 TEST_F(CharacterPanelTest, TypingChangesEverySelectedTextAndSetAsDefaultKeepsTheSettings)

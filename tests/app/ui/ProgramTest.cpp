@@ -314,6 +314,92 @@ TEST_F(ProgramTest, AStartWithoutFilesShowsTheStartDialogAndLeavingItEndsTheProg
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// A design file of one A4 sheet of 2 x 5 labels in the folder; its path.
+QString SavedDesign(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    const QString design = folder + QLatin1Char('/') + name + QStringLiteral(".PMD");
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    auto paper = std::make_unique<TFixedPaperType>();
+    paper->Size = TCoordPoint(21000, 29700);
+    paper->LabelSize = TCoordPoint(8640, 4230);
+    paper->Columns = 2;
+    paper->Rows = 5;
+    sheet->NewType(std::move(paper), TSheetLayout{});
+    EXPECT_TRUE(sheet->SaveAs(QStringToSjis(design)));
+    return design;
+}
+
+// An exception that escapes an event handler (raised by the program's test hook) is logged and
+// shown in the program's error box; the program and its design go on.
+TEST_F(ProgramTest, AnExceptionEscapingAnEventHandlerIsShownAndTheDesignStaysOpen)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString design = SavedDesign(home.path() + QStringLiteral("/designs"), QStringLiteral("raise"));
+    environment.insert(QStringLiteral("PERMARO3_RAISE_IN_HANDLER"), QStringLiteral("試験のための例外"));
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    first.start(QStringLiteral(RM_PROGRAM_PATH), {design});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray log;
+    const auto logged = [&](const char* text) {
+        first.waitForReadyRead(20);
+        log += first.readAllStandardError();
+        return log.contains(text);
+    };
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^raise - "))).isEmpty(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return logged("an event handler failed: 試験のための例外"); }, 20000)) << log.toStdString();
+    QString box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the error box";
+    Screenshot(QStringLiteral("raise-1-box"));
+    Keys(box, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+    QThread::msleep(300);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(WindowNamed(QStringLiteral("^raise - ")), window) << "the design is still open";
+    Screenshot(QStringLiteral("raise-2-going-on"));
+}
+
+// A label width far beyond the sheet typed in the grid paper editor, reached from the start
+// dialog's new design and the paper dialog's maintenance mode: the program goes on.
+TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    Start(first, {});
+    NewDesignFromStartDialog();
+    QString paperDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+    // The catalogue's maintenance code, typed with Alt, shows 新規作成 on the list page.
+    Keys(paperDialog, {QStringLiteral("alt+v"), QStringLiteral("alt+r"), QStringLiteral("alt+k"), QStringLiteral("alt+p"),
+                       QStringLiteral("alt+p")});
+    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    Screenshot(QStringLiteral("paper-editor-0-list"));
+    Keys(paperDialog, {QStringLiteral("alt+n")});
+    QString kind;
+    ASSERT_TRUE(WaitFor([&] { return !(kind = WindowNamed(QStringLiteral("^新規用紙作成$"))).isEmpty(); }, 20000));
+    Screenshot(QStringLiteral("paper-editor-1-kind"));
+    Keys(kind, {QStringLiteral("Return")});
+    QString editor;
+    ASSERT_TRUE(WaitFor([&] {
+        editor = WindowNamed(QStringLiteral("^新規用紙作成$"));
+        return !editor.isEmpty() && editor != kind;
+    }, 20000)) << "the grid editor";
+    Screenshot(QStringLiteral("paper-editor-2-grid"));
+    // A click into ラベル横幅, the field below 右側間隔 (the first label width field, 52.5 mm).
+    ClickInWindow(editor, 100, 244);
+    Keys(editor, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("99999")});
+    Keys(editor, {QStringLiteral("Tab")});
+    QThread::msleep(500);
+    Screenshot(QStringLiteral("paper-editor-3-typed"));
+    QThread::msleep(500);
+    EXPECT_EQ(first.state(), QProcess::Running) << "the typed size ended nothing";
+    EXPECT_EQ(WindowNamed(QStringLiteral("^新規用紙作成$")), editor) << "the editor is still open";
+    Keys(editor, {QStringLiteral("Escape")});
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 // A person's session through the real window, started as the README says: the keys and the
 // mouse go to the X server, as a user's would; what the session made is then read from its file.
 TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles)

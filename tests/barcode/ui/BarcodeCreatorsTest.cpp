@@ -3,6 +3,7 @@
 
 #include "BarcodeUiFixture.h"
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodeCreators.h"
@@ -11,20 +12,21 @@
 
 namespace {
 
-TEST_F(BarcodeUiTest, InsertedBarcodeIsAThirdByAQuarterOfTheFaceInTheMiddleOfTheView)
+TEST_F(BarcodeUiTest, InsertedBarcodeIsAThirdByAQuarterOfTheFaceOrItsSymbolInTheMiddleOfTheView)
 {
     TDrawObject* object = InsertNumberingBarcode(*Editor);
     ASSERT_TRUE(object);
     ASSERT_EQ(Face->Objects.Count(), 1);
     const TCoordRect& frame = static_cast<TDrawNumberingBarcode*>(object)->Frame();
-    EXPECT_EQ(frame.Right() - frame.Left(), 2000);  // 20.00 mm
-    EXPECT_EQ(frame.Bottom() - frame.Top(), 1500); // 15.00 mm
+    const TRect symbol = BarcodeSymbolExtent(static_cast<TDrawNumberingBarcode*>(object)->Barcode().BarcodeRecord, "");
+    EXPECT_EQ(frame.Right() - frame.Left(), std::max(2000, symbol.Right));  // 20.00 mm or more
+    EXPECT_EQ(frame.Bottom() - frame.Top(), std::max(1500, symbol.Bottom)); // 15.00 mm or more
     const QWidget* viewport = Editor->ScrollBox()->viewport();
     const QPoint middle = Editor->mapFrom(viewport, viewport->rect().center());
     TPoint centre;
     Editor->GetCoordSystem().FromDevice({middle.x(), middle.y()}, true, centre);
-    EXPECT_NEAR(frame.Left() + 1000, centre.X, 20);
-    EXPECT_NEAR(frame.Top() + 750, centre.Y, 20);
+    EXPECT_NEAR((frame.Left() + frame.Right()) / 2, centre.X, 20);
+    EXPECT_NEAR((frame.Top() + frame.Bottom()) / 2, centre.Y, 20);
     Editor->Undo();
     EXPECT_EQ(Face->Objects.Count(), 0);
 }
@@ -35,7 +37,7 @@ TEST_F(BarcodeUiTest, InsertedMergeBarcodeIsBoundToTheField)
     ASSERT_TRUE(object);
     EXPECT_EQ(object->Putin().FieldName, Sjis("郵便番号"));
     EXPECT_FALSE(object->Putin().Macro);
-    EXPECT_EQ(object->Frame().Right() - object->Frame().Left(), 2000);
+    EXPECT_GE(object->Frame().Right() - object->Frame().Left(), 2000);
 }
 
 TEST_F(BarcodeUiTest, MergeDragToolRunsThePropertyDialog)

@@ -7,6 +7,7 @@
 #include "barcode/BarcodePainting.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawBarcode.h"
+#include "barcode/ui/BarcodeCreators.h"
 #include "document/DrawingContext.h"
 #include "foundation/GraphicsRecorder.h"
 #include "support/PixelSupport.h"
@@ -96,4 +97,39 @@ TEST_F(BarcodeOverflowTest, AFrameGrownToFitTakesTheMarksAwayAndThePrintReads)
     EXPECT_EQ(read[0].Data, kJan13);
 }
 
+TEST_F(BarcodeOverflowTest, EachSymbologyInsertedAtItsDefaultsDrawsWholeInItsFrame)
+{
+    constexpr QRgb kGreen = 0xFF008000;
+    for (int type = 0; type < BarcodeTypeCount; ++type) {
+        for (int rotate : {0, 1}) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", rotate " + std::to_string(rotate));
+            TBarcodeRecord& defaults =
+                static_cast<TDrawNumberingBarcode*>(DrawObjManager().GetDefaultObject(TDrawNumberingBarcode::StaticClass()))
+                    ->Barcode()
+                    .BarcodeRecord;
+            defaults.BarType = static_cast<uint8_t>(type);
+            defaults.SetTypeDefaults();
+            defaults.Rotate = rotate;
+            auto* barcode = static_cast<TDrawNumberingBarcode*>(InsertNumberingBarcode(*Editor));
+            ASSERT_NE(barcode, nullptr);
+            const TCoordRect& frame = barcode->Frame();
+            EXPECT_GE(frame.Right() - frame.Left(), 2000) << "at least a third of the face";
+            EXPECT_GE(frame.Bottom() - frame.Top(), 1500) << "at least a quarter";
+            const QImage shown = Screen();
+            const QPoint end = FrameEnd(*barcode);
+            const TRect box = barcode->GetBoundingBox(Editor->GetCoordSystem());
+            const QPoint start = Editor->mapTo(Window.get(), QPoint(box.Left, box.Top));
+            const auto outside = [&](QRgb p) { return p == kRed || p == kGreen; };
+            const TRect marks = BoxWhere(shown, outside);
+            const bool clear = marks.IsEmpty() || (marks.Left >= start.x() && marks.Top >= start.y() &&
+                                                   marks.Right <= end.x() && marks.Bottom <= end.y());
+            EXPECT_TRUE(clear) << "no overflow mark outside the frame";
+            if (!clear)
+                SaveTestPicture(shown, QStringLiteral("barcode-inserted-%1-%2").arg(type).arg(rotate));
+            Editor->Undo();
+        }
+    }
+}
+
 } // namespace
+

@@ -200,6 +200,32 @@ TEST_F(ObjectConversionTest, ConvertedObjectsKeepPlaceFlagsAndTheSettingsBothKin
     EXPECT_FALSE(ConvertObject(*sources[0], Kind::Character, Kind::Numbering));
 }
 
+TEST_F(ObjectConversionTest, ATextTurnedIntoArcTextKeepsItsFontColourAndSize)
+{
+    TDrawObject* text = AddText({"Red"});
+    TCharProperty& font = *GetProperty<TCharProperty>(*text);
+    font.FontName = Sjis("ＭＳ 明朝");
+    font.FontColor = clRed;
+    font.Bold = true;
+    font.Italic = true;
+    font.FontSize = 14;
+    font.CharInterval.Value = 50;
+    for (Kind target : {Kind::FanShapedChar, Kind::PutinFanShapedChar}) {
+        SCOPED_TRACE(ConversionKindName(target));
+        const std::unique_ptr<TDrawObject> made = ConvertObject(*text, Kind::Character, target);
+        ASSERT_TRUE(made);
+        const auto* arc = GetProperty<TFanShapedCharProperty>(*made);
+        ASSERT_NE(arc, nullptr);
+        EXPECT_EQ(arc->FontName, Sjis("ＭＳ 明朝"));
+        EXPECT_EQ(arc->FontColor, clRed);
+        EXPECT_TRUE(arc->Bold);
+        EXPECT_TRUE(arc->Italic);
+        EXPECT_EQ(arc->FontSize, 14);
+        EXPECT_EQ(arc->CharInterval.Value, 50);
+        EXPECT_EQ(arc->BaseAngle, 0) << "the arc's own settings start afresh";
+    }
+}
+
 TEST_F(ObjectConversionTest, TextToArcTextToMergeArcTextAndBackEachInOneStep)
 {
     AddText({"One", "Two"});

@@ -279,6 +279,33 @@ TEST_F(PaperDlgControl, ProductNumberSearch)
     EXPECT_FALSE(dialog->Controls().Grid->isHidden());
 }
 
+TEST_F(PaperDlgControl, TheShippedPapersAreFoundByAnyPartOfTheirListedName)
+{
+    CopyShippedCatalogue();
+    auto dialog = SetUp();
+    const TPaperFinder::TControls& f = dialog->FinderControls();
+    const struct {
+        const char* Typed;
+        std::vector<std::string> Found;
+    } cases[] = {
+        {"A4 24面", {"A4 24面", "A4 24面（角丸）"}},
+        {"24", {"A4 24面", "A4 24面（角丸）"}},
+        {"ａ４　６５", {"A4 65面"}},
+        {"往復", {"往復はがき"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        dialog->ShowPage(TPaperSelectDlg::FinderPage);
+        f.SearchEdit->setText(QString::fromUtf8(c.Typed));
+        Click(f.FindButton);
+        std::vector<std::string> found;
+        for (int i = 0; i < dialog->Control().View().Count(); ++i)
+            found.push_back(SjisToUtf8(dialog->Control().View().Get(i)->Name));
+        EXPECT_EQ(found, c.Found);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PaperDlgControl, CategoryButtonsFollowTheTable)
 {
     // A picture for the first sub-category only; the others show their names.

@@ -213,6 +213,41 @@ TEST_F(PaperEditors, TheFitCheckKeepsOkAndTheTestSheetDisabled)
     EXPECT_EQ(printer.SetUps, 1);
 }
 
+TEST_F(PaperEditors, SizesFarBeyondTheSheetGetTheFitMessageAndTheEditorGoesOn)
+{
+    constexpr int SheetWidth = -1;
+    const struct {
+        int Field;
+        const char* Typed;
+        QString Status;
+    } cases[] = {
+        {TFixedPaperDlg::LabelWidth, "300", Overflow},
+        {TFixedPaperDlg::LabelWidth, "50000", Overflow},
+        {TFixedPaperDlg::LabelWidth, "70000", Overflow},
+        {TFixedPaperDlg::LabelWidth, "99999", Overflow},
+        {TFixedPaperDlg::LabelHeight, "99999", Overflow},
+        {TFixedPaperDlg::LeftMargin, "99999", Overflow},
+        {TFixedPaperDlg::GapRight, "99999", QString()},
+        {SheetWidth, "99999", QString()},
+        {TFixedPaperDlg::LabelWidth, "9999999", Overflow},
+    };
+    TFixedPaperType paper;
+    RunEditor<TFixedPaperDlg>(paper, "", [&](TFixedPaperDlg& editor) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Typed) + " in field " + std::to_string(c.Field));
+            Click(editor.RevertButton());
+            TCoordEditor* field = c.Field == SheetWidth ? editor.SheetWidthEditor() : editor.LengthEditor(TFixedPaperDlg::TLength(c.Field));
+            TypeLength(field, QString::fromUtf8(c.Typed));
+            EXPECT_EQ(field->Edit()->text(), QString::fromUtf8(c.Typed));
+            EXPECT_EQ(editor.StatusText(), c.Status);
+            EXPECT_EQ(Buttons(editor).substr(0, 1), c.Status.isEmpty() ? "+" : "-");
+            // The preview as a paint event draws it.
+            EXPECT_NO_THROW(PreviewPicture(editor));
+        }
+    });
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PaperEditors, RevertGoesBackToThePaperAndCancelKeepsIt)
 {
     auto paper = MakeGrid(2, 5, TCoordPoint(8636, 5080), {}, TCoordPoint(1864, 2160));
