@@ -337,8 +337,16 @@ void TPrintSettingsManager::CommitPendingEntry()
     }
 }
 
+bool TPrintSettingsManager::MergeDataReadable() const
+{
+    I_PrintMergeSource* source = PrintMergeSource();
+    return !source || !m_sheet || source->Readable(*m_sheet);
+}
+
 void TPrintSettingsManager::Preview()
 {
+    if (!MergeDataReadable())
+        return;
     TPrintingDlgInterface printing;
     printing.FileTitle = SjisToQString(m_sheet->GetTitle());
     // The preview opens where it was last closed, at the zoom it had.
@@ -357,7 +365,7 @@ void TPrintSettingsManager::PrinterSetup()
 
 bool TPrintSettingsManager::Print()
 {
-    if (!m_settings)
+    if (!m_settings || !MergeDataReadable())
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {

@@ -34,6 +34,7 @@ public:
     bool HasMergeData(TSheetObject&) override { return true; }
     int32_t DataCount(TSheetObject&, bool printSelection) override { return printSelection ? SelectionCount : Count; }
     void ClearPrintSelection(TSheetObject&) override { ++Cleared; }
+    bool Readable(TSheetObject&) override { return true; }
 
     int32_t Count;
     int32_t SelectionCount = 3;
