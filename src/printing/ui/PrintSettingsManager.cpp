@@ -538,8 +538,10 @@ void TPrintSettingsManager::ShowTotals(const TTotals& totals)
 {
     m_sheetTotal = ClampToInt32(totals.Sheets);
     m_labelTotal = ClampToInt32(totals.Labels);
-    m_panel.PrintLabelNumPanel->setText(Number(totals.Labels));
-    m_panel.PrintSheetNumPanel->setText(Number(totals.Sheets));
+    // What goes through the printer: every copy.
+    const int64_t copies = std::max<int32_t>(1, m_settings->Copies);
+    m_panel.PrintLabelNumPanel->setText(Number(totals.Labels * copies));
+    m_panel.PrintSheetNumPanel->setText(Number(totals.Sheets * copies));
     const bool printable = totals.Labels > 0 && totals.Sheets > 0;
     m_panel.PrintBtn->setEnabled(printable);
     m_panel.PreviewBtn->setEnabled(printable);
