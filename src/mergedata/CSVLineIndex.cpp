@@ -15,6 +15,27 @@ bool IsAsciiText(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
+// Text as people write it: no NUL byte, and in Shift-JIS every byte a character of its own or
+// a lead byte followed by a trail byte. Other control characters (a tab, an end-of-file mark
+// from an old editor) are text; a program or a picture chosen by mistake is not.
+bool IsTextLine(std::string_view line, TCSVEncoding encoding)
+{
+    const bool sjis = encoding == TCSVEncoding::Sjis;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == 0)
+            return false;
+        if (!sjis || c < 0x80 || (c >= 0xA1 && c <= 0xDF))
+            continue;
+        if (!IsSjisLeadByte(c) || i + 1 == line.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(line[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail > 0xFC)
+            return false;
+    }
+    return true;
+}
+
 struct TIndexKey {
     TCSVFileIdentity File;
     TCSVFormat Format;
@@ -73,6 +94,8 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     std::string_view raw;
     std::string converted;
     while (file.NextLine(start, raw)) {
+        if (!IsTextLine(raw, m_encoding))
+            throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
         const std::string_view line = ModelTextOf(raw, m_encoding, converted, file, file.LineNumber());
         if (!header && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(Sjis("「") + FileNamePart(file.FileName()) + Sjis("」は行が多すぎます"));

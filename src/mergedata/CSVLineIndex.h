@@ -8,7 +8,9 @@
 // The encoding is decided once, for the whole file: UTF-8 when it begins with the byte-order
 // mark or when all its non-ASCII bytes are UTF-8, Shift-JIS otherwise. A UTF-8 line is
 // converted to Shift-JIS before it is parsed, and sizes count the converted bytes; a character
-// without a Shift-JIS form stops the load with "「file」のn行目に使用できない文字があります".
+// without a Shift-JIS form stops the load with "「file」のn行目に使用できない文字があります", and a
+// line that is no text (a NUL byte, or bytes no Shift-JIS character makes) with
+// "「file」のn行目に文字でないデータがあります。テキストファイルではありません".
 
 #include "mergedata/CSVFile.h"
 #include "mergedata/CSVLineWalkers.h"

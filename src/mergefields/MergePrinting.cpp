@@ -25,15 +25,20 @@ int32_t LabelCount(TPutinInfo& binding, bool printSelection)
 // What the print tab asks of a design's binding.
 class TMergePrintSource : public I_PrintMergeSource {
 public:
-    bool HasMergeData(TSheetObject& sheet) override
-    {
-        const TPutinInfo* binding = BindingOf(sheet);
-        return binding && binding->IsOpen();
-    }
+    bool HasMergeData(TSheetObject& sheet) override { return BindingOf(sheet) != nullptr; }
     int32_t DataCount(TSheetObject& sheet, bool printSelection) override
     {
         TPutinInfo* binding = BindingOf(sheet);
-        return binding ? LabelCount(*binding, printSelection) : 0;
+        return binding && binding->IsOpen() ? LabelCount(*binding, printSelection) : 0;
+    }
+    bool Readable(TSheetObject& sheet) override
+    {
+        TPutinInfo* binding = BindingOf(sheet);
+        if (!binding || binding->IsOpen())
+            return true;
+        // The file may be back in its place; SetActive tells the user when it is not.
+        sheet.FindExtension<TSheetPutinExt>()->SetActive(true);
+        return binding->IsOpen();
     }
     void ClearPrintSelection(TSheetObject& sheet) override
     {

@@ -129,6 +129,9 @@ public:
     void SetOrientation(TPaperOrientation orientation);
     // Whether its jobs go into files (false without printers).
     bool WritesFile();
+    // Whether it makes the copies a job asks for: a printer writing files writes each page
+    // it is given once, so the job itself has to give it every copy.
+    bool MakesCopies() { return !WritesFile(); }
     // None without printers or when the device cannot tell.
     std::optional<TPrinterDeviceCaps> Caps();
 

@@ -51,6 +51,11 @@ void TJobPrinter::Abort()
     m_job.reset();
 }
 
+bool TJobPrinter::MakesCopies() const
+{
+    return PlatformPrinter().MakesCopies();
+}
+
 TPaperOrientation TJobPrinter::Orientation() const
 {
     return PlatformPrinter().Orientation();

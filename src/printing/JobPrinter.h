@@ -23,6 +23,8 @@ public:
     QString OutputFile;
     // The job goes into one file, however many documents its sides make.
     bool ToFile() const { return !OutputFile.isEmpty(); }
+    // Whether the printer makes the copies asked for with Copies.
+    bool MakesCopies() const;
 
     // Raises Exception "印刷を開始できません" when the printer takes no job.
     void BeginDoc();

@@ -92,6 +92,7 @@ void TPrintCommander::RunCollated()
     const int32_t copies = std::max<int32_t>(1, settings.Copies);
     SetNumCopies(1);
     m_step = 1;
+    m_pageRepeats = 1;
     BeginJob();
     for (int32_t c = 1; c <= copies; ++c) {
         const AnsiString prefix = CopyPrefix(copies, c);
@@ -134,8 +135,11 @@ void TPrintCommander::PrintBothSidesOfEachPage(const AnsiString& copyPrefix, boo
 void TPrintCommander::RunUncollated()
 {
     const TPrintingInfo& settings = m_document->GetPrintingInfo();
-    SetNumCopies(std::max<int32_t>(1, settings.Copies));
+    const int32_t copies = std::max<int32_t>(1, settings.Copies);
+    const bool driverCopies = m_printer.MakesCopies();
+    SetNumCopies(driverCopies ? copies : 1);
     m_step = 1;
+    m_pageRepeats = driverCopies ? 1 : copies;
     BeginJob();
     const int32_t n = m_document->GetPageCount();
     if (settings.PrintSides == TPrintSides::Both && settings.SidesInPasses) {
@@ -198,6 +202,12 @@ void TPrintCommander::PrintSidePass(TPageSide side)
 }
 
 void TPrintCommander::PrintPage(int32_t page, TPageSide side)
+{
+    for (int32_t r = 0; r < m_pageRepeats; ++r)
+        PrintPageOnce(page, side);
+}
+
+void TPrintCommander::PrintPageOnce(int32_t page, TPageSide side)
 {
     const bool first = m_firstPage;
     if (!m_firstPage)

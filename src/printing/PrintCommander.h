@@ -53,6 +53,7 @@ private:
     void PrintBothSidesOfEachPage(const AnsiString& copyPrefix, bool askFirstFront);
     void PrintUncollatedPage(int32_t page);
     void PrintPage(int32_t page, TPageSide side);
+    void PrintPageOnce(int32_t page, TPageSide side);
     void ConfirmSide(const AnsiString& text);
     void BeginJob();
     void EndJob();
@@ -67,5 +68,8 @@ private:
     int32_t m_progressTotal = 0;
     int32_t m_pagesDone = 0;
     int32_t m_step = 1;
+    // Times each page goes to the printer in a row: the uncollated copies of a printer that
+    // makes none itself.
+    int32_t m_pageRepeats = 1;
     bool m_running = false;
 };

@@ -11,9 +11,14 @@ class TSheetObject;
 class I_PrintMergeSource {
 public:
     virtual ~I_PrintMergeSource() = default;
+    // Whether the design is bound to merge data, read or not.
     virtual bool HasMergeData(TSheetObject& sheet) = 0;
-    // Labels to fill: of the whole binding, or of the record selection made for printing.
+    // Labels to fill: of the whole binding, or of the record selection made for printing;
+    // none while the binding cannot be read.
     virtual int32_t DataCount(TSheetObject& sheet, bool printSelection) = 0;
+    // False for a design whose binding cannot be read (its file moved or deleted): it is tried
+    // once more, and the user told when it still fails. Nothing is to be printed from it then.
+    virtual bool Readable(TSheetObject& sheet) = 0;
     virtual void ClearPrintSelection(TSheetObject& sheet) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "barcode/ui/OldDesignPictureChooser.h"
 #include "barcode/ui/PutinInsertTools.h"
 #include "document/ui/DocumentUiLibrary.h"
+#include "editor/EditingUnit.h"
 #include "images/ui/ImagesUiLibrary.h"
 #include "images/ui/TemplateWithBackImageSelector.h"
 #include "mergedata/DatabaseLogin.h"
@@ -24,6 +25,7 @@
 #include "mergefields/ui/PutinTextPanel.h"
 #include "paper/ui/PaperUiLibrary.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
+#include "printing/PrintMergeSource.h"
 #include "printing/ui/OneCardDlg.h"
 #include "printing/ui/PrintTabMainPanel.h"
 #include "printing/ui/PrintingUiLibrary.h"
@@ -63,7 +65,13 @@ void RegisterMainPanels()
     RegisterInsertTool(10, NumberingBarcodeInsertTool());
     RegisterInsertTool(13, MergeImageInsertTool());
     InstallOldDesignPictureChooser();
-    SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) { ShowOneCardDialog(unit, parent); });
+    SetOneCardOutput([](TEditingUnit& unit, QWidget* parent) {
+        // A face bound to merge data that cannot be read would go out without its data.
+        I_PrintMergeSource* merge = PrintMergeSource();
+        if (merge && unit.GetSheet() && !merge->Readable(*unit.GetSheet()))
+            return;
+        ShowOneCardDialog(unit, parent);
+    });
     SetSheetViewModules(MergeSheetViewModules());
     SetDesignMergeInfo(MergeInfoOfDesigns());
     SetDatabaseLoginDialog(&AskDatabaseLoginDialog);

@@ -340,6 +340,54 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
     }
 }
 
+// A file that is not text, chosen as text, is refused at its first line that is not, and a
+// text with a stray control character still reads.
+TEST(CSVTable, AFileThatIsNoTextIsRefusedAtItsFirstBadLine)
+{
+    const AnsiString notText = Sjis("行目に文字でないデータがあります。テキストファイルではありません");
+    std::string random;
+    uint32_t seed = 75;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random += static_cast<char>((seed >> 16) & 0xFF);
+    }
+    const struct {
+        const char* why;
+        std::string bytes;
+        int badLine; // 0: reads; -1: refused at some line
+    } rows[] = {
+        {"an ELF program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0", 20) + "\n", 1},
+        {"random bytes", random, -1},
+        {"a NUL byte on the third line", std::string("A,B\r\n1,x\r\n2,\0y\r\n", 16), 3},
+        {"a NUL byte in a UTF-8 file", std::string("名前\r\n山田\r\n\0\r\n", 19), 3},
+        {"a byte no Shift-JIS character starts", Sjis("名前\r\n山田\r\n") + "\x80" "abc\r\n", 3},
+        {"a Shift-JIS lead byte without its trail", Sjis("名前\r\n") + "\x83\r\n", 2},
+        {"a Shift-JIS lead byte before a line break", Sjis("名前\r\n山田\r\n") + "\x83\x0A", 3},
+        {"Shift-JIS with an end-of-file mark and a bell", Sjis("名前\r\n山田\x07\r\n佐藤\r\n") + "\x1A", 0},
+        {"Shift-JIS with half-width kana and a tab", Sjis("名前\r\nｱｲｳ\t山田\r\n"), 0},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", row.bytes));
+        if (row.badLine == 0) {
+            table.Open();
+            EXPECT_TRUE(table.Active());
+            EXPECT_GT(table.RecordCount(), 0);
+            continue;
+        }
+        const AnsiString message = MessageOf([&] { table.Open(); });
+        EXPECT_FALSE(table.Active());
+        if (row.badLine > 0) {
+            EXPECT_EQ(message, Sjis("「t.csv」の") + std::to_string(row.badLine) + notText);
+            continue;
+        }
+        EXPECT_EQ(message.rfind(Sjis("「t.csv」の"), 0), 0u) << SjisToUtf8(message);
+        EXPECT_TRUE(message.ends_with(notText)) << SjisToUtf8(message);
+    }
+}
+
 TEST(CSVTable, TypedFieldsConvertTheirText)
 {
     const struct {

@@ -20,6 +20,7 @@ struct TOrderCase {
     const char* JobLog;    // B begin, P page break, E sent (fake printer)
     const char* Questions; // UTF-8, each followed by "|"
     int32_t DriverCopies;  // copies the printer makes of each spooler document
+    bool WritesFile = false; // the printer writes each page it is given once
 };
 
 const TOrderCase kOrderCases[] = {
@@ -46,6 +47,14 @@ const TOrderCase kOrderCases[] = {
     {"uncollated page by page from the last sheet", false, 1, 2, TPrintSides::Both, false, true, true, "B2F2B1F1",
      "BEBEBEBE", "ページ2 オモテ面|ページ1 ウラ面|ページ1 オモテ面|", 1},
     {"one page names no page", false, 1, 1, TPrintSides::Both, false, false, true, "F1B1", "BEBE", "ウラ面|", 1},
+    {"uncollated into a file: the job writes each page once per copy", false, 3, 2, TPrintSides::Front, true, false,
+     true, "F1F1F1F2F2F2", "BPPPPPE", "", 1, true},
+    {"uncollated into a file from the last sheet", false, 2, 2, TPrintSides::Back, true, true, true, "B2B2B1B1",
+     "BPPPE", "", 1, true},
+    {"uncollated passes into a file", false, 2, 1, TPrintSides::Both, true, false, false, "F1F1B1B1", "BPPPE", "", 1,
+     true},
+    {"collated into a file: the job writes the copies", true, 2, 2, TPrintSides::Front, true, false, true, "F1F2F1F2",
+     "BPPPE", "", 1, true},
 };
 
 class PrintOrderTest : public PrintJobTest, public ::testing::WithParamInterface<TOrderCase> {};
@@ -60,6 +69,7 @@ TEST_P(PrintOrderTest, PagesSidesAndQuestionsComeInTheSettingsOrder)
     settings.SidesInPasses = c.SidesInPasses;
     settings.FromLastSheet = c.FromLastSheet;
     settings.ConfirmSides = c.ConfirmSides;
+    backend->Find(PlatformPrinter().Name())->Entry.WritesFile = c.WritesFile;
     auto document = std::make_shared<TLoggingDocument>(settings, c.Pages);
     TPrintCommander commander;
     EXPECT_EQ(commander.RunPrintJob(document), c.Pages);

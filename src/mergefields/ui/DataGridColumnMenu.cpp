@@ -17,7 +17,8 @@ constexpr std::array<TColumnFormatEntry, ColumnFormatEntryCount> kFormats{{
     {"標準 ", ""},
     {"数値 1234", "\r0\r0\r<SHOW>\r\r"},
     {"数値 1,234", "<COMMA>\r0\r0\r<SHOW>\r\r"},
-    {"金額 \\1,234", "<COMMA>\r0\r0\r\r\\\r"},
+    // The format's 0x5C is the yen sign of Shift-JIS; the caption shows it as one.
+    {"金額 ¥1,234", "<COMMA>\r0\r0\r\r\\\r"},
     {"金額 1,234円", "<COMMA>\r0\r0\r\r\r円"},
     {"日付 yyyy/m/d", "yyyy/m/d"},
     {R"~(日付 yyyy"年"m"月"d"日")~", R"~(yyyy"年"m"月"d"日")~"},

@@ -357,10 +357,12 @@ void TPopupSetPutinForm::MarkModified()
 
 void TPopupSetPutinForm::ApplyAndRefresh()
 {
-    if (TSheetObject* sheet = Sheet())
-        if (ApplyMergeBinding(*sheet, m_copy) == TApplyResult::Applied && Binding()) {
+    // Whatever the binding holds is saved with the design.
+    if (TSheetObject* sheet = Sheet(); sheet && ApplyMergeBinding(*sheet, m_copy) == TApplyResult::Applied) {
+        sheet->SetModified();
+        if (Binding())
             RefreshFieldCombos();
-        }
+    }
     Changed();
 }
 

@@ -337,8 +337,16 @@ void TPrintSettingsManager::CommitPendingEntry()
     }
 }
 
+bool TPrintSettingsManager::MergeDataReadable() const
+{
+    I_PrintMergeSource* source = PrintMergeSource();
+    return !source || !m_sheet || source->Readable(*m_sheet);
+}
+
 void TPrintSettingsManager::Preview()
 {
+    if (!MergeDataReadable())
+        return;
     TPrintingDlgInterface printing;
     printing.FileTitle = SjisToQString(m_sheet->GetTitle());
     // The preview opens where it was last closed, at the zoom it had.
@@ -357,7 +365,7 @@ void TPrintSettingsManager::PrinterSetup()
 
 bool TPrintSettingsManager::Print()
 {
-    if (!m_settings)
+    if (!m_settings || !MergeDataReadable())
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {
@@ -530,8 +538,10 @@ void TPrintSettingsManager::ShowTotals(const TTotals& totals)
 {
     m_sheetTotal = ClampToInt32(totals.Sheets);
     m_labelTotal = ClampToInt32(totals.Labels);
-    m_panel.PrintLabelNumPanel->setText(Number(totals.Labels));
-    m_panel.PrintSheetNumPanel->setText(Number(totals.Sheets));
+    // What goes through the printer: every copy.
+    const int64_t copies = std::max<int32_t>(1, m_settings->Copies);
+    m_panel.PrintLabelNumPanel->setText(Number(totals.Labels * copies));
+    m_panel.PrintSheetNumPanel->setText(Number(totals.Sheets * copies));
     const bool printable = totals.Labels > 0 && totals.Sheets > 0;
     m_panel.PrintBtn->setEnabled(printable);
     m_panel.PreviewBtn->setEnabled(printable);

@@ -76,6 +76,8 @@ private:
     int32_t LabelsPerSheet() const;
     int32_t DefaultCount() const;
     int32_t MergeDataCount(bool printSelection) const;
+    // False (the user told) when the design's merge data cannot be read.
+    bool MergeDataReadable() const;
 
     TPrintSettingsPanel& m_panel;
     bool m_updating = false;

@@ -39,6 +39,10 @@
 
 namespace {
 
+// The print tab's "部数" field in the window of 1000 x 700.
+constexpr int kCopiesX = 155;
+constexpr int kCopiesY = 272;
+
 // Where the set-up keeps the postal data it fetched for this machine's user.
 QString PostalCache()
 {
@@ -262,6 +266,83 @@ protected:
     {
         QDir().mkpath(QStringLiteral(RM_SCREENSHOT_DIR));
         xvfb.Grab().save(QStringLiteral(RM_SCREENSHOT_DIR "/session-") + step + QStringLiteral(".png"));
+    }
+
+    // The design folder's list.csv of so many records "R01,様1"..; their numbers.
+    QStringList WriteRecords(int count)
+    {
+        QDir().mkpath(DesignFolder());
+        QStringList records;
+        QFile file(DesignFolder() + QStringLiteral("/list.csv"));
+        if (!file.open(QIODevice::WriteOnly))
+            return records;
+        std::string bytes = QStringToSjis(QStringLiteral("番号,氏名\r\n"));
+        for (int i = 1; i <= count; ++i) {
+            records << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+            bytes += QStringToSjis(records.back() + QStringLiteral(",様%1\r\n").arg(i));
+        }
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return records;
+    }
+    QString DesignFolder() const { return home.path() + QStringLiteral("/designs"); }
+    QString Pdf() const { return DesignFolder() + QStringLiteral("/labels.pdf"); }
+    // No printer queue to be found: the built-in PDF printer is the only one.
+    QString StartWithoutPrinters()
+    {
+        environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
+        return StartAsTheReadmeSays();
+    }
+    // A new design of the catalogue's "A4 12面", one design for every label with merge data,
+    // bound to list.csv in the binding pop-up, with a merge text of the first field.
+    void MakeMergeDesign(const QString& window, const QString& shots)
+    {
+        // The paper dialog: the catalogue's list, its sixth paper.
+        NewDesignFromStartDialog();
+        QString paperDialog;
+        ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+        Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+        ClickInWindow(paperDialog, 160, 76);
+        Keys(paperDialog, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                           QStringLiteral("Down"), QStringLiteral("Down")});
+        Screenshot(shots + QStringLiteral("-1-paper"));
+        ClickInWindow(paperDialog, -65, -37);
+        ClickInWindow(paperDialog, 205, 160); // "差込／ナンバリングを使用"
+        Screenshot(shots + QStringLiteral("-2-layout"));
+        ClickInWindow(paperDialog, -65, -37);
+        ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
+
+        // The merge tab's binding pop-up: a text/CSV file typed into its file field.
+        ClickInWindow(window, 286, 63); // the tool button "差込"
+        ClickInWindow(window, 66, 120); // "差込ﾌｧｲﾙ読み込み"
+        Screenshot(shots + QStringLiteral("-3-popup"));
+        ClickInWindow(window, 200, 183); // "テキスト/CSV"
+        ClickInWindow(window, 283, 251); // the file field
+        Keys(window, {QStringLiteral("ctrl+a")});
+        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"),
+             DesignFolder() + QStringLiteral("/list.csv")});
+        Keys(window, {QStringLiteral("Tab")});
+        Screenshot(shots + QStringLiteral("-3-bound"));
+        ClickInWindow(window, 428, 621); // "閉じる"
+        // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
+        ClickInWindow(window, 43, 93);
+        Keys(window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});
+        Screenshot(shots + QStringLiteral("-4-field"));
+    }
+    // On the print tab: its print button, the start question, then the PDF file's name.
+    void PrintIntoPdf(const QString& window, const QString& shots)
+    {
+        ClickInWindow(window, 176, 644); // "印    刷"
+        QString box;
+        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the start question";
+        Keys(box, {QStringLiteral("Return")});
+        QString saveDialog;
+        ASSERT_TRUE(WaitFor([&] {
+            return !(saveDialog = WindowNamed(QStringLiteral("^印刷結果を名前を付けて保存$"))).isEmpty();
+        }, 20000)) << "the printer asks for its file";
+        Screenshot(shots + QStringLiteral("-6-pdf-file"));
+        Keys(saveDialog, {QStringLiteral("ctrl+a")});
+        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), Pdf()});
+        Keys(saveDialog, {QStringLiteral("Return")});
     }
 
     TXvfb xvfb;
@@ -622,89 +703,64 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
 // pop-up, a merge field inserted, and the print tab's button printing to the built-in printer
 // "PDF ファイル" into the file named in its save dialog; the PDF holds every record in label
 // order.
+// "R01".. of the records, in the order the text shows them.
+QStringList RecordNumbers(const QString& text)
+{
+    QStringList found;
+    for (auto it = QRegularExpression(QStringLiteral("R\\d\\d")).globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    return found;
+}
+
 TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
-    const QString folder = home.path() + QStringLiteral("/designs");
-    QDir().mkpath(folder);
-    const QString csv = folder + QStringLiteral("/list.csv");
-    const QString pdf = folder + QStringLiteral("/labels.pdf");
-    QStringList records;
-    {
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        std::string bytes = QStringToSjis(QStringLiteral("番号,氏名\r\n"));
-        for (int i = 1; i <= 14; ++i) {
-            records << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
-            bytes += QStringToSjis(records.back() + QStringLiteral(",様%1\r\n").arg(i));
-        }
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    // No printer queue to be found: the built-in PDF printer is the only one.
-    environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
-    const QString window = StartAsTheReadmeSays();
+    const QStringList records = WriteRecords(14);
+    const QString window = StartWithoutPrinters();
     ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
-
-    // The paper dialog: the catalogue's list, its sixth paper "A4 12面", one design for every
-    // label with merge data.
-    NewDesignFromStartDialog();
-    QString paperDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
-    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
-    ClickInWindow(paperDialog, 160, 76);
-    Keys(paperDialog, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                       QStringLiteral("Down")});
-    Screenshot(QStringLiteral("merge-1-paper"));
-    ClickInWindow(paperDialog, -65, -37);
-    ClickInWindow(paperDialog, 205, 160);  // "差込／ナンバリングを使用"
-    Screenshot(QStringLiteral("merge-2-layout"));
-    ClickInWindow(paperDialog, -65, -37);
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
-
-    // The merge tab's binding pop-up: a text/CSV file typed into its file field.
-    ClickInWindow(window, 286, 63);  // the tool button "差込"
-    ClickInWindow(window, 66, 120);  // "差込ﾌｧｲﾙ読み込み"
-    Screenshot(QStringLiteral("merge-3-popup"));
-    ClickInWindow(window, 200, 183); // "テキスト/CSV"
-    ClickInWindow(window, 283, 251); // the file field
-    Keys(window, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), csv});
-    Keys(window, {QStringLiteral("Tab")});
-    Screenshot(QStringLiteral("merge-3-bound"));
-    ClickInWindow(window, 428, 621); // "閉じる"
-    // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
-    ClickInWindow(window, 43, 93);
-    Keys(window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});
-    Screenshot(QStringLiteral("merge-4-field"));
+    MakeMergeDesign(window, QStringLiteral("merge"));
 
     // The print tab, its print button, the start question, then the PDF file's name.
     Keys(window, {QStringLiteral("ctrl+p")});
     Screenshot(QStringLiteral("merge-5-print-tab"));
-    ClickInWindow(window, 176, 644); // "印    刷"
-    QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the start question";
-    Keys(box, {QStringLiteral("Return")});
-    QString saveDialog;
-    ASSERT_TRUE(WaitFor([&] {
-        return !(saveDialog = WindowNamed(QStringLiteral("^印刷結果を名前を付けて保存$"))).isEmpty();
-    }, 20000)) << "the printer asks for its file";
-    Screenshot(QStringLiteral("merge-6-pdf-file"));
-    Keys(saveDialog, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), pdf});
-    Keys(saveDialog, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(pdf) == 2; }, 30000)) << "two sheets printed";
+    PrintIntoPdf(window, QStringLiteral("merge"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 2; }, 30000)) << "two sheets printed";
     Screenshot(QStringLiteral("merge-7-printed"));
 
-    const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+    const QStringList pages = PdfText(Pdf()).split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 2);
-    const auto numbers = [](const QString& text) {
-        QStringList found;
-        for (auto it = QRegularExpression(QStringLiteral("R\\d\\d")).globalMatch(text); it.hasNext();)
-            found << it.next().captured();
-        return found;
-    };
-    EXPECT_EQ(numbers(pages[0]), records.mid(0, 12)) << "label order on the first sheet";
-    EXPECT_EQ(numbers(pages[1]), records.mid(12)) << "and the rest on the second";
+    EXPECT_EQ(RecordNumbers(pages[0]), records.mid(0, 12)) << "label order on the first sheet";
+    EXPECT_EQ(RecordNumbers(pages[1]), records.mid(12)) << "and the rest on the second";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// 部数 2 on the built-in PDF printer: each sheet twice in a row, every label in order.
+TEST_F(ProgramTest, ASessionPrintsTwoCopiesOfAMergeDesignOnThePdfPrinter)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QStringList records = WriteRecords(30);
+    const QString window = StartWithoutPrinters();
+    ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
+    MakeMergeDesign(window, QStringLiteral("copies"));
+
+    Keys(window, {QStringLiteral("ctrl+p")});
+    ClickInWindow(window, kCopiesX, kCopiesY); // "部数"
+    Keys(window, {QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("Tab")});
+    Screenshot(QStringLiteral("copies-5-print-tab"));
+    PrintIntoPdf(window, QStringLiteral("copies"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 6; }, 30000)) << "three sheets, twice each";
+    Screenshot(QStringLiteral("copies-7-printed"));
+
+    const QStringList pages = PdfText(Pdf()).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 6);
+    QStringList printed;
+    for (int page = 0; page < 6; ++page)
+        printed << RecordNumbers(pages[page]);
+    QStringList expected;
+    for (int sheet = 0; sheet < 3; ++sheet)
+        expected << records.mid(sheet * 12, 12) << records.mid(sheet * 12, 12);
+    EXPECT_EQ(printed.size(), 60);
+    EXPECT_EQ(printed, expected);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

@@ -18,6 +18,7 @@
 #include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -195,6 +196,47 @@ TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
     EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|");
     ASSERT_EQ(script.Shown.size(), 1u);
     ExpectEveryRecordInLabelOrder(pdf + QStringLiteral(".pdf"));
+}
+
+// The data file moved away after the design was saved: reopening tells the user, and the
+// print tab then counts nothing, prints nothing and previews nothing, telling why once each time.
+TEST_F(MergePrintTest, ABindingWhoseFileHasGonePrintsNothing)
+{
+    TempConfigHome settingsHome;
+    sheet->NewType(Grid12(), {});
+    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
+    BindToCsv();
+    sheet->SetActive(true);
+    ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+    sheet->SetActive(false);
+    ASSERT_TRUE(QFile::rename(csvFolder.filePath(QStringLiteral("list.csv")), csvFolder.filePath(QStringLiteral("moved.csv"))));
+    const std::string unreadable = "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
+                                   "再度、差込ファイル読み込みを行ってください|";
+    sheet->SetActive(true);
+    ASSERT_EQ(ShownTexts(), unreadable) << "told once on opening";
+    messages->Shown.clear();
+
+    TPrintSettingsPanel panel;
+    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
+    SelectBuiltInPrinter();
+    panel.Manager().UpdateControls();
+    EXPECT_EQ(panel.PrintLabelNumPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(panel.PrintSheetNumPanel->text(), QStringLiteral("0"));
+    EXPECT_FALSE(panel.PrintBtn->isEnabled());
+    EXPECT_FALSE(panel.PreviewBtn->isEnabled());
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+
+    TSaveDialogScript script({csvFolder.filePath(QStringLiteral("blank"))});
+    EXPECT_FALSE(panel.Manager().Print());
+    EXPECT_EQ(ShownTexts(), unreadable);
+    EXPECT_TRUE(script.Shown.empty()) << "no job begun";
+    EXPECT_FALSE(QFile::exists(csvFolder.filePath(QStringLiteral("blank.pdf"))));
+    EXPECT_FALSE(PrintMergeSource()->Readable(*sheet));
+
+    // Put back, it prints again.
+    ASSERT_TRUE(QFile::rename(csvFolder.filePath(QStringLiteral("moved.csv")), csvFolder.filePath(QStringLiteral("list.csv"))));
+    EXPECT_TRUE(PrintMergeSource()->Readable(*sheet));
+    EXPECT_EQ(PrintMergeSource()->DataCount(*sheet, false), kRecords + 1);
 }
 
 } // namespace

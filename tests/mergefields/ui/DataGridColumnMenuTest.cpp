@@ -73,7 +73,7 @@ TEST_F(DataGridColumnMenuTest, TheFormatEntriesShowTheirCaptionsAndTheMomentTheM
         {5100, "標準 "},
         {5101, "数値 1234"},
         {5102, "数値 1,234"},
-        {5103, "金額 \\1,234"},
+        {5103, "金額 ¥1,234"},
         {5104, "金額 1,234円"},
         {5105, "日付 2010/7/30"},
         {5106, "日付 2010年7月30日"},

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -337,4 +338,61 @@ TEST_F(PopupSetPutinFormTest, AFieldAddedInTheGridShowsInTheFieldListsAtOnce)
     ASSERT_EQ(form->CountFieldCombo()->count(), 11);
     EXPECT_EQ(form->CountFieldCombo()->itemText(1), QStringLiteral("項目0"));
     EXPECT_EQ(form->ImagePathCombo(0)->itemText(1), QStringLiteral("項目0"));
+}
+
+// The quantity field, the image fields and the image folder belong to the design as much as
+// the file does: each change marks it modified, and a saved design brings it back.
+TEST_F(PopupSetPutinFormTest, EverySavedSettingOfThePopupMarksTheDesignModifiedAndComesBack)
+{
+    WriteCsv("list.csv", Sjis("氏名,枚数,画像1,画像2,画像3\r\n山田,2,a.png,b.png,c.png\r\n"));
+    const QString images = csvFolder.filePath(QStringLiteral("画像"));
+    const auto choose = [this](QComboBox* combo, const char* field) {
+        const int index = combo->findText(QString::fromUtf8(field));
+        ASSERT_GT(index, 0) << field;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    struct Case {
+        const char* control;
+        std::function<void()> change;
+        std::function<AnsiString(const TPutinInfo&)> saved;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"枚数を指定する項目", [&] { choose(form->CountFieldCombo(), "枚数"); },
+         [](const TPutinInfo& b) { return b.QuantityField; }, Sjis("枚数")},
+        {"項目１", [&] { choose(form->ImagePathCombo(0), "画像1"); },
+         [](const TPutinInfo& b) { return b.ImageLinkFields.size() > 0 ? b.ImageLinkFields[0] : AnsiString(); },
+         Sjis("画像1")},
+        {"項目２", [&] { choose(form->ImagePathCombo(1), "画像2"); },
+         [](const TPutinInfo& b) { return b.ImageLinkFields.size() > 1 ? b.ImageLinkFields[1] : AnsiString(); },
+         Sjis("画像2")},
+        {"項目３", [&] { choose(form->ImagePathCombo(2), "画像3"); },
+         [](const TPutinInfo& b) { return b.ImageLinkFields.size() > 2 ? b.ImageLinkFields[2] : AnsiString(); },
+         Sjis("画像3")},
+        {"画像ファイルがある場所", [&] {
+             form->ImageBasePathEdit()->setText(images);
+             emit form->ImageBasePathEdit()->editingFinished();
+         },
+         [](const TPutinInfo& b) { return b.ImageFolder; }, QStringToSjis(images)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        BindCsv("list.csv");
+        const AnsiString path = PathOf("popup.PMD");
+        ASSERT_TRUE(sheet->SaveToFile(path)) << ShownTexts();
+        sheet->ClearModified(); // as saving from the window does
+        form->TakeWorkingCopy();
+        c.change();
+        ASSERT_NE(Binding(), nullptr);
+        EXPECT_EQ(c.saved(*Binding()), c.expected) << "applied at once";
+        EXPECT_TRUE(sheet->IsModified()) << "closing asks to save";
+
+        ASSERT_TRUE(sheet->SaveToFile(path)) << ShownTexts();
+        auto back = SheetManager().OpenSheet(path);
+        ASSERT_NE(back, nullptr) << ShownTexts();
+        const TPutinInfo* reopened = dynamic_cast<TRMSheetObject&>(*back).PutinExt().PutinInfo();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(c.saved(*reopened), c.expected);
+    }
 }

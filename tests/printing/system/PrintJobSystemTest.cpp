@@ -10,6 +10,11 @@
 #include "printing/PrintingInfo.h"
 #include "support/PrintQueueSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cups/cups.h>
+
 namespace {
 
 constexpr int kDpi = 100;
@@ -40,6 +45,28 @@ protected:
         auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
         settings.Count = 30;
         return std::make_shared<TPrintDocument>(TPrintDocumentSource{sheet.get(), &settings, 3});
+    }
+    // The three pages numbered, of which the page list chooses.
+    std::shared_ptr<TPrintDocument> NumberedPages(int32_t copies, bool collate, const char* pageList)
+    {
+        auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+        settings.Count = 30;
+        settings.Copies = copies;
+        settings.Collate = collate;
+        settings.PrintPageNumber = true;
+        settings.PageList = pageList;
+        const int32_t pages = settings.PageList.empty() ? 3 : settings.CountSelectedPages(*sheet, 30).Count;
+        return std::make_shared<TPrintDocument>(TPrintDocumentSource{sheet.get(), &settings, pages});
+    }
+    // The page numbers the PDF shows ("2ページ"), page by page: "2,3,2,3,".
+    static std::string PrintedPageNumbers(const QString& pdf)
+    {
+        std::string numbers;
+        QStringList pages = PdfText(pdf).split(QChar('\f'));
+        pages.removeLast(); // after the last page break
+        for (const QString& page : pages)
+            numbers += page.simplified().remove(QStringLiteral("ページ")).toStdString() + ",";
+        return numbers;
     }
     static void ExpectThreePagesOfLabels(const QString& pdf)
     {
@@ -72,6 +99,93 @@ TEST_F(PrintJobSystemTest, TheBuiltInPrinterWritesTheJobIntoAFile)
     commander.Printer().OutputFile = files.filePath(QStringLiteral("design.pdf"));
     ASSERT_EQ(commander.RunPrintJob(ThreePages()), 3);
     ExpectThreePagesOfLabels(commander.Printer().OutputFile);
+}
+
+// The built-in printer makes no copies of its own: the job writes every one, collated or
+// not, of the pages chosen.
+TEST_F(PrintJobSystemTest, TheBuiltInPrinterGetsEveryCopy)
+{
+    struct Case {
+        int32_t copies;
+        bool collate;
+        const char* pageList;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {1, false, "", "1,2,3,"},
+        {3, false, "", "1,1,1,2,2,2,3,3,3,"},
+        {3, true, "", "1,2,3,1,2,3,1,2,3,"},
+        {2, false, "2-3", "2,2,3,3,"},
+        {2, true, "2-3", "2,3,2,3,"},
+    };
+    Select(BuiltInPdfPrinterName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.copies) + (c.collate ? " collated " : " uncollated ") + c.pageList);
+        TPrintCommander commander;
+        commander.Printer().OutputFile = files.filePath(QStringLiteral("copies.pdf"));
+        const auto document = NumberedPages(c.copies, c.collate, c.pageList);
+        ASSERT_EQ(commander.RunPrintJob(document), document->GetPageCount());
+        EXPECT_EQ(PdfPageCount(commander.Printer().OutputFile), static_cast<int>(std::string(c.printed).size() / 2));
+        EXPECT_EQ(PrintedPageNumbers(commander.Printer().OutputFile), c.printed);
+    }
+}
+
+QStringList PrintedJobs()
+{
+    return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// The job the queue writes after the ones it had written before.
+QString WaitForNewJob(const QStringList& before)
+{
+    for (int waited = 0; waited < 60000; waited += 100) {
+        for (const QString& name : PrintedJobs())
+            if (!before.contains(name))
+                return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).filePath(name);
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+// The copies CUPS was asked for with the job that the queue wrote into pdf.
+int QueuedJobCopies(const QString& pdf)
+{
+    const int id = QFileInfo(pdf).fileName().section(QChar('-'), 0, 0).toInt();
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+    const int result = copies ? ippGetInteger(copies, 0) : 1;
+    ippDelete(response);
+    return result;
+}
+
+// A queue makes uncollated copies itself and is asked for them once; collated copies the job
+// writes, asking the queue for one.
+TEST_F(PrintJobSystemTest, ACupsQueueIsAskedForTheCopiesOnce)
+{
+    if (!HasTestPrintQueues())
+        GTEST_SKIP() << NoTestPrintQueuesMessage();
+    struct Case {
+        bool collate;
+        int queueCopies;
+        int writtenPages;
+    };
+    const Case cases[] = {{false, 3, 3}, {true, 1, 9}};
+    Select(QStringLiteral("PDF"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collate ? "collated" : "uncollated");
+        const QStringList before = PrintedJobs();
+        TPrintCommander commander;
+        ASSERT_EQ(commander.RunPrintJob(NumberedPages(3, c.collate, "")), 3);
+        const QString pdf = WaitForNewJob(before);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(QueuedJobCopies(pdf), c.queueCopies);
+        // The queue's own copies are not in the file it writes.
+        EXPECT_EQ(PdfPageCount(pdf), c.writtenPages);
+    }
 }
 
 } // namespace

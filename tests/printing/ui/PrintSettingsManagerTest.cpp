@@ -34,6 +34,7 @@ public:
     bool HasMergeData(TSheetObject&) override { return true; }
     int32_t DataCount(TSheetObject&, bool printSelection) override { return printSelection ? SelectionCount : Count; }
     void ClearPrintSelection(TSheetObject&) override { ++Cleared; }
+    bool Readable(TSheetObject&) override { return true; }
 
     int32_t Count;
     int32_t SelectionCount = 3;
@@ -85,6 +86,7 @@ TEST_F(PrintSettingsManagerTest, TotalsFollowTheSettings)
         const char* pageList;
         const char* totals;
         bool printable;
+        int32_t copies = 1;
     };
     const Case cases[] = {
         {"repeated design from label 4", 5, false, -1, 25, 1, 3, "", "25 labels, 3 sheets", true},
@@ -98,6 +100,8 @@ TEST_F(PrintSettingsManagerTest, TotalsFollowTheSettings)
         {"merge from label 6, all listed", 5, false, 20, 0, 1, 5, "1-3", "20 labels, 3 sheets", true},
         {"merge, page beyond the last", 5, false, 20, 0, 1, 0, "4", "0 labels, 0 sheets", false},
         {"merge without records", 5, false, 0, 0, 1, 0, "", "0 labels, 0 sheets", false},
+        {"three copies of a repeated design", 5, false, -1, 25, 1, 0, "", "75 labels, 9 sheets", true, 3},
+        {"two copies of merge pages 2-3", 5, false, 30, 0, 1, 0, "2-3", "40 labels, 4 sheets", true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,11 +115,13 @@ TEST_F(PrintSettingsManagerTest, TotalsFollowTheSettings)
         Settings().Iterations = c.iterations;
         Settings().StartLabel = c.startLabel;
         Settings().PageList = c.pageList;
+        Settings().Copies = c.copies;
         Manager().UpdateControls();
         EXPECT_EQ(Totals(), c.totals);
         EXPECT_EQ(panel.PrintBtn->isEnabled(), c.printable);
         EXPECT_EQ(panel.PreviewBtn->isEnabled(), c.printable);
-        EXPECT_EQ(Manager().SheetTotal(), panel.PrintSheetNumPanel->text().toInt());
+        EXPECT_EQ(Manager().SheetTotal() * c.copies, panel.PrintSheetNumPanel->text().toInt())
+            << "the document's pages are those of one copy";
     }
 }
 
