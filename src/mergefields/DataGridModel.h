@@ -39,6 +39,9 @@ public:
 
     std::vector<int32_t> Copies;
 
+    // The grid grew wider: columns its former width held back grow towards their widest
+    // text (a data sheet's field keeps the width found). A narrower grid changes nothing.
+    void SetClientWidth(int clientWidth);
     // Width of model column c, pixels.
     int ColumnWidth(int column) const;
     // The data sheet's fields measured once keep their widths for the rest of the session.
@@ -93,4 +96,6 @@ private:
     QFont m_font;
     int m_clientWidth = 0;
     mutable std::vector<int> m_widths;
+    // The widest text of each column + the margin, whatever the client width.
+    mutable std::vector<int> m_textWidths;
 };

@@ -368,6 +368,13 @@ void TDataGridView::focusOutEvent(QFocusEvent* event)
     emit FocusLeft();
 }
 
+void TDataGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_model)
+        m_model->SetClientWidth(viewport()->width());
+}
+
 void TDataGridView::updateGeometries()
 {
     QTableView::updateGeometries();
