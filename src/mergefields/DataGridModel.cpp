@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -41,7 +42,8 @@ void TDataGridModel::SetSource(std::unique_ptr<TDataGridSource> source, bool she
     m_source = std::move(source);
     m_sheetMode = m_source && sheetMode;
     m_font = font;
-    m_clientWidth = std::max(clientWidth, kMinColumnWidth);
+    m_widthKnown = clientWidth > 0;
+    m_clientWidth = m_widthKnown ? std::max(clientWidth, kMinColumnWidth) : std::numeric_limits<int>::max();
     Copies.assign(static_cast<size_t>(RecordCount()), 1);
     MeasureHeaders();
     if (m_sheetMode)
@@ -85,8 +87,8 @@ void TDataGridModel::MeasureSheet()
             textWidth = std::max(textWidth, TextWidth(SjisToDisplayText(text)));
         }
         width = std::min(m_clientWidth, textWidth);
-        def.Width = width;
-        MeasuredFields().insert(&def);
+        if (m_widthKnown)
+            KeepSheetWidth(def, width);
     }
 }
 
@@ -112,8 +114,18 @@ void TDataGridModel::MeasureRecordsRead() const
                                   Qt::QueuedConnection);
 }
 
+void TDataGridModel::KeepSheetWidth(TDataSheetFieldDef& def, int width)
+{
+    def.Width = width;
+    MeasuredFields().insert(&def);
+}
+
 void TDataGridModel::SetClientWidth(int clientWidth)
 {
+    if (!m_widthKnown) {
+        TakeFirstClientWidth(std::max(clientWidth, kMinColumnWidth));
+        return;
+    }
     if (clientWidth <= m_clientWidth)
         return;
     m_clientWidth = clientWidth;
@@ -130,6 +142,20 @@ void TDataGridModel::SetClientWidth(int clientWidth)
     }
     if (grown)
         QMetaObject::invokeMethod(this, &TDataGridModel::ColumnWidthsGrown, Qt::QueuedConnection);
+}
+
+void TDataGridModel::TakeFirstClientWidth(int clientWidth)
+{
+    m_widthKnown = true;
+    m_clientWidth = clientWidth;
+    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
+        int& width = m_widths[static_cast<size_t>(c)];
+        width = std::min(m_clientWidth, m_textWidths[static_cast<size_t>(c)]);
+        TDataSheetFieldDef* def = SheetField(c);
+        if (def && !MeasuredFields().count(def))
+            KeepSheetWidth(*def, width);
+    }
+    QMetaObject::invokeMethod(this, &TDataGridModel::ColumnWidthsMeasured, Qt::QueuedConnection);
 }
 
 int TDataGridModel::ColumnWidth(int column) const

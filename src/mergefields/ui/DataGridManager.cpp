@@ -319,6 +319,12 @@ void TDataGridManager::RefreshGrid(bool reset)
     UpdateMainWindow();
 }
 
+int TDataGridManager::GridClientWidth() const
+{
+    // A grid never laid out has no width of its own yet; its first one is passed on.
+    return m_grid->testAttribute(Qt::WA_Resized) ? m_grid->viewport()->width() : 0;
+}
+
 void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
 {
     ClearGrid();
@@ -330,7 +336,7 @@ void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
     } catch (const Exception&) {
         return; // the binding tells its own errors
     }
-    m_model->SetSource(std::move(source), false, m_grid->font(), m_grid->viewport()->width());
+    m_model->SetSource(std::move(source), false, m_grid->font(), GridClientWidth());
     m_model->Copies = std::move(copies);
     m_grid->SetCellEditing(false);
     m_grid->ApplyColumnWidths(true);
@@ -342,7 +348,7 @@ void TDataGridManager::FillFromDataSheet(TPutinInfo& binding)
     m_grid->CloseCopiesEditor();
     auto source = std::make_unique<TDataSheetGridSource>(GetSheetDataSheet(*m_sheet));
     std::vector<int32_t> copies = source->ReadCopies(binding.QuantityField);
-    m_model->SetSource(std::move(source), true, m_grid->font(), m_grid->viewport()->width());
+    m_model->SetSource(std::move(source), true, m_grid->font(), GridClientWidth());
     m_model->Copies = std::move(copies);
     m_grid->SetCellEditing(true);
     m_grid->ApplyColumnWidths(true);

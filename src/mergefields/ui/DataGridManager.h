@@ -136,6 +136,8 @@ private:
     TPutinInfo* Binding() const;
     TDataSheet* DataSheet() const;
     void ClearGrid();
+    // The grid's client width, 0 before the grid was first laid out.
+    int GridClientWidth() const;
     void FillFromDatabase(TPutinInfo& binding);
     void FillFromDataSheet(TPutinInfo& binding);
     void ShowSource(const TPutinInfo& binding);

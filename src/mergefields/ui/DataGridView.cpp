@@ -285,6 +285,7 @@ void TDataGridView::SetGridModel(TDataGridModel* model)
     setModel(model);
     if (model)
         connect(model, &TDataGridModel::ColumnWidthsGrown, this, [this] { ApplyColumnWidths(); });
+        connect(model, &TDataGridModel::ColumnWidthsMeasured, this, [this] { ApplyColumnWidths(true); });
     ApplyColumnWidths(true);
 }
 
