@@ -60,8 +60,8 @@ TStrings FieldLines(TDataSet& dataSet, const TField& field)
     return {(field.DataType() == ftTime ? moment.mid(11) : moment.left(10)).toStdString()};
 }
 
-// The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
-// or one with a ".." part leaves the folder and gives none.
+} // namespace
+
 AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)
 {
     std::replace(value.begin(), value.end(), '\\', '/');
@@ -77,8 +77,6 @@ AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)
     const AnsiString name = path.substr(path.rfind('/') + 1);
     return name.find('.') == AnsiString::npos ? FindIllustFile(path) : path;
 }
-
-} // namespace
 
 TPutinInfo::TPutinInfo(const TPutinInfo& other)
     : Database(other.Database ? other.Database->Clone() : nullptr),

@@ -10,6 +10,11 @@
 
 #include <memory>
 
+// The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
+// or one with a ".." part leaves the folder and gives none. A value without an extension
+// names the image file of that base name.
+AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value);
+
 class TPutinInfo {
 public:
     TPutinInfo() = default;

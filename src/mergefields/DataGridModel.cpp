@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -41,7 +42,8 @@ void TDataGridModel::SetSource(std::unique_ptr<TDataGridSource> source, bool she
     m_source = std::move(source);
     m_sheetMode = m_source && sheetMode;
     m_font = font;
-    m_clientWidth = std::max(clientWidth, kMinColumnWidth);
+    m_widthKnown = clientWidth > 0;
+    m_clientWidth = m_widthKnown ? std::max(clientWidth, kMinColumnWidth) : std::numeric_limits<int>::max();
     Copies.assign(static_cast<size_t>(RecordCount()), 1);
     MeasureHeaders();
     if (m_sheetMode)
@@ -57,9 +59,12 @@ int TDataGridModel::TextWidth(const QString& text) const
 void TDataGridModel::MeasureHeaders()
 {
     m_widths.assign(static_cast<size_t>(columnCount()), kNewFieldWidth);
-    for (int f = 0; f < FieldCount(); ++f)
-        m_widths[static_cast<size_t>(f)] =
-            std::min(m_clientWidth, std::max(kMinColumnWidth, TextWidth(SjisToDisplayText(m_source->FieldName(f)))));
+    m_textWidths = m_widths;
+    for (int f = 0; f < FieldCount(); ++f) {
+        const size_t c = static_cast<size_t>(f);
+        m_textWidths[c] = std::max(kMinColumnWidth, TextWidth(SjisToDisplayText(m_source->FieldName(f))));
+        m_widths[c] = std::min(m_clientWidth, m_textWidths[c]);
+    }
 }
 
 void TDataGridModel::MeasureSheet()
@@ -69,8 +74,9 @@ void TDataGridModel::MeasureSheet()
     for (int f = 0; f < FieldCount(); ++f) {
         TDataSheetFieldDef& def = sheet.FieldDefs().GetFieldDef(f);
         int& width = m_widths[static_cast<size_t>(f)];
+        int& textWidth = m_textWidths[static_cast<size_t>(f)];
         if (MeasuredFields().count(&def)) {
-            width = def.Width;
+            width = textWidth = def.Width;
             continue;
         }
         def.InputMode = kInputOff;
@@ -78,10 +84,11 @@ void TDataGridModel::MeasureSheet()
             const AnsiString text = DataSheetCellText(sheet, r, f);
             if (HasDoubleByte(text))
                 def.InputMode = kInputHiragana;
-            width = std::max(width, std::min(m_clientWidth, TextWidth(SjisToDisplayText(text))));
+            textWidth = std::max(textWidth, TextWidth(SjisToDisplayText(text)));
         }
-        def.Width = width;
-        MeasuredFields().insert(&def);
+        width = std::min(m_clientWidth, textWidth);
+        if (m_widthKnown)
+            KeepSheetWidth(def, width);
     }
 }
 
@@ -92,7 +99,9 @@ void TDataGridModel::MeasureRecordsRead() const
     bool grown = false;
     for (int record : m_source->TakeRecordsRead()) {
         for (int f = 0; f < FieldCount(); ++f) {
-            const int width = std::min(m_clientWidth, TextWidth(SjisToDisplayText(m_source->CellText(record, f))));
+            int& textWidth = m_textWidths[static_cast<size_t>(f)];
+            textWidth = std::max(textWidth, TextWidth(SjisToDisplayText(m_source->CellText(record, f))));
+            const int width = std::min(m_clientWidth, textWidth);
             int& column = m_widths[static_cast<size_t>(f)];
             if (width > column) {
                 column = width;
@@ -103,6 +112,50 @@ void TDataGridModel::MeasureRecordsRead() const
     if (grown)
         QMetaObject::invokeMethod(const_cast<TDataGridModel*>(this), &TDataGridModel::ColumnWidthsGrown,
                                   Qt::QueuedConnection);
+}
+
+void TDataGridModel::KeepSheetWidth(TDataSheetFieldDef& def, int width)
+{
+    def.Width = width;
+    MeasuredFields().insert(&def);
+}
+
+void TDataGridModel::SetClientWidth(int clientWidth)
+{
+    if (!m_widthKnown) {
+        TakeFirstClientWidth(std::max(clientWidth, kMinColumnWidth));
+        return;
+    }
+    if (clientWidth <= m_clientWidth)
+        return;
+    m_clientWidth = clientWidth;
+    bool grown = false;
+    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
+        const size_t i = static_cast<size_t>(c);
+        const int width = std::min(m_clientWidth, m_textWidths[i]);
+        if (width <= m_widths[i])
+            continue;
+        m_widths[i] = width;
+        if (TDataSheetFieldDef* def = SheetField(c))
+            def->Width = width;
+        grown = true;
+    }
+    if (grown)
+        QMetaObject::invokeMethod(this, &TDataGridModel::ColumnWidthsGrown, Qt::QueuedConnection);
+}
+
+void TDataGridModel::TakeFirstClientWidth(int clientWidth)
+{
+    m_widthKnown = true;
+    m_clientWidth = clientWidth;
+    for (int c = 0; c < static_cast<int>(m_widths.size()); ++c) {
+        int& width = m_widths[static_cast<size_t>(c)];
+        width = std::min(m_clientWidth, m_textWidths[static_cast<size_t>(c)]);
+        TDataSheetFieldDef* def = SheetField(c);
+        if (def && !MeasuredFields().count(def))
+            KeepSheetWidth(*def, width);
+    }
+    QMetaObject::invokeMethod(this, &TDataGridModel::ColumnWidthsMeasured, Qt::QueuedConnection);
 }
 
 int TDataGridModel::ColumnWidth(int column) const
@@ -216,7 +269,7 @@ bool TDataGridModel::StoreSheetWidths(const std::function<int(int)>& gridWidth)
         if (width == def.Width)
             continue;
         def.Width = width;
-        m_widths[static_cast<size_t>(f)] = width;
+        m_widths[static_cast<size_t>(f)] = m_textWidths[static_cast<size_t>(f)] = width;
         MeasuredFields().insert(&def);
         changed = true;
     }
@@ -238,6 +291,7 @@ void TDataGridModel::AppendFieldColumn(const std::function<void()>& append)
     beginInsertColumns({}, column, column);
     append();
     m_widths.push_back(kNewFieldWidth);
+    m_textWidths.push_back(kNewFieldWidth);
     endInsertColumns();
 }
 

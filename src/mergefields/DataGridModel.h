@@ -26,7 +26,8 @@ public:
 
     // Takes the source (none: an empty grid) and measures its header texts in the font,
     // limited to the client width; in data-sheet mode every record is measured and fields of
-    // known width keep it.
+    // known width keep it. A client width of 0 is not known yet (the grid was never laid
+    // out): the limit, and the data sheet's widths, wait for the first SetClientWidth.
     void SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font, int clientWidth);
     TDataGridSource* Source() const { return m_source.get(); }
     bool SheetMode() const { return m_sheetMode; }
@@ -39,6 +40,10 @@ public:
 
     std::vector<int32_t> Copies;
 
+    // The grid grew wider: columns its former width held back grow towards their widest
+    // text (a data sheet's field keeps the width found). A narrower grid changes nothing,
+    // unless it is the first width known.
+    void SetClientWidth(int clientWidth);
     // Width of model column c, pixels.
     int ColumnWidth(int column) const;
     // The data sheet's fields measured once keep their widths for the rest of the session.
@@ -80,6 +85,8 @@ signals:
     // Column widths grew over records read since; the view takes them later, never while
     // it paints.
     void ColumnWidthsGrown();
+    // The first client width known set every column's width.
+    void ColumnWidthsMeasured();
 
 private:
     void MeasureHeaders();
@@ -87,10 +94,15 @@ private:
     // Grows the widths over the records the source read since the last call.
     void MeasureRecordsRead() const;
     int TextWidth(const QString& text) const;
+    void TakeFirstClientWidth(int clientWidth);
+    static void KeepSheetWidth(TDataSheetFieldDef& def, int width);
 
     std::unique_ptr<TDataGridSource> m_source;
     bool m_sheetMode = false;
     QFont m_font;
     int m_clientWidth = 0;
+    bool m_widthKnown = true;
     mutable std::vector<int> m_widths;
+    // The widest text of each column + the margin, whatever the client width.
+    mutable std::vector<int> m_textWidths;
 };

@@ -1,6 +1,8 @@
 #include "mergefields/ui/DataGridManager.h"
 
 #include "app/MainControl.h"
+#include "app/ui/ThumbnailGrid.h"
+#include "document/CardObject.h"
 #include "document/DrawObject.h"
 #include "editor/CardEditorSite.h"
 #include "foundation/PathUtils.h"
@@ -9,6 +11,7 @@
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
 #include "mergefields/DataGridModel.h"
+#include "mergefields/DrawPutinIllust.h"
 #include "mergefields/ui/DataGridColumnMenu.h"
 #include "mergefields/ui/DataGridPictures.h"
 #include "mergefields/ui/DataFileEditing.h"
@@ -21,6 +24,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -28,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,6 +43,8 @@ namespace {
 
 enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
 enum TRecordCommand { kInsertRecord = 5200, kDeleteRecord = 5201 };
+// Two thumbnails side by side at the selector's start zoom.
+constexpr int kImagePanelWidth = 220;
 
 bool Confirmed(const char* question)
 {
@@ -62,6 +70,15 @@ AnsiString TableOf(const TPutinInfo& binding)
     return easy ? easy->TableName : AnsiString();
 }
 
+// The splitter's child that holds the panel.
+QWidget* SplitterChild(QSplitter& splitter, QWidget* panel)
+{
+    QWidget* child = panel;
+    while (child && child->parentWidget() != &splitter)
+        child = child->parentWidget();
+    return child;
+}
+
 AnsiString BaseNameOf(const AnsiString& path)
 {
     return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
@@ -84,6 +101,10 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
                     CurrentChanged(index.column() + 1, index.row() + 1);
             });
     connect(&m_grid->RowHeader(), &TDataGridHeader::SectionPressed, this, &TDataGridManager::PressRecordHeader);
+    connect(&m_grid->ColumnHeader(), &TDataGridHeader::SectionPressed, this,
+            [this](int column, int, Qt::MouseButton button) { PressFieldHeader(column, button); });
+    if (QSplitter* splitter = PanelSplitter())
+        connect(splitter, &QSplitter::splitterMoved, this, &TDataGridManager::StoreHeight);
     m_model->StoreCell = [this](int row, int column, const QString& text) { return StoreCell(row, column, text); };
     m_grid->TextTyped = [this](int row, int column, const QString& text) { CellTyped(row, column, text); };
     connect(m_grid, &TDataGridView::FocusEntered, this, [this] { FocusChanged(true); });
@@ -108,9 +129,17 @@ void TDataGridManager::BuildPanel(QWidget* parent)
     auto* gridRow = new QHBoxLayout;
     m_grid = new TDataGridView(m_panel);
     gridRow->addWidget(m_grid, 1);
-    // The thumbnail selector of linked images has no place yet: the panel stays hidden.
     m_imagePanel = new QWidget(m_panel);
     m_imagePanel->setObjectName(QStringLiteral("ImageSelectorPanel"));
+    m_imagePanel->setFixedWidth(kImagePanelWidth);
+    auto* images = new QVBoxLayout(m_imagePanel);
+    images->setContentsMargins(0, 0, 0, 0);
+    TThumbGridSpec spec;
+    spec.Kind = TThumbGridKind::MergeImages;
+    spec.Name = QStringLiteral("PutinImage");
+    m_imageSelector = MakeThumbnailGrid(
+        spec, [this](I_ThumbnailGrid& chosen) { LinkImage(chosen.GetSelectedFileName()); }, m_imagePanel);
+    images->addWidget(m_imageSelector->Widget());
     m_imagePanel->hide();
     gridRow->addWidget(m_imagePanel);
     column->addLayout(gridRow, 1);
@@ -235,6 +264,11 @@ void TDataGridManager::SetGridVisible(bool visible)
         return;
     // Shown first: cancelling refreshes the main window, which asks for this visibility again.
     m_panel->setVisible(visible);
+    // The splitter's handle goes with the holder, and the editor takes the whole height.
+    if (QSplitter* splitter = PanelSplitter())
+        SplitterChild(*splitter, m_panel)->setVisible(visible);
+    if (visible && m_sheet)
+        ShowStoredHeight();
     if (m_editor)
         m_editor->CancelOperation();
 }
@@ -271,6 +305,7 @@ void TDataGridManager::RefreshGrid(bool reset)
         ClearGrid();
         return;
     }
+    ShowStoredHeight();
     if (binding->Database->Kind == dkDataSheet)
         FillFromDataSheet(*binding);
     else
@@ -278,9 +313,16 @@ void TDataGridManager::RefreshGrid(bool reset)
     if (m_model->Source())
         RestorePosition(reset);
     ShowSource(*binding);
+    m_imageSelector->SetFolder(SjisPathToQString(binding->ImageFolder));
     ApplySelection();
     m_grid->viewport()->update();
     UpdateMainWindow();
+}
+
+int TDataGridManager::GridClientWidth() const
+{
+    // A grid never laid out has no width of its own yet; its first one is passed on.
+    return m_grid->testAttribute(Qt::WA_Resized) ? m_grid->viewport()->width() : 0;
 }
 
 void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
@@ -294,7 +336,7 @@ void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
     } catch (const Exception&) {
         return; // the binding tells its own errors
     }
-    m_model->SetSource(std::move(source), false, m_grid->font(), m_grid->viewport()->width());
+    m_model->SetSource(std::move(source), false, m_grid->font(), GridClientWidth());
     m_model->Copies = std::move(copies);
     m_grid->SetCellEditing(false);
     m_grid->ApplyColumnWidths(true);
@@ -306,7 +348,7 @@ void TDataGridManager::FillFromDataSheet(TPutinInfo& binding)
     m_grid->CloseCopiesEditor();
     auto source = std::make_unique<TDataSheetGridSource>(GetSheetDataSheet(*m_sheet));
     std::vector<int32_t> copies = source->ReadCopies(binding.QuantityField);
-    m_model->SetSource(std::move(source), true, m_grid->font(), m_grid->viewport()->width());
+    m_model->SetSource(std::move(source), true, m_grid->font(), GridClientWidth());
     m_model->Copies = std::move(copies);
     m_grid->SetCellEditing(true);
     m_grid->ApplyColumnWidths(true);
@@ -426,11 +468,152 @@ void TDataGridManager::CurrentChanged(int column, int row)
     } else {
         UpdateControls();
     }
+    SynchroniseImage();
+}
+
+// --- linked images
+
+int TDataGridManager::SourceColumnOf(const AnsiString& field) const
+{
+    const TDataGridSource* source = m_model->Source();
+    for (int f = 0; source && !field.empty() && f < source->FieldCount(); ++f)
+        if (source->FieldName(f) == field)
+            return f;
+    return -1;
+}
+
+int TDataGridManager::ImageLinkColumn(const TPutinInfo& binding) const
+{
+    const TDataGridSource* source = m_model->Source();
+    const int current = m_currentColumn - 1;
+    if (source && current >= 0 && current < source->FieldCount()) {
+        const AnsiString name = source->FieldName(current);
+        if (std::find(binding.ImageLinkFields.begin(), binding.ImageLinkFields.end(), name) !=
+            binding.ImageLinkFields.end())
+            return current;
+    }
+    const auto first = std::find_if(binding.ImageLinkFields.begin(), binding.ImageLinkFields.end(),
+                                    [](const AnsiString& slot) { return !slot.empty(); });
+    return first == binding.ImageLinkFields.end() ? -1 : SourceColumnOf(*first);
+}
+
+void TDataGridManager::LinkImage(const QString& path)
+{
+    TPutinInfo* binding = Binding();
+    TDataSheet* sheet = DataSheet();
+    const int record = m_currentRow - 1;
+    if (!binding || !sheet || path.isEmpty() || binding->ImageFolder.empty() || record < 0 ||
+        record >= sheet->RecordCount())
+        return;
+    const int column = ImageLinkColumn(*binding);
+    if (column < 0)
+        return;
+    const QString relative = QDir(SjisPathToQString(binding->ImageFolder)).relativeFilePath(path);
+    // The labels read only pictures inside the image folder.
+    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative)) {
+        ShowError(Sjis("画像ファイルがある場所（フォルダ）の中の画像を選んでください。"));
+        return;
+    }
+    AnsiString value;
+    if (!ToModelPath(relative, value))
+        return;
+    m_grid->CloseCellEditor();
+    try {
+        StoreValue(*sheet, record, column, value);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return;
+    }
+    m_cellChanged = false;
+    m_grid->update(m_model->index(record, column));
+    ShowRecord(record);
+    SynchroniseImage();
+    UpdateMainWindow();
+}
+
+void TDataGridManager::SynchroniseImage()
+{
+    TPutinInfo* binding = Binding();
+    TDataGridSource* source = m_model->Source();
+    if (!binding || !source || !binding->HasImageLinkFields() || !m_link->isChecked())
+        return;
+    const int current = m_currentColumn - 1;
+    if (current >= 0 && current < source->FieldCount())
+        SelectBoundImages(source->FieldName(current));
+    const int column = ImageLinkColumn(*binding);
+    const int record = m_currentRow - 1;
+    if (column < 0 || record < 0 || record >= source->RecordCount())
+        return;
+    const AnsiString file = LinkedImagePath(binding->ImageFolder, source->CellText(record, column));
+    const QFileInfo info(SjisPathToQString(file));
+    if (!file.empty() && info.isFile())
+        m_imageSelector->SelectFile(info.absoluteFilePath());
+}
+
+void TDataGridManager::SelectBoundImages(const AnsiString& field)
+{
+    TCardObject* face = m_editor ? m_editor->GetCard() : nullptr;
+    if (!face)
+        return;
+    std::vector<TDrawObject*> bound;
+    for (int i = 0; i < face->Objects.Count(); ++i) {
+        auto* image = dynamic_cast<TDrawPutinIllust*>(face->Objects[i]);
+        if (image && !image->Putin().Macro && image->Putin().FieldName == field)
+            bound.push_back(image);
+    }
+    const TDrawObjList& selection = m_editor->GetSelection();
+    const bool same = selection.Count() == static_cast<int>(bound.size()) &&
+                      std::all_of(bound.begin(), bound.end(), [&](TDrawObject* o) { return selection.Contains(o); });
+    if (same)
+        return;
+    m_editor->ClearSelection();
+    for (TDrawObject* image : bound)
+        m_editor->AddSelection(image);
+}
+
+// --- the panel's height
+
+QSplitter* TDataGridManager::PanelSplitter() const
+{
+    for (QWidget* w = m_panel->parentWidget(); w; w = w->parentWidget())
+        if (auto* splitter = qobject_cast<QSplitter*>(w))
+            return splitter;
+    return nullptr;
+}
+
+void TDataGridManager::ShowStoredHeight()
+{
+    QSplitter* splitter = PanelSplitter();
+    const int index = splitter ? splitter->indexOf(SplitterChild(*splitter, m_panel)) : -1;
+    if (index < 0 || splitter->count() != 2)
+        return;
+    const QList<int> shown = splitter->sizes();
+    int total = shown[0] + shown[1];
+    if (total <= 0 || !splitter->widget(1 - index)->isVisible() || !splitter->widget(index)->isVisible())
+        total = splitter->height() - splitter->handleWidth(); // the space the two will share
+    // What the holder adds around the panel, once it was laid out.
+    const int frame = m_panel->isVisible() ? std::max(0, splitter->widget(index)->height() - m_panel->height()) : 0;
+    const int height = std::clamp(m_sheet->TrailerValue + frame, 1, std::max(1, total - 1));
+    QList<int> sizes{total - height, height};
+    if (index == 0)
+        std::swap(sizes[0], sizes[1]);
+    splitter->setSizes(sizes);
+}
+
+void TDataGridManager::StoreHeight()
+{
+    if (!m_sheet || !GridVisible() || m_sheet->TrailerValue == m_panel->height())
+        return;
+    m_sheet->TrailerValue = m_panel->height();
+    m_sheet->SetModified();
+    UpdateMainWindow();
 }
 
 void TDataGridManager::PressRecordHeader(int row, int x, Qt::MouseButton button)
 {
     SelectCell(std::max(1, m_currentColumn), row + 1);
+    if (button == Qt::RightButton && SheetMode() && m_recordButton->isEnabled())
+        m_recordMenu->popup(QCursor::pos());
     if (button != Qt::LeftButton || row == m_model->NewRecordRow() || row >= static_cast<int>(Copies().size()))
         return;
     int32_t& copies = m_model->Copies[static_cast<size_t>(row)];
@@ -450,6 +633,15 @@ void TDataGridManager::PressRecordHeader(int row, int x, Qt::MouseButton button)
         });
         break;
     }
+}
+
+void TDataGridManager::PressFieldHeader(int column, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    SelectCell(column + 1, std::max(1, m_currentRow));
+    if (SheetMode() && m_columnButton->isEnabled())
+        m_columnMenu->popup(QCursor::pos());
 }
 
 int TDataGridManager::QuantityFieldInSheet() const
@@ -673,8 +865,8 @@ void TDataGridManager::UpdateControls()
     m_moveUp->setEnabled(CanMoveRecord(-1));
     m_moveDown->setEnabled(CanMoveRecord(1));
     m_link->setEnabled(active);
-    // Linked images show once the thumbnail selector exists.
-    m_imagePanel->setVisible(false);
+    const TPutinInfo* binding = Binding();
+    m_imagePanel->setVisible(active && binding && binding->HasImageLinkFields());
 }
 
 bool TDataGridManager::CanMoveRecord(int step) const

@@ -2,8 +2,9 @@
 // The merge panel under the face editor and its controller: the records of the current
 // design's merge binding in a grid, which of them print and in how many copies, the record
 // under the cursor shown in the editor, the source's picture and caption (a click opens the
-// data file in its application), record moves and the object buttons. The program has one,
-// made by the main window over its face editor.
+// data file in its application), record moves, the object buttons and the thumbnails of the
+// image folder, whose pick links a picture to the current record. The program has one, made
+// by the main window over its face editor.
 
 #include "platform/AnsiString.h"
 
@@ -15,12 +16,14 @@
 #include <vector>
 
 class I_CardEditorSite;
+class I_ThumbnailGrid;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QWidget;
 class TDataGridColumnMenu;
@@ -69,6 +72,12 @@ public:
     const std::vector<int32_t>& Copies() const;
     // A press on column 0 of a model row at x from its left edge.
     void PressRecordHeader(int row, int x, Qt::MouseButton button);
+    // A press on row 0 over a model column: the right button selects it and opens the column
+    // menu of a data sheet.
+    void PressFieldHeader(int column, Qt::MouseButton button);
+    // The picked file (absolute) goes into the current record's image-link field as a path
+    // inside the image folder; data sheets only.
+    void LinkImage(const QString& path);
     // "レコードの選択": 0 every record off, 1 every record on, 2 swap on and off.
     void SelectRecords(int command);
     // The click on the source picture.
@@ -97,6 +106,7 @@ public:
     QToolButton* SourceButton() const { return m_sourceButton; }
     QLabel* SourceCaption() const { return m_sourceCaption; }
     QWidget* ImageSelectorPanel() const { return m_imagePanel; }
+    I_ThumbnailGrid* ImageSelector() const { return m_imageSelector; }
     QMenu* RecordSelectMenu() const { return m_recordSelectMenu; }
     TDataGridColumnMenu* ColumnMenu() const { return m_columnMenu; }
     // The column menu's commands on the current field (TColumnMenuTag).
@@ -126,11 +136,25 @@ private:
     TPutinInfo* Binding() const;
     TDataSheet* DataSheet() const;
     void ClearGrid();
+    // The grid's client width, 0 before the grid was first laid out.
+    int GridClientWidth() const;
     void FillFromDatabase(TPutinInfo& binding);
     void FillFromDataSheet(TPutinInfo& binding);
     void ShowSource(const TPutinInfo& binding);
     void RestorePosition(bool reset);
     void CurrentChanged(int column, int row);
+    // The image-link field of the current column, else the first one: its source column, -1
+    // when the source lacks it.
+    int ImageLinkColumn(const TPutinInfo& binding) const;
+    int SourceColumnOf(const AnsiString& field) const;
+    // With "データ連動" on: the face's merge images of the current field are selected and the
+    // thumbnails move to the record's picture.
+    void SynchroniseImage();
+    void SelectBoundImages(const AnsiString& field);
+    // The splitter above the panel, none outside a main window.
+    QSplitter* PanelSplitter() const;
+    void ShowStoredHeight();
+    void StoreHeight();
     void CopiesChanged(int row);
     int QuantityFieldInSheet() const;
     void MarkModified();
@@ -177,6 +201,7 @@ private:
     QToolButton* m_sourceButton = nullptr;
     QLabel* m_sourceCaption = nullptr;
     QWidget* m_imagePanel = nullptr;
+    I_ThumbnailGrid* m_imageSelector = nullptr; // owned by its panel
     QMenu* m_recordSelectMenu = nullptr;
     TDataGridColumnMenu* m_columnMenu = nullptr;
     QMenu* m_recordMenu = nullptr;

@@ -285,6 +285,7 @@ void TDataGridView::SetGridModel(TDataGridModel* model)
     setModel(model);
     if (model)
         connect(model, &TDataGridModel::ColumnWidthsGrown, this, [this] { ApplyColumnWidths(); });
+        connect(model, &TDataGridModel::ColumnWidthsMeasured, this, [this] { ApplyColumnWidths(true); });
     ApplyColumnWidths(true);
 }
 
@@ -366,6 +367,13 @@ void TDataGridView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     emit FocusLeft();
+}
+
+void TDataGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_model)
+        m_model->SetClientWidth(viewport()->width());
 }
 
 void TDataGridView::updateGeometries()

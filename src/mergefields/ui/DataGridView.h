@@ -129,6 +129,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;
+    // A grid shown wider than it was when its source came lets the held-back columns grow.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class TCorner;

@@ -50,7 +50,7 @@ private:
 class TFakeEditorSite : public I_CardEditorSite {
 public:
     const TCoordSystem& GetCoordSystem() const override;
-    TCardObject* GetCard() const override { return nullptr; }
+    TCardObject* GetCard() const override { return Card; }
     void ShowRulerMarkers(const TPoint&, TRulerMarkers) override {}
     void GhostChanged() override {}
     TPoint GetClientSize() const override { return {}; }
@@ -87,6 +87,7 @@ public:
     void AddGuide(bool, int32_t) override {}
 
     TDrawObjList Selection;
+    TCardObject* Card = nullptr;
     int Cancelled = 0;
     int Cleared = 0;
 };

@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -484,3 +485,49 @@ TEST_F(MainWindowSheetViewTest, ADragCopiesAFaceExceptALinkedOneOrInLabelFaceMer
 }
 
 } // namespace
+
+TEST_F(MainWindowSheetViewTest, TheMergePanelsHeightFollowsTheSplitterAndComesBackWithTheDesign)
+{
+    NewDesign(false);
+    BindCsv(Sjis("番号\r\nR1\r\nR2\r\n"));
+    QApplication::processEvents();
+    auto* splitter = window->findChild<QSplitter*>(QStringLiteral("EditorPanelSplitter"));
+    auto* panel = window->findChild<QWidget*>(QStringLiteral("EditorBottomPutinPanel"));
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    // A new design keeps 150 pixels, or what the panel's buttons and grid need at least.
+    const int fresh = std::max(150, panel->minimumSizeHint().height());
+    EXPECT_EQ(panel->height(), fresh);
+
+    window->GetCurrentSheet()->ClearModified();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from - QPoint(0, 90));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, 90));
+    QApplication::processEvents();
+    const int dragged = panel->height();
+    EXPECT_EQ(dragged, fresh + 90);
+    EXPECT_EQ(window->GetCurrentSheet()->TrailerValue, dragged);
+    EXPECT_TRUE(window->GetCurrentSheet()->IsModified());
+
+    const AnsiString path = QStringToSjis(csvFolder.filePath(QStringLiteral("panel.PMD")));
+    ASSERT_TRUE(window->GetCurrentSheet()->SaveAs(path));
+    window->Action(QStringLiteral("ActionCloseFile"))->trigger();
+    ASSERT_EQ(window->GetCurrentSheet(), nullptr);
+    NewDesign(false);
+    BindCsv(Sjis("番号\r\nR1\r\n"));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), fresh);
+
+    ASSERT_TRUE(window->OpenSheetList()->OpenFile(path));
+    window->UpdateMainWindow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), dragged) << "the opened design's height";
+    TOpenSheetList& list = *window->OpenSheetList();
+    list.SetCurrentSheet(list.GetSheet(list.IndexOfSheet(window->GetCurrentSheet()) == 0 ? 1 : 0));
+    window->UpdateMainWindow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), fresh) << "the other design's height once it is current";
+}
