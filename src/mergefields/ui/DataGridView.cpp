@@ -283,9 +283,10 @@ void TDataGridView::SetGridModel(TDataGridModel* model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     setModel(model);
-    if (model)
+    if (model) {
         connect(model, &TDataGridModel::ColumnWidthsGrown, this, [this] { ApplyColumnWidths(); });
         connect(model, &TDataGridModel::ColumnWidthsMeasured, this, [this] { ApplyColumnWidths(true); });
+    }
     ApplyColumnWidths(true);
 }
 
