@@ -394,7 +394,8 @@ void TLPMainForm::BuildHostedPanels()
             const bool filling = std::exchange(m_filling, true);
             const auto restore = qScopeGuard([this, filling] { m_filling = filling; });
             step();
-        }});
+        },
+        [this](const std::string& field) { StartMergeTool(field); }});
     m_hosted.Build(*m_panelHost, m_placePages);
 }
 

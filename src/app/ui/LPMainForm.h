@@ -137,6 +137,7 @@ private:
     void BuildPutinMenus();
     void FillPutinMenus(bool convert);
     void ConvertSelectionToField(const QAction& item);
+    void StartMergeTool(const std::string& field);
     void BindOtherCommands();
     void BindPanelButtons();
     TInsertModeHost InsertModeHost();

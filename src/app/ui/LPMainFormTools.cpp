@@ -257,6 +257,18 @@ void TLPMainForm::ConvertSelectionToField(const QAction& item)
     UpdateMainWindow(0);
 }
 
+// The data grid's new-object command, where the merge menu could insert: the merge tool's
+// next drag makes the object.
+void TLPMainForm::StartMergeTool(const std::string& field)
+{
+    RunShowingErrors([&] {
+        auto* modes = dynamic_cast<TV3DrawModes*>(m_cardEditor->DrawModes());
+        if (modes && GetEditorState() == TEditorState::OneFace && Action(QStringLiteral("ActionPutin"))->isEnabled())
+            modes->StartMergeDrag(field);
+    });
+    UpdateMainWindow(0);
+}
+
 // Without a binding the one-time hint explains where the fields come from; once it is switched
 // off, the binding pop-up opens beside the menu instead.
 bool TLPMainForm::AskForBinding()

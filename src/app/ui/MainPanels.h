@@ -44,6 +44,9 @@ struct TMainPanelHost {
     // notifications it causes do not refresh the window; the flag goes down however the
     // step ends. Without it the step just runs.
     std::function<void(const std::function<void()>& step)> WhileFilling = {};
+    // Starts the merge tool on the face editor: the next drag makes a merge object whose
+    // binding starts with the field (Shift-JIS). Nothing outside one-face editing.
+    std::function<void(const std::string& field)> StartMergeTool = {};
 };
 
 // Where the data grid stands among the records of an open binding.
@@ -156,6 +159,10 @@ struct TMainInsertTool {
     // The tools that insert at once: one object in the middle of the view of the editor's
     // face, bound to the field (the merge tools; empty: no field). Empty for drag-only tools.
     std::function<void(TCardEditor& editor, const QString& field)> InsertAtCentre;
+    // The creator of a drag whose object starts bound to the field (Shift-JIS); empty for
+    // tools without fields.
+    std::function<std::unique_ptr<TDrawObjCreator>(I_ObjectGestureSite& site, const std::string& field)>
+        BoundCreator = {};
 };
 // Puts the tool at its index (0-13), replacing an earlier one.
 void RegisterInsertTool(int index, TMainInsertTool tool);

@@ -201,6 +201,17 @@ void TV3DrawModes::StartInsertMode(const TInsertRequest& request)
     }
 }
 
+void TV3DrawModes::StartMergeDrag(const std::string& field)
+{
+    const TMainInsertTool& tool = RegisteredInsertTool(PutinCharTool);
+    if (!Editor() || !tool.BoundCreator) {
+        SelectToolAt(-1);
+        return;
+    }
+    Call(m_host.TurnPanelPage, "PI_CharPageControl", 0);
+    SelectToolWith(PutinCharTool, tool.BoundCreator(*Editor(), field));
+}
+
 // A merge object bound to the field, or unbound and then given to the field processing.
 void TV3DrawModes::InsertMergeObject(TInsertKind kind, const TInsertRequest& request)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 inline constexpr int FieldItemTagBase = 1000;
 inline constexpr int FieldProcessingItem = 999;
@@ -57,6 +58,9 @@ public:
 
     void SelectTool(QAction* sender) override;
     void StartInsertMode(const TInsertRequest& request);
+    // The merge text tool waits for a drag whose object starts bound to the field (Shift-JIS);
+    // no tool where none is registered.
+    void StartMergeDrag(const std::string& field);
 
 private:
     void InsertMergeObject(TInsertKind kind, const TInsertRequest& request);

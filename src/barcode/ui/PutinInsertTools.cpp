@@ -18,8 +18,12 @@ std::unique_ptr<TDrawObjCreator> MakeCreator(I_ObjectGestureSite& site)
 
 TMainInsertTool MergeTextInsertTool()
 {
-    return {&MakeCreator<TDrawPutinCharCreator>, [](TCardEditor& editor, const QString& field) {
+    return {&MakeCreator<TDrawPutinCharCreator>,
+            [](TCardEditor& editor, const QString& field) {
                 InsertMergeTextAtViewCentre(editor, QStringToSjis(field));
+            },
+            [](I_ObjectGestureSite& site, const std::string& field) -> std::unique_ptr<TDrawObjCreator> {
+                return std::make_unique<TDrawPutinCharCreator>(site, field);
             }};
 }
 

@@ -4,7 +4,8 @@
 
 #include "app/ui/MainPanels.h"
 
-// Merge text: the drag asks "差込項目選択"; the merge commands drop one bound to their field.
+// Merge text: the drag asks "差込項目選択"; the merge commands drop one bound to their field;
+// the data grid's new-object drag asks with its field chosen.
 TMainInsertTool MergeTextInsertTool();
 TMainInsertTool MergeBarcodeInsertTool();
 // Numbering barcodes take no field.

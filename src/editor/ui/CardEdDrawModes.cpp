@@ -24,6 +24,8 @@ TCardEdDrawModes::~TCardEdDrawModes() = default;
 void TCardEdDrawModes::SetEditor(TCardEditor* editor)
 {
     TCardEdModule::SetEditor(editor);
+    m_oneUseCreator.reset();
+    m_retiredCreator.reset();
     m_creators.clear();
     if (!editor)
         return;
@@ -38,6 +40,8 @@ void TCardEdDrawModes::SelectTool(QAction* sender)
 
 void TCardEdDrawModes::SelectToolAt(int index)
 {
+    // The gesture that ends the tool may still be running in the creator.
+    m_retiredCreator = std::move(m_oneUseCreator);
     for (const QPointer<QAction>& action : m_actions)
         if (action)
             action->setChecked(false);
@@ -50,8 +54,17 @@ void TCardEdDrawModes::SelectToolAt(int index)
     }
 }
 
+void TCardEdDrawModes::SelectToolWith(int index, std::unique_ptr<TDrawObjCreator> creator)
+{
+    SelectToolAt(index);
+    if (m_current >= 0)
+        m_oneUseCreator = std::move(creator);
+}
+
 TDrawObjCreator* TCardEdDrawModes::CurrentCreator() const
 {
+    if (m_oneUseCreator)
+        return m_oneUseCreator.get();
     return Creator(m_current);
 }
 

@@ -34,6 +34,9 @@ public:
     void SelectNoTool() { SelectTool(nullptr); }
     // Tool index (out of range: none) becomes the current tool, its action alone checked.
     void SelectToolAt(int index);
+    // Tool index becomes the current tool with a creator of its own for this one use; leaving
+    // the tool drops it.
+    void SelectToolWith(int index, std::unique_ptr<TDrawObjCreator> creator);
     // -1 for none.
     int CurrentTool() const { return m_current; }
     TDrawObjCreator* CurrentCreator() const;
@@ -45,6 +48,8 @@ private:
     std::vector<TCreatorFactory> m_factories;
     std::vector<QPointer<QAction>> m_actions;
     std::vector<std::unique_ptr<TDrawObjCreator>> m_creators;
+    std::unique_ptr<TDrawObjCreator> m_oneUseCreator;
+    std::unique_ptr<TDrawObjCreator> m_retiredCreator;
     int m_current = -1;
     // The connections to the actions go with the module.
     QObject m_connections;

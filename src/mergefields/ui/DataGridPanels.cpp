@@ -31,13 +31,7 @@ public:
         : m_grid(host.Control, &host.CardEditor, parent),
           m_commands(host.CardEditor, [this] { return m_grid.CurrentBinding(); }), m_menus(m_grid, m_commands)
     {
-        m_menus.NewObjectAction = [action = host.Action] {
-            try {
-                action(QStringLiteral("ActionPutin"))->trigger();
-            } catch (const Exception&) {
-                // a window without the merge menu only binds
-            }
-        };
+        m_menus.NewObjectAction = host.StartMergeTool;
         std::vector<QAction*> actions;
         for (const char* name : {"ActionCopy", "ActionCut", "ActionPaste", "ActionClear", "ActionSelectAll"}) {
             try {

@@ -232,7 +232,12 @@ void TPutinItemMenus::FieldChosen(int tag)
 {
     if (tag < kFieldEntryTag || tag >= kFieldEntryTag + 1000)
         return;
-    if (m_pressed == m_grid.NewObjectButton() && NewObjectAction)
-        NewObjectAction();
-    m_commands.SetField(tag - kFieldEntryTag);
+    const int index = tag - kFieldEntryTag;
+    if (m_pressed != m_grid.NewObjectButton()) {
+        m_commands.SetField(index);
+        return;
+    }
+    const AnsiString field = m_commands.FieldName(index);
+    if (NewObjectAction && !field.empty())
+        NewObjectAction(field);
 }

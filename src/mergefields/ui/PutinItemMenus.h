@@ -75,12 +75,13 @@ public:
     // The button's menu opens (or its hint shows); the field menu remembers which button.
     void Press(QPushButton* button);
     // A field entry (2000 + index) of the field menu, for the button pressed last: "差込項目の
-    // 作成" runs NewObjectAction first, the others bind the object.
+    // 作成" hands the field to NewObjectAction and leaves the selection alone, the others bind
+    // the object.
     void FieldChosen(int tag);
     void Refill();
 
-    // The main window's action of the new-object command.
-    std::function<void()> NewObjectAction;
+    // The main window's new-object command: a merge object bound to the field (Shift-JIS).
+    std::function<void(const AnsiString& field)> NewObjectAction;
 
 private:
     QMenu* NewMenu(const char* name);

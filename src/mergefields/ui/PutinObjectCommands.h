@@ -31,6 +31,8 @@ public:
 
     // Binds the target to the binding's field plainly.
     bool SetField(int fieldIndex);
+    // The binding's field at the index; empty without a binding or out of range.
+    AnsiString FieldName(int fieldIndex) const;
     // Adds the item of an item-menu tag (a blank, sign, asked text, line break or field
     // 2000 + i) before or after the target's value, which becomes a macro of format items.
     bool Insert(TInsertSide side, int tag);
@@ -39,7 +41,6 @@ public:
 
 private:
     TPutinProperty* TargetBinding(TDrawObject*& object) const;
-    AnsiString FieldName(int fieldIndex) const;
     TStrings FieldNames() const;
     // The format item a tag adds; empty when there is none or the user gave none.
     AnsiString ItemOfTag(TInsertSide side, int tag) const;

@@ -227,11 +227,15 @@ TEST_F(PutinObjectCommandsTest, AMacroWithoutFormatItemsIsReplacedOnlyAfterTheQu
     EXPECT_EQ(Printed(), SjisLines({"〒様"}));
 }
 
-TEST_F(PutinObjectCommandsTest, TheFieldMenuBindsTheObjectPlainlyForSetFieldAndNewObject)
+TEST_F(PutinObjectCommandsTest, TheFieldMenuBindsTheObjectPlainlyOrHandsTheNewObjectItsField)
 {
     commands->Insert(TInsertSide::After, 1215);
     int newObjectRuns = 0;
-    menus->NewObjectAction = [&newObjectRuns] { ++newObjectRuns; };
+    AnsiString newObjectField;
+    menus->NewObjectAction = [&](const AnsiString& field) {
+        ++newObjectRuns;
+        newObjectField = field;
+    };
     ASSERT_EQ(menus->FieldMenu()->actions().size(), 2);
     EXPECT_EQ(menus->FieldMenu()->actions()[1]->data().toInt(), 2001);
 
@@ -247,9 +251,10 @@ TEST_F(PutinObjectCommandsTest, TheFieldMenuBindsTheObjectPlainlyForSetFieldAndN
     menus->Press(grid->NewObjectButton());
     menus->FieldMenu()->close();
     menus->FieldMenu()->actions()[0]->trigger();
-    EXPECT_EQ(newObjectRuns, 1) << "the main window's action runs first";
+    EXPECT_EQ(newObjectRuns, 1);
+    EXPECT_EQ(newObjectField, Sjis("氏名"));
     EXPECT_EQ(grid->NewObjectButton()->toolTip(), QStringLiteral("新たに差込オブジェクトを作成します。"));
-    EXPECT_EQ(putin->Putin().FieldName, Sjis("氏名"));
+    EXPECT_EQ(putin->Putin().FieldName, Sjis("住所")) << "the new object takes the field, not the selected one";
 }
 
 TEST_F(PutinObjectCommandsTest, TheItemMenusListTheFieldsUnderTheirFirstEntry)
