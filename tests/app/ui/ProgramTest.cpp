@@ -4,9 +4,17 @@
 
 #include "CataloguePaper.h"
 
+#include "app/AppTestSupport.h"
+#include "document/CardObject.h"
 #include "document/SheetObject.h"
 #include "document/character/DrawCharacter.h"
 #include "document/shape/DrawRectangle.h"
+#include "mergedata/DataSheet.h"
+#include "mergedata/PutinDatabase.h"
+#include "mergedata/RMSheetObject.h"
+#include "mergefields/DrawPutinIllust.h"
+#include "mergefields/MergeBindingChange.h"
+#include "mergefields/MergeFieldsLibrary.h"
 #include "paper/PaperType.h"
 #include "platform/TempConfigHome.h"
 #include "support/PrintQueueSupport.h"
@@ -875,6 +883,97 @@ TEST_F(ProgramTest, ADesignDraggedFromAnotherProgramOpens)
         << "the dropped design opened";
     Screenshot(QStringLiteral("drop-design"));
     EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
+}
+
+// A design whose data sheet links pictures of an image folder: the user picks one for the
+// second record in the thumbnails below the grid and prints; that record's label holds it.
+TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItOnItsLabel)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString pictures = DesignFolder() + QStringLiteral("/写真");
+    QDir().mkpath(pictures);
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::green};
+    const char* names[] = {"a.bmp", "b.bmp", "c.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(64, 32, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + QString::fromLatin1(names[i]), "BMP"));
+    }
+    const QString design = DesignFolder() + QStringLiteral("/写真付き.PMD");
+    {
+        InstallMergeFieldsLibrary(); // the design's data sheet and merge image
+        // A data-sheet binding opens over the current design of a main control.
+        TTestMainControl control;
+        control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
+        std::unique_ptr<TSheetObject> made = SheetManager().NewSheet();
+        auto paper = std::make_unique<TFixedPaperType>();
+        paper->Size = TCoordPoint(21000, 29700);
+        paper->LabelSize = TCoordPoint(8640, 4230);
+        paper->Columns = 2;
+        paper->Rows = 6;
+        made->NewType(std::move(paper), {});
+        TSheetObject* sheet = made.get();
+        control.OpenSheetList()->AddSheet(std::move(made));
+        sheet->TrailerValue = 200; // the merge panel's height
+        TDataSheet& data = GetSheetDataSheet(*sheet);
+        data.GetRecord(0).SetValue(0, "R1");
+        data.GetRecord(0).SetValue(1, "a.bmp");
+        data.AppendNewRecord().SetValue(0, "R2");
+        TDataSheetRecord& third = data.AppendNewRecord();
+        third.SetValue(0, "R3");
+        third.SetValue(1, "c.bmp");
+        TMergeBindingCopy binding;
+        binding.Kind = dkDataSheet;
+        binding.Path = "$$INNER_PATH";
+        binding.Table = "$$INNER_TABLE";
+        binding.ImageFolder = QStringToSjis(pictures);
+        binding.ImageLinkFields[0] = QStringToSjis(QStringLiteral("項目2"));
+        ASSERT_EQ(ApplyMergeBinding(*sheet, binding), TApplyResult::Applied);
+        auto image = std::make_unique<TDrawPutinIllust>();
+        image->Frame() = TCoordRect(300, 300, 8300, 3900);
+        image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
+        sheet->FrontCards().GetItem(0)->AddObject(std::move(image));
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
+        control.OpenSheetList()->CloseAll(true);
+    }
+    environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^写真付き - "))).isEmpty(); }, 30000));
+    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    QThread::msleep(1500);
+    Screenshot(QStringLiteral("linked-image-1-grid"));
+
+    ClickInWindow(window, 400, 600); // the second record, its first field
+    QThread::msleep(500);
+    ClickInWindow(window, 727, 632); // the thumbnail of b.bmp
+    QThread::msleep(500);
+    Screenshot(QStringLiteral("linked-image-2-picked"));
+
+    Keys(window, {QStringLiteral("ctrl+p")});
+    QThread::msleep(500);
+    PrintIntoPdf(window, QStringLiteral("linked-image"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
+    Screenshot(QStringLiteral("linked-image-7-printed"));
+
+    // The middle of label n (0 first) on the page rendered at 50 dpi.
+    const QImage page = RenderPdfPage(Pdf(), 1, 50);
+    ASSERT_FALSE(page.isNull());
+    const auto middleOf = [&](int label) {
+        const double pixelsPerMm = 50 / 25.4;
+        return QColor(page.pixel(static_cast<int>(((label % 2) * 86.4 + 43.2) * pixelsPerMm),
+                                 static_cast<int>(((label / 2) * 42.3 + 21.15) * pixelsPerMm)));
+    };
+    const auto near = [](const QColor& shown, const QColor& wanted) {
+        return std::abs(shown.red() - wanted.red()) < 40 && std::abs(shown.green() - wanted.green()) < 40 &&
+               std::abs(shown.blue() - wanted.blue()) < 40;
+    };
+    EXPECT_TRUE(near(middleOf(0), Qt::red)) << middleOf(0).name().toStdString();
+    EXPECT_TRUE(near(middleOf(1), Qt::blue)) << "the picked picture: " << middleOf(1).name().toStdString();
+    EXPECT_TRUE(near(middleOf(2), Qt::green)) << middleOf(2).name().toStdString();
+    EXPECT_TRUE(near(middleOf(3), Qt::white)) << "no fourth record";
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace
