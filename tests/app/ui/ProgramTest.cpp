@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -827,8 +828,8 @@ TEST(FileDragSourceOnX, OffersItsFileToADrag)
 }
 
 // A design dragged from another program's window, as from a file manager (a URL list and its
-// text), and dropped on the status bar opens.
-TEST_F(ProgramTest, ADesignDraggedFromAnotherProgramOpens)
+// text), and dropped on the status bar opens; a picture dropped so on its face goes onto it.
+TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheFace)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
     const QString folder = home.path() + QStringLiteral("/designs");
@@ -883,6 +884,27 @@ TEST_F(ProgramTest, ADesignDraggedFromAnotherProgramOpens)
         << "the dropped design opened";
     Screenshot(QStringLiteral("drop-design"));
     EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
+
+    // A picture dropped on the face becomes an image object there: its colour is on the screen.
+    const QRgb magenta = qRgb(255, 0, 255);
+    const auto magentaPixels = [&] {
+        const QImage screen = xvfb.Grab();
+        int count = 0;
+        for (int y = 0; y < std::min(screen.height(), 700); ++y)
+            for (int x = 0; x < std::min(screen.width(), 1000); ++x)
+                count += (screen.pixel(x, y) & 0xFFFFFF) == (magenta & 0xFFFFFF);
+        return count;
+    };
+    const QString picture = folder + QStringLiteral("/picture.png");
+    QImage square(64, 64, QImage::Format_RGB32);
+    square.fill(magenta);
+    ASSERT_TRUE(square.save(picture));
+    const int before = magentaPixels();
+    dragTo(picture, 500, 350);
+    EXPECT_TRUE(WaitFor([&] { return magentaPixels() > before + 400; }, 20000)) << "the picture is on the face";
+    Screenshot(QStringLiteral("drop-picture"));
+    EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
+    EXPECT_TRUE(TitleOf(window).startsWith(QStringLiteral("dropped - "))) << "the design stays open";
 }
 
 // A design whose data sheet links pictures of an image folder: the user picks one for the
