@@ -9,6 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sane_test {
 
@@ -41,6 +48,34 @@ inline void UseTestBackend(bool withScanner = true, int devices = 2, const char*
                            "non-blocking false\nselect-fd false\nenable-test-options false\n"
                            "geometry_min 0.0\ngeometry_max 200.0\ngeometry_quant 1.0\n"
                            "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+}
+
+// The backend's reader thread takes asynchronous cancels; one that lands while the thread is
+// inside the allocator leaves it locked when the thread ends, and the scan that cancelled it
+// waits for good. Cases that cancel running reads run in a child process, and a child caught
+// so is tried again.
+inline void RunApart(const std::function<void()>& body)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            body();
+            std::fflush(nullptr);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        for (int tenths = 0; tenths < 100; ++tenths) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed in its process";
+                return;
+            }
+            ::usleep(100000);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ADD_FAILURE() << "every try hung in the scanner library";
 }
 
 } // namespace sane_test

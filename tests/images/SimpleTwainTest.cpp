@@ -126,62 +126,66 @@ TEST_F(SimpleTwainTest, AHandScanGrowsToWhatCame)
 
 TEST_F(SimpleTwainTest, EveryReadStatusHasItsTextAndKeepsThePictureThereWas)
 {
-    ASSERT_EQ(Scan([](TScanDevice&) {}), TTwainOutcome::Transferred);
-    const QImage kept = bitmap.Image();
-    const char* noAnswer = "接続機器から反応がありません。\r接続や電源がONかどうかを確認し、\r再度実行してみて下さい。\r"
-                           "また、TWAINソースが間違っている\r可能性もありますので、併せてご\r確認下さい";
-    const struct {
-        const char* Status;
-        const char* Text;  // none: no error
-        TTwainOutcome Outcome;
-    } cases[] = {
-        {"SANE_STATUS_JAMMED", noAnswer, {}},
-        {"SANE_STATUS_NO_DOCS", noAnswer, {}},
-        {"SANE_STATUS_COVER_OPEN", noAnswer, {}},
-        {"SANE_STATUS_IO_ERROR", noAnswer, {}},
-        {"SANE_STATUS_NO_MEM", "メモリ不足", {}},
-        {"SANE_STATUS_ACCESS_DENIED", "TWAINエラー", {}},
-        {"SANE_STATUS_DEVICE_BUSY", "TWAINソースは使用中です", {}},
-        {"SANE_STATUS_INVAL", "設定できない値です", {}},
-        {"SANE_STATUS_UNSUPPORTED", "ケイパビリティエラー", {}},
-        {"SANE_STATUS_CANCELLED", nullptr, TTwainOutcome::Cancelled},
-        {"SANE_STATUS_EOF", nullptr, TTwainOutcome::Failed},  // nothing came
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Status);
-        const auto settings = [&](TScanDevice& device) {
-            device.SetString(QStringLiteral("read-return-value"), QString::fromLatin1(c.Status));
+    sane_test::RunApart([&] {
+        ASSERT_EQ(Scan([](TScanDevice&) {}), TTwainOutcome::Transferred);
+        const QImage kept = bitmap.Image();
+        const char* noAnswer = "接続機器から反応がありません。\r接続や電源がONかどうかを確認し、\r再度実行してみて下さい。\r"
+                               "また、TWAINソースが間違っている\r可能性もありますので、併せてご\r確認下さい";
+        const struct {
+            const char* Status;
+            const char* Text;  // none: no error
+            TTwainOutcome Outcome;
+        } cases[] = {
+            {"SANE_STATUS_JAMMED", noAnswer, {}},
+            {"SANE_STATUS_NO_DOCS", noAnswer, {}},
+            {"SANE_STATUS_COVER_OPEN", noAnswer, {}},
+            {"SANE_STATUS_IO_ERROR", noAnswer, {}},
+            {"SANE_STATUS_NO_MEM", "メモリ不足", {}},
+            {"SANE_STATUS_ACCESS_DENIED", "TWAINエラー", {}},
+            {"SANE_STATUS_DEVICE_BUSY", "TWAINソースは使用中です", {}},
+            {"SANE_STATUS_INVAL", "設定できない値です", {}},
+            {"SANE_STATUS_UNSUPPORTED", "ケイパビリティエラー", {}},
+            {"SANE_STATUS_CANCELLED", nullptr, TTwainOutcome::Cancelled},
+            {"SANE_STATUS_EOF", nullptr, TTwainOutcome::Failed},  // nothing came
         };
-        if (c.Text) {
-            try {
-                Scan(settings);
-                ADD_FAILURE() << "no error";
-            } catch (const ETwainException& error) {
-                EXPECT_EQ(MessageOf(error), Q(c.Text));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Status);
+            const auto settings = [&](TScanDevice& device) {
+                device.SetString(QStringLiteral("read-return-value"), QString::fromLatin1(c.Status));
+            };
+            if (c.Text) {
+                try {
+                    Scan(settings);
+                    ADD_FAILURE() << "no error";
+                } catch (const ETwainException& error) {
+                    EXPECT_EQ(MessageOf(error), Q(c.Text));
+                }
+            } else {
+                EXPECT_EQ(Scan(settings), c.Outcome);
             }
-        } else {
-            EXPECT_EQ(Scan(settings), c.Outcome);
+            EXPECT_EQ(bitmap.Image(), kept) << "a scan that did not come through changes nothing";
         }
-        EXPECT_EQ(bitmap.Image(), kept) << "a scan that did not come through changes nothing";
-    }
+    });
 }
 
 TEST_F(SimpleTwainTest, ACancelledSettingOrProgressKeepsThePicture)
 {
-    ASSERT_EQ(Scan([](TScanDevice&) {}), TTwainOutcome::Transferred);
-    const QImage kept = bitmap.Image();
-    twain.OnSourceDialog = [](TScanDevice&) { return false; };
-    EXPECT_EQ(twain.Acquire(QString(), bitmap), TTwainOutcome::Cancelled);
-    int reports = 0;
-    twain.OnSourceDialog = nullptr;
-    twain.OnProgress = [&](int64_t done, int64_t expected) {
-        EXPECT_EQ(expected, 157 * 196);
-        EXPECT_LE(done, expected);
-        return ++reports < 2;
-    };
-    EXPECT_EQ(twain.Acquire(QString(), bitmap), TTwainOutcome::Cancelled);
-    EXPECT_EQ(reports, 2);
-    EXPECT_EQ(bitmap.Image(), kept);
+    sane_test::RunApart([&] {
+        ASSERT_EQ(Scan([](TScanDevice&) {}), TTwainOutcome::Transferred);
+        const QImage kept = bitmap.Image();
+        twain.OnSourceDialog = [](TScanDevice&) { return false; };
+        EXPECT_EQ(twain.Acquire(QString(), bitmap), TTwainOutcome::Cancelled);
+        int reports = 0;
+        twain.OnSourceDialog = nullptr;
+        twain.OnProgress = [&](int64_t done, int64_t expected) {
+            EXPECT_EQ(expected, 157 * 196);
+            EXPECT_LE(done, expected);
+            return ++reports < 2;
+        };
+        EXPECT_EQ(twain.Acquire(QString(), bitmap), TTwainOutcome::Cancelled);
+        EXPECT_EQ(reports, 2);
+        EXPECT_EQ(bitmap.Image(), kept);
+    });
 }
 
 TEST_F(SimpleTwainTest, ASourceIsFoundByNameWithoutRegardToCase)
