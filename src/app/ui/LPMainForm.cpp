@@ -280,7 +280,7 @@ void TLPMainForm::BuildEditors()
     m_cardEditor->SetEdPopupMenu(std::make_unique<TLPCardEdPopupMenu>());
     m_guideDialogs = std::make_unique<TGuideDialogs>(this);
     m_cardEditor->SetGuideDialogs(m_guideDialogs.get());
-    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*m_cardEditor, this);
+    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*m_cardEditor, *AppEnviron, this);
     InstallIllustSelection();
     m_cardEditor->addExtension(std::make_unique<TCardEdCharExt>());
     m_cardEditor->addExtension(std::make_unique<TCardEdRectExt>(TRectExtMode::Text));

@@ -4,14 +4,18 @@
 #include "document/character/FanShapedCharProperty.h"
 #include "document/ui/FanAngleDial.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/FontNameSelector.h"
+#include "foundation/ui/FontSizeSelector.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRichEdit.h"
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +51,7 @@ TFanShapedCharDlg::TFanShapedCharDlg(QWidget* parent) : QDialog(parent)
     angleRow->addWidget(angle.Caption);
     angleRow->addWidget(BaseAngleSpin);
     angleRow->addStretch();
-    auto* grid = new QGridLayout;
+    auto* grid = m_grid = new QGridLayout;
     grid->addWidget(textCaption, 0, 0);
     grid->addWidget(RichEdit, 1, 0);
     grid->addLayout(angleRow, 2, 0);
@@ -64,11 +68,58 @@ TFanShapedCharDlg::TFanShapedCharDlg(QWidget* parent) : QDialog(parent)
     RichEdit->setFocus();
 }
 
+TFanShapedCharDlg::~TFanShapedCharDlg() = default;
+
+void TFanShapedCharDlg::ShowCurrent(const TFanShapedCharProperty& arc, const TStrListProperty& text, TEnviron& environ)
+{
+    QStringList lines;
+    for (const AnsiString& line : text.Lines)
+        lines.push_back(SjisToQString(line));
+    const QString shown = lines.join(QLatin1Char('\n'));
+    RichEdit->SetText(shown);
+    RichEdit->SetSelection(static_cast<int>(shown.size()), 0);
+    BaseAngleSpin->SetValue(arc.BaseAngle);
+    PaintBox->SetAngle(arc.BaseAngle);
+    AddFontControls(environ);
+    m_fontName->SetFontName(SjisToQString(arc.FontName));
+    m_fontSize->SetFontSize(arc.FontSize);
+}
+
+void TFanShapedCharDlg::AddFontControls(TEnviron& environ)
+{
+    if (m_fontName)
+        return;
+    auto* font = new QGroupBox(QStringLiteral("フォント"), this);
+    FontNameCombo = new QComboBox(font);
+    FontNameCombo->setObjectName(QStringLiteral("FontNameCombo"));
+    FontSizeCombo = new QComboBox(font);
+    FontSizeCombo->setObjectName(QStringLiteral("FontSizeCombo"));
+    auto* row = new QHBoxLayout(font);
+    row->addWidget(FontNameCombo, 1);
+    row->addWidget(FontSizeCombo);
+    m_grid->addWidget(font, 3, 0, 1, 2);
+    m_fontName = std::make_unique<TFontNameSelector>(FontNameCombo, environ);
+    m_fontSize = std::make_unique<TFontSizeSelector>(FontSizeCombo);
+    m_fontName->SetEnabled(true);
+    m_fontSize->SetEnabled(true);
+}
+
 bool TFanShapedCharDlg::CanStoreText() const
 {
     const QStringList lines = RichEdit->Text().split(QLatin1Char('\n'));
     return std::all_of(lines.begin(), lines.end(),
                        [](const QString& line) { return IsSjisRepresentable(ToCp932Forms(line)); });
+}
+
+// A size typed but not yet checked is checked as on leaving the field; a refused one (the
+// selector has said why) keeps the dialog open.
+bool TFanShapedCharDlg::TakeTypedFontSize()
+{
+    const QString typed = FontSizeCombo->currentText().trimmed();
+    m_fontSize->ApplyText();
+    bool isNumber = false;
+    const int value = typed.toInt(&isNumber);
+    return typed.isEmpty() || (isNumber && value == m_fontSize->FontSize());
 }
 
 void TFanShapedCharDlg::OKBtnClick()
@@ -77,6 +128,8 @@ void TFanShapedCharDlg::OKBtnClick()
         ShowError(Sjis("文字列に使えない文字が含まれています"));
         return;
     }
+    if (m_fontSize && !TakeTypedFontSize())
+        return;
     accept();
 }
 
@@ -87,11 +140,28 @@ void TFanShapedCharDlg::StoreTo(TFanShapedCharProperty& arc, TStrListProperty& t
         lines.push_back(TypedTextToSjis(line));
     text.Lines = std::move(lines);
     arc.BaseAngle = BaseAngleSpin->Value();
+    if (!m_fontName)
+        return;
+    if (!m_fontName->GetFontName().isEmpty())
+        arc.FontName = QStringToSjis(m_fontName->GetFontName());
+    if (m_fontSize->FontSize() > 0)
+        arc.FontSize = m_fontSize->FontSize();
 }
 
 bool ExecuteFanShapedCharDlg(TFanShapedCharProperty& arc, TStrListProperty& text, QWidget* parent)
 {
     TFanShapedCharDlg dialog(parent ? parent : QApplication::activeWindow());
+    if (ExecuteModal(dialog) != QDialog::Accepted)
+        return false;
+    dialog.StoreTo(arc, text);
+    return true;
+}
+
+bool ExecuteFanShapedCharEditDlg(TFanShapedCharProperty& arc, TStrListProperty& text, TEnviron& environ,
+                                 QWidget* parent)
+{
+    TFanShapedCharDlg dialog(parent ? parent : QApplication::activeWindow());
+    dialog.ShowCurrent(arc, text, environ);
     if (ExecuteModal(dialog) != QDialog::Accepted)
         return false;
     dialog.StoreTo(arc, text);

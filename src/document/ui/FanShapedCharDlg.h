@@ -1,13 +1,20 @@
 #pragma once
 // "扇形文字設定": asks for the text and the base angle of a new arc text. It starts with a
-// prompt in the text box, all selected so that typing replaces it, and the angle at 0; it
-// never shows the object's current values.
+// prompt in the text box, all selected so that typing replaces it, and the angle at 0. Opened
+// on an existing arc text it shows that object's lines and angle, and offers its font name and
+// size as well.
 
 #include <QDialog>
+#include <memory>
 
+class QComboBox;
+class QGridLayout;
 class QPushButton;
+class TEnviron;
 class TFanAngleDialBox;
 class TFanShapedCharProperty;
+class TFontNameSelector;
+class TFontSizeSelector;
 class TFracSpinEdit;
 class TMyRichEdit;
 class TStrListProperty;
@@ -16,8 +23,13 @@ class TFanShapedCharDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TFanShapedCharDlg(QWidget* parent = nullptr);
+    ~TFanShapedCharDlg() override;
 
-    // The lines (one a text line) and the base angle into the properties.
+    // Editing an existing arc text: its lines, base angle, font name and size; the font
+    // chooser keeps its history in environ.
+    void ShowCurrent(const TFanShapedCharProperty& arc, const TStrListProperty& text, TEnviron& environ);
+    // The lines (one a text line) and the base angle into the properties, and the font name
+    // and size when the dialog shows them.
     void StoreTo(TFanShapedCharProperty& arc, TStrListProperty& text) const;
     // Whether every line has a form the design can store.
     bool CanStoreText() const;
@@ -29,12 +41,26 @@ public:
     TFanAngleDialBox* PaintBox;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    // Only while editing an existing arc text.
+    QComboBox* FontNameCombo = nullptr;
+    QComboBox* FontSizeCombo = nullptr;
 
 private:
+    void AddFontControls(TEnviron& environ);
+    bool TakeTypedFontSize();
+
     // Refuses text that cannot be stored, saying so; the dialog stays open.
     void OKBtnClick();
+
+    QGridLayout* m_grid = nullptr;
+    std::unique_ptr<TFontNameSelector> m_fontName;
+    std::unique_ptr<TFontSizeSelector> m_fontSize;
 };
 
 // Runs the dialog; true, with the lines and the base angle stored, on OK. Cancelled, nothing
 // changes.
 bool ExecuteFanShapedCharDlg(TFanShapedCharProperty& arc, TStrListProperty& text, QWidget* parent = nullptr);
+// Runs the dialog on an arc text's current settings; on OK they hold what the user chose.
+// Cancelled, nothing changes.
+bool ExecuteFanShapedCharEditDlg(TFanShapedCharProperty& arc, TStrListProperty& text, TEnviron& environ,
+                                 QWidget* parent = nullptr);

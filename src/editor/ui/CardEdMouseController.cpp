@@ -2,6 +2,7 @@
 
 #include "document/DrawObjCreator.h"
 #include "document/character/DrawCharacter.h"
+#include "document/character/DrawFanShapedChar.h"
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEdGuideManager.h"
 #include "editor/ui/CardEditor.h"
@@ -118,12 +119,17 @@ void TCardEdMouseController::DoDblClick(int32_t x, int32_t y)
     if (!card)
         return;
     for (TDrawObject* object : card->Objects) {
-        if (!dynamic_cast<TDrawCharacter*>(object) || !object->ContainsPoint(m_editor->CoordSystem(), {x, y}))
+        const bool arcText = dynamic_cast<TDrawFanShapedChar*>(object) != nullptr;
+        if (!(arcText || dynamic_cast<TDrawCharacter*>(object)) ||
+            !object->ContainsPoint(m_editor->CoordSystem(), {x, y}))
             continue;
         if (!m_editor->GetSelection().Contains(object)) {
             m_editor->ClearSelection();
             m_editor->AddSelection(object);
         }
+        // No panel types its text or turns its arc: its dialog does.
+        if (arcText)
+            object->EditProperties();
         return;
     }
 }

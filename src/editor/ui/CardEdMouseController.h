@@ -2,7 +2,8 @@
 // Routes the face editor's mouse to its operators: a press on an object goes to the move
 // operator, on empty space to the rubber band, with an insert tool chosen to its creator; the
 // middle button scrolls by dragging; while a gesture leaves the visible area the view scrolls
-// by itself, faster the longer it runs; a double click selects the text object under it.
+// by itself, faster the longer it runs; a double click selects the text object under it, and
+// opens the dialog of an arc text.
 
 #include "editor/MouseController.h"
 #include "editor/MouseSelectionOperator.h"

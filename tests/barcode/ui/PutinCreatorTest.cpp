@@ -224,7 +224,7 @@ TEST_F(PutinCreatorTest, InsertToolsMakeTheirCreatorsAndInsertTheirObjects)
 // installs; its OK adds the object, its ｷｬﾝｾﾙ nothing.
 TEST_F(PutinCreatorTest, MergeBarcodeAndImageDragsAddTheirObjectOnlyAfterThePropertyDialogsOk)
 {
-    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*Editor, Window.get());
+    DrawObjManager().PropertyEditor = std::make_shared<TRMEditPropertyDelegate>(*Editor, Environ, Window.get());
     struct TDragCase {
         const char* Why;
         TMainInsertTool Tool;

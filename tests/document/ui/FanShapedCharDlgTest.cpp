@@ -1,5 +1,6 @@
 // "扇形文字設定" and its angle dial: the prompt and the angle range it opens with, the dial's
-// picture and clicks, and the arc text tool answered through the modal hook as a user would.
+// picture and clicks, the arc text tool answered through the modal hook as a user would, and
+// the dialog opened on an existing arc text's settings.
 
 #include "PixelGestureSite.h"
 
@@ -9,6 +10,7 @@
 #include "document/character/FanShapedCharCreator.h"
 #include "document/ui/FanAngleDial.h"
 #include "document/ui/FanShapedCharDlg.h"
+#include "foundation/Environ.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRichEdit.h"
@@ -17,6 +19,7 @@
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -218,6 +221,81 @@ TEST_F(FanShapedCharToolTest, TextTheDesignCannotHoldKeepsTheDialogOpen)
     ASSERT_EQ(messages->Shown.size(), 1u);
     EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "文字列に使えない文字が含まれています");
     EXPECT_EQ(card.Objects.Count(), 0);
+}
+
+// Opened on an existing arc text: an arc sized by its character width and height in a font
+// this machine lacks, with two lines.
+class FanShapedCharEditTest : public FanShapedCharDlgTest {
+protected:
+    FanShapedCharEditTest()
+    {
+        arc.FontName = Sjis("存在しない書体");
+        arc.FontSize = 0;
+        arc.CharWidth.Value = 300;
+        arc.CharHeight.Value = 500;
+        arc.Italic = true;
+        arc.CharShift = csRight;
+        arc.BaseAngle = -450;
+        text.Lines = {Sjis("ラベル"), Sjis("印刷")};
+    }
+
+    TEnviron environ;
+    TFanShapedCharProperty arc;
+    TStrListProperty text;
+};
+
+TEST_F(FanShapedCharEditTest, ShowsTheObjectsSettingsAndOkKeepsWhatWasNotChanged)
+{
+    EXPECT_EQ(TFanShapedCharDlg().FontNameCombo, nullptr) << "a new arc text is asked for its text and angle only";
+    SetModalHandler([](QDialog& dialog) {
+        auto& d = dynamic_cast<TFanShapedCharDlg&>(dialog);
+        EXPECT_EQ(d.RichEdit->Text(), QStringLiteral("ラベル\n印刷"));
+        EXPECT_EQ(d.RichEdit->SelLength(), 0) << "typing adds to the text";
+        EXPECT_EQ(d.BaseAngleSpin->Value(), -450);
+        EXPECT_EQ(d.PaintBox->Angle(), -450);
+        ASSERT_NE(d.FontSizeCombo, nullptr);
+        EXPECT_TRUE(d.FontSizeCombo->isEnabled());
+        EXPECT_TRUE(d.FontSizeCombo->currentText().isEmpty()) << "sized by width and height";
+        EXPECT_TRUE(TextsFit(d));
+        SaveScreenshot(d, QStringLiteral("FanShapedCharDlg-edit"));
+        d.OKBtn->click();
+    });
+    TFanShapedCharProperty edited;
+    edited.Assign(arc);
+    TStrListProperty lines;
+    lines.Assign(text);
+    ASSERT_TRUE(ExecuteFanShapedCharEditDlg(edited, lines, environ));
+    EXPECT_EQ(lines.Lines, text.Lines);
+    EXPECT_EQ(edited.FontName, arc.FontName) << "a font the chooser does not list stays";
+    EXPECT_EQ(edited.FontSize, 0);
+    EXPECT_EQ(edited.CharWidth.Value, 300);
+    EXPECT_EQ(edited.CharHeight.Value, 500);
+    EXPECT_TRUE(edited.Italic);
+    EXPECT_EQ(edited.CharShift, csRight);
+    EXPECT_EQ(edited.BaseAngle, -450);
+}
+
+TEST_F(FanShapedCharEditTest, ASizeItRefusesKeepsTheDialogOpenAndAnotherIsTaken)
+{
+    auto service = std::make_unique<TRecordingMessageService>();
+    TRecordingMessageService* messages = service.get();
+    SetMessageService(std::move(service));
+    bool stayedOpen = false;
+    SetModalHandler([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TFanShapedCharDlg&>(dialog);
+        d.FontSizeCombo->setEditText(QStringLiteral("abc"));
+        d.OKBtn->click();
+        stayedOpen = d.isVisible() && d.result() == QDialog::Rejected;
+        d.FontSizeCombo->setEditText(QStringLiteral("36"));
+        d.BaseAngleSpin->SetValue(900);
+        d.OKBtn->click();
+    });
+    ASSERT_TRUE(ExecuteFanShapedCharEditDlg(arc, text, environ));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "整数値を指定してください");
+    EXPECT_EQ(arc.FontSize, 36);
+    EXPECT_EQ(arc.BaseAngle, 900);
 }
 
 } // namespace

@@ -330,7 +330,7 @@ TEST_F(PropEditDlgTest, TheWindowPlacementIsTakenAndWrittenBack)
 TEST_F(PropEditDlgTest, TheDelegateRefusesALockedObjectAndEditsAnyOther)
 {
     QWidget owner;
-    TRMEditPropertyDelegate delegate(*Editor, &owner);
+    TRMEditPropertyDelegate delegate(*Editor, *AppEnviron, &owner);
     int shown = 0;
     SetModalHandler([&](QDialog& dialog) {
         ++shown;
