@@ -2,7 +2,7 @@
 // offscreen, in a fresh home set up from the program's data folder, each put in the state its
 // page describes and saved as PNG. Nothing is drawn by hand, so the pictures follow the program.
 //
-//   MakeManualPictures <picture folder> <program data folder>
+//   MakeManualPictures <picture folder> <program data folder> <home folder>
 
 #include "app/CommandLineMessage.h"
 #include "app/StartupSetup.h"
@@ -43,7 +43,6 @@
 #include <QTabBar>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -52,6 +51,7 @@ namespace {
 
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
+constexpr int kLooksBeforeTaking = 3;
 
 // One picture of a dialog: the name, and what is done to the dialog before it is taken.
 struct TDialogShot {
@@ -70,7 +70,11 @@ public:
     {
         Settle();
         const QString file = m_folder.filePath(name + QStringLiteral(".png"));
-        if (!widget.grab().save(file, "PNG"))
+        // Drawn on a filled image: a grab leaves what antialiased corners do not cover undefined.
+        QImage picture(widget.size(), QImage::Format_RGB32);
+        picture.fill(widget.palette().color(QPalette::Window));
+        widget.render(&picture);
+        if (!picture.save(file, "PNG"))
             Fail(QStringLiteral("cannot write ") + file);
     }
     // Runs the step; the first modal dialog it opens is taken once per shot, then closed
@@ -79,6 +83,7 @@ public:
     void TakeDialog(const std::vector<TDialogShot>& shots, const std::function<void()>& step)
     {
         bool taken = false;
+        int seen = 0;
         QTimer look;
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
@@ -90,6 +95,9 @@ public:
                 hint->accept();
                 return;
             }
+            // A few looks after it showed, when it has its focus and its first paint.
+            if (!taken && ++seen < kLooksBeforeTaking)
+                return;
             if (!taken) {
                 taken = true;
                 for (const TDialogShot& shot : shots) {
@@ -191,8 +199,7 @@ QString WriteSampleDesign(const QString& folder, const QString& picture)
     if (!paper)
         return {};
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    TSheetLayout layout;
-    layout.PerLabelDesigns = 1;
+    TSheetLayout layout;  // "差込／ナンバリングを使用": one design for every label
     layout.UsePutinNumbering = 1;
     sheet->NewType(paper->Clone(), layout);
     catalogue.Close();
@@ -382,20 +389,30 @@ int TakePictures(const QDir& pictures)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: MakeManualPictures <picture folder> <program data folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: MakeManualPictures <picture folder> <program data folder> <home folder>\n");
         return 2;
     }
-    QTemporaryDir home;
-    if (!home.isValid())
+    // The home is made afresh at a fixed place, so the paths the dialogs show are the same
+    // on every run, and goes when the pictures are taken.
+    QDir home(QString::fromLocal8Bit(argv[3]));
+    if ((home.exists() && !home.removeRecursively()) || !QDir().mkpath(home.path()) ||
+        !QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return 1;
     const QDir pictures(QString::fromLocal8Bit(argv[1]));
     if (!pictures.exists() && !QDir().mkpath(pictures.path()))
         return 1;
-    UseFreshHome(home.path(), QString::fromLocal8Bit(argv[2]));
+    UseFreshHome(home.absolutePath(), QString::fromLocal8Bit(argv[2]));
     InstallProgramLibrary();
-    TApplication application(argc, argv);
-    setlocale(LC_NUMERIC, "C");
-    InstallQtTranslations();
-    return TakePictures(pictures);
+    int result = 1;
+    {
+        TApplication application(argc, argv);
+        setlocale(LC_NUMERIC, "C");
+        InstallQtTranslations();
+        // A steady caret: a blinking one would be in some pictures and not in others.
+        QApplication::setCursorFlashTime(0);
+        result = TakePictures(pictures);
+    }
+    home.removeRecursively();
+    return result;
 }
