@@ -7,6 +7,7 @@
 #include "app/CommandLineMessage.h"
 #include "app/StartupSetup.h"
 #include "app/WindowProcedure.h"
+#include "app/ui/IllustPanel.h"
 #include "app/ui/LPMainForm.h"
 #include "app/ui/StartDlg.h"
 #include "barcode/BarcodeProperty.h"
@@ -266,8 +267,11 @@ void ShowTab(TManualCamera& camera, TLPMainForm& window, TMainTool tool, const c
     camera.Take(window, name);
 }
 
-void TakeFacePictures(TManualCamera& camera, TLPMainForm& window)
+void TakeFacePictures(TManualCamera& camera, TLPMainForm& window, const QString& libraryFolder)
 {
+    // The image tab opened on a folder of pictures, as after a click on it.
+    if (auto* images = window.findChild<TIllustPanel*>())
+        images->SetLibraryFolder(libraryFolder);
     ShowTab(camera, window, TMainTool::SheetEdit, nullptr, QStringLiteral("sheet"));
     ShowTab(camera, window, TMainTool::CardEdit, nullptr, QStringLiteral("face"));
     ShowTab(camera, window, TMainTool::Character, "TDrawCharacter", QStringLiteral("text"));
@@ -359,7 +363,8 @@ int TakePictures(const QDir& pictures)
     camera.TakeDialog(QStringLiteral("start"), [] { RunStartDialog(); });
     const QString designs = SjisToQString(PathCombine(UserDataRoot(), "MyLabel"));
     const QString library = SjisToQString(PathCombine(UserDataRoot(), "ImageLib"));
-    const QString design = WriteSampleDesign(designs, library + QStringLiteral("/Illust/季節/flower.jpg"));
+    const QString seasons = library + QStringLiteral("/Illust/季節");
+    const QString design = WriteSampleDesign(designs, seasons + QStringLiteral("/flower.jpg"));
     const QString list = WriteAddressList(designs);
     if (design.isEmpty() || list.isEmpty()) {
         std::fprintf(stderr, "MakeManualPictures: the sample design could not be made\n");
@@ -377,7 +382,7 @@ int TakePictures(const QDir& pictures)
         std::fprintf(stderr, "MakeManualPictures: the sample design did not open\n");
         return 1;
     }
-    TakeFacePictures(camera, window);
+    TakeFacePictures(camera, window, seasons);
     TakeDialogPictures(camera, window);
     TakeMergePictures(camera, window, list);
     TakeWizardPicture(camera, window);
