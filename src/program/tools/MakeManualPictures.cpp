@@ -25,8 +25,8 @@
 #include "editor/ui/CardEditor.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ui/GroupButton.h"
-#include "foundation/ui/MyRadioGroup.h"
 #include "foundation/ui/HintDlg.h"
+#include "foundation/ui/MyRadioGroup.h"
 #include "mergefields/PutinProperty.h"
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperList.h"
@@ -39,11 +39,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QDir>
-#include <QImage>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
