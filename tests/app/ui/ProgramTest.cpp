@@ -998,4 +998,44 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// ヘルプ's key on an open design hands the shipped manual's first page to the desktop's
+// opener: a recording xdg-open first on the program's path stands in for the browser.
+TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString tools = home.path() + QStringLiteral("/bin");
+    const QString opened = home.path() + QStringLiteral("/opened.txt");
+    QDir().mkpath(tools);
+    {
+        QFile opener(tools + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$PERMARO3_TEST_OPENED\"\n");
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("PERMARO3_TEST_OPENED"), opened);
+    Start(first, {SavedDesign(DesignFolder(), QStringLiteral("help"))});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^help - "))).isEmpty(); }, 30000));
+
+    Keys(window, {QStringLiteral("F1")});
+    QByteArray line;
+    ASSERT_TRUE(WaitFor([&] {
+        QFile record(opened);
+        return record.open(QIODevice::ReadOnly) && !(line = record.readLine().trimmed()).isEmpty();
+    }, 20000)) << "the opener was called";
+    Screenshot(QStringLiteral("help-f1"));
+    const QUrl url = QUrl::fromEncoded(line);
+    ASSERT_TRUE(url.isLocalFile()) << line.toStdString();
+    const QString page = url.toLocalFile();
+    EXPECT_EQ(page, home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/manual/manual.html"));
+    QFile manual(page);
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << "an existing file";
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(manual.readAll()));
+    EXPECT_EQ(title.captured(1), QStringLiteral("ペルマロ３ マニュアル"));
+    EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 } // namespace
