@@ -264,8 +264,9 @@ TGroupOperation::TGroupOperation(TCardObject& card, const TDrawObjList& list) : 
         Locked = AskConfirmation(Sjis("ロック状態のものとそうでないものがあります\rグループ化後もロック状態にしますか？"),
                                  TMsgButtons::YesNo) == TMsgResult::Yes;
     }
-    std::unique_ptr<TDrawObject> group = CreateDrawObject(TDrawGroup::StaticClass());
-    Group = static_cast<TDrawGroup*>(group.release());
+    // Built plainly: the class defaults take the children of a group edited before, and a new
+    // group holds the grouped objects only.
+    Group = static_cast<TDrawGroup*>(TDrawGroup::StaticClass().Construct());
 }
 
 TGroupOperation::~TGroupOperation()

@@ -5,8 +5,11 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextLines.h"
+#include "mergedata/DSDataSet.h"
+#include "mergedata/DataSheet.h"
 #include "mergedata/LabelDBPutinExt.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/ValueConversion.h"
 #include "platform/DateTime.h"
 
 #include <QFile>
@@ -363,6 +366,14 @@ TField* TPutinInfo::CurrentField(const AnsiString& name)
     if (!GotoRecord(selection->GetRecordIndex(m_dataIndex)))
         return nullptr;
     return m_dataset->GetDataSet().FindField(name);
+}
+
+bool TPutinInfo::IsNumberField(const AnsiString& field) const
+{
+    const auto* sheet = dynamic_cast<const TDSDataSet*>(DataSet());
+    const TDataSheetRecordset* source = sheet ? sheet->Source() : nullptr;
+    const int n = source ? source->IndexOfFieldName(field) : -1;
+    return n >= 0 && FormatsAsNumber(source->FieldDefs().GetFieldDef(n));
 }
 
 bool TPutinInfo::GetFieldValue(const AnsiString& field, TStrings& lines)

@@ -53,6 +53,8 @@ public:
     // The field's text lines in the current label's record; false, with one empty line,
     // when there is no such record or field.
     virtual bool GetFieldValue(const AnsiString& field, TStrings& lines);
+    // Whether the field's values are a number format's text: a number field of a data sheet.
+    bool IsNumberField(const AnsiString& field) const;
     // An image-link field's picture file, or a blob field's bytes; none when there is no
     // such record, field or file. The caller owns the stream.
     std::unique_ptr<TStream> GetFieldStream(const AnsiString& field);

@@ -243,6 +243,11 @@ TDateTime StrToDateTimeValue(const AnsiString& text, TDateTimeValueMode mode)
     throw EConvertError(Sjis("日付が変換できません。"));
 }
 
+bool FormatsAsNumber(const TDataSheetFieldDef& field)
+{
+    return field.Kind == dfkNumber || field.Kind == dfkInteger;
+}
+
 AnsiString FormatFieldValue(const TDataSheetFieldDef& field, const AnsiString& raw, bool holdsImage)
 {
     try {

@@ -34,5 +34,7 @@ AnsiString FormatDateTimeValue(const AnsiString& spec, TDateTimeValueMode mode, 
 // EConvertError "日付が変換できません。".
 TDateTime StrToDateTimeValue(const AnsiString& text, TDateTimeValueMode mode);
 
+// Whether the field's values show through a number format (integer and number fields).
+bool FormatsAsNumber(const TDataSheetFieldDef& field);
 // The display text of a data-sheet value of the field; "ｴﾗｰ" when it does not convert.
 AnsiString FormatFieldValue(const TDataSheetFieldDef& field, const AnsiString& raw, bool holdsImage);

@@ -1,5 +1,7 @@
 #include "mergefields/DataGridModel.h"
 
+#include "platform/CurrencyText.h"
+
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <algorithm>
@@ -22,6 +24,11 @@ std::unordered_set<const TDataSheetFieldDef*>& MeasuredFields()
 bool HasDoubleByte(const AnsiString& text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return IsSjisLeadByte(static_cast<unsigned char>(c)); });
+}
+
+QString CellDisplayText(const TDataGridCellStyle& style, const AnsiString& text)
+{
+    return style.NumberText ? NumberTextToDisplayText(text) : SjisToDisplayText(text);
 }
 
 } // namespace
@@ -84,7 +91,7 @@ void TDataGridModel::MeasureSheet()
             const AnsiString text = DataSheetCellText(sheet, r, f);
             if (HasDoubleByte(text))
                 def.InputMode = kInputHiragana;
-            textWidth = std::max(textWidth, TextWidth(SjisToDisplayText(text)));
+            textWidth = std::max(textWidth, TextWidth(CellDisplayText(m_source->CellStyle(f), text)));
         }
         width = std::min(m_clientWidth, textWidth);
         if (m_widthKnown)
@@ -100,7 +107,8 @@ void TDataGridModel::MeasureRecordsRead() const
     for (int record : m_source->TakeRecordsRead()) {
         for (int f = 0; f < FieldCount(); ++f) {
             int& textWidth = m_textWidths[static_cast<size_t>(f)];
-            textWidth = std::max(textWidth, TextWidth(SjisToDisplayText(m_source->CellText(record, f))));
+            textWidth =
+                std::max(textWidth, TextWidth(CellDisplayText(m_source->CellStyle(f), m_source->CellText(record, f))));
             const int width = std::min(m_clientWidth, textWidth);
             int& column = m_widths[static_cast<size_t>(f)];
             if (width > column) {
@@ -183,7 +191,7 @@ QString TDataGridModel::CellText(int row, int column) const
 {
     if (!m_source || row < 0 || row >= RecordCount() || column < 0 || column >= FieldCount())
         return {};
-    const QString text = SjisToDisplayText(m_source->CellText(row, column));
+    const QString text = CellDisplayText(m_source->CellStyle(column), m_source->CellText(row, column));
     MeasureRecordsRead();
     return text;
 }

@@ -4,6 +4,7 @@
 #include "mergedata/PutinRecordSelection.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/SQLSetting.h"
+#include "mergedata/ValueConversion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -245,6 +246,7 @@ TDataGridCellStyle TDataSheetGridSource::CellStyle(int field) const
     const TDataSheetFieldDef& def = m_sheet.FieldDefs().GetFieldDef(field);
     TDataGridCellStyle style;
     style.RightAligned = def.Kind == dfkNumber || def.Kind == dfkInteger;
+    style.NumberText = FormatsAsNumber(def);
     style.Navy = def.Kind == dfkMemo || def.Kind == dfkImage || def.Option == dfoSerialNumber || def.Option == dfoStamp;
     return style;
 }

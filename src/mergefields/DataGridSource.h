@@ -23,6 +23,8 @@ struct TDataGridCellStyle {
     bool RightAligned = false;
     // Memo, image and automatic-stamp fields of a data sheet.
     bool Navy = false;
+    // The text is a number format's (a data sheet's number field): its 0x5C is the yen sign.
+    bool NumberText = false;
 };
 
 class TDataGridSource {

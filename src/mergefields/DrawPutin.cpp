@@ -31,8 +31,10 @@ void TDrawPutin::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TD
     TStrings lines;
     TPutinInfo* binding = SelectPutinLabel(context);
     if (binding && PutinProperty->GetText(binding, lines)) {
-        canvas.drawElement(std::make_unique<TDrawCharElement>(FrameOnPage(origin), LayoutBoxOnPage(origin),
-                                                              CreateCharDrawing(lines)));
+        std::unique_ptr<TCharDrawing> drawing = CreateCharDrawing(lines);
+        drawing->NumberText = PutinProperty->GivesNumberText(binding);
+        canvas.drawElement(
+            std::make_unique<TDrawCharElement>(FrameOnPage(origin), LayoutBoxOnPage(origin), std::move(drawing)));
         return;
     }
     if (canvas.isRecording())

@@ -3,6 +3,7 @@
 #include "foundation/BinaryRecords.h"
 #include "mergedata/PutinInfo.h"
 #include "mergefields/PutinFormatItems.h"
+#include "mergefields/macro/StrFilter.h"
 
 #include <utility>
 
@@ -101,6 +102,13 @@ bool TPutinProperty::GetText(TPutinInfo* binding, TStrings& lines) const
     }
     lines.assign(1, AnsiString());
     return false;
+}
+
+bool TPutinProperty::GivesNumberText(TPutinInfo* binding) const
+{
+    if (Macro)
+        return MacroFormatsNumber(MacroLines);
+    return binding && binding->IsNumberField(FieldName);
 }
 
 std::unique_ptr<TStream> TPutinProperty::GetStream(TPutinInfo* binding) const

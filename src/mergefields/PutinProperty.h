@@ -47,6 +47,9 @@ public:
     // The value lines of the binding's current label. Any failure, a macro's error included,
     // leaves one empty line and answers false; nothing is raised.
     bool GetText(TPutinInfo* binding, TStrings& lines) const;
+    // Whether those lines are a number format's text: a number field of a data sheet, or a
+    // macro that formats a number.
+    bool GivesNumberText(TPutinInfo* binding) const;
     // The bound field's picture or blob bytes of the current label (none for a macro binding);
     // the caller owns the stream.
     std::unique_ptr<TStream> GetStream(TPutinInfo* binding) const;

@@ -1,4 +1,5 @@
 #include "platform/AnsiString.h"
+#include "platform/CurrencyText.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
@@ -114,3 +115,11 @@ TEST(Exception, KeepsShiftJisMessageAndShowsUtf8)
 }
 
 } // namespace
+
+TEST(AnsiString, ANumberTextShowsItsBackslashByteAsTheYenSign)
+{
+    // 0x5C alone is the yen sign; as the trail byte of 表 or ソ it is part of that character.
+    const AnsiString money = "\\1,234 " + Sjis("表ソ") + " \\";
+    EXPECT_EQ(NumberTextToDisplayText(money), QStringLiteral("\u00A51,234 表ソ \u00A5"));
+    EXPECT_EQ(SjisToDisplayText(money), QStringLiteral("\\1,234 表ソ \\")) << "other texts keep the backslash";
+}

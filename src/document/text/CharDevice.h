@@ -23,6 +23,7 @@ struct TCharFont {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    bool NumberText = false; // a number format's text: its 0x5C is the yen sign
 
     friend bool operator==(const TCharFont&, const TCharFont&) = default;
 };

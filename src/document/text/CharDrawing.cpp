@@ -220,6 +220,7 @@ private:
         f.Bold = m_d.Bold;
         f.Italic = m_d.Italic;
         f.Underline = m_d.Underline;
+        f.NumberText = m_d.NumberText;
         return f;
     }
 

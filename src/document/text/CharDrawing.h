@@ -41,6 +41,8 @@ public:
     bool AutoReduction = false;
     bool VertInHorz = false;
     bool FixedFrameAutoSize = false;
+    // The lines are a number format's text, whose 0x5C draws as the yen sign.
+    bool NumberText = false;
 
     // Draws on a painter (a screen, printer, PDF or image), measuring on the shared screen
     // measuring context. Resolution in dots per inch per axis; clip and box in device pixels.

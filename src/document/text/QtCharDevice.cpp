@@ -2,6 +2,7 @@
 
 #include "document/text/CharDrawing.h"
 #include "platform/Canvas.h"
+#include "platform/CurrencyText.h"
 #include "platform/Font.h"
 
 #include <QPainter>
@@ -32,13 +33,14 @@ char32_t CodeOf(uint16_t sjis)
 
 // Walks the characters of Shift-JIS text (double-byte characters are the wide ones).
 template <typename Visit>
-void ForEachChar(const AnsiString& text, Visit visit)
+void ForEachChar(const AnsiString& text, bool numberText, Visit visit)
 {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const bool wide = IsSjisLeadByte(lead) && i + 1 < text.size();
         const auto sjis = static_cast<uint16_t>(wide ? (lead << 8) | static_cast<unsigned char>(text[i + 1]) : lead);
-        visit(TTextChar(CodeOf(sjis), wide));
+        const char32_t code = CodeOf(sjis);
+        visit(TTextChar(numberText ? NumberTextChar(code) : code, wide));
         i += wide ? 2 : 1;
     }
 }
@@ -93,7 +95,7 @@ bool TQtCharMeasurer::GetTextExtent(const AnsiString& text, TTextExtent& extent)
     if (!m_font)
         return false;
     int64_t cx = 0;
-    ForEachChar(text, [&](const TTextChar& ch) { cx += m_font->Advance(ch); });
+    ForEachChar(text, m_selected->NumberText, [&](const TTextChar& ch) { cx += m_font->Advance(ch); });
     extent.Cx = static_cast<int32_t>(std::clamp<int64_t>(cx, -32767, 32767));
     extent.Cy = std::min<int32_t>(m_font->CellHeight(), 32767);
     return true;
@@ -146,7 +148,7 @@ void TQtCharDevice::AddToRun(int32_t x, int32_t y, const AnsiString& text, const
     QPointF origin =
         turn.map(QPointF(static_cast<qreal>(x) - m_runOrigin.X, static_cast<qreal>(y) - m_runOrigin.Y));
     m_chars.clear();
-    ForEachChar(text, [&](const TTextChar& ch) { m_chars.push_back(ch); });
+    ForEachChar(text, m_selected->NumberText, [&](const TTextChar& ch) { m_chars.push_back(ch); });
     if (baselineCentre)
         origin -= QPointF(static_cast<qreal>(m_font->Advance(m_chars)) / 2.0, m_font->Ascent());
     m_run->Add(origin, m_chars);

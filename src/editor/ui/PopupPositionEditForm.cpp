@@ -44,7 +44,8 @@ int32_t EdgeOf(const TRect& box, TPositionEdge edge)
     return 0;
 }
 
-// The edit that moves an edge by a typed difference: towards larger or smaller coordinates.
+// The edit that moves one edge (a line's end) by a typed difference: towards larger or
+// smaller coordinates.
 TGeometryEdit EdgeEditFor(TPositionEdge edge, bool larger)
 {
     switch (edge) {
@@ -58,6 +59,25 @@ TGeometryEdit EdgeEditFor(TPositionEdge edge, bool larger)
         return larger ? TGeometryEdit::BottomOut : TGeometryEdit::BottomIn;
     }
     return TGeometryEdit::LeftIn;
+}
+
+// The edit that moves the whole object along the axis of a left or top edge.
+TGeometryEdit MoveEditFor(TPositionEdge edge, bool larger)
+{
+    if (edge == TPositionEdge::Left)
+        return larger ? TGeometryEdit::MoveRight : TGeometryEdit::MoveLeft;
+    return larger ? TGeometryEdit::MoveDown : TGeometryEdit::MoveUp;
+}
+
+// The far edge of a size: right for the width, bottom for the height.
+TPositionEdge FarEdgeOf(TSizeSide side)
+{
+    return side == TSizeSide::Width ? TPositionEdge::Right : TPositionEdge::Bottom;
+}
+
+TPositionEdge NearEdgeOf(TSizeSide side)
+{
+    return side == TSizeSide::Width ? TPositionEdge::Left : TPositionEdge::Top;
 }
 
 } // namespace
@@ -177,8 +197,8 @@ void TPopupPositionEditForm::UpdateFromSelection()
     SetLimits();
     m_topLeftGroup->setTitle(m_line ? QStringLiteral("開始位置") : QStringLiteral("左上位置"));
     m_bottomRightGroup->setTitle(m_line ? QStringLiteral("終了位置") : QStringLiteral("右下位置"));
-    m_size[0]->SetValue(m_box.Width());
-    m_size[1]->SetValue(m_box.Height());
+    m_size[0]->SetValue(std::abs(m_box.Width()));
+    m_size[1]->SetValue(std::abs(m_box.Height()));
 }
 
 // Visited from the last selected to the first, so the first of the list that has a box wins;
@@ -203,38 +223,58 @@ void TPopupPositionEditForm::FindBox()
     }
 }
 
-// A rectangle's edges cannot be typed past each other; a line's ends may lie either way.
+// A typed top-left moves a rectangle whole and a typed bottom-right or size moves its far
+// edge, so the limits keep the far edges within the area and past the near ones. A line's
+// ends may lie either way.
 void TPopupPositionEditForm::SetLimits()
 {
-    const auto limit = [&](TPositionEdge edge, bool upper, int32_t value) {
-        TFracSpinEdit* edit = PositionEdit(edge);
+    const auto limit = [](TFracSpinEdit* edit, int32_t low, int32_t high) {
         const int32_t shown = edit->Value();
-        if (upper)
-            edit->SetMaxValue(value);
-        else
-            edit->SetMinValue(value);
+        edit->SetMinValue(low);
+        edit->SetMaxValue(high);
         edit->SetValue(shown);
     };
-    limit(TPositionEdge::Left, true, m_line ? PositionLimit : m_box.Right);
-    limit(TPositionEdge::Top, true, m_line ? PositionLimit : m_box.Bottom);
-    limit(TPositionEdge::Right, false, m_line ? -PositionLimit : m_box.Left);
-    limit(TPositionEdge::Bottom, false, m_line ? -PositionLimit : m_box.Top);
+    if (m_line) {
+        for (TFracSpinEdit* edit : m_position)
+            limit(edit, -PositionLimit, PositionLimit);
+        for (TFracSpinEdit* edit : m_size)
+            limit(edit, 0, SizeLimit);
+        return;
+    }
+    const int64_t width = m_box.Width();
+    const int64_t height = m_box.Height();
+    limit(PositionEdit(TPositionEdge::Left), -PositionLimit, static_cast<int32_t>(PositionLimit - width));
+    limit(PositionEdit(TPositionEdge::Top), -PositionLimit, static_cast<int32_t>(PositionLimit - height));
+    limit(PositionEdit(TPositionEdge::Right), m_box.Left, PositionLimit);
+    limit(PositionEdit(TPositionEdge::Bottom), m_box.Top, PositionLimit);
+    limit(SizeEdit(TSizeSide::Width), 0, static_cast<int32_t>(int64_t(PositionLimit) - m_box.Left));
+    limit(SizeEdit(TSizeSide::Height), 0, static_cast<int32_t>(int64_t(PositionLimit) - m_box.Top));
 }
 
+void TPopupPositionEditForm::SendGeometry(TGeometryEdit kind, int64_t amount)
+{
+    if (auto* ext = m_editor.FindExtension<TCardEdRectExt>())
+        ext->EditSelectionGeometry(kind, static_cast<int32_t>(amount));
+    UpdateFromSelection();
+}
+
+// A line's ends are typed point by point; a rectangle's top-left moves it with its size.
 void TPopupPositionEditForm::PositionChange(TPositionEdge edge)
 {
     const int64_t d = int64_t(PositionEdit(edge)->Value()) - EdgeOf(m_box, edge);
-    if (auto* ext = m_editor.FindExtension<TCardEdRectExt>())
-        ext->EditSelectionGeometry(EdgeEditFor(edge, d >= 0), static_cast<int32_t>(std::llabs(d)));
-    UpdateFromSelection();
+    const bool moves = !m_line && (edge == TPositionEdge::Left || edge == TPositionEdge::Top);
+    SendGeometry(moves ? MoveEditFor(edge, d >= 0) : EdgeEditFor(edge, d >= 0), std::llabs(d));
 }
 
+// The near edge (a line's start) stays; the far one moves to give the typed size, a line
+// keeping its direction.
 void TPopupPositionEditForm::SizeChange(TSizeSide side)
 {
-    const int32_t value = std::abs(SizeEdit(side)->Value());
-    if (auto* ext = m_editor.FindExtension<TCardEdRectExt>())
-        ext->EditSelectionGeometry(side == TSizeSide::Width ? TGeometryEdit::Width : TGeometryEdit::Height, value);
-    UpdateFromSelection();
+    const int64_t nearEdge = EdgeOf(m_box, NearEdgeOf(side));
+    const int64_t farEdge = EdgeOf(m_box, FarEdgeOf(side));
+    const int64_t direction = farEdge < nearEdge ? -1 : 1;
+    const int64_t d = nearEdge + direction * std::abs(SizeEdit(side)->Value()) - farEdge;
+    SendGeometry(EdgeEditFor(FarEdgeOf(side), d >= 0), std::llabs(d));
 }
 
 void TPopupPositionEditForm::paintEvent(QPaintEvent* event)

@@ -15,6 +15,7 @@ class QPushButton;
 class TCardEditor;
 class TFracSpinEdit;
 class TPM3SGroupBoxPanel;
+enum class TGeometryEdit : uint8_t;
 
 // The edges of the shown box, in the order of the position edits' tags.
 enum class TPositionEdge : uint8_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };
@@ -54,6 +55,7 @@ private:
     void BuildSizePanel(TPM3SGroupBoxPanel& panel);
     void FindBox();
     void SetLimits();
+    void SendGeometry(TGeometryEdit kind, int64_t amount);
     void PositionChange(TPositionEdge edge);
     void SizeChange(TSizeSide side);
 

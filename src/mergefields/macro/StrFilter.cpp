@@ -238,6 +238,27 @@ AnsiString TStrFilter::TextArgument(const TStrings& input)
     return value.empty() ? AnsiString() : std::move(value.front());
 }
 
+bool MacroFormatsNumber(const TStrings& macroLines)
+{
+    TMacroScanner in(macroLines);
+    try {
+        while (!in.AtEnd()) {
+            if (in.Peek() == '"') {
+                in.ReadStringLiteral();
+            } else if (IsMacroLetter(in.Peek())) {
+                const TMacroFunctionInfo* function = FindMacroFunction(in.ReadName());
+                if (function && function->Function == TMacroFunction::NUMFMT)
+                    return true;
+            } else {
+                in.Advance();
+            }
+        }
+    } catch (const EStrFilterException&) {
+        // An unclosed literal: nothing after it is a call.
+    }
+    return false;
+}
+
 void EvaluateMacroWithBinding(IMacroBinding* binding, const TStrings& macroLines, TStrings& result)
 {
     result.clear();

@@ -50,5 +50,8 @@ private:
 // leaves its lines in result. Raises EStrFilterException; after an error result is not
 // to be used.
 void EvaluateMacro(TPutinInfo* binding, const TStrings& macroLines, TStrings& result);
+// Whether the macro calls NUMFMT, so that its text is a number format's (a name inside a
+// string literal is no call). Never raises.
+bool MacroFormatsNumber(const TStrings& macroLines);
 // The same over any binding (a fake one in tests).
 void EvaluateMacroWithBinding(IMacroBinding* binding, const TStrings& macroLines, TStrings& result);

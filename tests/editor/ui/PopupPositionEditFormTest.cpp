@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <vector>
 
 namespace {
 
@@ -69,8 +70,8 @@ TEST_F(PopupPositionEditFormTest, ShowsTheBoxOfTheSelectionInMillimetres)
     EXPECT_TRUE(AllEnabled(true));
     EXPECT_EQ(Form->TopLeftGroup()->title(), QStringLiteral("左上位置"));
     EXPECT_EQ(Form->BottomRightGroup()->title(), QStringLiteral("右下位置"));
-    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Left)->MaxValue(), 2400) << "left stops at the right edge";
-    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Top)->MaxValue(), 1600);
+    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Left)->MaxValue(), 48400) << "a move keeps the right edge in the area";
+    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Top)->MaxValue(), 49200);
     EXPECT_EQ(Form->PositionEdit(TPositionEdge::Right)->MinValue(), 800);
     EXPECT_EQ(Form->PositionEdit(TPositionEdge::Bottom)->MinValue(), 800);
 
@@ -99,17 +100,70 @@ struct TTypedCase {
 
 // R1 is 800, 800, 2400, 1600.
 const TTypedCase TypedCases[] = {
-    {"left 5.00 mm smaller moves the left edge out by 500", false, 0, "3.00", {300, 800, 2400, 1600}},
-    {"left larger moves it in", false, 0, "10.50", {1050, 800, 2400, 1600}},
-    {"left beyond the right edge stops there", false, 0, "30.00", {2400, 800, 2400, 1600}},
-    {"top smaller", false, 1, "7.00", {800, 700, 2400, 1600}},
-    {"top larger", false, 1, "9.00", {800, 900, 2400, 1600}},
+    {"left 5.00 mm smaller moves the object left by 500", false, 0, "3.00", {300, 800, 1900, 1600}},
+    {"left larger moves it right", false, 0, "10.50", {1050, 800, 2650, 1600}},
+    {"left beyond the right edge moves it there", false, 0, "30.00", {3000, 800, 4600, 1600}},
+    {"top smaller moves it up", false, 1, "7.00", {800, 700, 2400, 1500}},
+    {"top larger moves it down", false, 1, "9.00", {800, 900, 2400, 1700}},
     {"right smaller moves it in", false, 2, "20.00", {800, 800, 2000, 1600}},
     {"right larger moves it out", false, 2, "25.00", {800, 800, 2500, 1600}},
     {"bottom smaller", false, 3, "15.00", {800, 800, 2400, 1500}},
     {"bottom larger", false, 3, "20.00", {800, 800, 2400, 2000}},
-    {"width set about the middle", true, 0, "20.00", {600, 800, 2600, 1600}},
-    {"height set about the middle", true, 1, "4.00", {800, 1000, 2400, 1400}},
+    {"width keeps the left edge", true, 0, "20.00", {800, 800, 2800, 1600}},
+    {"height keeps the top edge", true, 1, "4.00", {800, 800, 2400, 1200}},
+    {"right before the left edge stops there", false, 2, "5.00", {800, 800, 800, 1600}},
+    {"left past the area's end keeps the size inside it", false, 0, "499.00", {48400, 800, 50000, 1600}},
+    {"width past the area's end ends there", true, 0, "600.00", {800, 800, 50000, 1600}},
+};
+
+// The six edits in the order of TypedOrder's letters.
+enum class TField : uint8_t { Left, Top, Right, Bottom, Width, Height };
+
+struct TTypedValue {
+    TField Field;
+    const char* Typed;
+};
+
+struct TTypingOrder {
+    const char* Why;
+    TRect Start;
+    std::vector<TTypedValue> Values;
+    TRect Expected;
+};
+
+const TTypingOrder TypingOrders[] = {
+    {"top-left, then bottom-right, from a box left of the values",
+     {800, 800, 2400, 1600},
+     {{TField::Left, "55.00"}, {TField::Top, "40.00"}, {TField::Right, "85.00"}, {TField::Bottom, "48.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"the same from a box right of and below the values",
+     {9000, 6000, 9500, 7000},
+     {{TField::Left, "55.00"}, {TField::Top, "40.00"}, {TField::Right, "85.00"}, {TField::Bottom, "48.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"the same from a box that holds the values",
+     {5000, 3000, 9000, 6000},
+     {{TField::Left, "55.00"}, {TField::Top, "40.00"}, {TField::Right, "85.00"}, {TField::Bottom, "48.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"top-left, then the size",
+     {800, 800, 2400, 1600},
+     {{TField::Left, "55.00"}, {TField::Top, "40.00"}, {TField::Width, "30.00"}, {TField::Height, "8.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"the size, then top-left, from a box right of the values",
+     {9000, 6000, 9500, 7000},
+     {{TField::Width, "30.00"}, {TField::Height, "8.00"}, {TField::Left, "55.00"}, {TField::Top, "40.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"bottom-right first, then top-left keeps the size made",
+     {800, 800, 2400, 1600},
+     {{TField::Right, "85.00"}, {TField::Bottom, "48.00"}, {TField::Left, "55.00"}, {TField::Top, "40.00"}},
+     {5500, 4000, 13200, 8000}},
+    {"top then left, then width then right",
+     {800, 800, 2400, 1600},
+     {{TField::Top, "40.00"}, {TField::Left, "55.00"}, {TField::Width, "10.00"}, {TField::Right, "85.00"}},
+     {5500, 4000, 8500, 4800}},
+    {"height, then bottom, then top",
+     {9000, 6000, 9500, 7000},
+     {{TField::Height, "2.00"}, {TField::Bottom, "68.00"}, {TField::Top, "40.00"}},
+     {9000, 4000, 9500, 4800}},
 };
 
 } // namespace
@@ -132,6 +186,92 @@ TEST_F(PopupPositionEditFormTest, ATypedValueIsOneUndoableGeometryEdit)
     Select({R1});
     Type(Form->PositionEdit(TPositionEdge::Left), "8.00");
     EXPECT_EQ(Steps(), 0) << "the same value changes nothing";
+}
+
+TEST_F(PopupPositionEditFormTest, EveryTypedValueHoldsWhateverTheOrder)
+{
+    for (const TTypingOrder& order : TypingOrders) {
+        SCOPED_TRACE(order.Why);
+        R1->Frame() = TCoordRect(order.Start.Left, order.Start.Top, order.Start.Right, order.Start.Bottom);
+        Face->Performer().Clear();
+        Select({R1});
+        int steps = 0;
+        for (const TTypedValue& value : order.Values) {
+            const int field = static_cast<int>(value.Field);
+            TFracSpinEdit* edit = field < 4 ? Form->PositionEdit(static_cast<TPositionEdge>(field))
+                                            : Form->SizeEdit(static_cast<TSizeSide>(field - 4));
+            if (edit->Edit()->text() != QString::fromLatin1(value.Typed))
+                ++steps;
+            Type(edit, value.Typed);
+            EXPECT_EQ(Steps(), steps) << "one undo step per typed value that changes, " << value.Typed;
+        }
+        EXPECT_EQ(R1->Frame().AsRect(), order.Expected);
+        EXPECT_EQ(Form->ShownBox(), order.Expected);
+        for (int i = 0; i < steps && Steps() > 0; ++i)
+            Editor->Undo();
+        EXPECT_EQ(R1->Frame().AsRect(), order.Start) << "each step undoes one value";
+    }
+}
+
+TEST_F(PopupPositionEditFormTest, SeveralObjectsAndGroupsMoveByTheTypedDifference)
+{
+    Select({R1, R2}); // R2, selected last, is shown
+    Type(Form->PositionEdit(TPositionEdge::Left), "40.00");
+    EXPECT_EQ(R1->Frame().AsRect(), TRect(1600, 800, 3200, 1600));
+    EXPECT_EQ(R2->Frame().AsRect(), TRect(4000, 800, 5600, 2400));
+    Type(Form->SizeEdit(TSizeSide::Height), "20.00");
+    EXPECT_EQ(R2->Frame().AsRect(), TRect(4000, 800, 5600, 2800));
+    EXPECT_EQ(R1->Frame().AsRect(), TRect(1600, 800, 3200, 2000)) << "the same edge moved as far";
+    EXPECT_EQ(Steps(), 2);
+
+    Editor->Undo();
+    Editor->Undo();
+    TDrawObjList members;
+    members.Add(R1);
+    members.Add(R2);
+    Face->GroupObjects(members);
+    TDrawObject* group = nullptr;
+    for (TDrawObject* o : Face->Objects)
+        if (dynamic_cast<TDrawGroup*>(o))
+            group = o;
+    ASSERT_NE(group, nullptr);
+    Face->Performer().Clear();
+    Select({group});
+    Type(Form->PositionEdit(TPositionEdge::Top), "20.00");
+    EXPECT_EQ(R1->Frame().AsRect(), TRect(800, 2000, 2400, 2800));
+    EXPECT_EQ(R2->Frame().AsRect(), TRect(3200, 2000, 4800, 3600));
+    EXPECT_EQ(Shown(), "8.00 20.00 48.00 36.00 40.00 16.00") << "the group moved with its size";
+    EXPECT_EQ(Steps(), 1);
+
+    TDrawObjList others;
+    others.Add(Text);
+    others.Add(Line);
+    Face->GroupObjects(others);
+    const TDrawGroup* next = nullptr;
+    for (TDrawObject* o : Face->Objects)
+        if (const auto* g = dynamic_cast<const TDrawGroup*>(o); g && g->Children().Contains(Text))
+            next = g;
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Children().Count(), 2) << "a group made after it holds its own objects only";
+}
+
+TEST_F(PopupPositionEditFormTest, ALinesEndsAreTypedPointByPoint)
+{
+    auto* line = static_cast<TDrawLine*>(Line);
+    const auto ends = [line] {
+        const TStEdProperty& e = line->Ends();
+        return TRect(e.Start.X.Value, e.Start.Y.Value, e.End.X.Value, e.End.Y.Value);
+    };
+    Select({Line}); // 5600, 2400 to 7200, 3200
+    Type(Form->PositionEdit(TPositionEdge::Left), "50.00");
+    EXPECT_EQ(ends(), TRect(5000, 2400, 7200, 3200)) << "the start moves, the end stays";
+    Type(Form->SizeEdit(TSizeSide::Width), "10.00");
+    EXPECT_EQ(ends(), TRect(5000, 2400, 6000, 3200)) << "a width keeps the start";
+    Type(Form->PositionEdit(TPositionEdge::Left), "70.00");
+    EXPECT_EQ(Shown(), "70.00 24.00 60.00 32.00 10.00 8.00") << "a start right of the end";
+    Type(Form->SizeEdit(TSizeSide::Width), "25.00");
+    EXPECT_EQ(ends(), TRect(7000, 2400, 4500, 3200)) << "and the line keeps its direction";
+    EXPECT_EQ(Steps(), 4);
 }
 
 TEST_F(PopupPositionEditFormTest, AlineEndTypedPastTheOtherEnd)
@@ -163,7 +303,7 @@ TEST_F(PopupPositionEditFormTest, LockedObjectsAreUntouchedByATypedValue)
     Select({R1});
     Editor->AddSelection(R3); // typed before the pop-up heard of the locked one
     Type(Form->SizeEdit(TSizeSide::Width), "20.00");
-    EXPECT_EQ(R1->Frame().AsRect(), TRect(600, 800, 2600, 1600));
+    EXPECT_EQ(R1->Frame().AsRect(), TRect(800, 800, 2800, 1600));
     EXPECT_EQ(R3->Frame().AsRect(), TRect(5600, 800, 7200, 1600));
     EXPECT_EQ(Steps(), 1);
     EXPECT_TRUE(AllEnabled(false)) << "and the refresh after it disables the edits";
@@ -180,7 +320,7 @@ TEST_F(PopupPositionEditFormTest, AGroupShowsItsBox)
         if (dynamic_cast<TDrawGroup*>(o))
             group = o;
     ASSERT_NE(group, nullptr);
-    Select({group});
+        Select({group});
     EXPECT_EQ(Shown(), "8.00 8.00 48.00 24.00 40.00 16.00");
 }
 

@@ -204,4 +204,22 @@ TEST(StrFilter, EvaluateMacroOverTheMergeBinding)
     }
 }
 
+TEST(StrFilter, AMacroThatCallsNUMFMTGivesANumberText)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {R"(FLD("金額") | NUMFMT("1", "0", "0", "ORG", "\", ""))", true},
+        {R"(FLD("金額") | NUMCALC("100.000") | numfmt("1", "0", "0", "ORG", "\", ""))", true},
+        {R"("合計 " + (FLD("金額") | NUMFMT("1", "0", "0", "ORG", "", "円")))", true},
+        {R"(FLD("パス"))", false},
+        {R"("NUMFMT(" + FLD("x"))", false}, // a name inside a literal is no call
+        {R"("a""NUMFMT" & FLD("x"))", false},
+        {R"(ZEN() | "open)", false},
+        {"", false},
+    };
+    for (const auto& [macro, numberText] : cases)
+        EXPECT_EQ(MacroFormatsNumber({Sjis(macro)}), numberText) << macro;
+    EXPECT_TRUE(MacroFormatsNumber({Sjis(R"(FLD("a") |)"), "NUMFMT(\"0\", \"0\", \"0\", \"\", \"\\\", \"\")"}))
+        << "on a later line";
+}
+
 } // namespace

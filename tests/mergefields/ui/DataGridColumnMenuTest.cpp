@@ -120,7 +120,7 @@ TEST_F(DataGridColumnMenuTest, EachFormatEntrySetsItsKindAndDisplayFormatExactly
     const TCase cases[] = {
         {5101, 0, dfkNumber, Lines({"", "0", "0", "<SHOW>", "", ""}), "1235"},
         {5102, 0, dfkNumber, Lines({"<COMMA>", "0", "0", "<SHOW>", "", ""}), "1,235"},
-        {5103, 0, dfkNumber, Lines({"<COMMA>", "0", "0", "", "\\", ""}), "\\1,235"},
+        {5103, 0, dfkNumber, Lines({"<COMMA>", "0", "0", "", "\\", ""}), "¥1,235"},
         {5104, 0, dfkNumber, Lines({"<COMMA>", "0", "0", "", "", "円"}), "1,235円"},
         {5100, 0, dfkText, "", "1234.5"}, // after the number formats
         {5105, 1, dfkDate, "yyyy/m/d", "2010/7/30"},
