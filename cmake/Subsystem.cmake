@@ -7,24 +7,6 @@ function(rm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Parsing the standard library's and Qt's headers is most of every compile: a target of many
-# sources reads them from a header it precompiles once (clang's check makes its own of it).
-set(RM_PRECOMPILED_HEADERS <algorithm> <cmath> <cstdint> <functional> <list> <map> <memory>
-  <optional> <set> <string> <unordered_map> <utility> <variant> <vector>
-  <QtCore/QByteArray> <QtCore/QHash> <QtCore/QList> <QtCore/QObject> <QtCore/QString>
-  <QtCore/QStringList> <QtCore/QVariant> <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter>)
-function(rm_precompile_headers target)
-  cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
-  set(headers ${RM_PRECOMPILED_HEADERS})
-  if(ARG_WIDGETS)
-    list(APPEND headers <QtWidgets/QWidget>)
-  endif()
-  if(ARG_TESTS)
-    list(APPEND headers <gtest/gtest.h>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
 # Removes from the list variable every path under folder.
 function(rm_remove_paths_under list_var folder)
   set(kept)
@@ -67,7 +49,6 @@ function(rm_add_subsystem name)
   target_include_directories(rm_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(rm_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS} Qt6::Core Qt6::Gui)
   rm_warnings(rm_${name})
-  rm_precompile_headers(rm_${name})
 
   if(ui_sources)
     add_library(rm_${name}_ui STATIC ${ui_sources})
@@ -79,7 +60,6 @@ function(rm_add_subsystem name)
     endforeach()
     target_link_libraries(rm_${name}_ui PUBLIC rm_${name} ${ui_depends} ${ARG_UI_LIBS} Qt6::Widgets)
     rm_warnings(rm_${name}_ui)
-    rm_precompile_headers(rm_${name}_ui WIDGETS)
   endif()
 endfunction()
 
@@ -109,11 +89,6 @@ function(rm_add_subsystem_tests folder)
   target_link_libraries(tests_${name} PRIVATE ${main} ${ARG_LIBS})
   target_include_directories(tests_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   rm_warnings(tests_${name})
-  if(ARG_WIDGETS)
-    rm_precompile_headers(tests_${name} TESTS WIDGETS)
-  else()
-    rm_precompile_headers(tests_${name} TESTS)
-  endif()
   # One CTest entry per executable: starting a process with a QApplication costs more
   # than most tests, so the suite runs whole and GoogleTest reports the single cases.
   add_test(NAME ${name} COMMAND tests_${name} --gtest_brief=1)
