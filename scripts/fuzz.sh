@@ -15,7 +15,8 @@ BUILD=fuzz-build
 JOBS=${FUZZ_JOBS:-1}
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   bash scripts/setup.sh
-  CC=clang CXX=clang++ BUILD_DIR="$BUILD" bash scripts/build.sh -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF
+  CC=clang CXX=clang++ BUILD_DIR="$BUILD" bash scripts/build.sh -DRM_BUILD_FUZZERS=ON -DRM_BUILD_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -38,8 +38,8 @@ THandleCursor EightHandleCursor(int handle)
 
 TPoint EightHandlePlace(int handle, const TRect& box)
 {
-    const int32_t mx = box.Left + (box.Right - box.Left) / 2;
-    const int32_t my = box.Top + (box.Bottom - box.Top) / 2;
+    const int32_t mx = box.Left + box.Width() / 2;
+    const int32_t my = box.Top + box.Height() / 2;
     const int edges = EightHandleEdges(handle);
     const int32_t x = (edges & ebLeft) ? box.Left : (edges & ebRight) ? box.Right : mx;
     const int32_t y = (edges & ebTop) ? box.Top : (edges & ebBottom) ? box.Bottom : my;

@@ -55,8 +55,8 @@ QImage RenderObjectsPicture(const TDrawObjList& objects, const TCoordSystem& sys
         return {};
     const TCoordSystem drawn = BoundedSystem(objects, system);
     const TRect box = UnionOfBoxes(objects, drawn);
-    const int width = std::clamp(box.Right - box.Left, 1, ObjectPictureMaxSide);
-    const int height = std::clamp(box.Bottom - box.Top, 1, ObjectPictureMaxSide);
+    const int width = std::clamp(box.Width(), 1, ObjectPictureMaxSide);
+    const int height = std::clamp(box.Height(), 1, ObjectPictureMaxSide);
     QImage picture(width, height, QImage::Format_RGB32);
     if (picture.isNull())
         return {};

@@ -92,7 +92,7 @@ void TGradPainter::Paint(TCanvas& canvas)
 void TGradPainter::PaintVertical()
 {
     TCanvas& canvas = *m_canvas;
-    const int e = m_bounds.Bottom - m_bounds.Top;
+    const int e = m_bounds.Height();
     const int band = BandWidth(e);
     canvas.Brush.Style = bsSolid;
     for (int64_t y = m_bounds.Top; y < m_bounds.Bottom; y += band) {
@@ -104,7 +104,7 @@ void TGradPainter::PaintVertical()
 void TGradPainter::PaintHorizontal()
 {
     TCanvas& canvas = *m_canvas;
-    const int e = m_bounds.Right - m_bounds.Left;
+    const int e = m_bounds.Width();
     const int band = BandWidth(e);
     canvas.Brush.Style = bsSolid;
     for (int64_t x = m_bounds.Left; x < m_bounds.Right; x += band) {
@@ -122,7 +122,7 @@ void TGradPainter::PaintDiagonal(bool fromBottomLeft)
     QPainter* painter = canvas.Painter();
     if (!painter || !painter->isActive())
         return;
-    const int d = (m_bounds.Bottom - m_bounds.Top) + (m_bounds.Right - m_bounds.Left);
+    const int d = ClampToInt32(int64_t(m_bounds.Height()) + m_bounds.Width());
     const int band = BandWidth(d);
     const double top = m_bounds.Top - 2.0, bottom = m_bounds.Bottom + 2.0;
     const double left = m_bounds.Left, height = m_bounds.Bottom;
@@ -158,12 +158,12 @@ void TGradPainter::PaintDiagonal(bool fromBottomLeft)
 void TGradPainter::PaintConcentric(const TRect& r, const std::function<void(const TRect&)>& fill)
 {
     TCanvas& canvas = *m_canvas;
-    const int hx = (r.Right - r.Left) / 2;
-    const int hy = (r.Bottom - r.Top) / 2;
+    const int hx = r.Width() / 2;
+    const int hy = r.Height() / 2;
     canvas.Pen.Style = psClear;
     canvas.Brush.Style = bsSolid;
     if (hy < hx) {
-        const int band = BandWidth(m_bounds.Right - m_bounds.Left);
+        const int band = BandWidth(m_bounds.Width());
         for (int b = 0; b < hx; b += band) {
             const int c = static_cast<int>(static_cast<int64_t>(b) * hy / hx);
             const TRect ring{r.Left + b, r.Top + c, r.Right - b, r.Bottom - c};
@@ -173,7 +173,7 @@ void TGradPainter::PaintConcentric(const TRect& r, const std::function<void(cons
             fill(ring);
         }
     } else {
-        const int band = BandWidth(m_bounds.Bottom - m_bounds.Top);
+        const int band = BandWidth(m_bounds.Height());
         for (int b = 0; b < hy; b += band) {
             const int c = static_cast<int>(static_cast<int64_t>(b) * hx / hy);
             const TRect ring{r.Left + c, r.Top + b, r.Right - c, r.Bottom - b};

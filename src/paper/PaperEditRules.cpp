@@ -185,8 +185,8 @@ TCoordRect LabelRect(const TLabelType& label)
 
 std::array<TPoint, 8> HandlePoints(const TRect& r)
 {
-    const int32_t cx = r.Left + (r.Right - r.Left) / 2;
-    const int32_t cy = r.Top + (r.Bottom - r.Top) / 2;
+    const int32_t cx = r.Left + r.Width() / 2;
+    const int32_t cy = r.Top + r.Height() / 2;
     return {TPoint{r.Left, r.Top},     TPoint{cx, r.Top},        TPoint{r.Right, r.Top}, TPoint{r.Right, cy},
             TPoint{r.Right, r.Bottom}, TPoint{cx, r.Bottom},     TPoint{r.Left, r.Bottom}, TPoint{r.Left, cy}};
 }

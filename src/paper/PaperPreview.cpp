@@ -29,7 +29,7 @@ void DrawSheetPreview(TCanvas& canvas, const TPaperType& paper, const TRect& box
     double height = paper.Size.Y.Value / 100.0;
     if (rotated)
         std::swap(width, height);
-    TSheetPlacement placement = FitSheetIntoBox(box.Right - box.Left, box.Bottom - box.Top, width, height);
+    TSheetPlacement placement = FitSheetIntoBox(box.Width(), box.Height(), width, height);
     if (placement.PixelsPerMM <= 0)
         return;
     TRect sheet = placement.Sheet;

@@ -1,6 +1,7 @@
 #include "printing/PrintingInfo.h"
 
 #include "platform/MessageService.h"
+#include "platform/Rounding.h"
 #include "printing/PrinterControl.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ int32_t LabelCountOf(const TSheetObject& sheet)
 {
     const TPaperType* paper = sheet.GetPaperType();
     return paper ? std::max<int32_t>(1, paper->GetLabelCount()) : 1;
-}
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace

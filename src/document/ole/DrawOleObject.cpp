@@ -90,8 +90,8 @@ void TShadeElement::drawOn(I_GraphicsContext& context)
     if (TRect clip; context.getClipRect(clip))
         r = {std::max(r.Left, clip.Left), std::max(r.Top, clip.Top), std::min(r.Right, clip.Right),
              std::min(r.Bottom, clip.Bottom)};
-    const int width = r.Right - r.Left;
-    const int height = r.Bottom - r.Top;
+    const int width = r.Width();
+    const int height = r.Height();
     if (width <= 0 || height <= 0)
         return;
     // Rows 11 22 44 88 of the 8 x 8 pattern, aligned to the device origin: a pixel is on
@@ -102,7 +102,7 @@ void TShadeElement::drawOn(I_GraphicsContext& context)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(pattern.scanLine(y));
         for (int x = 0; x < width; ++x)
-            row[x] = ((r.Left + x + r.Top + y) & 3) == 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            row[x] = ((int64_t(r.Left) + x + r.Top + y) & 3) == 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     context.getCanvas().BitBlt(r.Left, r.Top, width, height, pattern, 0, 0, cmSrcAnd);
 }

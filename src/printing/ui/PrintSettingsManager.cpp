@@ -7,6 +7,7 @@
 #include "foundation/ui/MySpinEdit.h"
 #include "paper/PaperType.h"
 #include "platform/MessageService.h"
+#include "platform/Rounding.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/PrinterControl.h"
@@ -27,12 +28,6 @@
 #include <limits>
 
 namespace {
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 QString Number(int64_t value)
 {
