@@ -15,7 +15,7 @@ void TPutinBarcodeInvalidElement::drawOn(I_GraphicsContext& context)
     TCharDrawing caption;
     caption.FontName = Sjis("ＭＳ ゴシック");
     caption.FontColor = clBlack;
-    caption.CharHeight = (across ? Box.Width() : Box.Height()) / 2.0L;
+    caption.CharHeight = (across ? Box.Right - Box.Left : Box.Bottom - Box.Top) / 2.0L;
     caption.CharShift = csCenter;
     caption.CharVShift = csMiddle;
     caption.ForceRatio = true;
