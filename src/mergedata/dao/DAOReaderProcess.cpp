@@ -89,7 +89,8 @@ std::unique_ptr<QProcess> TReaderAhead::Take(const QString& program)
     if (!Keeps())
         return StartReader(program);
     std::unique_ptr<QProcess> taken = std::move(s_waiting);
-    if (taken && (taken->program() != program || taken->state() == QProcess::NotRunning)) {
+    // One that ended while it waited is seen ending here.
+    if (taken && (taken->program() != program || taken->state() == QProcess::NotRunning || taken->waitForFinished(0))) {
         EndProcess(*taken);
         taken.reset();
     }
