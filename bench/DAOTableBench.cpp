@@ -2,7 +2,8 @@
 // date) and an Excel workbook of 60,000 rows written by python3-xlwt, each opened through
 // the DAO database and walked record by record reading three fields. Items are rows. The
 // first opens connect a new database each time: the workbook with its table, and the Access
-// databases of the tests (tests/mergedata/make-mdb.py) with a table walked whole.
+// databases of the tests (tests/mergedata/make-mdb.py) with a table walked whole, back to
+// back and half a second apart.
 
 #include "mergedata/DAODataSet.h"
 
@@ -11,9 +12,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -122,9 +125,16 @@ void XlsOpenAndWalk(benchmark::State& state)
 }
 BENCHMARK(XlsOpenAndWalk)->Unit(benchmark::kMillisecond);
 
-void FirstOpen(benchmark::State& state, TDAODBType type, const QString& name, const AnsiString& table)
+// pause: the time between two opens that is not measured, as a person leaves it between opens.
+void FirstOpen(benchmark::State& state, TDAODBType type, const QString& name, const AnsiString& table,
+               std::chrono::milliseconds pause = {})
 {
     for (auto _ : state) {
+        if (pause.count()) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);
+            state.ResumeTiming();
+        }
         TDAODatabase database;
         database.SetDBType(type);
         database.SetDBName(QStringToSjis(name));
@@ -151,6 +161,19 @@ void AccessFirstOpen(benchmark::State& state)
     FirstOpen(state, dtAccess, Folder().filePath(QStringLiteral("jet4.mdb")), Sjis("名簿"));
 }
 BENCHMARK(AccessFirstOpen)->Unit(benchmark::kMillisecond);
+
+// Opens half a second apart, as a person makes them.
+void XlsFirstOpenAfterAPause(benchmark::State& state)
+{
+    FirstOpen(state, dtExcel, Folder().filePath(QStringLiteral("list.xls")), Sjis("名簿$"), std::chrono::milliseconds(500));
+}
+BENCHMARK(XlsFirstOpenAfterAPause)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void AccessFirstOpenAfterAPause(benchmark::State& state)
+{
+    FirstOpen(state, dtAccess, Folder().filePath(QStringLiteral("jet4.mdb")), Sjis("名簿"), std::chrono::milliseconds(500));
+}
+BENCHMARK(AccessFirstOpenAfterAPause)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

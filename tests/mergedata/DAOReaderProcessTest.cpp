@@ -3,6 +3,7 @@
 // and the damaged files kept from the fuzz runs that fault inside the libraries.
 
 #include "CSVFixtures.h"
+#include "DAOFixtures.h"
 #include "foundation/PathUtils.h"
 #include "mergedata/DAODataSet.h"
 #include "mergedata/PutinDatabase.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +175,51 @@ TEST_F(DAOReaderProcess, TheReaderRunsUnderAMemoryLimitAndEndsWithItsInput)
     reader.closeWriteChannel();
     ASSERT_TRUE(reader.waitForFinished(5000));
     EXPECT_EQ(reader.exitCode(), 0);
+}
+
+// The reader processes this process started that have not ended yet.
+std::vector<pid_t> WaitingReaders()
+{
+    std::vector<pid_t> readers;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (text.contains("(permaro3-dao-re)") && rest.size() > 1 && rest[0] != "Z" && rest[1].toInt() == getpid())
+            readers.push_back(entry.toInt());
+    }
+    return readers;
+}
+
+TEST_F(DAOReaderProcess, AReaderThatEndedWhileItWaitedForItsOpenIsPassedOver)
+{
+    ASSERT_TRUE(BuildAccessDatabases(m_folder));
+    const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
+    const auto records = [&] {
+        TDAODatabase database;
+        database.SetDBType(dtAccess);
+        database.SetDBName(path);
+        database.Open();
+        TDAOTable table;
+        table.SetDatabase(&database);
+        table.SetTableName(Sjis("名簿"));
+        table.Open();
+        return table.RecordCount();
+    };
+    const int count = records();
+    ASSERT_GT(count, 0);
+    const std::vector<pid_t> waiting = WaitingReaders();
+    ASSERT_FALSE(waiting.empty()) << "the next open's reader waits";
+    for (const pid_t pid : waiting)
+        ::kill(pid, SIGKILL);
+    QElapsedTimer timer;
+    timer.start();
+    while (!WaitingReaders().empty() && timer.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_EQ(records(), count);
 }
 
 // The inputs on which libmdb, freexl and pxlib fault, through the program's open path.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 namespace {
 
@@ -22,6 +23,83 @@ AnsiString OpenError(const AnsiString& name)
     return name + Sjis(" - データベースをオープンできません");
 }
 
+void EndProcess(QProcess& process)
+{
+    // The process only reads: nothing of it needs to end in order.
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(kEndingMilliseconds);
+}
+
+std::unique_ptr<QProcess> StartReader(const QString& program)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QIODevice::ReadWrite);
+    return process;
+}
+
+// Loading the libraries takes a reader longer than most opens, so the next open's reader is
+// started as one is taken and waits for its request. Only the application's thread keeps one,
+// and it goes with the application.
+class TReaderAhead {
+public:
+    // A started reader of the program, the one waiting when it is still there.
+    static std::unique_ptr<QProcess> Take(const QString& program);
+
+private:
+    static bool Keeps();
+    static void Wait(std::unique_ptr<QProcess> process);
+    static void End();
+
+    static std::unique_ptr<QProcess> s_waiting;
+    static bool s_endsWithApplication;
+};
+
+std::unique_ptr<QProcess> TReaderAhead::s_waiting;
+bool TReaderAhead::s_endsWithApplication = false;
+
+bool TReaderAhead::Keeps()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+void TReaderAhead::Wait(std::unique_ptr<QProcess> process)
+{
+    if (!s_endsWithApplication) {
+        qAddPostRoutine(End);
+        s_endsWithApplication = true;
+    }
+    s_waiting = std::move(process);
+}
+
+void TReaderAhead::End()
+{
+    if (s_waiting)
+        EndProcess(*s_waiting);
+    s_waiting.reset();
+    s_endsWithApplication = false;
+}
+
+std::unique_ptr<QProcess> TReaderAhead::Take(const QString& program)
+{
+    if (!Keeps())
+        return StartReader(program);
+    std::unique_ptr<QProcess> taken = std::move(s_waiting);
+    // One that ended while it waited is seen ending here.
+    if (taken && (taken->program() != program || taken->state() == QProcess::NotRunning || taken->waitForFinished(0))) {
+        EndProcess(*taken);
+        taken.reset();
+    }
+    if (!taken)
+        taken = StartReader(program);
+    Wait(StartReader(program));
+    return taken;
+}
+
 // One reader process: requests written to it, replies read back under the watchdog. Any
 // failure of the process ends it and raises EDatabaseError with the failure message.
 class TDAOReaderProcess {
@@ -31,7 +109,7 @@ public:
     TDAOReaderProcess(const TDAOReaderProcess&) = delete;
     TDAOReaderProcess& operator=(const TDAOReaderProcess&) = delete;
 
-    bool Running() const { return m_process.state() != QProcess::NotRunning; }
+    bool Running() const { return m_process && m_process->state() != QProcess::NotRunning; }
     void Start();
     void Send(TDAOFrameKind kind, const TDAOFrameWriter& request);
     // The next reply that is no progress report.
@@ -49,7 +127,7 @@ private:
     bool ReadMore(std::chrono::steady_clock::time_point deadline);
 
     AnsiString m_failureMessage;
-    QProcess m_process;
+    std::unique_ptr<QProcess> m_process;
     TDAOFrameStream m_stream;
 };
 
@@ -59,10 +137,8 @@ void TDAOReaderProcess::Start()
     const QString program = DAOReaderProgram();
     if (program.isEmpty())
         Fail();
-    m_process.setProgram(program);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QIODevice::ReadWrite);
-    if (!m_process.waitForStarted(static_cast<int>(g_patience.count())))
+    m_process = TReaderAhead::Take(program);
+    if (!m_process->waitForStarted(static_cast<int>(g_patience.count())))
         Fail();
 }
 
@@ -70,9 +146,9 @@ void TDAOReaderProcess::Send(TDAOFrameKind kind, const TDAOFrameWriter& request)
 {
     std::string bytes;
     request.AppendTo(kind, bytes);
-    if (m_process.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    if (m_process->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         Fail();
-    m_process.waitForBytesWritten(static_cast<int>(g_patience.count()));
+    m_process->waitForBytesWritten(static_cast<int>(g_patience.count()));
 }
 
 bool TDAOReaderProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
@@ -80,14 +156,14 @@ bool TDAOReaderProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
         return false;
-    m_process.waitForReadyRead(static_cast<int>(left.count()));
+    m_process->waitForReadyRead(static_cast<int>(left.count()));
     // What a process that ended wrote last is still there to read.
-    const QByteArray bytes = m_process.readAllStandardOutput();
+    const QByteArray bytes = m_process->readAllStandardOutput();
     m_stream.Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (bytes.isEmpty() && Running()) {
         // A process that closed its output has nothing more to say until it ends.
         const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        m_process.waitForFinished(static_cast<int>(std::max<int64_t>(rest.count(), 1)));
+        m_process->waitForFinished(static_cast<int>(std::max<int64_t>(rest.count(), 1)));
     }
     return !bytes.isEmpty();
 }
@@ -141,11 +217,8 @@ void TDAOReaderProcess::Fail()
 
 void TDAOReaderProcess::Stop()
 {
-    // The process only reads: nothing of it needs to end in order.
-    if (!Running())
-        return;
-    m_process.kill();
-    m_process.waitForFinished(kEndingMilliseconds);
+    if (m_process)
+        EndProcess(*m_process);
 }
 
 // An Access database or Excel workbook open in its reader process. A process that failed

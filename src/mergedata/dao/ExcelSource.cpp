@@ -79,6 +79,10 @@ public:
         throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
     }
 
+    // The values of the active sheet's row of the table's fields.
+    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
+                 std::vector<TDataValue>& values) const;
+
 private:
     // Sheet index and table name of the sheets whose names have a Shift-JIS form.
     std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
@@ -149,6 +153,40 @@ TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, c
     return value;
 }
 
+// A sheet's records read as they are asked for, so that each goes on as soon as it is read.
+// The sheet stays the workbook's active one while it is read.
+class TExcelSheetReader : public TDAOTableReader {
+public:
+    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, AnsiString name, unsigned rows)
+        : m_source(source), m_name(std::move(name)), m_records(rows ? rows - 1 : 0)
+    {
+        m_fields = std::move(fields);
+    }
+
+    int RecordCount() const override { return static_cast<int>(m_records); }
+    void ReadRecord(int n, std::vector<TDataValue>& values) override
+    {
+        ReportDAOReadProgress();
+        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, m_name, values);
+    }
+
+private:
+    const TExcelSource& m_source;
+    AnsiString m_name;
+    unsigned m_records;
+};
+
+void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
+                           std::vector<TDataValue>& values) const
+{
+    values.clear();
+    FreeXL_CellValue cell;
+    for (size_t c = 0; c < fields.size(); ++c) {
+        ReadCell(row, static_cast<unsigned short>(c), cell);
+        values.push_back(CellValue(cell, fields[c].Type, table, row));
+    }
+}
+
 std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, const AnsiString& name)
 {
     unsigned rows = 0;
@@ -170,25 +208,11 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
             ReportDAOReadProgress();
         }
     }
-    std::vector<TRowColumn> store;
     for (unsigned short c = 0; c < columns; ++c) {
         fields[c].Type = ColumnType(kinds[c]);
         fields[c].Size = fields[c].Type == dbText ? 255 : 0;
-        store.push_back({fields[c].Name, ftUnknown, fields[c].Size});
     }
-    TRowTable table(std::move(store));
-    std::vector<TDataValue> values;
-    for (unsigned r = 1; r < rows; ++r) {
-        ReportDAOReadProgress();
-        values.clear();
-        for (unsigned short c = 0; c < columns; ++c) {
-            ReadCell(r, c, cell);
-            values.push_back(CellValue(cell, fields[c].Type, name, r));
-        }
-        table.AddRow(std::move(values));
-        values = {};
-    }
-    return std::make_unique<TStoredTableReader>(std::move(fields), std::move(table));
+    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), name, rows);
 }
 
 } // namespace

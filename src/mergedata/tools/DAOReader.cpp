@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +24,11 @@ namespace {
 
 constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+// A table of some thousand rows goes through the pipe without waiting for the program to
+// take each few pages of it.
+constexpr int kPipeSize = 1 << 20;
+// What the readers take for a workbook of some ten thousand rows.
+constexpr size_t kWarmHeap = size_t(16) << 20;
 
 int g_out = -1;
 
@@ -81,6 +89,28 @@ void LimitProcess()
     // The replies keep the standard output; whatever else is printed goes to standard error.
     g_out = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
+    // Beyond the system's limit the pipe keeps its size.
+    fcntl(g_out, F_SETPIPE_SZ, kPipeSize);
+}
+
+// A new process pays for each page of memory it first touches, on some machines dearly. The
+// reader is started before its request comes, so it takes its heap's pages in one call and
+// loads its text converters while it waits, and the read finds them ready.
+void PrepareMemory()
+{
+    // Large blocks come from the heap, which keeps what is freed.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kWarmHeap));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kWarmHeap));
+    void* block = malloc(kWarmHeap);
+    if (block) {
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kWarmHeap) & ~(page - 1);
+        // Older kernels do without: the pages are then taken as they are touched.
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+        free(block);
+    }
+    (void)SjisToQString(Sjis("データベース"));
 }
 
 void SendTable(TDAOTableReader& table)
@@ -169,6 +199,7 @@ void TReaderSession::OpenParadox(TDAOFrameReader& request)
 int main()
 {
     LimitProcess();
+    PrepareMemory();
     PrepareAccessReader();
     SetDAOReadProgressHandler(ReportProgress);
     TReaderSession session;

@@ -11,6 +11,7 @@
 #include "document/shape/DrawRectangle.h"
 #include "mergedata/DataSheet.h"
 #include "mergedata/PutinDatabase.h"
+#include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergeBindingChange.h"
@@ -1035,6 +1036,63 @@ TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
         QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(manual.readAll()));
     EXPECT_EQ(title.captured(1), QStringLiteral("ペルマロ３ マニュアル"));
     EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// The Excel workbook on which freexl faults, kept from the fuzz runs, typed into the binding
+// pop-up of a merge design not saved yet: the open error is shown, the program goes on, and
+// the design saves with its merge text and its binding to list.csv.
+TEST_F(ProgramTest, ADamagedWorkbookTypedIntoTheBindingPopUpShowsTheOpenErrorAndTheUnsavedDesignIsKept)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    WriteRecords(3);
+    const QDir findings(QStringLiteral(RM_SOURCE_DIR "/fuzz/library-findings/excel_workbook"));
+    const QStringList inputs = findings.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty());
+    const QString damaged = DesignFolder() + QStringLiteral("/damaged.xls");
+    ASSERT_TRUE(QFile::copy(findings.filePath(inputs.first()), damaged));
+    const QString window = StartWithoutPrinters();
+    ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
+    MakeMergeDesign(window, QStringLiteral("damaged"));
+    const QString title = TitleOf(window);
+
+    ClickInWindow(window, 66, 120); // "差込ﾌｧｲﾙ読み込み"
+    ClickInWindow(window, 200, 160); // "Microsoft  EXCEL"
+    ClickInWindow(window, 283, 251); // the file field
+    Keys(window, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), damaged});
+    Keys(window, {QStringLiteral("Tab")});
+    QString box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the open error";
+    Screenshot(QStringLiteral("damaged-5-open-error"));
+    Keys(box, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+    ClickInWindow(window, 428, 621); // "閉じる"
+    Screenshot(QStringLiteral("damaged-6-closed"));
+    EXPECT_EQ(TitleOf(window), title) << "the design, still modified";
+
+    Keys(window, {QStringLiteral("ctrl+s")});
+    QString saveDialog;
+    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }, 20000));
+    Keys(saveDialog, {QStringLiteral("ctrl+a")});
+    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("kept")});
+    Keys(saveDialog, {QStringLiteral("Return")});
+    const QString design = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/MyLabel/kept.PMD");
+    InstallMergeFieldsLibrary(); // the design's binding and merge text
+    std::unique_ptr<TSheetObject> sheet;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+            return sheet && sheet->FrontCards().GetItem(0)->Objects.Count() == 1;
+        } catch (const std::exception&) {
+            return false;  // not written completely yet
+        }
+    }, 20000)) << "saved with its merge text";
+    const TPutinInfo* binding = dynamic_cast<TRMSheetObject&>(*sheet).PutinExt().PutinInfo();
+    ASSERT_NE(binding, nullptr);
+    ASSERT_NE(binding->Database, nullptr);
+    EXPECT_EQ(binding->Database->Kind, dkText);
+    EXPECT_EQ(binding->Database->Path, QStringToSjis(DesignFolder()));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
