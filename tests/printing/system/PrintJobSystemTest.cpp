@@ -135,12 +135,14 @@ QStringList PrintedJobs()
     return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
 }
 
-// The job the queue writes after the ones it had written before.
+// The job of the program's title that the queue writes after the ones it had written before
+// (other suites print to the same queue at the same time, under titles of their own).
 QString WaitForNewJob(const QStringList& before)
 {
+    const QString ours = QueueFileTitle(SjisToQString(AppTitle)).left(80) + QStringLiteral(".pdf");
     for (int waited = 0; waited < 60000; waited += 100) {
         for (const QString& name : PrintedJobs())
-            if (!before.contains(name))
+            if (!before.contains(name) && name.section(QChar('-'), 1) == ours)
                 return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).filePath(name);
         QThread::msleep(100);
     }
