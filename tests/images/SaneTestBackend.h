@@ -52,8 +52,8 @@ inline void UseTestBackend(bool withScanner = true, int devices = 2, const char*
 
 // The backend's reader thread takes asynchronous cancels; one that lands while the thread is
 // inside the allocator leaves it locked when the thread ends, and the scan that cancelled it
-// waits for good. Cases that cancel running reads run in a child process, and a child caught
-// so is tried again.
+// waits for good. Every scan ends in that cancel, so cases that scan run in a child process,
+// and a child caught so is tried again.
 inline void RunApart(const std::function<void()>& body)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {

@@ -63,65 +63,71 @@ TEST_F(SimpleTwainTest, TheTwoTestDevicesAreTheSources)
 
 TEST_F(SimpleTwainTest, EachKindOfFrameMakesOnePicture)
 {
-    const QRgb black = qRgb(0, 0, 0);
-    const QRgb white = qRgb(255, 255, 255);
-    const struct {
-        const char* Name;
-        const char* Mode;
-        int Depth;
-        bool ThreePass;
-        const char* Picture;
-        TPixelFormat Format;
-        QRgb All;
-    } cases[] = {
-        {"grey 8", "Gray", 8, false, "Solid black", TPixelFormat::pf8bit, black},
-        {"grey 16", "Gray", 16, false, "Solid white", TPixelFormat::pf8bit, white},
-        {"grey 1, a set bit is black", "Gray", 1, false, "Solid black", TPixelFormat::pf1bit, black},
-        {"grey 1 white", "Gray", 1, false, "Solid white", TPixelFormat::pf1bit, white},
-        {"colour 8", "Color", 8, false, "Solid white", TPixelFormat::pf24bit, white},
-        {"colour 16", "Color", 16, false, "Solid black", TPixelFormat::pf24bit, black},
-        {"three passes make every channel", "Color", 8, true, "Solid white", TPixelFormat::pf24bit, white},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ASSERT_EQ(Scan([&](TScanDevice& device) {
-                      device.SetString(QStringLiteral("mode"), QString::fromLatin1(c.Mode));
-                      device.SetNumber(QStringLiteral("depth"), c.Depth);
-                      if (c.ThreePass)
-                          device.SetBool(QStringLiteral("three-pass"), true);
-                      device.SetString(QStringLiteral("test-picture"), QString::fromLatin1(c.Picture));
-                  }),
-                  TTwainOutcome::Transferred);
-        EXPECT_EQ(bitmap.GetWidth(), 157) << "80 mm at 50 dpi";
-        EXPECT_EQ(bitmap.GetHeight(), 196) << "100 mm at 50 dpi";
-        EXPECT_EQ(bitmap.GetPixelFormat(), c.Format);
-        EXPECT_EQ(Count(c.All), Pixels());
-    }
+    sane_test::RunApart([&] {
+        const QRgb black = qRgb(0, 0, 0);
+        const QRgb white = qRgb(255, 255, 255);
+        const struct {
+            const char* Name;
+            const char* Mode;
+            int Depth;
+            bool ThreePass;
+            const char* Picture;
+            TPixelFormat Format;
+            QRgb All;
+        } cases[] = {
+            {"grey 8", "Gray", 8, false, "Solid black", TPixelFormat::pf8bit, black},
+            {"grey 16", "Gray", 16, false, "Solid white", TPixelFormat::pf8bit, white},
+            {"grey 1, a set bit is black", "Gray", 1, false, "Solid black", TPixelFormat::pf1bit, black},
+            {"grey 1 white", "Gray", 1, false, "Solid white", TPixelFormat::pf1bit, white},
+            {"colour 8", "Color", 8, false, "Solid white", TPixelFormat::pf24bit, white},
+            {"colour 16", "Color", 16, false, "Solid black", TPixelFormat::pf24bit, black},
+            {"three passes make every channel", "Color", 8, true, "Solid white", TPixelFormat::pf24bit, white},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            ASSERT_EQ(Scan([&](TScanDevice& device) {
+                          device.SetString(QStringLiteral("mode"), QString::fromLatin1(c.Mode));
+                          device.SetNumber(QStringLiteral("depth"), c.Depth);
+                          if (c.ThreePass)
+                              device.SetBool(QStringLiteral("three-pass"), true);
+                          device.SetString(QStringLiteral("test-picture"), QString::fromLatin1(c.Picture));
+                      }),
+                      TTwainOutcome::Transferred);
+            EXPECT_EQ(bitmap.GetWidth(), 157) << "80 mm at 50 dpi";
+            EXPECT_EQ(bitmap.GetHeight(), 196) << "100 mm at 50 dpi";
+            EXPECT_EQ(bitmap.GetPixelFormat(), c.Format);
+            EXPECT_EQ(Count(c.All), Pixels());
+        }
+    });
 }
 
 TEST_F(SimpleTwainTest, TheGridAlternatesSquaresOfTenMillimetres)
 {
-    ASSERT_EQ(Scan([](TScanDevice& device) {
-                  device.SetString(QStringLiteral("test-picture"), QStringLiteral("Grid"));
-                  device.SetNumber(QStringLiteral("resolution"), 254);  // 10 mm = 100 pixels
-              }),
-              TTwainOutcome::Transferred);
-    const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
-    ASSERT_GE(image.width(), 300);
-    const int first = qGray(image.pixel(50, 50));
-    EXPECT_TRUE(first == 0 || first == 255);
-    EXPECT_EQ(qGray(image.pixel(150, 50)), 255 - first) << "the next square across";
-    EXPECT_EQ(qGray(image.pixel(50, 150)), 255 - first) << "the next square down";
-    EXPECT_EQ(qGray(image.pixel(150, 150)), first);
+    sane_test::RunApart([&] {
+        ASSERT_EQ(Scan([](TScanDevice& device) {
+                      device.SetString(QStringLiteral("test-picture"), QStringLiteral("Grid"));
+                      device.SetNumber(QStringLiteral("resolution"), 254);  // 10 mm = 100 pixels
+                  }),
+                  TTwainOutcome::Transferred);
+        const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(image.width(), 300);
+        const int first = qGray(image.pixel(50, 50));
+        EXPECT_TRUE(first == 0 || first == 255);
+        EXPECT_EQ(qGray(image.pixel(150, 50)), 255 - first) << "the next square across";
+        EXPECT_EQ(qGray(image.pixel(50, 150)), 255 - first) << "the next square down";
+        EXPECT_EQ(qGray(image.pixel(150, 150)), first);
+    });
 }
 
 TEST_F(SimpleTwainTest, AHandScanGrowsToWhatCame)
 {
-    ASSERT_EQ(Scan([](TScanDevice& device) { device.SetBool(QStringLiteral("hand-scanner"), true); }),
-              TTwainOutcome::Transferred);
-    EXPECT_GT(bitmap.GetWidth(), 0) << "the backend's own width for a hand scanner";
-    EXPECT_GT(bitmap.GetHeight(), 0);
-    EXPECT_EQ(Count(qRgb(0, 0, 0)), Pixels());
+    sane_test::RunApart([&] {
+        ASSERT_EQ(Scan([](TScanDevice& device) { device.SetBool(QStringLiteral("hand-scanner"), true); }),
+                  TTwainOutcome::Transferred);
+        EXPECT_GT(bitmap.GetWidth(), 0) << "the backend's own width for a hand scanner";
+        EXPECT_GT(bitmap.GetHeight(), 0);
+        EXPECT_EQ(Count(qRgb(0, 0, 0)), Pixels());
+    });
 }
 
 TEST_F(SimpleTwainTest, EveryReadStatusHasItsTextAndKeepsThePictureThereWas)
@@ -190,15 +196,17 @@ TEST_F(SimpleTwainTest, ACancelledSettingOrProgressKeepsThePicture)
 
 TEST_F(SimpleTwainTest, ASourceIsFoundByNameWithoutRegardToCase)
 {
-    QString opened;
-    twain.OnSourceDialog = [&](TScanDevice& device) {
-        opened = device.GetString(QStringLiteral("mode"));
-        device.SetNumber(QStringLiteral("br-x"), 10);
-        return true;
-    };
-    EXPECT_EQ(twain.Acquire(Q("NONAME FRONTEND-TESTER (TEST:1)"), bitmap), TTwainOutcome::Transferred);
-    EXPECT_EQ(opened, Q("Gray"));
-    EXPECT_EQ(bitmap.GetWidth(), 19) << "10 mm at 50 dpi, as the backend counts";
+    sane_test::RunApart([&] {
+        QString opened;
+        twain.OnSourceDialog = [&](TScanDevice& device) {
+            opened = device.GetString(QStringLiteral("mode"));
+            device.SetNumber(QStringLiteral("br-x"), 10);
+            return true;
+        };
+        EXPECT_EQ(twain.Acquire(Q("NONAME FRONTEND-TESTER (TEST:1)"), bitmap), TTwainOutcome::Transferred);
+        EXPECT_EQ(opened, Q("Gray"));
+        EXPECT_EQ(bitmap.GetWidth(), 19) << "10 mm at 50 dpi, as the backend counts";
+    });
 }
 
 TEST(SimpleTwainSetupTest, NoScannerNoLibraryOrNotOpen)

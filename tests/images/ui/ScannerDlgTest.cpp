@@ -49,58 +49,66 @@ protected:
 
 TEST_F(ScannerDlgTest, AScanIsShownAndPastedAndTheScannerIsChosenAgain)
 {
-    onScanner = [&](TScannerDlg& d) {
-        ASSERT_EQ(d.SourceSelection->count(), 2);
-        EXPECT_TRUE(d.SourceSelection->isEnabled());
-        EXPECT_FALSE(d.OKBtn->isEnabled());
-        EXPECT_GE(d.minimumWidth(), 450);
-        d.SourceSelection->setCurrentIndex(1);
-        onSettings = [](TScanSettingsDlg& s) {
-            ASSERT_NE(s.ModeCombo, nullptr);
-            EXPECT_EQ(s.ModeCombo->currentText(), QStringLiteral("Gray"));
-            EXPECT_TRUE(TextsFit(s));
-            SaveScreenshot(s, QStringLiteral("scan-settings"));
-            s.OKBtn->click();
+    // Each scan ends in the library's cancel, which can hang its reader: in a process apart.
+    sane_test::RunApart([&] {
+        onScanner = [&](TScannerDlg& d) {
+            ASSERT_EQ(d.SourceSelection->count(), 2);
+            EXPECT_TRUE(d.SourceSelection->isEnabled());
+            EXPECT_FALSE(d.OKBtn->isEnabled());
+            EXPECT_GE(d.minimumWidth(), 450);
+            d.SourceSelection->setCurrentIndex(1);
+            onSettings = [](TScanSettingsDlg& s) {
+                ASSERT_NE(s.ModeCombo, nullptr);
+                EXPECT_EQ(s.ModeCombo->currentText(), QStringLiteral("Gray"));
+                EXPECT_TRUE(TextsFit(s));
+                SaveScreenshot(s, QStringLiteral("scan-settings"));
+                s.OKBtn->click();
+            };
+            d.ScanBtn->click();
+            ASSERT_NE(d.Reader.Scanned(), nullptr);
+            EXPECT_TRUE(d.OKBtn->isEnabled());
+            EXPECT_FALSE(d.PaintBox->isHidden());
+            EXPECT_EQ(d.PaintBox->size(), QSize(157, 196));
+            EXPECT_TRUE(TextsFit(d));
+            SaveScreenshot(d, QStringLiteral("scanner-dialog-after-scan"));
+            SaveTestPicture(d.grab().toImage(), QStringLiteral("scanner-dialog-after-scan"));
+            const QImage shown = d.PaintBox->grab().toImage();
+            EXPECT_EQ(qGray(shown.pixel(10, 10)), 0) << "the solid black scan";
+            d.OKBtn->click();
         };
-        d.ScanBtn->click();
-        ASSERT_NE(d.Reader.Scanned(), nullptr);
-        EXPECT_TRUE(d.OKBtn->isEnabled());
-        EXPECT_FALSE(d.PaintBox->isHidden());
-        EXPECT_EQ(d.PaintBox->size(), QSize(157, 196));
-        EXPECT_TRUE(TextsFit(d));
-        SaveScreenshot(d, QStringLiteral("scanner-dialog-after-scan"));
-        SaveTestPicture(d.grab().toImage(), QStringLiteral("scanner-dialog-after-scan"));
-        const QImage shown = d.PaintBox->grab().toImage();
-        EXPECT_EQ(qGray(shown.pixel(10, 10)), 0) << "the solid black scan";
-        d.OKBtn->click();
-    };
-    const std::shared_ptr<I_Illust> picture = RunScannerDialog();
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->GetWidth(), 157);
-    EXPECT_EQ(picture->GetHeight(), 196);
-    onScanner = [&](TScannerDlg& d) { EXPECT_EQ(d.SourceSelection->currentIndex(), 1) << "the last one used"; };
-    EXPECT_EQ(RunScannerDialog(), nullptr) << "closed without pasting";
+        const std::shared_ptr<I_Illust> picture = RunScannerDialog();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetWidth(), 157);
+        EXPECT_EQ(picture->GetHeight(), 196);
+        onScanner = [&](TScannerDlg& d) { EXPECT_EQ(d.SourceSelection->currentIndex(), 1) << "the last one used"; };
+        EXPECT_EQ(RunScannerDialog(), nullptr) << "closed without pasting";
+    });
 }
 
 TEST_F(ScannerDlgTest, ACancelledOrFailedScanKeepsTheOneBefore)
 {
-    onScanner = [&](TScannerDlg& d) {
-        d.ScanBtn->click();
-        const TBitmap* first = d.Reader.Scanned();
-        ASSERT_NE(first, nullptr);
-        onSettings = [](TScanSettingsDlg& s) { s.CancelBtn->click(); };
-        d.ScanBtn->click();
-        EXPECT_EQ(d.Reader.Scanned(), first) << "the settings cancelled";
-        onSettings = [](TScanSettingsDlg& s) { s.OKBtn->click(); };
-        sane_test::UseTestBackend(true, 2, "SANE_STATUS_NO_MEM");
-        d.ScanBtn->click();
-        ASSERT_EQ(messages->Shown.size(), 1u);
-        EXPECT_EQ(SjisToQString(messages->Shown[0].Text), QStringLiteral("メモリ不足"));
-        EXPECT_EQ(d.Reader.Scanned(), first) << "a failed scan replaces nothing";
-        EXPECT_TRUE(d.OKBtn->isEnabled());
-        EXPECT_TRUE(d.isVisible()) << "the dialog stays";
-    };
-    RunScannerDialog();
+    // Each scan ends in the library's cancel, which can hang its reader: in a process apart,
+    // each try from the stock settings.
+    sane_test::RunApart([&] {
+        sane_test::UseTestBackend();
+        onScanner = [&](TScannerDlg& d) {
+            d.ScanBtn->click();
+            const TBitmap* first = d.Reader.Scanned();
+            ASSERT_NE(first, nullptr);
+            onSettings = [](TScanSettingsDlg& s) { s.CancelBtn->click(); };
+            d.ScanBtn->click();
+            EXPECT_EQ(d.Reader.Scanned(), first) << "the settings cancelled";
+            onSettings = [](TScanSettingsDlg& s) { s.OKBtn->click(); };
+            sane_test::UseTestBackend(true, 2, "SANE_STATUS_NO_MEM");
+            d.ScanBtn->click();
+            ASSERT_EQ(messages->Shown.size(), 1u);
+            EXPECT_EQ(SjisToQString(messages->Shown[0].Text), QStringLiteral("メモリ不足"));
+            EXPECT_EQ(d.Reader.Scanned(), first) << "a failed scan replaces nothing";
+            EXPECT_TRUE(d.OKBtn->isEnabled());
+            EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+        };
+        RunScannerDialog();
+    });
 }
 
 TEST_F(ScannerDlgTest, TheProgressShowsWholeAndCancels)
