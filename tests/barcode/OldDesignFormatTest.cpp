@@ -309,7 +309,8 @@ TEST_F(OldDesignFormatTest, PenStylesAndFillsMapToTheShapeSettings)
     }
     TOldLines framed = OldJanCode("1");
     *FindOldKey(framed, "Number") = "Number=0";
-    const auto& barcode = As<TDrawNumberingBarcode>(FaceObjects(*Import(WithOneObject(framed)))[0]);
+    const auto framedSheet = Import(WithOneObject(framed));
+    const auto& barcode = As<TDrawNumberingBarcode>(FaceObjects(*framedSheet)[0]);
     EXPECT_EQ(barcode.Line().PenStyle, psSolid);
     EXPECT_FALSE(barcode.Barcode().BarcodeRecord.DrawOCR);
 }
