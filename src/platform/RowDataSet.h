@@ -22,6 +22,8 @@ public:
     int RowCount() const;
     // A row of ColumnCount values (missing ones are null, extra ones raise ERangeError).
     void AddRow(std::vector<TDataValue> values);
+    // Room for that many rows, so that adding them neither moves nor grows the cells.
+    void Reserve(size_t rows) { m_cells.reserve(rows * m_columns.size()); }
     const TDataValue& Cell(int row, int column) const;
     TDataValue& Cell(int row, int column);
 

@@ -1,5 +1,6 @@
 #include "mergedata/dao/DAOFrames.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -7,6 +8,9 @@ namespace {
 enum TValueTag : uint8_t { vtNull, vtText, vtInteger, vtNumber, vtBoolean, vtBytes };
 
 constexpr size_t kFlushSize = 64 * 1024;
+// The most cells a table's record count reserves at once: the count comes from outside, and
+// a larger table grows as its rows come.
+constexpr size_t kReservedCells = size_t(1) << 22;
 
 bool IsKnownKind(uint8_t kind)
 {
@@ -244,7 +248,10 @@ std::optional<TDAOFrame> TDAOFrameStream::Next()
 
 void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::function<void(std::string&)>& flush)
 {
-    TDAOFrameWriter().Fields(table.Fields()).AppendTo(TDAOFrameKind::Fields, out);
+    TDAOFrameWriter()
+        .Fields(table.Fields())
+        .U32(static_cast<uint32_t>(table.RecordCount()))
+        .AppendTo(TDAOFrameKind::Fields, out);
     std::vector<TDataValue> values;
     for (int n = 0; n < table.RecordCount(); ++n) {
         table.ReadRecord(n, values);
@@ -261,29 +268,38 @@ void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::func
 
 namespace {
 
-// The table made from a Fields reply and its Row replies.
+// The table made from a Fields reply and its Row replies. Its cells are taken at once for
+// the record count: growing them row by row costs more than the rows on machines where fresh
+// memory is dear.
 class TDAOTableBuilder {
 public:
-    explicit TDAOTableBuilder(std::vector<TDAOField> fields);
+    TDAOTableBuilder(std::vector<TDAOField> fields, uint32_t records);
     void AddRow(TDAOFrameReader& row);
     std::unique_ptr<TDAOTableReader> Finish();
 
 private:
     std::vector<TDAOField> m_fields;
+    uint32_t m_records;
+    uint32_t m_added = 0;
     TRowTable m_rows;
     std::vector<TDataValue> m_values;
 };
 
-TDAOTableBuilder::TDAOTableBuilder(std::vector<TDAOField> fields) : m_fields(std::move(fields))
+TDAOTableBuilder::TDAOTableBuilder(std::vector<TDAOField> fields, uint32_t records)
+    : m_fields(std::move(fields)), m_records(records)
 {
     std::vector<TRowColumn> columns;
     for (const TDAOField& field : m_fields)
         columns.push_back({field.Name, ftUnknown, field.Size});
     m_rows = TRowTable(std::move(columns));
+    m_rows.Reserve(std::min<size_t>(records, kReservedCells / std::max<size_t>(m_fields.size(), 1)));
 }
 
 void TDAOTableBuilder::AddRow(TDAOFrameReader& row)
 {
+    if (m_added == m_records)
+        Garbage("more rows than counted");
+    ++m_added;
     const uint32_t count = row.U32();
     if (count != m_fields.size())
         Garbage("values unlike the fields");
@@ -297,6 +313,8 @@ void TDAOTableBuilder::AddRow(TDAOFrameReader& row)
 
 std::unique_ptr<TDAOTableReader> TDAOTableBuilder::Finish()
 {
+    if (m_added != m_records)
+        Garbage("fewer rows than counted");
     return std::make_unique<TStoredTableReader>(std::move(m_fields), std::move(m_rows));
 }
 
@@ -327,9 +345,11 @@ std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame(
         throw EDatabaseError(ReadErrorReply(frame));
     if (frame.Kind != TDAOFrameKind::Fields)
         Garbage("no Fields reply");
-    TDAOFrameReader fields(frame.Payload);
-    TDAOTableBuilder table(fields.Fields());
-    fields.CheckEnd();
+    TDAOFrameReader head(frame.Payload);
+    std::vector<TDAOField> fields = head.Fields();
+    const uint32_t records = head.U32();
+    head.CheckEnd();
+    TDAOTableBuilder table(std::move(fields), records);
     for (frame = next(); frame.Kind == TDAOFrameKind::Row; frame = next()) {
         TDAOFrameReader row(frame.Payload);
         table.AddRow(row);

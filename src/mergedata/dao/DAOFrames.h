@@ -24,7 +24,7 @@ enum class TDAOFrameKind : uint8_t {
     Progress = 'p',    // nothing: the reader is still going
     Opened = 'o',      // format version, table definitions
     Refused = 'r',     // nothing: the reader does not take the file
-    Fields = 'f',      // the table's fields
+    Fields = 'f',      // the table's fields, its record count
     Row = 'd',         // one record's values
     End = 'e',         // nothing: the table is complete
     Error = 'x',       // the reader's message
@@ -95,7 +95,7 @@ private:
     size_t m_read = 0;
 };
 
-// A table's fields and rows as replies: Fields, one Row per record, End. flush takes the
+// A table's fields and rows as replies: Fields with the record count, one Row per record, End. flush takes the
 // bytes so far whenever they reach a few pages.
 void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::function<void(std::string&)>& flush);
 
@@ -104,6 +104,6 @@ void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::func
 void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTableDef>& defs);
 // The message of an Error reply.
 AnsiString ReadErrorReply(const TDAOFrame& reply);
-// A table from the replies that next gives (Fields, Rows, End); an Error reply in their
-// place raises EDatabaseError with its message.
+// A table from the replies that next gives (Fields, Rows, End), as many rows as Fields counts;
+// an Error reply in their place raises EDatabaseError with its message.
 std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame()>& next);
