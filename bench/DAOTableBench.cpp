@@ -3,9 +3,13 @@
 // the DAO database and walked record by record reading three fields. Items are rows. The
 // first opens connect a new database each time: the workbook with its table, and the Access
 // databases of the tests (tests/mergedata/make-mdb.py) with a table walked whole, back to
-// back and half a second apart.
+// back and half a second apart. The same workbook and database read at the source, in this
+// process and through the reader process side by side, show what reading apart costs.
 
 #include "mergedata/DAODataSet.h"
+#include "mergedata/dao/AccessSource.h"
+#include "mergedata/dao/DAOReaderProcess.h"
+#include "mergedata/dao/ExcelSource.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -175,12 +179,45 @@ void AccessFirstOpenAfterAPause(benchmark::State& state)
 }
 BENCHMARK(AccessFirstOpenAfterAPause)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+std::unique_ptr<TDAOSource> OpenSource(TDAOSourceKind kind, const AnsiString& path, bool apart)
+{
+    int version = 0;
+    if (apart)
+        return OpenDAOReaderSource(kind, path, version);
+    return kind == TDAOSourceKind::Excel ? OpenExcelWorkbook(path, version) : OpenAccessDatabase(path);
+}
+
+void ReadAtTheSource(benchmark::State& state, TDAOSourceKind kind, const char* file, const char* table, bool apart)
+{
+    const AnsiString path = QStringToSjis(Folder().filePath(QString::fromUtf8(file)));
+    std::vector<TDataValue> values;
+    for (auto _ : state) {
+        const std::unique_ptr<TDAOSource> source = OpenSource(kind, path, apart);
+        if (!source) {
+            state.SkipWithError("the source does not open");
+            return;
+        }
+        const std::unique_ptr<TDAOTableReader> reader = source->OpenTable(Sjis(table));
+        size_t bytes = 0;
+        for (int n = 0; n < reader->RecordCount(); ++n) {
+            reader->ReadRecord(n, values);
+            bytes += std::get_if<AnsiString>(&values[0]) ? std::get<AnsiString>(values[0]).size() : 0;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK_CAPTURE(ReadAtTheSource, XlsInTheProcess, TDAOSourceKind::Excel, "list.xls", "名簿$", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadAtTheSource, XlsApart, TDAOSourceKind::Excel, "list.xls", "名簿$", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadAtTheSource, AccessInTheProcess, TDAOSourceKind::Access, "jet4.mdb", "名簿", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadAtTheSource, AccessApart, TDAOSourceKind::Access, "jet4.mdb", "名簿", true)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     StartDAOSession();
+    PrepareAccessReader();
     WriteDbf();
     WriteXls();
     WriteMdb();
