@@ -1039,34 +1039,44 @@ TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-// The Excel workbook on which freexl faults, kept from the fuzz runs, typed into the binding
-// pop-up of a merge design not saved yet: the open error is shown, the program goes on, and
-// the design saves with its merge text and its binding to list.csv.
-TEST_F(ProgramTest, ADamagedWorkbookTypedIntoTheBindingPopUpShowsTheOpenErrorAndTheUnsavedDesignIsKept)
+// The Excel workbook and the Access database on which freexl and libmdb fault, kept from the
+// fuzz runs, typed one after the other into the binding pop-up of a merge design not saved
+// yet: each open error is shown, the program goes on, and the design saves with its merge
+// text and its binding to list.csv.
+TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUnsavedDesignIsKept)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
     WriteRecords(3);
-    const QDir findings(QStringLiteral(RM_SOURCE_DIR "/fuzz/library-findings/excel_workbook"));
-    const QStringList inputs = findings.entryList(QDir::Files);
-    ASSERT_FALSE(inputs.isEmpty());
-    const QString damaged = DesignFolder() + QStringLiteral("/damaged.xls");
-    ASSERT_TRUE(QFile::copy(findings.filePath(inputs.first()), damaged));
+    const struct {
+        const char* folder;
+        const char* name;
+        int kindX; // the kind's button in the pop-up
+    } findings[] = {{"excel_workbook", "damaged.xls", 200}, {"access_database", "damaged.mdb", 370}};
     const QString window = StartWithoutPrinters();
     ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
     MakeMergeDesign(window, QStringLiteral("damaged"));
     const QString title = TitleOf(window);
 
     ClickInWindow(window, 66, 120); // "差込ﾌｧｲﾙ読み込み"
-    ClickInWindow(window, 200, 160); // "Microsoft  EXCEL"
-    ClickInWindow(window, 283, 251); // the file field
-    Keys(window, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), damaged});
-    Keys(window, {QStringLiteral("Tab")});
-    QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the open error";
-    Screenshot(QStringLiteral("damaged-5-open-error"));
-    Keys(box, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+    for (const auto& finding : findings) {
+        SCOPED_TRACE(finding.folder);
+        const QDir dir(QStringLiteral(RM_SOURCE_DIR "/fuzz/library-findings/") + QLatin1String(finding.folder));
+        const QStringList inputs = dir.entryList(QDir::Files);
+        ASSERT_FALSE(inputs.isEmpty());
+        const QString damaged = DesignFolder() + QLatin1Char('/') + QLatin1String(finding.name);
+        ASSERT_TRUE(QFile::copy(dir.filePath(inputs.first()), damaged));
+        ClickInWindow(window, finding.kindX, 160); // "Microsoft  EXCEL", "Microsoft ACCESS"
+        ClickInWindow(window, 283, 251); // the file field
+        Keys(window, {QStringLiteral("ctrl+a")});
+        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), damaged});
+        Keys(window, {QStringLiteral("Tab")});
+        QString box;
+        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the open error";
+        Screenshot(QStringLiteral("damaged-5-open-error-") + QLatin1String(finding.folder));
+        Keys(box, {QStringLiteral("Return")});
+        ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
     ClickInWindow(window, 428, 621); // "閉じる"
     Screenshot(QStringLiteral("damaged-6-closed"));
     EXPECT_EQ(TitleOf(window), title) << "the design, still modified";
