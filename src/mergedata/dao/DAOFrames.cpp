@@ -32,8 +32,10 @@ bool IsKnownKind(uint8_t kind)
 
 void AppendLe(std::string& out, uint64_t value, int bytes)
 {
+    char le[8];
     for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        le[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    out.append(le, static_cast<size_t>(bytes));
 }
 
 uint64_t ReadLe(std::string_view bytes)
@@ -253,9 +255,11 @@ void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::func
         .U32(static_cast<uint32_t>(table.RecordCount()))
         .AppendTo(TDAOFrameKind::Fields, out);
     std::vector<TDataValue> values;
+    // One writer for every row keeps its buffer.
+    TDAOFrameWriter row;
     for (int n = 0; n < table.RecordCount(); ++n) {
         table.ReadRecord(n, values);
-        TDAOFrameWriter row;
+        row.Clear();
         row.U32(static_cast<uint32_t>(values.size()));
         for (const TDataValue& value : values)
             row.Value(value);

@@ -53,6 +53,8 @@ public:
     TDAOFrameWriter& TableDefs(const std::vector<TDAOTableDef>& defs);
     // The frame's bytes, head and payload, appended to out.
     void AppendTo(TDAOFrameKind kind, std::string& out) const;
+    // An empty payload again.
+    void Clear() { m_payload.clear(); }
 
 private:
     std::string m_payload;
