@@ -97,8 +97,8 @@ private:
     size_t m_read = 0;
 };
 
-// A table's fields and rows as replies: Fields with the record count, one Row per record, End. flush takes the
-// bytes so far whenever they reach a few pages.
+// A table's fields and rows as replies: Fields with the record count, one Row per record,
+// End. flush takes the bytes so far whenever they reach a few pages.
 void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::function<void(std::string&)>& flush);
 
 // The replies read back; EDAOFrameError when they do not parse.
