@@ -10,7 +10,7 @@ enum TValueTag : uint8_t { vtNull, vtText, vtInteger, vtNumber, vtBoolean, vtByt
 constexpr size_t kFlushSize = 64 * 1024;
 // The most cells a table's record count reserves at once: the count comes from outside, and
 // a larger table grows as its rows come.
-constexpr size_t kReservedCells = size_t(1) << 22;
+constexpr size_t kReservedCells = size_t(1) << 20;
 
 bool IsKnownKind(uint8_t kind)
 {
