@@ -245,7 +245,7 @@ TDataGridCellStyle TDataSheetGridSource::CellStyle(int field) const
 {
     const TDataSheetFieldDef& def = m_sheet.FieldDefs().GetFieldDef(field);
     TDataGridCellStyle style;
-    style.RightAligned = def.Kind == dfkNumber || def.Kind == dfkInteger;
+    style.RightAligned = FormatsAsNumber(def);
     style.NumberText = FormatsAsNumber(def);
     style.Navy = def.Kind == dfkMemo || def.Kind == dfkImage || def.Option == dfoSerialNumber || def.Option == dfoStamp;
     return style;

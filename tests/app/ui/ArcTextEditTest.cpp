@@ -2,21 +2,15 @@
 // dialog opens with the object's own lines, angle, font and size; OK changes what it draws as
 // one undoable step and keeps what the dialog does not show; ｷｬﾝｾﾙ leaves it byte for byte.
 
-#include "app/ui/LPMainForm.h"
-#include "document/SheetTestSupport.h"
+#include "MainWindowFixture.h"
+
 #include "document/character/DrawFanShapedChar.h"
 #include "document/shape/DrawRectangle.h"
 #include "document/ui/FanShapedCharDlg.h"
-#include "editor/ui/CardEditor.h"
-#include "foundation/Environ.h"
 #include "foundation/ui/FracSpinEdit.h"
-#include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRichEdit.h"
-#include "platform/MessageService.h"
 #include "platform/Stream.h"
-#include "platform/TempConfigHome.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -35,21 +29,12 @@ std::vector<uint8_t> Record(const TDrawObject& object)
     return stream.Bytes();
 }
 
-class ArcTextEditTest : public ::testing::Test {
+class ArcTextEditTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        auto recording = std::make_unique<TRecordingMessageService>();
-        messages = recording.get();
-        SetMessageService(std::move(recording));
-        window = std::make_unique<TLPMainForm>();
-        DocumentDialogs().NewSheet = [] {
-            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-            sheet->NewType(MakeGridPaper(2, 5), {});
-            return sheet;
-        };
-        window->Action(QStringLiteral("ActionNew"))->trigger();
-        ASSERT_NE(Editor().GetCard(), nullptr);
+        MainWindowFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         auto made = CreateDrawObjectOf<TDrawFanShapedChar>();
         made->Frame() = TCoordRect(500, 500, 4500, 4500);
         made->Text().Lines = {"ARCTEXT"};
@@ -65,16 +50,6 @@ protected:
         window->show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        window.reset();
-        DocumentDialogs() = {};
-        SetMessageService(nullptr);
-        AppEnviron.reset();
-    }
-    TCardEditor& Editor() const { return *window->CardEditor(); }
-    int Steps() const { return Editor().GetCard()->Performer().GetCount(); }
     QImage Picture() const
     {
         QCoreApplication::processEvents();
@@ -104,9 +79,6 @@ protected:
         return opened;
     }
 
-    TempConfigHome config;
-    std::unique_ptr<TLPMainForm> window;
-    TRecordingMessageService* messages = nullptr;
     TDrawFanShapedChar* arc = nullptr;
 };
 

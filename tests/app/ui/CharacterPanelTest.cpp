@@ -2,20 +2,15 @@
 // object, which controls its settings enable, that showing a selection changes nothing in the
 // design, and that a control the user changes is one undoable step on every selected text.
 
+#include "MainWindowFixture.h"
+
 #include "app/ui/CharacterPanel.h"
-#include "app/ui/LPMainForm.h"
-#include "document/SheetTestSupport.h"
 #include "document/character/DrawCharacter.h"
 #include "document/character/DrawFanShapedChar.h"
 #include "document/shape/DrawRectangle.h"
-#include "editor/ui/CardEditor.h"
-#include "foundation/Environ.h"
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
-#include "platform/MessageService.h"
-#include "platform/TempConfigHome.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,19 +21,12 @@
 
 namespace {
 
-class CharacterPanelTest : public ::testing::Test {
+class CharacterPanelTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        SetMessageService(std::make_unique<TRecordingMessageService>());
-        window = std::make_unique<TLPMainForm>();
-        DocumentDialogs().NewSheet = [] {
-            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-            sheet->NewType(MakeGridPaper(2, 5), {});
-            return sheet;
-        };
-        window->Action(QStringLiteral("ActionNew"))->trigger();
-        ASSERT_NE(Editor().GetCard(), nullptr);
+        MainWindowFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         a = AddText(12);
         b = AddText(20);
         box = CreateDrawObjectOf<TDrawRectangle>().release();
@@ -49,12 +37,8 @@ protected:
     void TearDown() override
     {
         DrawObjManager().GetDefaultObject(TDrawCharacter::StaticClass())->Assign(*saved, true);
-        window.reset();
-        DocumentDialogs() = {};
-        SetMessageService(nullptr);
-        AppEnviron.reset();
+        MainWindowFixture::TearDown();
     }
-    TCardEditor& Editor() const { return *window->CardEditor(); }
     TDrawCharacter* AddText(int32_t fontSize)
     {
         auto text = CreateDrawObjectOf<TDrawCharacter>();
@@ -81,10 +65,7 @@ protected:
     bool Enabled(const char* name) const { return Control(name)->isEnabled(); }
     double Shown(const char* name) const { return Control<QDoubleSpinBox>(name)->value(); }
     bool Down(const char* name) const { return Control<QToolButton>(name)->isChecked(); }
-    int Steps() const { return Editor().GetCard()->Performer().GetCount(); }
 
-    TempConfigHome config;
-    std::unique_ptr<TLPMainForm> window;
     TDrawCharacter* a = nullptr;
     TDrawCharacter* b = nullptr;
     TDrawObject* box = nullptr;
