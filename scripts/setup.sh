@@ -9,7 +9,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # images and text
-  libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libuemf-dev libgsf-1-dev
+  libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libfontconfig-dev libuemf-dev libgsf-1-dev
   # scanning (the library is loaded when first used; its "test" backend serves the tests)
   libsane-dev libsane1
   # fonts

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Font.h"
+#include "platform/FontFamilies.h"
 #include "platform/MessageService.h"
 
 #include <QDesktopServices>
@@ -13,9 +14,13 @@ const TStrings& GetUsableFontNames()
 {
     static const TStrings names = [] {
         TStrings result;
-        for (const QString& family : QFontDatabase::families()) {
-            if (family.isEmpty() || family.startsWith('@') || family.startsWith('$') || family.startsWith('%'))
+        QStringList listed;
+        for (const QString& localized : QFontDatabase::families()) {
+            const QString family = CanonicalFontFamily(localized);
+            if (family.isEmpty() || family.startsWith('@') || family.startsWith('$') || family.startsWith('%') ||
+                listed.contains(family))
                 continue;
+            listed << family;
             // A family without a Shift-JIS name cannot be stored in a design file.
             if (IsSjisRepresentable(family))
                 result.push_back(QStringToSjis(family));

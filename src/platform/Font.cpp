@@ -1,6 +1,7 @@
 #include "platform/Font.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FontFamilies.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -91,7 +92,7 @@ QString SubstituteFontFace(const QString& face)
         }
     }
     if (!found && !face.isEmpty() && QFontDatabase::hasFamily(face))
-        family = face;
+        family = CanonicalFontFamily(face);
     QMutexLocker lock(&mutex);
     if (known.size() > 1000)
         known.clear(); // faces come from files; keep the cache bounded

@@ -1,5 +1,6 @@
 #include "platform/FontMetrics.h"
 
+#include "platform/FontFamilies.h"
 #include "platform/TextRun.h"
 #include "platform/VerticalText.h"
 
@@ -47,11 +48,8 @@ std::shared_ptr<TFontFace> TFontFace::Find(const QString& family)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(100);
     QRawFont raw = QRawFont::fromFont(font);
-    // Qt may name the family with its foundry: "C059 [UKWN]".
-    QString named = raw.familyName();
-    if (int foundry = named.indexOf(QStringLiteral(" [")); foundry > 0)
-        named.truncate(foundry);
-    if (raw.isValid() && named.compare(family, Qt::CaseInsensitive) == 0) {
+    // A face of another family means the one asked for is not installed.
+    if (raw.isValid() && SameFontFamily(raw.familyName(), family)) {
         face.reset(new TFontFace);
         face->m_family = family;
         face->m_upem = std::max(16, static_cast<int>(std::lround(raw.unitsPerEm())));

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
+#include "platform/FontFamilies.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -50,7 +51,8 @@ TEST(Font, SubstitutedFamiliesAreReallyInstalled)
         TFont font;
         font.Name = Sjis(face);
         const QFontInfo info(font.ToQFont());
-        EXPECT_TRUE(info.family().startsWith(font.FamilyName())) << face << " drawn as " << info.family().toStdString();
+        EXPECT_TRUE(SameFontFamily(info.family(), font.FamilyName()))
+            << face << " drawn as " << info.family().toStdString();
     }
 }
 
@@ -110,4 +112,24 @@ TEST(Font, PixelSizesAreDevicePixelsOnEveryDevice)
     EXPECT_EQ(pdf.PixelsPerInchY(), 600);
     EXPECT_NEAR(pdf.TextWidth(Sjis("日本語")), onImage, 2);
     EXPECT_NEAR(onImage, 300, 2);
+}
+
+TEST(Font, FamiliesGoByTheirEnglishNamesInEveryLocale)
+{
+    struct Row {
+        const char* name;
+        const char* canonical;
+    };
+    const Row rows[] = {
+        {"IPAゴシック", "IPAGothic"},   {"IPA Pゴシック", "IPAPGothic"}, {"ipa明朝", "IPAMincho"},
+        {"IPAGothic", "IPAGothic"},     {"DejaVu Sans Light", "DejaVu Sans Light"},
+        {"C059 [UKWN]", "C059"},        {"Not A Font", "Not A Font"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CanonicalFontFamily(QString::fromUtf8(row.name)).toStdString(), row.canonical) << row.name;
+    // What Qt names the family back is localized under ja_JP.
+    const QFontInfo drawn{QFont(QStringLiteral("IPAGothic"))};
+    EXPECT_EQ(CanonicalFontFamily(drawn.family()).toStdString(), "IPAGothic") << drawn.family().toStdString();
+    EXPECT_TRUE(SameFontFamily(QStringLiteral("IPAゴシック"), QStringLiteral("ipagothic")));
+    EXPECT_FALSE(SameFontFamily(QStringLiteral("IPAゴシック"), QStringLiteral("IPAPGothic")));
 }

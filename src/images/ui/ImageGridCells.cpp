@@ -9,6 +9,7 @@
 #include "images/ui/ThumbDrawGrid.h"
 #include "images/ui/ThumbnailMaking.h"
 #include "platform/Font.h"
+#include "platform/FontFamilies.h"
 
 #include <QPainter>
 
@@ -141,7 +142,7 @@ void TImageGridSelector::DrawCaption(QPainter& painter, const TThumbValue& value
         return;
     const bool line = IsThumbListLine(m_zoom, folder);
     TCharDrawing caption;
-    const QString family = font().family();
+    const QString family = CanonicalFontFamily(font().family());
     caption.FontName = IsSjisRepresentable(family) ? QStringToSjis(family) : DefaultFontFace();
     caption.FontColor = !m_enabled ? DisabledCaption : folder ? FolderCaption : FileCaption;
     caption.CharHeight = -QFontInfo(font()).pixelSize() * 25.4L / ScreenDpi;

@@ -174,7 +174,6 @@ TEST(MyImageButton, FileNameLines)
     form.show();
     const int h = QFontMetrics(button->font()).height();
     const QImage shot = button->grab().toImage();
-    const QRgb text = button->palette().color(QPalette::ButtonText).rgb();
     auto inkIn = [&](int top, int bottom) {
         int count = 0;
         for (int y = top; y < bottom; ++y)
@@ -187,7 +186,8 @@ TEST(MyImageButton, FileNameLines)
 
     button->SetFileName(Sjis("/data/a.png"));
     const QImage shortName = button->grab().toImage();
-    const TRect ink = ColourBox(shortName, text);
+    // Smoothed glyphs of the session's font need not hold a pixel of exactly the text colour.
+    const TRect ink = BoxWhere(shortName, [](QRgb p) { return qGray(p) < 128; });
     ASSERT_FALSE(ink.IsEmpty());
     EXPECT_NEAR((ink.Left + ink.Right) / 2, 40, 3) << "a short name is centred";
     EXPECT_GE(ink.Top, 90 - 2 * h - 2);
