@@ -47,12 +47,15 @@ if [ ${#missing[@]} -ne 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# A locale with a decimal comma, for the tests of lengths shown and typed back.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf8'; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# The users' locale, in which the tests run, and the others a user may have: English, and one
+# with a decimal comma for lengths shown and typed back.
+for locale_name in ja_JP en_US de_DE; do
+  if ! locale -a 2>/dev/null | grep -qix "$locale_name\.utf8"; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO localedef -i "$locale_name" -f UTF-8 "$locale_name.UTF-8"
+  fi
+done
 
 # The postal data of the postal-code dictionary, kept in a cache outside the work tree and
 # checked against the integrity recorded in scripts/postal-package.env. npm comes with the

@@ -6,11 +6,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 #include "support/PixelSupport.h"
+#include "support/PrintQueueSupport.h"
 
 namespace {
 
@@ -147,14 +147,9 @@ TEST(GraphicsRecorder, ReplaysOntoAPdfPageWithTheSameGeometry)
         EXPECT_EQ(canvas.PixelsPerInchX(), 600);
         recorder.ReplayAll(canvas, FloatPoint(600, 600), FloatPoint(0, 0));
     }
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                  pdf, dir.filePath(QStringLiteral("page"))});
-    if (!render.waitForFinished(30000) || render.exitCode() != 0)
-        GTEST_SKIP() << "pdftoppm not available";
-    QImage page(dir.filePath(QStringLiteral("page.png")));
-    ASSERT_FALSE(page.isNull());
+    const QImage page = RenderPdfPage(pdf, 1, 100);
+    if (page.isNull())
+        SKIP_FOR_WANT_OF("pdftoppm is not installed");
     const auto near = [](const TRect& got, const TRect& want) {
         return std::abs(got.Left - want.Left) <= 1 && std::abs(got.Top - want.Top) <= 1 &&
                std::abs(got.Right - want.Right) <= 1 && std::abs(got.Bottom - want.Bottom) <= 1;

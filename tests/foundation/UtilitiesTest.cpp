@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -291,6 +292,12 @@ TEST(SystemUtils, UsableFontNames)
         EXPECT_TRUE(n[0] != '@' && n[0] != '$' && n[0] != '%') << n;
     }
     EXPECT_FALSE(IsShiftDown());
+    // The names a design stores are the same in every locale: the English ones, each once.
+    const auto listed = [&](const char* name) { return std::count(names.begin(), names.end(), Sjis(name)); };
+    EXPECT_EQ(listed("IPAGothic"), 1);
+    EXPECT_EQ(listed("IPAPMincho"), 1);
+    EXPECT_EQ(listed("IPAゴシック"), 0);
+    EXPECT_EQ(listed("IPA P明朝"), 0);
 }
 
 class Emitter : public QObject {

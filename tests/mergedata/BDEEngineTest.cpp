@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         if (SqliteOdbcDriverPath().isEmpty())
-            GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+            SKIP_FOR_WANT_OF("the SQLite ODBC driver is not installed");
         UseOdbcFixture();
     }
 };
@@ -374,7 +374,7 @@ protected:
     void SetUp() override
     {
         if (PostgresSocketFolder().isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server for this run";
+            SKIP_FOR_WANT_OF("no PostgreSQL server for this run");
         UseOdbcFixture();
     }
 };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -96,6 +97,31 @@ int PdfPageCount(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+namespace {
+
+// A tool that is not installed lets the caller skip; one that rejects the program's output, or
+// hangs on it, fails the case.
+bool RanToTheEnd(QProcess& tool, int timeoutMs)
+{
+    if (!tool.waitForStarted(timeoutMs))
+        return false;
+    const QString name = tool.program();
+    if (!tool.waitForFinished(timeoutMs)) {
+        ADD_FAILURE() << name.toStdString() << " did not end in " << timeoutMs << " ms";
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        ADD_FAILURE() << name.toStdString() << " rejected the file (exit " << tool.exitCode()
+                      << "): " << tool.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QImage RenderPdfPage(const QString& pdf, int page, int dpi)
 {
     QTemporaryDir dir;
@@ -104,7 +130,7 @@ QImage RenderPdfPage(const QString& pdf, int page, int dpi)
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
                                               QStringLiteral("-l"), number, QStringLiteral("-png"),
                                               QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+    if (!RanToTheEnd(render, 60000))
         return {};
     return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
 }
@@ -113,7 +139,7 @@ QString PdfText(const QString& pdf)
 {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+    if (!RanToTheEnd(text, 30000))
         return {};
     return QString::fromUtf8(text.readAllStandardOutput());
 }

@@ -2,6 +2,8 @@
 // The test run's own CUPS daemon (scripts/test-cups.sh): its queues "PDF" and "Trays" turn
 // every job into a PDF file in one folder, named after the job's number and title.
 
+#include "support/TestSupport.h"
+
 #include <QString>
 
 // True when the test script started the daemon (CUPS_SERVER and RM_TEST_PRINT_DIR are set).
@@ -21,7 +23,9 @@ QString PdfPageSize(const QString& pdf, int page = 1);
 class QImage;
 // Pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
 int PdfPageCount(const QString& pdf);
-// The page (1-based) rendered by pdftoppm at dpi; a null image when it cannot be.
+// The page (1-based) rendered by pdftoppm at dpi; a null image when pdftoppm is not installed,
+// or when it rejects the file, which also fails the case.
 QImage RenderPdfPage(const QString& pdf, int page, int dpi);
-// The text of every page as pdftotext finds it (UTF-8 in a QString).
+// The text of every page as pdftotext finds it (UTF-8 in a QString); null when pdftotext is
+// not installed, or when it rejects the file, which also fails the case.
 QString PdfText(const QString& pdf);

@@ -118,3 +118,8 @@ void TLogCapture::Handle(QtMsgType, const QMessageLogContext&, const QString& me
     if (CurrentCapture)
         CurrentCapture->m_messages << message;
 }
+
+bool RunProvidesEverything()
+{
+    return qEnvironmentVariable("RM_TEST_NOTHING_MISSING") == QLatin1String("1");
+}

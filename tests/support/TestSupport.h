@@ -58,3 +58,16 @@ private:
     QStringList m_messages;
     QtMessageHandler m_previous = nullptr;
 };
+
+// Whether this run provides every service and tool a case may want (the README's test command
+// starts CUPS, PostgreSQL and Xvfb and installs the tools, and says so in RM_TEST_NOTHING_MISSING).
+bool RunProvidesEverything();
+
+// Skips a case for want of a service or tool (a daemon, a program, a locale); in a run that
+// provides everything, the want is a fault and the case fails instead.
+#define SKIP_FOR_WANT_OF(reason)                                                                   \
+    do {                                                                                           \
+        if (RunProvidesEverything())                                                               \
+            GTEST_FAIL() << "this run provides everything, yet: " << (reason);                     \
+        GTEST_SKIP() << (reason);                                                                  \
+    } while (false)

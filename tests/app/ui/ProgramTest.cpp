@@ -245,7 +245,7 @@ protected:
     // The README's command as "first" from the test's home: set-up and build find everything
     // in place, then the program sets up the user's data and opens its window, which is put at
     // the screen's corner at 1000 x 700. Its id, empty when no window came.
-    QString StartAsTheReadmeSays()
+    QString StartAsTheReadmeSays(const QStringList& files = {}, const QString& title = QStringLiteral("^VARNEK"))
     {
         environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(RM_BUILD_DIR));
         environment.insert(QStringLiteral("BUILD_JOBS"), QStringLiteral("2"));
@@ -254,10 +254,10 @@ protected:
         OwnGroup(first);
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(QStringLiteral("bash"), {QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")});
+        first.start(QStringLiteral("bash"), QStringList{QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")} + files);
         QString window;
         if (!first.waitForStarted(10000) ||
-            !WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^VARNEK"))).isEmpty(); }, 180000))
+            !WaitFor([&] { return !(window = WindowNamed(title)).isEmpty(); }, 180000))
             return {};
         XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
         XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
@@ -297,10 +297,10 @@ protected:
     QString DesignFolder() const { return home.path() + QStringLiteral("/designs"); }
     QString Pdf() const { return DesignFolder() + QStringLiteral("/labels.pdf"); }
     // No printer queue to be found: the built-in PDF printer is the only one.
-    QString StartWithoutPrinters()
+    QString StartWithoutPrinters(const QStringList& files = {}, const QString& title = QStringLiteral("^VARNEK"))
     {
         environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
-        return StartAsTheReadmeSays();
+        return StartAsTheReadmeSays(files, title);
     }
     // A new design of the catalogue's "A4 12面", one design for every label with merge data,
     // bound to list.csv in the binding pop-up, with a merge text of the first field.
@@ -741,6 +741,30 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(RecordNumbers(pages[0]), records.mid(0, 12)) << "label order on the first sheet";
     EXPECT_EQ(RecordNumbers(pages[1]), records.mid(12)) << "and the rest on the second";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// The users' desktop session is Japanese, whatever the test run's locale: a shipped template,
+// handed over by its Japanese name, prints its texts.
+TEST_F(ProgramTest, InAJapaneseSessionAShippedTemplatePrintsItsTextsIntoAPdfFile)
+{
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    QDir().mkpath(DesignFolder());
+    const QString design = DesignFolder() + QStringLiteral("/名刺.PMD");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RM_PROGRAM_DATA "/Template/名刺.PMD"), design));
+    // The main window names the design before the program.
+    const QString window = StartWithoutPrinters({design}, QStringLiteral("^名刺 - VARNEK"));
+    ASSERT_FALSE(window.isEmpty()) << "the window opened with the design";
+    Screenshot(QStringLiteral("template-1-opened"));
+
+    Keys(window, {QStringLiteral("ctrl+p")});
+    PrintIntoPdf(window, QStringLiteral("template"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) >= 1; }, 30000)) << "the sheet printed";
+    const QString text = PdfText(Pdf());
+    for (const char* expected : {"サンプル商事", "営業部", "山田", "TEL 03-0000-0000"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in: " << text.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

@@ -175,7 +175,7 @@ TEST_P(AutoShapeDrawing, APlainFillPaintsBothShapesInsideAndNoOutline)
     shape->Fill().Color = clRed;
     const QImage page = Render("solid");
     if (page.isNull())
-        GTEST_SKIP() << "pdftoppm not available";
+        SKIP_FOR_WANT_OF("pdftoppm is not installed");
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_TRUE(Near(At(page, MmOf(27), MmOf(50)), red, 0)) << "the rectangle, own brush replaced";
     EXPECT_TRUE(Near(At(page, MmOf(72), MmOf(50)), red, 0)) << "the ellipse, stock brush replaced";
@@ -190,7 +190,7 @@ TEST_P(AutoShapeDrawing, AClearFillDrawsNothingAndAHatchDrawsInTheFillColour)
     shape->Fill().BrushStyle = bsClear;
     const QImage clear = Render("clear");
     if (clear.isNull())
-        GTEST_SKIP() << "pdftoppm not available";
+        SKIP_FOR_WANT_OF("pdftoppm is not installed");
     EXPECT_EQ(InkCount(clear), 0);
 
     shape->Fill().BrushStyle = bsCross;
@@ -215,7 +215,7 @@ TEST_P(AutoShapeDrawing, AGradientShowsOnlyInsideTheShapes)
     shape->Fill().GradientType = TGradientKind::LeftToRight;
     const QImage page = Render("gradient");
     if (page.isNull())
-        GTEST_SKIP() << "pdftoppm not available";
+        SKIP_FOR_WANT_OF("pdftoppm is not installed");
     const QRgb left = At(page, MmOf(20), MmOf(50));
     const QRgb right = At(page, MmOf(80), MmOf(50));
     for (QRgb inside : {left, right}) {
@@ -236,7 +236,7 @@ TEST_P(AutoShapeDrawing, APictureClaimingAHugeFrameDrawsNothing)
         shape->Fill().FillMode = mode;
         const QImage page = Render("huge");
         if (page.isNull())
-            GTEST_SKIP() << "pdftoppm not available";
+            SKIP_FOR_WANT_OF("pdftoppm is not installed");
         EXPECT_EQ(InkCount(page), 0);
     }
 }

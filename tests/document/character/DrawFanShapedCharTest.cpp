@@ -212,7 +212,7 @@ TEST_F(DrawFanShapedCharTest, APdfPageHasTheInkWhereTheBaseAngleSays)
         object->FanShapedChar().BaseAngle = base;
         const QImage page = PrintedPage(*object, dir);
         if (page.isNull())
-            GTEST_SKIP() << "pdftoppm not available";
+            SKIP_FOR_WANT_OF("pdftoppm is not installed");
         SaveTestPicture(page, QStringLiteral("arc-text-pdf-%1").arg(base));
         const TRect ink = InkBox(page);
         ASSERT_FALSE(ink.IsEmpty());

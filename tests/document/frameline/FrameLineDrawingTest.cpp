@@ -261,7 +261,7 @@ TEST_F(FrameLineObjectTest, PrintedOntoAPdfPage)
     }
     const QImage page = RenderPdfPage(pdf, 1, 150);
     if (page.isNull())
-        GTEST_SKIP() << "no PDF renderer here";
+        SKIP_FOR_WANT_OF("pdftoppm is not installed");
     SaveTestPicture(page, QStringLiteral("frame-line-pdf"));
     const auto px = [](double mm) { return PixelsOfMm(mm, 150); };
     EXPECT_EQ(page.pixel(px(20), px(15)), kYellow) << "the middle cell";

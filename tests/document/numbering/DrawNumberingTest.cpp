@@ -11,9 +11,9 @@
 #include "foundation/GraphicsRecorder.h"
 #include "platform/Canvas.h"
 #include "support/CollectingCanvas.h"
+#include "support/PrintQueueSupport.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -146,11 +146,10 @@ TEST_F(NumberedSheetTest, APrintedPdfPageReadsTheNumbersInLabelOrder)
         TCanvas canvas(&writer);
         recorder.ReplayAll(canvas, FloatPoint(600, 600), FloatPoint(0, 0));
     }
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(30000) || text.exitCode() != 0)
-        GTEST_SKIP() << "pdftotext not available";
-    const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString printed = PdfText(pdf);
+    if (printed.isNull())
+        SKIP_FOR_WANT_OF("pdftotext is not installed");
+    const QString read = printed.simplified();
     qsizetype from = 0;
     for (int n = 1; n <= 12; ++n) {
         const QString number = QStringLiteral("No.%1").arg(n, 4, 10, QLatin1Char('0'));

@@ -17,6 +17,7 @@
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "support/WidgetFitSupport.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -356,7 +357,7 @@ TEST_F(GuideDialogsTest, GuidesRoundTripUnderADecimalCommaLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no de_DE.UTF-8 locale (scripts/setup.sh makes it)";
+        SKIP_FOR_WANT_OF("no de_DE.UTF-8 locale (scripts/setup.sh makes it)");
     const QLocale qtBefore;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SetGuides(Sheet->VerticalGuides, {350});

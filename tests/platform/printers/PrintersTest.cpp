@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         if (!HasTestPrintQueues())
-            GTEST_SKIP() << NoTestPrintQueuesMessage();
+            SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
     }
     TQtPrinters printers;
 };

@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -148,6 +151,20 @@ TEST(QtOwnDialogsTest, FileDialogsShowNoEnglish)
         texts.removeAll(QStringLiteral("デザインファイル (*.PMD)"));
         EXPECT_EQ(EnglishWords(texts).join(QStringLiteral("; ")).toStdString(), "");
     }
+}
+
+// The file dialog's type column: in a C or German session too.
+TEST(QtOwnDialogsTest, FileTypesAreNamedInJapanese)
+{
+    QTemporaryDir folder;
+    QFile text(folder.filePath(QStringLiteral("メモ.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("memo\n");
+    text.close();
+    const QFileIconProvider icons;
+    const QStringList types = {icons.type(QFileInfo(folder.path())), icons.type(QFileInfo(text.fileName()))};
+    EXPECT_EQ(types.at(0), QStringLiteral("フォルダー"));
+    EXPECT_EQ(EnglishWords(types).join(QStringLiteral("; ")).toStdString(), "");
 }
 
 } // namespace

@@ -67,7 +67,7 @@ std::unique_ptr<TSheetObject> BlackCardSheet()
 TEST_F(OneCardPrintSystemTest, OneFacePrintsCentredOnOnePageOfTheQueue)
 {
     if (!HasTestPrintQueues())
-        GTEST_SKIP() << NoTestPrintQueuesMessage();
+        SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
     TPrinterControl& control = PrinterControl();
     control.SelectPrinter(control.GetPrinterList().IndexOf("PDF", "", ""));
     ASSERT_EQ(CurrentPrinter()->GetDeviceName(), "PDF");

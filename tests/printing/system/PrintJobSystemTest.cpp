@@ -85,7 +85,7 @@ protected:
 TEST_F(PrintJobSystemTest, ADesignPrintsThroughTheCupsQueue)
 {
     if (!HasTestPrintQueues())
-        GTEST_SKIP() << NoTestPrintQueuesMessage();
+        SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
     Select(QStringLiteral("PDF"));
     TPrintCommander commander;
     ASSERT_EQ(commander.RunPrintJob(ThreePages()), 3);
@@ -169,7 +169,7 @@ int QueuedJobCopies(const QString& pdf)
 TEST_F(PrintJobSystemTest, ACupsQueueIsAskedForTheCopiesOnce)
 {
     if (!HasTestPrintQueues())
-        GTEST_SKIP() << NoTestPrintQueuesMessage();
+        SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
     struct Case {
         bool collate;
         int queueCopies;

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         if (!HasTestPrintQueues())
-            GTEST_SKIP() << NoTestPrintQueuesMessage();
+            SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
         FreePrinterControl();
         PlatformPrinter().Reset();
         auto service = std::make_unique<TRecordingMessageService>();

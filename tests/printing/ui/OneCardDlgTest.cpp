@@ -13,6 +13,7 @@
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/image/BmpCodec.h"
 #include "printing/ui/OneCardDlg.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ TEST_F(OneCardDlgTest, AJan13ExportedAt600DpiDecodes)
 {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbarimg.isEmpty())
-        GTEST_SKIP() << "zbarimg is not installed";
+        SKIP_FOR_WANT_OF("zbarimg is not installed");
     auto barcode = CreateDrawObjectOf<TDrawNumberingBarcode>();
     barcode->Frame() = TCoordRect(2500, 1500, 8000, 4500);
     barcode->Barcode().BarcodeRecord.BarType = static_cast<uint8_t>(TBarcodeType::Jan13);

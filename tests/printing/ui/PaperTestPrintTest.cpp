@@ -49,7 +49,7 @@ void RemoveJobs(const QString& title)
 TEST_F(PaperTestPrint, ATwoByFiveSheetPrintsItsLabelsOnOneA4Page)
 {
     if (!HasTestPrintQueues())
-        GTEST_SKIP() << NoTestPrintQueuesMessage();
+        SKIP_FOR_WANT_OF(NoTestPrintQueuesMessage());
     TPrinterControl& control = PrinterControl();
     control.SelectPrinter(control.GetPrinterList().IndexOf("PDF", "", ""));
     ASSERT_EQ(CurrentPrinter()->GetDeviceName(), "PDF");
