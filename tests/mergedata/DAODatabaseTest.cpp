@@ -256,6 +256,25 @@ ws.write(0, 3, None, blank)
     EXPECT_EQ(RecordsOf(ds), "x|~\n~|~\n~|y");
 }
 
+// A sheet whose DIMENSION record claims 257 rows of 65,028 columns around a few cells.
+TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
+{
+    TCSVFolder folder;
+    const AnsiString path = PathCombine(folder.Path(), "dim.xls");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/excel_workbook/dim-257x65028.xls"),
+                            SjisToQString(path)));
+    auto database = OpenKind(dkExcel, path);
+    ASSERT_FALSE(database->TableNames.empty());
+    for (const AnsiString& name : database->TableNames) {
+        SCOPED_TRACE(SjisToUtf8(name));
+        TPutinTableRef table = database->CreateTable();
+        table->SetTableName(name);
+        TDataSet& ds = table->GetDataSet();
+        ds.Open();
+        EXPECT_LT(int64_t(ds.FieldCount()) * std::max(ds.RecordCount(), 1), 1000);
+    }
+}
+
 TEST(DAOExcel, TwoConditionsAndASortOverASheet)
 {
     SetFixedFormatSettings();
