@@ -275,6 +275,38 @@ TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
     }
 }
 
+// A sheet whose DIMENSION record claims more rows than the reader takes: the reader refuses
+// it with its own message, which the binding shows under its own.
+TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, R"(
+import struct, xlwt
+from xlwt import CompoundDoc
+wb = xlwt.Workbook(encoding='utf-8')
+wb.add_sheet('S').write(0, 0, 'A')
+data = bytearray(wb.get_biff_data())
+at = 0
+while at + 4 <= len(data):
+    kind, length = struct.unpack_from('<HH', data, at)
+    if kind == 0x0200: struct.pack_into('<I', data, at + 8, 2000000)
+    at += 4 + length
+CompoundDoc.XlsDoc().save('tall.xls', bytes(data))
+)", errors)) << errors;
+    const AnsiString path = PathCombine(folder.Path(), "tall.xls");
+    auto database = OpenKind(dkExcel, path);
+    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path + Sjis(" - データベースをオープンできません");
+    TEasySQL setting;
+    AnsiString failure;
+    EXPECT_FALSE(setting.BindTable(*database, "S$", &failure));
+    EXPECT_EQ(TableOpenFailureText("S$", failure), expected);
+    setting.TableName = "S$";
+    EXPECT_EQ(setting.CheckStructure(*database, false), expected) << "not a table that has gone";
+    setting.TableName = "gone$";
+    EXPECT_EQ(setting.CheckStructure(*database, false), Sjis("テーブル「gone$」が無くなっています"));
+}
+
 TEST(DAOExcel, TwoConditionsAndASortOverASheet)
 {
     SetFixedFormatSettings();
