@@ -280,21 +280,8 @@ TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
 TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
 {
     TCSVFolder folder;
-    std::string errors;
-    ASSERT_TRUE(RunPython(folder, R"(
-import struct, xlwt
-from xlwt import CompoundDoc
-wb = xlwt.Workbook(encoding='utf-8')
-wb.add_sheet('S').write(0, 0, 'A')
-data = bytearray(wb.get_biff_data())
-at = 0
-while at + 4 <= len(data):
-    kind, length = struct.unpack_from('<HH', data, at)
-    if kind == 0x0200: struct.pack_into('<I', data, at + 8, 2000000)
-    at += 4 + length
-CompoundDoc.XlsDoc().save('tall.xls', bytes(data))
-)", errors)) << errors;
     const AnsiString path = PathCombine(folder.Path(), "tall.xls");
+    ASSERT_TRUE(WriteWorkbookClaimingRows(SjisToQString(path), 2000000));
     auto database = OpenKind(dkExcel, path);
     const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path + Sjis(" - データベースをオープンできません");
     TEasySQL setting;
