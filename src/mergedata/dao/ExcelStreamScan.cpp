@@ -491,10 +491,11 @@ std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> s
             sheets.push_back(std::move(results));
         return sheets;
     }
-    for (auto& [offset, name] : listed) {
-        const auto it = std::find_if(found.begin(), found.end(), [&](const auto& sheet) { return sheet.first == offset; });
+    for (auto& sheet : listed) {
+        const size_t offset = sheet.first;
+        const auto it = std::find_if(found.begin(), found.end(), [&](const auto& body) { return body.first == offset; });
         sheets.push_back(it != found.end() ? std::move(it->second) : TExcelSheetResults());
-        sheets.back().Name = std::move(name);
+        sheets.back().Name = std::move(sheet.second);
     }
     return sheets;
 }
