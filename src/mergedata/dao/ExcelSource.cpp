@@ -125,7 +125,7 @@ void TExcelSource::ReadCell(unsigned row, unsigned short column, FreeXL_CellValu
 {
     if (freexl_get_cell_value(m_book.Handle, row, column, &cell) != FREEXL_OK)
         cell.type = FREEXL_CELL_NULL;
-    // freexl gives a Boolean as the integer 0 or 1.
+    // A Boolean cell comes from freexl as an integer, if at all.
     if ((cell.type != FREEXL_CELL_NULL && cell.type != FREEXL_CELL_INT) || !m_active)
         return;
     const TExcelCellResult* result = m_active->Find(row, column);
