@@ -1,12 +1,14 @@
 // The DAO engine's readers on outside bytes: the dBASE/FoxPro table reader (table and memo
 // bytes); the libraries under the others (libmdb, pxlib and freexl over a file) in the reader
-// process, as the program runs them, each table read record by record and field by field; and
-// the program's side of the stream from the reader process.
+// process, as the program runs them, each table read record by record and field by field; the
+// workbook stream's formula results; and the program's side of the stream from the reader
+// process.
 
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/DBFTable.h"
+#include "mergedata/dao/ExcelStreamScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,9 +205,60 @@ std::vector<TFuzzInput> ExcelSeeds()
                                       "wb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
                                       "for c, v in enumerate(['氏名', 42, 1.5, 'x']): ws.write(0, c, v)\n"
                                       "ws.write(1, 0, datetime.date(2024, 1, 5), xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
+                                      "ws.write(1, 1, xlwt.Formula('B1+1'))\n"
                                       "wb.save(sys.argv[1])\n"),
                        path});
     return {FileBytes(path)};
+}
+
+// --- The formula results and Boolean and error cells of a workbook file or record stream.
+
+void RunExcelStream(const uint8_t* data, size_t size)
+{
+    const std::span<const uint8_t> bytes(data, size);
+    ScanExcelRecordStream(bytes);
+    ScanExcelRecordStream(ExcelRecordStream(bytes));
+}
+
+std::string BiffRecord(uint16_t type, const std::string& data)
+{
+    return Le(type, 2) + Le(data.size(), 2) + data;
+}
+
+// A result that is no number: text (0), Boolean (1) or error (2).
+std::string SpecialResult(char kind, char value)
+{
+    return std::string{kind, 0, value, 0, 0, 0} + "\xFF\xFF";
+}
+
+// The writer's workbook, its record stream, a BIFF8 stream of each kind of result with a text
+// continued over CONTINUE records, and a BIFF4 worksheet in the Japanese code page.
+std::vector<TFuzzInput> ExcelStreamSeeds()
+{
+    std::vector<TFuzzInput> seeds = ExcelSeeds();
+    if (!seeds.empty() && !seeds.front().empty())
+        if (const std::vector<uint8_t> stream = ExcelRecordStream(seeds.front()); !stream.empty())
+            seeds.emplace_back(stream.begin(), stream.end());
+    const auto formula = [](uint16_t type, int column, const std::string& result) {
+        return BiffRecord(type, Le(1, 2) + Le(column, 2) + Le(15, 2) + result + Le(0, 8));
+    };
+    const std::string bof8 = Le(0x0600, 2);
+    const std::string bof = BiffRecord(0x0809, bof8 + Le(0x05, 2) + Le(0, 12));
+    const std::string name = std::string("\0\0\2\1S\0$\0", 8); // a worksheet "S$" in UTF-16
+    // The sheet's BOF follows the globals: their BOF, this BOUNDSHEET and an EOF.
+    const size_t sheetAt = bof.size() + 4 + 4 + name.size() + 4;
+    const std::string globals = bof + BiffRecord(0x0085, Le(sheetAt, 4) + name) + BiffRecord(0x000A, "");
+    const std::string sheet = BiffRecord(0x0809, bof8 + Le(0x10, 2) + Le(0, 12)) + formula(0x0006, 0, Le(0x402A000000000000, 8)) +
+                              formula(0x0006, 1, SpecialResult(0, 0)) + BiffRecord(0x0207, Le(4, 2) + std::string(1, '\0') + "ab") +
+                              BiffRecord(0x003C, "\1\x42\x30\x44\x30") + formula(0x0006, 2, SpecialResult(1, 1)) +
+                              formula(0x0006, 3, SpecialResult(2, 7)) + BiffRecord(0x0205, Le(2, 2) + Le(0, 2) + Le(15, 2) + "\x2A\1") +
+                              BiffRecord(0x000A, "");
+    const std::string biff4 = BiffRecord(0x0409, Le(0, 2) + Le(0x10, 2)) + BiffRecord(0x0042, Le(932, 2)) +
+                              formula(0x0406, 0, SpecialResult(0, 0)) + BiffRecord(0x0207, Le(4, 2) + Sjis("名簿")) +
+                              BiffRecord(0x000A, "");
+    for (const std::string& bytes : {globals + sheet, biff4})
+        seeds.emplace_back(bytes.begin(), bytes.end());
+    return seeds;
 }
 
 // --- The reader process's replies as the program reads them: an Opened reply, then tables.
@@ -261,4 +314,5 @@ RM_FUZZ_TARGET(dbf_table, RunDBF, DBFSeeds);
 RM_FUZZ_TARGET(access_database, RunAccess, AccessSeeds);
 RM_FUZZ_TARGET(paradox_table, RunParadox, ParadoxSeeds);
 RM_FUZZ_TARGET(excel_workbook, RunExcel, ExcelSeeds);
+RM_FUZZ_TARGET(excel_stream, RunExcelStream, ExcelStreamSeeds);
 RM_FUZZ_TARGET(dao_reader_replies, RunReaderReplies, ReaderReplySeeds);

@@ -140,12 +140,14 @@ AnsiString TSQLSetting::CheckStructure(TPutinDatabase&, bool)
     return AnsiString();
 }
 
-TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table)
+TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table, AnsiString* failure)
 {
+    AnsiString reason;
     try {
         return OpenTable(database, table);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // Some engines read a table only through a query.
+        reason = e.Message();
     }
     if (database.Kind == dkDataSheet || !database.IsListedTable(table))
         return TOpenDatasetRef();
@@ -156,8 +158,18 @@ TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table
         handle->Query->GetDataSet().Open();
         return AdoptComponent<I_OpenDataset>(std::move(handle));
     } catch (const Exception&) {
+        if (failure)
+            *failure = reason;
         return TOpenDatasetRef();
     }
+}
+
+AnsiString TableOpenFailureText(const AnsiString& table, const AnsiString& reason)
+{
+    AnsiString text = Sjis("テーブル「") + table + Sjis("」を開けません");
+    if (!reason.empty() && reason != text)
+        text += "\r" + reason;
+    return text;
 }
 
 // --- TEasySQL
@@ -174,12 +186,12 @@ void TEasySQL::Assign(const TSQLSetting& source)
     SortKeys = easy->SortKeys;
 }
 
-bool TEasySQL::BindTable(TPutinDatabase& database, const AnsiString& table)
+bool TEasySQL::BindTable(TPutinDatabase& database, const AnsiString& table, AnsiString* failure)
 {
     TableName = table;
     FieldList.Clear();
     SortKeys.clear();
-    TOpenDatasetRef handle = OpenWholeTable(database, table);
+    TOpenDatasetRef handle = OpenWholeTable(database, table, failure);
     if (!handle)
         return false;
     FieldList.LoadFromDataSet(handle->GetDataSet());
@@ -188,9 +200,11 @@ bool TEasySQL::BindTable(TPutinDatabase& database, const AnsiString& table)
 
 AnsiString TEasySQL::CheckStructure(TPutinDatabase& database, bool repair)
 {
-    TOpenDatasetRef handle = OpenWholeTable(database, TableName);
+    AnsiString failure;
+    TOpenDatasetRef handle = OpenWholeTable(database, TableName, &failure);
     if (!handle) {
-        const AnsiString text = MissingTableText(database, TableName);
+        const AnsiString text =
+            failure.empty() ? MissingTableText(database, TableName) : TableOpenFailureText(TableName, failure);
         if (repair)
             BindTable(database, database.TableNames.empty() ? AnsiString() : database.TableNames.front());
         return text;

@@ -87,8 +87,8 @@ public:
     void RebuildFieldList(TDataSet& dataSet) override;
 
     // Names the table and takes its fields; false when it opens neither as a table nor,
-    // for a listed table, as "SELECT * FROM" it.
-    bool BindTable(TPutinDatabase& database, const AnsiString& table);
+    // for a listed table, as "SELECT * FROM" it (failure: as OpenWholeTable's).
+    bool BindTable(TPutinDatabase& database, const AnsiString& table, AnsiString* failure = nullptr);
 
 private:
     TOpenDatasetRef OpenComposedQuery(TPutinDatabase& database, bool listFields) const;
@@ -118,5 +118,8 @@ public:
 // The table as itself, open; what opening raises passes.
 TOpenDatasetRef OpenTable(TPutinDatabase& database, const AnsiString& table);
 // The table opened whole: as itself, or for a listed table through "SELECT * FROM" it
-// (never for the data sheet). None when neither opens.
-TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table);
+// (never for the data sheet). None when neither opens; failure then takes the reader's
+// message for a listed table, the reason the user reads.
+TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table, AnsiString* failure = nullptr);
+// "テーブル「table」を開けません", and the reason on a line of its own.
+AnsiString TableOpenFailureText(const AnsiString& table, const AnsiString& reason);

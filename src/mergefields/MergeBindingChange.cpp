@@ -29,8 +29,9 @@ std::unique_ptr<TEasySQL> BoundSetting(TPutinDatabase& database, AnsiString& tab
     auto setting = std::make_unique<TEasySQL>();
     if (table.empty() && !database.TableNames.empty())
         table = database.TableNames.front();
-    if (!setting->BindTable(database, table))
-        throw Exception(Sjis("テーブル「") + table + Sjis("」を開けません"));
+    AnsiString failure;
+    if (!setting->BindTable(database, table, &failure))
+        throw Exception(TableOpenFailureText(table, failure));
     return setting;
 }
 

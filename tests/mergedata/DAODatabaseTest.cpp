@@ -155,6 +155,145 @@ TEST(DAOExcel, AHeaderOnlySheetIsEmptyInEveryDirection)
     EXPECT_TRUE(ds.Fields(0).IsNull());
 }
 
+// xlwt keeps no formula results: save_with_results(wb, name, results) writes the workbook
+// with the last result of each formula cell in results, as a spreadsheet that calculated
+// it would: a float, a text (a STRING record after the FORMULA), a bool or an error code.
+const char* const kFormulaResultWriter = R"(
+import struct
+from xlwt import CompoundDoc
+def save_with_results(wb, name, results):
+    data = wb.get_biff_data()
+    out = bytearray()
+    at = 0
+    while at + 4 <= len(data):
+        kind, length = struct.unpack_from('<HH', data, at)
+        record = bytearray(data[at:at + 4 + length])
+        at += 4 + length
+        extra = b''
+        place = struct.unpack_from('<HH', record, 4) if kind == 0x0006 else None
+        if place in results:
+            value = results[place]
+            if isinstance(value, bool): result = bytes([1, 0, int(value), 0, 0, 0, 0xFF, 0xFF])
+            elif isinstance(value, float): result = struct.pack('<d', value)
+            elif isinstance(value, int): result = bytes([2, 0, value, 0, 0, 0, 0xFF, 0xFF])
+            else:
+                result = bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF])
+                text = struct.pack('<HB', len(value), 1) + value.encode('utf-16-le')
+                extra = struct.pack('<HH', 0x0207, len(text)) + text
+            record[10:18] = result
+        out += record + extra
+    CompoundDoc.XlsDoc().save(name, bytes(out))
+)";
+
+TEST(DAOExcel, FormulasMergeTheirLastResultsAndAHeaderFormulaNamesItsFieldByNumber)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, std::string(kFormulaResultWriter) + R"(
+import xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('式')
+for c, h in enumerate(['数', '文字', '真偽', 'エラー']): ws.write(0, c, h)
+ws.write(0, 4, xlwt.Formula('"見出し"'))
+ws.write(1, 0, 6)
+ws.write(2, 0, 7)
+ws.write(3, 0, xlwt.Formula('SUM(A2:A3)'))
+ws.write(1, 1, xlwt.Formula('"Hello"&" World"'))
+ws.write(2, 1, 'x')
+ws.write(3, 1, xlwt.Formula('"名簿"'))
+ws.write(1, 2, xlwt.Formula('1=1'))
+ws.write(2, 2, xlwt.Formula('1=2'))
+ws.write(3, 2, True)
+ws.write(1, 3, xlwt.Formula('1/0'))
+ws.write(2, 3, xlwt.Formula('NA()'))
+ws.write(3, 3, xlwt.Formula('INDIRECT("Z0")'))
+for r in (1, 2, 3): ws.write(r, 4, r)
+save_with_results(wb, 'book.xls', {(0, 4): '見出し', (3, 0): 13.0, (1, 1): 'Hello World', (3, 1): '名簿',
+                                   (1, 2): True, (2, 2): False, (1, 3): 0x07, (2, 3): 0x2A, (3, 3): 0x17})
+)", errors)) << errors;
+    auto database = OpenKind(dkExcel, PathCombine(folder.Path(), "book.xls"));
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName(Sjis("式$"));
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    const struct {
+        const char* name;
+        TFieldType type;
+    } fields[] = {{"数", ftFloat}, {"文字", ftString}, {"真偽", ftString}, {"エラー", ftString}, {"F5", ftInteger}};
+    ASSERT_EQ(ds.FieldCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(ds.Fields(i).FieldName(), Sjis(fields[i].name));
+        EXPECT_EQ(ds.Fields(i).DataType(), fields[i].type);
+    }
+    EXPECT_EQ(RecordsOf(ds), Sjis("6|Hello World|TRUE|#DIV/0!|1\n"
+                                  "7|x|FALSE|#N/A|2\n"
+                                  "13|名簿|TRUE|#REF!|3"));
+}
+
+TEST(DAOExcel, TrailingRowsAndColumnsWithoutAValueAreNoRecordsOrFieldsAndAnEmptyRowInsideStays)
+{
+    TCSVFolder folder;
+    // Formatted blank cells stretch the sheet's declared size to 12 rows and 6 columns.
+    const AnsiString book = WriteWorkbook(folder, R"(
+ws = wb.add_sheet('S')
+blank = xlwt.easyxf('pattern: pattern solid, fore_colour yellow;')
+ws.write(0, 0, 'A')
+ws.write(0, 1, 'B')
+ws.write(1, 0, 'x')
+ws.write(3, 1, 'y')
+ws.write(11, 5, None, blank)
+ws.write(4, 2, None, blank)
+ws.write(0, 3, None, blank)
+)");
+    auto database = OpenKind(dkExcel, book);
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName("S$");
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    EXPECT_EQ(ds.FieldCount(), 2);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(RecordsOf(ds), "x|~\n~|~\n~|y");
+}
+
+// A sheet whose DIMENSION record claims 257 rows of 65,028 columns around a few cells.
+TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
+{
+    TCSVFolder folder;
+    const AnsiString path = PathCombine(folder.Path(), "dim.xls");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/excel_workbook/dim-257x65028.xls"),
+                            SjisToQString(path)));
+    auto database = OpenKind(dkExcel, path);
+    ASSERT_FALSE(database->TableNames.empty());
+    for (const AnsiString& name : database->TableNames) {
+        SCOPED_TRACE(SjisToUtf8(name));
+        TPutinTableRef table = database->CreateTable();
+        table->SetTableName(name);
+        TDataSet& ds = table->GetDataSet();
+        ds.Open();
+        EXPECT_LT(int64_t(ds.FieldCount()) * std::max(ds.RecordCount(), 1), 1000);
+    }
+}
+
+// A sheet whose DIMENSION record claims more rows than the reader takes: the reader refuses
+// it with its own message, which the binding shows under its own.
+TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
+{
+    TCSVFolder folder;
+    const AnsiString path = PathCombine(folder.Path(), "tall.xls");
+    ASSERT_TRUE(WriteWorkbookClaimingRows(SjisToQString(path), 2000000));
+    auto database = OpenKind(dkExcel, path);
+    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path + Sjis(" - データベースをオープンできません");
+    TEasySQL setting;
+    AnsiString failure;
+    EXPECT_FALSE(setting.BindTable(*database, "S$", &failure));
+    EXPECT_EQ(TableOpenFailureText("S$", failure), expected);
+    setting.TableName = "S$";
+    EXPECT_EQ(setting.CheckStructure(*database, false), expected) << "not a table that has gone";
+    setting.TableName = "gone$";
+    EXPECT_EQ(setting.CheckStructure(*database, false), Sjis("テーブル「gone$」が無くなっています"));
+}
+
 TEST(DAOExcel, TwoConditionsAndASortOverASheet)
 {
     SetFixedFormatSettings();

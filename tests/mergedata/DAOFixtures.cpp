@@ -27,6 +27,25 @@ std::string ProgramOutput(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput().toStdString();
 }
 
+bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows)
+{
+    const char* const script = R"(
+import struct, sys, xlwt
+from xlwt import CompoundDoc
+wb = xlwt.Workbook()
+wb.add_sheet('S').write(0, 0, 'A')
+data = bytearray(wb.get_biff_data())
+at = 0
+while at + 4 <= len(data):
+    kind, length = struct.unpack_from('<HH', data, at)
+    if kind == 0x0200: struct.pack_into('<I', data, at + 8, int(sys.argv[2]))
+    at += 4 + length
+CompoundDoc.XlsDoc().save(sys.argv[1], bytes(data))
+)";
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QString::fromLatin1(script), path, QString::number(rows)}) == 0;
+}
+
 bool BuildAccessDatabases(const TCSVFolder& folder)
 {
     const QString dir = SjisToQString(folder.Path());

@@ -14,6 +14,8 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 
 // Runs a program with its arguments; its standard output, empty when it fails.
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
+// An xlwt workbook of one sheet "S" holding "A" whose DIMENSION record claims that many rows.
+bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows);
 // jet3.mdb and jet4.mdb in the folder, built by make-mdb.py beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);
 

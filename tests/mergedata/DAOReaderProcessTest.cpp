@@ -100,6 +100,25 @@ TEST(DAOReaderFrames, RepliesThatDoNotParseAreRefused)
     EXPECT_EQ(MessageOf([&] { ReadBack(error); }), Sjis("テーブル「x」がありません"));
 }
 
+// The six fields of TableBytes: a million records are within the bound, one more than its
+// share is not, refused at the Fields reply before any row comes.
+TEST(DAOReaderFrames, ATableOfMoreCellsThanTheBoundIsRefusedWithAMessage)
+{
+    const std::string good = TableBytes();
+    const size_t firstRow = 5 + static_cast<uint8_t>(good[1]) + (static_cast<uint8_t>(good[2]) << 8);
+    const auto counting = [&](uint32_t records) {
+        std::string bytes = good.substr(0, firstRow);
+        for (int i = 0; i < 4; ++i)
+            bytes[firstRow - 4 + i] = static_cast<char>(records >> (8 * i));
+        return bytes;
+    };
+    const uint32_t most = static_cast<uint32_t>(kDAOTableCellLimit / 6);
+    EXPECT_THROW(ReadBack(counting(most)), EDAOFrameError) << "within the bound: its rows are missing";
+    EXPECT_THROW(ReadBack(counting(most + 1)), EDAOTableTooLarge);
+    EXPECT_EQ(MessageOf([&] { ReadBack(counting(most + 1)); }),
+              Sjis("テーブルが大きすぎます（レコード数×項目数が5000000を超えています）"));
+}
+
 // Stand-ins for the reader program, each failing in its own way.
 class DAOReaderProcess : public testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -292,6 +293,8 @@ private:
 TDAOTableBuilder::TDAOTableBuilder(std::vector<TDAOField> fields, uint32_t records)
     : m_fields(std::move(fields)), m_records(records)
 {
+    if (uint64_t(records) * m_fields.size() > kDAOTableCellLimit)
+        throw EDAOTableTooLarge(TableTooLargeMessage());
     std::vector<TRowColumn> columns;
     for (const TDAOField& field : m_fields)
         columns.push_back({field.Name, ftUnknown, field.Size});
@@ -324,6 +327,12 @@ std::unique_ptr<TDAOTableReader> TDAOTableBuilder::Finish()
 
 } // namespace
 
+AnsiString TableTooLargeMessage()
+{
+    return Sjis("テーブルが大きすぎます（レコード数×項目数が") + std::to_string(kDAOTableCellLimit) +
+           Sjis("を超えています）");
+}
+
 void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTableDef>& defs)
 {
     if (reply.Kind != TDAOFrameKind::Opened)
@@ -353,6 +362,9 @@ std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame(
     std::vector<TDAOField> fields = head.Fields();
     const uint32_t records = head.U32();
     head.CheckEnd();
+    // A reader counts its records in an int.
+    if (records > uint32_t(std::numeric_limits<int32_t>::max()))
+        Garbage("a record count beyond any table");
     TDAOTableBuilder table(std::move(fields), records);
     for (frame = next(); frame.Kind == TDAOFrameKind::Row; frame = next()) {
         TDAOFrameReader row(frame.Payload);

@@ -14,6 +14,8 @@
 #include <string_view>
 
 RM_DECLARE_EXCEPTION(EDAOFrameError, Exception);
+// A table of more cells than the program holds; the reader is still sending it.
+RM_DECLARE_EXCEPTION(EDAOTableTooLarge, EDatabaseError);
 
 enum class TDAOFrameKind : uint8_t {
     // Requests.
@@ -35,6 +37,11 @@ enum class TDAOSourceKind : uint8_t { Access = 'A', Excel = 'X' };
 constexpr size_t kDAOFrameHeadSize = 5;
 // No reply is larger: a row holds at most a few blobs of 64 MiB.
 constexpr size_t kDAOFrameLimit = 256u << 20;
+// The most cells (records times fields) a table read from a reader may have: some hundred
+// megabytes of values, far beyond any merge list.
+constexpr uint64_t kDAOTableCellLimit = 5000000;
+// "テーブルが大きすぎます（レコード数×項目数が5000000を超えています）"
+AnsiString TableTooLargeMessage();
 
 struct TDAOFrame {
     TDAOFrameKind Kind{};
@@ -107,5 +114,6 @@ void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTable
 // The message of an Error reply.
 AnsiString ReadErrorReply(const TDAOFrame& reply);
 // A table from the replies that next gives (Fields, Rows, End), as many rows as Fields counts;
-// an Error reply in their place raises EDatabaseError with its message.
+// an Error reply in their place raises EDatabaseError with its message. A Fields reply of
+// more cells than kDAOTableCellLimit raises EDAOTableTooLarge before any row is read.
 std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame()>& next);

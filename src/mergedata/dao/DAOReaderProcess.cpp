@@ -195,6 +195,10 @@ std::unique_ptr<TDAOTableReader> TDAOReaderProcess::ReceiveTable()
         return ReadTableReplies([this] { return Receive(); });
     } catch (const EDAOFrameError&) {
         Fail();
+    } catch (const EDAOTableTooLarge&) {
+        // The rows it is still sending are not taken.
+        Stop();
+        throw;
     }
 }
 

@@ -1,9 +1,12 @@
 #include "mergedata/dao/ExcelSource.h"
 
+#include "mergedata/dao/ExcelStreamScan.h"
+#include "mergedata/dao/MappedFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
 #include <QFile>
+#include <algorithm>
 #include <freexl.h>
 
 
@@ -61,7 +64,10 @@ int32_t ColumnType(const std::vector<unsigned char>& kinds)
 
 class TExcelSource : public TDAOSource {
 public:
-    TExcelSource(AnsiString path, const void* handle) : m_path(std::move(path)), m_book(handle) {}
+    TExcelSource(AnsiString path, const void* handle, std::vector<TExcelSheetResults> results)
+        : m_path(std::move(path)), m_book(handle), m_results(std::move(results))
+    {
+    }
 
     std::vector<TDAOTableDef> TableDefs() override
     {
@@ -87,11 +93,15 @@ private:
     // Sheet index and table name of the sheets whose names have a Shift-JIS form.
     std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
     std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet, const AnsiString& name);
+    // freexl's cell, or the result freexl leaves out (formulas, Booleans and errors).
     void ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const;
+    const TExcelSheetResults* ResultsOf(unsigned short sheet) const;
     TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table, unsigned row) const;
 
     AnsiString m_path;
     TWorkbook m_book;
+    std::vector<TExcelSheetResults> m_results;
+    const TExcelSheetResults* m_active = nullptr; // the active sheet's
 };
 
 std::vector<std::pair<unsigned short, AnsiString>> TExcelSource::Sheets() const
@@ -115,6 +125,31 @@ void TExcelSource::ReadCell(unsigned row, unsigned short column, FreeXL_CellValu
 {
     if (freexl_get_cell_value(m_book.Handle, row, column, &cell) != FREEXL_OK)
         cell.type = FREEXL_CELL_NULL;
+    // A Boolean cell comes from freexl as an integer, if at all.
+    if ((cell.type != FREEXL_CELL_NULL && cell.type != FREEXL_CELL_INT) || !m_active)
+        return;
+    const TExcelCellResult* result = m_active->Find(row, column);
+    if (!result)
+        return;
+    if (result->IsText) {
+        cell.type = FREEXL_CELL_TEXT;
+        cell.value.text_value = result->Text.c_str();
+    } else {
+        cell.type = FREEXL_CELL_DOUBLE;
+        cell.value.double_value = result->Number;
+    }
+}
+
+const TExcelSheetResults* TExcelSource::ResultsOf(unsigned short sheet) const
+{
+    const char* utf8 = nullptr;
+    if (freexl_get_worksheet_name(m_book.Handle, sheet, &utf8) != FREEXL_OK || !utf8)
+        return nullptr;
+    for (const TExcelSheetResults& results : m_results)
+        if (results.Name == utf8)
+            return &results;
+    // A BIFF2-4 file's one sheet has no name of its own in its stream.
+    return m_results.size() == 1 && m_results.front().Name.empty() ? &m_results.front() : nullptr;
 }
 
 TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table,
@@ -194,25 +229,39 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
     if (freexl_select_active_worksheet(m_book.Handle, sheet) != FREEXL_OK ||
         freexl_worksheet_dimensions(m_book.Handle, &rows, &columns) != FREEXL_OK || rows > kMaxRows)
         throw EDatabaseError(m_path + Sjis(" - データベースをオープンできません"));
-    std::vector<TDAOField> fields(columns);
+    m_active = ResultsOf(sheet);
+    // The sheet's declared size may hold empty rows and columns at its end: the table ends
+    // with the last row and column that hold a value.
     std::vector<std::vector<unsigned char>> kinds(columns);
+    unsigned usedRows = 0;
+    unsigned short usedColumns = 0;
     FreeXL_CellValue cell;
     for (unsigned short c = 0; c < columns; ++c) {
-        ReadCell(0, c, cell);
-        const TDataValue header = rows ? CellValue(cell, dbText, name, 0) : TDataValue();
-        fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
-                                                                   : "F" + std::to_string(c + 1);
-        for (unsigned r = 1; r < rows; ++r) {
+        for (unsigned r = 0; r < rows; ++r) {
             ReadCell(r, c, cell);
-            kinds[c].push_back(cell.type);
+            if (r > 0)
+                kinds[c].push_back(cell.type);
+            if (cell.type != FREEXL_CELL_NULL) {
+                usedRows = std::max(usedRows, r + 1);
+                usedColumns = static_cast<unsigned short>(c + 1);
+            }
             ReportDAOReadProgress();
         }
     }
-    for (unsigned short c = 0; c < columns; ++c) {
+    kinds.resize(usedColumns);
+    std::vector<TDAOField> fields(usedColumns);
+    for (unsigned short c = 0; c < usedColumns; ++c) {
+        kinds[c].resize(usedRows ? usedRows - 1 : 0);
         fields[c].Type = ColumnType(kinds[c]);
         fields[c].Size = fields[c].Type == dbText ? 255 : 0;
+        // A formula's result does not name a field.
+        const TExcelCellResult* result = m_active ? m_active->Find(0, c) : nullptr;
+        ReadCell(0, c, cell);
+        const TDataValue header = result && result->IsFormula ? TDataValue() : CellValue(cell, dbText, name, 0);
+        fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
+                                                                   : "F" + std::to_string(c + 1);
     }
-    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), name, rows);
+    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), name, usedRows);
 }
 
 } // namespace
@@ -225,7 +274,11 @@ std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffV
             freexl_close(handle);
         return nullptr;
     }
-    auto source = std::make_unique<TExcelSource>(path, handle);
+    TMappedFile file;
+    std::vector<TExcelSheetResults> results;
+    if (file.Open(SjisPathToQString(path)))
+        results = ScanExcelRecordStream(ExcelRecordStream(file.Bytes()));
+    auto source = std::make_unique<TExcelSource>(path, handle, std::move(results));
     unsigned version = 0;
     unsigned password = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &version) != FREEXL_OK ||

@@ -1,8 +1,10 @@
 // A damaged Access database or Excel workbook typed into the merge binding pop-up: the
 // libraries' faults kept from the fuzz runs end in the open error, read in the reader
-// process, and the design keeps its binding and its objects.
+// process, and the design keeps its binding and its objects; a sheet the reader refuses
+// shows the reader's message.
 
 #include "DataGridTestSupport.h"
+#include "mergedata/DAOFixtures.h"
 
 #include "mergefields/ui/PopupSetPutinForm.h"
 
@@ -61,6 +63,25 @@ TEST_F(DamagedMergeFileTest, EachKeptLibraryFindingShowsTheOpenErrorAndKeepsTheB
         EXPECT_TRUE(old->IsOpen());
         EXPECT_EQ(sheet->FrontCards().Count(), faces);
     }
+}
+
+// A sheet whose DIMENSION record claims two million rows, more than the reader takes.
+TEST_F(DamagedMergeFileTest, ASheetTheReaderRefusesShowsTheReadersMessage)
+{
+    const QString path = csvFolder.filePath(QStringLiteral("tall.xls"));
+    ASSERT_TRUE(WriteWorkbookClaimingRows(path, 2000000));
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    TPutinInfo* old = Binding();
+    form->TakeWorkingCopy();
+    form->KindChosen(dkExcel);
+    messages->Shown.clear();
+    form->PathEdit()->setText(path);
+    form->PathEdited();
+    ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+    EXPECT_EQ(messages->Shown[0].Text,
+              Sjis("テーブル「S$」を開けません\r") + QStringToSjis(path) + Sjis(" - データベースをオープンできません"));
+    EXPECT_EQ(Binding(), old);
 }
 
 } // namespace
