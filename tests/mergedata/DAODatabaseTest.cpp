@@ -12,6 +12,7 @@
 #include "mergedata/OpenDataset.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/dao/ParadoxTable.h"
+#include "platform/MessageService.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -125,16 +126,44 @@ TEST(DAOExcel, BothDateModesReadTheSameDates)
     }
 }
 
-TEST(DAOExcel, ACharacterWithoutAShiftJISFormNamesTheSheetAndRow)
+// The boxes shown while a test runs.
+class TShownMessages {
+public:
+    TShownMessages()
+    {
+        auto service = std::make_unique<TRecordingMessageService>();
+        m_service = service.get();
+        SetMessageService(std::move(service));
+    }
+    ~TShownMessages() { SetMessageService(nullptr); }
+    TShownMessages(const TShownMessages&) = delete;
+    TShownMessages& operator=(const TShownMessages&) = delete;
+
+    std::vector<AnsiString> Texts() const
+    {
+        std::vector<AnsiString> texts;
+        for (const auto& shown : m_service->Shown)
+            texts.push_back(shown.Text);
+        return texts;
+    }
+
+private:
+    TRecordingMessageService* m_service;
+};
+
+TEST(DAOExcel, ACharacterWithoutAShiftJISFormLoadsAsTheSubstituteAndIsToldOnce)
 {
     TCSVFolder folder;
-    const AnsiString book =
-        WriteWorkbook(folder, "ws = wb.add_sheet('名簿')\nws.write(0, 0, '氏名')\nws.write(1, 0, '山田')\n"
-                              "ws.write(2, 0, '\U00020BB7野家')\n");
+    const AnsiString book = WriteWorkbook(folder, "ws = wb.add_sheet('名簿')\nws.write(0, 0, '氏名')\nws.write(0, 1, '住所')\n"
+                                                  "ws.write(1, 0, '山田')\nws.write(1, 1, '1〜3−4')\n"
+                                                  "ws.write(2, 0, '\U00020BB7野家')\nws.write(2, 1, '¥100')\n");
     auto database = OpenKind(dkExcel, book);
-    TPutinTableRef table = database->CreateTable();
-    table->SetTableName(Sjis("名簿$"));
-    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「名簿$」の3行目に使用できない文字があります"));
+    TShownMessages messages;
+    EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), Sjis("山田|1～3－4\n?野家|\\100"));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<AnsiString>{Sjis("「名簿$」の2件の値に使用できない文字があったため、近い文字か「?」に"
+                                           "置き換えて読み込みました。\r（最初は項目「氏名」の2件目）")})
+        << "the wave dash and the minus sign take their CP932 forms unchanged";
 }
 
 TEST(DAOExcel, AHeaderOnlySheetIsEmptyInEveryDirection)
@@ -485,8 +514,14 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
     auto jet4 = OpenKind(dkAccess, PathCombine(folder.Path(), "jet4.mdb"));
     TPutinTableRef table = jet4->CreateTable();
     table->SetTableName(Sjis("外字"));
-    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「外字」の1行目に使用できない文字があります"))
-        << "never a \"?\"";
+    {
+        TShownMessages messages;
+        table->GetDataSet().Open();
+        EXPECT_EQ(RecordsOf(table->GetDataSet()), Sjis("?野家")) << "one substitute for the character, not libmdb's two";
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<AnsiString>{Sjis("「外字」の1件の値に使用できない文字があったため、近い文字か「?」に"
+                                               "置き換えて読み込みました。\r（最初は項目「氏名」の1件目）")});
+    }
 
     TCSVFolder damaged;
     ASSERT_TRUE(BuildAccessDatabases(damaged));

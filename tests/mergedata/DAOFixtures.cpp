@@ -94,7 +94,7 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
         PX_delete(doc);
         return false;
     }
-    PX_set_parameter(doc, "codepage", "932");
+    PX_set_value(doc, "codepage", 932);
     PX_set_blob_file(doc, QFile::encodeName(base + ".MB").constData());
     std::vector<char> data(static_cast<size_t>(PX_get_recordsize(doc)));
     for (const auto& record : records) {

@@ -75,20 +75,21 @@ public:
     {
         for (const auto& sheet : Sheets())
             if (sheet.second == name)
-                return ReadSheet(sheet.first, name);
+                return ReadSheet(sheet.first);
         throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
     }
 
     // The values of the active sheet's row of the table's fields.
-    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
-                 std::vector<TDataValue>& values) const;
+    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
+                 TTextChanges& changes) const;
 
 private:
     // Sheet index and table name of the sheets whose names have a Shift-JIS form.
     std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
-    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet, const AnsiString& name);
+    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet);
     void ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const;
-    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table, unsigned row) const;
+    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field, unsigned row,
+                         TTextChanges& changes) const;
 
     AnsiString m_path;
     TWorkbook m_book;
@@ -117,8 +118,8 @@ void TExcelSource::ReadCell(unsigned row, unsigned short column, FreeXL_CellValu
         cell.type = FREEXL_CELL_NULL;
 }
 
-TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table,
-                                   unsigned row) const
+TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field,
+                                   unsigned row, TTextChanges& changes) const
 {
     TDataValue value;
     switch (cell.type) {
@@ -131,7 +132,7 @@ TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, c
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
         if (cell.value.text_value)
-            value = RecordTextToSjis(cell.value.text_value, table, row);
+            value = RecordTextToSjis(std::string_view(cell.value.text_value), changes, field, row - 1);
         break;
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
@@ -157,8 +158,8 @@ TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, c
 // The sheet stays the workbook's active one while it is read.
 class TExcelSheetReader : public TDAOTableReader {
 public:
-    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, AnsiString name, unsigned rows)
-        : m_source(source), m_name(std::move(name)), m_records(rows ? rows - 1 : 0)
+    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, unsigned rows)
+        : m_source(source), m_records(rows ? rows - 1 : 0)
     {
         m_fields = std::move(fields);
     }
@@ -167,27 +168,26 @@ public:
     void ReadRecord(int n, std::vector<TDataValue>& values) override
     {
         ReportDAOReadProgress();
-        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, m_name, values);
+        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, values, m_textChanges);
     }
 
 private:
     const TExcelSource& m_source;
-    AnsiString m_name;
     unsigned m_records;
 };
 
-void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
-                           std::vector<TDataValue>& values) const
+void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
+                           TTextChanges& changes) const
 {
     values.clear();
     FreeXL_CellValue cell;
     for (size_t c = 0; c < fields.size(); ++c) {
         ReadCell(row, static_cast<unsigned short>(c), cell);
-        values.push_back(CellValue(cell, fields[c].Type, table, row));
+        values.push_back(CellValue(cell, fields[c].Type, fields[c].Name, row, changes));
     }
 }
 
-std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, const AnsiString& name)
+std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
 {
     unsigned rows = 0;
     unsigned short columns = 0;
@@ -197,9 +197,10 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
     std::vector<TDAOField> fields(columns);
     std::vector<std::vector<unsigned char>> kinds(columns);
     FreeXL_CellValue cell;
+    TTextChanges names;
     for (unsigned short c = 0; c < columns; ++c) {
         ReadCell(0, c, cell);
-        const TDataValue header = rows ? CellValue(cell, dbText, name, 0) : TDataValue();
+        const TDataValue header = rows ? CellValue(cell, dbText, {}, 0, names) : TDataValue();
         fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
                                                                    : "F" + std::to_string(c + 1);
         for (unsigned r = 1; r < rows; ++r) {
@@ -212,7 +213,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
         fields[c].Type = ColumnType(kinds[c]);
         fields[c].Size = fields[c].Type == dbText ? 255 : 0;
     }
-    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), name, rows);
+    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), rows);
 }
 
 } // namespace
