@@ -12,7 +12,6 @@
 #include "mergedata/OpenDataset.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/dao/ParadoxTable.h"
-#include "platform/MessageService.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -125,31 +124,6 @@ TEST(DAOExcel, BothDateModesReadTheSameDates)
         EXPECT_EQ(TableRecords(*database, "S$"), "2024/01/05");
     }
 }
-
-// The boxes shown while a test runs.
-class TShownMessages {
-public:
-    TShownMessages()
-    {
-        auto service = std::make_unique<TRecordingMessageService>();
-        m_service = service.get();
-        SetMessageService(std::move(service));
-    }
-    ~TShownMessages() { SetMessageService(nullptr); }
-    TShownMessages(const TShownMessages&) = delete;
-    TShownMessages& operator=(const TShownMessages&) = delete;
-
-    std::vector<AnsiString> Texts() const
-    {
-        std::vector<AnsiString> texts;
-        for (const auto& shown : m_service->Shown)
-            texts.push_back(shown.Text);
-        return texts;
-    }
-
-private:
-    TRecordingMessageService* m_service;
-};
 
 TEST(DAOExcel, ACharacterWithoutAShiftJISFormLoadsAsTheSubstituteAndIsToldOnce)
 {
