@@ -4,11 +4,6 @@
 
 #include <charconv>
 
-AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row)
-{
-    return Sjis("「") + table + Sjis("」の") + std::to_string(row) + Sjis("行目に使用できない文字があります");
-}
-
 namespace {
 
 AnsiString Noted(TSjisConversion conversion, TTextChanges& changes, const AnsiString& field, int64_t record)

@@ -76,8 +76,6 @@ public:
 // The longest memo a field gives, in bytes: longer ones are cut on a character boundary.
 constexpr size_t kDAOMemoLimit = 65536;
 
-// Where a text from a reader had no Shift-JIS form: "「table」のn行目に使用できない文字があります".
-AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row);
 // A value's text of record n (from 0): Unicode, or bytes of a code page (none: the model's
 // own), converted as ForeignText.h says; a changed one is noted with its field.
 AnsiString RecordTextToSjis(std::string_view utf8, TTextChanges& changes, const AnsiString& field, int64_t record);
