@@ -194,6 +194,53 @@ for kind in ('db3', 'fp', 'vfp'):
     t.close()
 )";
 
+// Tables of other code pages, each as its own writer names the code page: dBASE and FoxPro in
+// the header's language driver, Paradox in its header, Access 97 in its database page.
+TEST(DAODatabase, EachTableReadsInTheCodePageItNames)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, R"(
+import dbf
+for name, kind, codepage in (('RU', 'db3', 'cp1251'), ('DOS', 'fp', 'cp866'), ('WEST', 'vfp', 'cp1252'),
+                             ('JP', 'db3', 'cp932')):
+    t = dbf.Table(name, 'NAME C(20); NOTE M', dbf_type=kind, codepage=codepage)
+    t.open(mode=dbf.READ_WRITE)
+    t.append({'RU': ('Москва', 'Мир'), 'DOS': ('Москва', 'Мир'), 'WEST': ('£5 café', 'Ä'), 'JP': ('山田', 'メモ')}[name])
+    t.close()
+)",
+                          errors))
+        << errors;
+    ASSERT_TRUE(WriteParadoxTable(folder, "px866", {{"Name", pxfAlpha, 20}, {"Note", pxfMemoBLOb, 20}},
+                                  {{"\x8C\xAE\xE1\xAA\xA2\xA0", "\x8C\xA8\xE0"}}, {}, 866));
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    const auto changed = [](const char* table, int count, const char* field) {
+        return Sjis("「") + table + Sjis("」の") + std::to_string(count) + Sjis("件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r（最初は項目「") +
+               field + Sjis("」の1件目）");
+    };
+    const struct {
+        int kind;
+        AnsiString path;
+        const char* table;
+        const char* records;
+        AnsiString shown;
+    } cases[] = {
+        {dkDBase, folder.Path(), "RU", "Москва|Мир", {}},
+        {dkFoxPro, folder.Path(), "DOS", "Москва|Мир", {}},
+        {dkFoxPro, folder.Path(), "WEST", "￡5 cafe|A", changed("WEST", 2, "NAME")},
+        {dkDBase, folder.Path(), "JP", "山田|メモ", {}},
+        {dkParadox, folder.Path(), "px866", "Москва|Мир", {}},
+        {dkAccess, PathCombine(folder.Path(), "jet3-cp1252.mdb"), "Prices", "Cafe|￡5", changed("Prices", 1, "Item")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto database = OpenKind(c.kind, c.path);
+        TShownMessages messages;
+        EXPECT_EQ(TableRecords(*database, c.table), Sjis(c.records));
+        EXPECT_EQ(messages.Texts(), c.shown.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{c.shown});
+    }
+}
+
 TEST(DAODBase, DBaseAndFoxProTablesWithMemosAndDeletedRecords)
 {
     TCSVFolder folder;

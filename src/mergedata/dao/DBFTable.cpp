@@ -218,6 +218,17 @@ void TDBFTable::ReadHeader()
         Fail();
     ReadDescriptors(headerSize, recordSize);
     IndexRecords(headerSize, recordSize, count);
+    CountTextChanges();
+}
+
+void TDBFTable::CountTextChanges()
+{
+    if (!m_codePage)
+        return;
+    std::vector<TDataValue> values;
+    for (int n = 0; n < RecordCount(); ++n)
+        ReadRecord(n, values);
+    m_changesCounted = true;
 }
 
 void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
@@ -274,12 +285,13 @@ void TDBFTable::ReadRecord(int n, std::vector<TDataValue>& values)
     const size_t at = m_records[static_cast<size_t>(n)];
     values.clear();
     values.reserve(m_columns.size());
+    TTextChanges counted;
+    TTextChanges& changes = m_changesCounted ? counted : m_textChanges;
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const TColumn& column = m_columns[c];
         values.push_back(Value(column, m_table.subspan(at + column.Offset, column.Length)));
         if (auto* text = std::get_if<AnsiString>(&values.back()); text && m_codePage)
-            *text = CutOnCharacter(RecordBytesToSjis(*text, m_codePage, m_textChanges, m_fields[c].Name, n),
-                                   kDAOMemoLimit);
+            *text = CutOnCharacter(RecordBytesToSjis(*text, m_codePage, changes, m_fields[c].Name, n), kDAOMemoLimit);
     }
 }
 

@@ -35,6 +35,9 @@ private:
     void ReadHeader();
     void ReadDescriptors(size_t headerSize, size_t recordSize);
     void IndexRecords(size_t headerSize, size_t recordSize, uint32_t count);
+    // A table of another code page is read once when it opens, so that the user is told of
+    // its changed values before its records are asked for.
+    void CountTextChanges();
     TDataValue Value(const TColumn& column, std::span<const uint8_t> bytes) const;
     TDataValue MemoValue(const TColumn& column, std::span<const uint8_t> bytes) const;
     // The block's data, or an empty span for a block outside the file.
@@ -47,6 +50,7 @@ private:
     uint8_t m_version = 0;
     TDBFMemoKind m_memoKind = TDBFMemoKind::None;
     const char* m_codePage = nullptr;
+    bool m_changesCounted = false;
     std::vector<TColumn> m_columns;
     std::vector<size_t> m_records; // offsets of the live records
 };
