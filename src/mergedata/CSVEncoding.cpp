@@ -2,11 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
+#include <QStringDecoder>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -110,48 +108,6 @@ bool WriteAll(int fd, const char* bytes, size_t count)
     return true;
 }
 
-class TIconv {
-public:
-    TIconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~TIconv()
-    {
-        if (Ok())
-            iconv_close(m_cd);
-    }
-    TIconv(const TIconv&) = delete;
-    TIconv& operator=(const TIconv&) = delete;
-    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Handle() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
-// Converts [in, in + size) into out; returns the bytes of an incomplete character left at the
-// end, to be read with the next block.
-size_t ConvertBlock(iconv_t cd, const char* in, size_t size, std::string& out)
-{
-    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    char* src = const_cast<char*>(in);
-    size_t left = size;
-    while (left > 0) {
-        char buffer[16384];
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        const size_t r = iconv(cd, &src, &left, &dst, &room);
-        out.append(buffer, static_cast<size_t>(dst - buffer));
-        if (r != static_cast<size_t>(-1) || errno == E2BIG)
-            continue;
-        if (errno == EINVAL)
-            return left;
-        out += kReplacement;
-        const size_t skip = std::min<size_t>(2, left);
-        src += skip;
-        left -= skip;
-    }
-    return 0;
-}
-
 } // namespace
 
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
@@ -176,43 +132,30 @@ TUtf16Mark Utf16MarkOf(std::string_view head)
 
 int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size)
 {
-    TIconv cd("UTF-8", mark == TUtf16Mark::BigEndian ? "UTF-16BE" : "UTF-16LE");
-    const int copy = cd.Ok() ? TemporaryFile() : -1;
+    const int copy = TemporaryFile();
     if (copy < 0)
         return -1;
-    std::vector<char> block(kCopyBlock + 4);
-    std::string out;
-    size_t carried = 0;
+    // The decoder keeps a unit cut at a block's end for the next block.
+    QStringDecoder decoder(mark == TUtf16Mark::BigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    std::vector<char> block(kCopyBlock);
     uint64_t offset = 2;
     size = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, block.data() + carried, kCopyBlock, static_cast<off_t>(offset));
+        const ssize_t n = ::pread(fd, block.data(), block.size(), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
+        int error = n < 0 ? errno : 0;
+        const QByteArray utf8 = n > 0 ? QString(decoder.decode(QByteArrayView(block.data(), n))).toUtf8() : QByteArray();
+        if (error == 0 && !WriteAll(copy, utf8.constData(), static_cast<size_t>(utf8.size())))
+            error = errno ? errno : ENOSPC;
+        if (error != 0) {
             ::close(copy);
             errno = error;
             return -1;
         }
-        offset += static_cast<uint64_t>(n);
-        const size_t have = carried + static_cast<size_t>(n);
-        out.clear();
-        const bool last = n == 0;
-        carried = ConvertBlock(cd.Handle(), block.data(), have, out);
-        if (last && carried > 0) {
-            out += "\xEF\xBF\xBD";
-            carried = 0;
-        }
-        if (!WriteAll(copy, out.data(), out.size())) {
-            const int error = errno ? errno : ENOSPC;
-            ::close(copy);
-            errno = error;
-            return -1;
-        }
-        size += out.size();
-        if (last)
+        if (n == 0)
             return copy;
-        std::memmove(block.data(), block.data() + have - carried, carried);
+        offset += static_cast<uint64_t>(n);
+        size += static_cast<uint64_t>(utf8.size());
     }
 }
