@@ -1,10 +1,12 @@
 #include "CSVFixtures.h"
+#include "foundation/PathUtils.h"
 #include "mergedata/CSVEncoding.h"
 #include "mergedata/CSVTable.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
@@ -396,6 +398,13 @@ TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
     table.Open();
     table.Last();
     EXPECT_EQ(table.Fields(0).AsString(), "\xE5\xB1\xB1") << "read as the Shift-JIS its prefix shows";
+
+    // A link to an endless file: the test ends, and the open is refused.
+    const QString endless = SjisToQString(PathCombine(folder.Path(), "endless.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    TCSVTable zeros;
+    zeros.SetFilename(QStringToSjis(endless));
+    EXPECT_ANY_THROW(zeros.Open());
 }
 
 // A file that is not text, chosen as text, is refused at its first line that is not, and a
