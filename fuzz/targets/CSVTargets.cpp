@@ -60,6 +60,12 @@ std::vector<TFuzzInput> CSVSeeds()
         // UTF-8 without the mark, read as UTF-8 for its bytes.
         TextInput("名前,住所\r\n山田,\"東京都, 千代田区\"\r\n"),
         TextInput("a\rb\r\n\"unclosed,x\n\x82"),
+        // UTF-8 whose values take other forms or the substitute.
+        TextInput("名前,住所\r\n山田,1〜3−4\r\n鈴木,\"𠮷野家, 東京\"\r\n"),
+        // EUC-JP, and UTF-16 in both byte orders after the mark (a lone surrogate and a cut unit).
+        TextInput("\xCC\xBE\xC1\xB0,\xBD\xBB\xBD\xEA\r\n\xBB\xB3\xC5\xC4,\"\xA5\xDD,\xA5\xBD\"\r\n"),
+        TextInput(std::string("\xFF\xFE" "A\0,\0B\0\r\0\n\0\x71\x5C,\0\x00\xD8\r\0\n\0x", 23)),
+        TextInput(std::string("\xFE\xFF\0A\0,\0B\0\n\x5C\x71\0,\0z", 18)),
     };
 }
 

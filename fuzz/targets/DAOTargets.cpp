@@ -77,14 +77,15 @@ std::string Le(uint64_t value, int bytes)
 }
 
 // A table of one record with the fields (name, type, length) and the record's bytes.
+// The header's language driver names the code page (0x13: 932).
 std::string DBFBytes(uint8_t version, const std::vector<std::tuple<const char*, char, uint8_t>>& fields,
-                     const std::string& record)
+                     const std::string& record, char driver = '\x13')
 {
     const bool visual = version >= 0x30 && version <= 0x32;
     const size_t header = 32 + 32 * fields.size() + 1 + (visual ? 263 : 0);
     std::string out(1, static_cast<char>(version));
     out += "\x7C\x01\x05" + Le(1, 4) + Le(static_cast<uint32_t>(header), 2) +
-           Le(static_cast<uint32_t>(record.size() + 1), 2) + std::string(17, '\0') + "\x13" + std::string(2, '\0');
+           Le(static_cast<uint32_t>(record.size() + 1), 2) + std::string(17, '\0') + driver + std::string(2, '\0');
     for (const auto& [name, type, length] : fields) {
         std::string d(32, '\0');
         d.replace(0, std::strlen(name), name);
@@ -114,7 +115,9 @@ std::vector<TFuzzInput> DBFSeeds()
                                             std::string("\0\0\0\0\0\0\xF4\x3F", 8) + Le(8, 4));
     std::string fpt = std::string(4, '\0') + "\0\0\0\x40" + std::string(504, '\0');
     fpt += std::string("\0\0\0\x01\0\0\0\x04", 8) + "memo";
-    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt)};
+    const std::string cyrillic = DBFBytes(0x03, {{"NAME", 'C', 8}}, "\xCC\xEE\xF1\xEA\xE2\xE0  ", '\xC9');
+    const std::string western = DBFBytes(0x30, {{"NAME", 'C', 8}, {"M", 'M', 4}}, "\xA3" "5 caf\xE9 " + Le(8, 4), '\x03');
+    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt), WithMemo(cyrillic, ""), WithMemo(western, fpt)};
 }
 
 // --- Access databases and Excel workbooks from a file, in the reader process.
@@ -145,8 +148,9 @@ std::vector<TFuzzInput> AccessSeeds()
     QDir().mkpath(dir);
     QProcess::execute(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(RM_MDB_BUILDER), dir + QStringLiteral("/jet3.mdb"), QStringLiteral("3"),
-                       dir + QStringLiteral("/jet4.mdb"), QStringLiteral("4")});
-    for (const char* name : {"/jet3.mdb", "/jet4.mdb"})
+                       dir + QStringLiteral("/jet4.mdb"), QStringLiteral("4"), dir + QStringLiteral("/jet3-cp1252.mdb"),
+                       QStringLiteral("3:1252")});
+    for (const char* name : {"/jet3.mdb", "/jet4.mdb", "/jet3-cp1252.mdb"})
         if (TFuzzInput bytes = FileBytes(dir + QLatin1String(name)); !bytes.empty())
             seeds.push_back(std::move(bytes));
     return seeds;
@@ -163,9 +167,10 @@ void RunParadox(const uint8_t* data, size_t size)
     FuzzGuard([&] { ReadAll(*ReadParadoxTableApart(path, QString(), "input")); });
 }
 
-std::vector<TFuzzInput> ParadoxSeeds()
+// A table of one record whose header names the code page its name text is in.
+TFuzzInput ParadoxSeed(const char* file, int codePage, const char* name)
 {
-    const QString path = InputDir().filePath(QStringLiteral("seed.DB"));
+    const QString path = InputDir().filePath(QLatin1String(file));
     QFile::remove(path);
     PX_boot();
     pxdoc_t* doc = PX_new();
@@ -178,15 +183,21 @@ std::vector<TFuzzInput> ParadoxSeeds()
         fields[i].px_fdc = 0;
     }
     if (PX_create_file(doc, fields, 3, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0) {
+        PX_set_value(doc, "codepage", static_cast<float>(codePage));
         char record[26] = {};
-        PX_put_data_alpha(doc, record, 20, const_cast<char*>("Yamada"));
+        PX_put_data_alpha(doc, record, 20, const_cast<char*>(name));
         PX_put_data_short(doc, record + 20, 2, 42);
         PX_put_data_long(doc, record + 22, 4, PX_GregorianToSdn(2024, 1, 5) - 1721425);
         PX_put_record(doc, record);
         PX_close(doc);
     }
     PX_delete(doc);
-    return {FileBytes(path)};
+    return FileBytes(path);
+}
+
+std::vector<TFuzzInput> ParadoxSeeds()
+{
+    return {ParadoxSeed("seed.DB", 932, "Yamada"), ParadoxSeed("seed866.DB", 866, "\x8C\xAE\xE1\xAA\xA2\xA0")};
 }
 
 // --- Excel workbooks through freexl.
@@ -298,7 +309,7 @@ std::vector<TFuzzInput> ReaderReplySeeds()
     rows.AddRow({AnsiString(), int64_t(1) << 40, -0.25, false, TBlobData{}, Sjis("メモ")});
     TStoredTableReader table({{Sjis("氏名"), dbText, 20, true, 0}, {"N", dbLong, 0, false, dbAutoIncrField},
                               {"X", dbDouble}, {"B", dbBoolean}, {"M", dbLongBinary}, {"Z", dbMemo}},
-                             std::move(rows));
+                             std::move(rows), TTextChanges{2, Sjis("氏名"), 1});
     std::string tableBytes;
     AppendTableFrames(table, tableBytes, [](std::string&) {});
     TDAOFrameWriter().AppendTo(TDAOFrameKind::Progress, bytes);

@@ -72,9 +72,7 @@ void TCSVData::GetRowValues(int line, TCSVRowValues& values)
     std::string_view raw;
     if (!ReadLine(rowId, raw))
         throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
-    const int64_t lineNumber = int64_t{rowId} + (m_format.HeaderLine ? 2 : 1);
-    m_lineValues.ReadValues(ModelTextOf(raw, m_index->Encoding(), m_converted, m_file, lineNumber), FieldCount(),
-                            values);
+    m_lineValues.ReadValues(ModelTextOf(raw, m_index->Encoding(), m_converted), FieldCount(), values);
 }
 
 void TCSVData::SortRows(const std::vector<TSortKey>& keys)

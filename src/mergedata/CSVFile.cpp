@@ -1,5 +1,7 @@
 #include "mergedata/CSVFile.h"
 
+#include "mergedata/CSVEncoding.h"
+
 #include "platform/DataSet.h"
 #include "platform/Stream.h"
 
@@ -45,54 +47,38 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
     m_identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), m_fileSize,
                   int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
     char head[3] = {};
-    if (ReadInto(head, sizeof head, 0) == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {
+    const size_t headSize = ReadInto(head, sizeof head, 0);
+    if (headSize == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {
         m_utf8Mark = true;
         m_blockOffset = m_passEnd = sizeof head;
     }
+    const TUtf16Mark utf16 = Utf16MarkOf(std::string_view(head, headSize));
+    if (utf16 != TUtf16Mark::None)
+        ReadAsUtf8Copy(utf16);
 }
 
-bool TCSVFile::HoldsUtf8Text()
+void TCSVFile::ReadAsUtf8Copy(TUtf16Mark mark)
 {
-    std::vector<unsigned char> block(kBlockSize);
-    bool nonAscii = false;
-    int pending = 0;         // continuation bytes still due
-    unsigned char low = 0x80; // the range the next continuation byte must lie in
-    unsigned char high = 0xBF;
-    for (uint64_t offset = m_utf8Mark ? sizeof kUtf8Mark - 1 : 0;;) {
-        const size_t n = ReadInto(reinterpret_cast<char*>(block.data()), block.size(), offset);
-        if (n == 0)
-            return nonAscii && pending == 0;
-        offset += n;
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned char c = block[i];
-            if (pending > 0) {
-                if (c < low || c > high)
-                    return false;
-                low = 0x80;
-                high = 0xBF;
-                --pending;
-                continue;
-            }
-            if (c < 0x80)
-                continue;
-            nonAscii = true;
-            // The lead byte fixes the length and, for overlong forms, surrogates and code
-            // points beyond U+10FFFF, the range of the byte after it.
-            if (c >= 0xC2 && c <= 0xDF) {
-                pending = 1;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                pending = 2;
-                low = c == 0xE0 ? 0xA0 : 0x80;
-                high = c == 0xED ? 0x9F : 0xBF;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                pending = 3;
-                low = c == 0xF0 ? 0x90 : 0x80;
-                high = c == 0xF4 ? 0x8F : 0xBF;
-            } else {
-                return false;
-            }
-        }
+    uint64_t size = 0;
+    const int copy = Utf16CopyAsUtf8(m_fd, mark, size);
+    if (copy < 0) {
+        const int error = errno;
+        ::close(m_fd);
+        throw EFOpenError(UnreadableFileMessage(m_fileName, error));
     }
+    ::close(m_fd);
+    m_fd = copy;
+    m_fileSize = size;
+    m_fromUtf16 = true;
+}
+
+TCSVEncoding TCSVFile::TextEncoding()
+{
+    if (m_utf8Mark || m_fromUtf16)
+        return TCSVEncoding::Utf8;
+    std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(m_fileSize, kEncodingTestBytes)));
+    prefix.resize(ReadInto(prefix.data(), prefix.size(), 0));
+    return EncodingOfText(std::string_view(prefix.data(), prefix.size()), prefix.size() == m_fileSize);
 }
 
 TCSVFile::~TCSVFile()

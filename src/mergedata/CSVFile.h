@@ -14,9 +14,12 @@
 AnsiString FileNamePart(const AnsiString& path);
 
 enum class TCSVEncoding {
-    Sjis, // the bytes are the model's text as they stand
-    Utf8, // UTF-8: the file begins with the byte-order mark, or its other bytes are UTF-8 throughout
+    Sjis,  // the bytes are the model's text as they stand
+    Utf8,  // UTF-8: the file begins with the byte-order mark, or its first bytes are UTF-8 throughout
+    EucJp, // EUC-JP, as its first bytes show (CSVEncoding.h)
 };
+
+enum class TUtf16Mark;
 
 // What tells one state of a file from another: the file, its size and when it was last written.
 struct TCSVFileIdentity {
@@ -41,10 +44,9 @@ public:
     const TCSVFileIdentity& Identity() const { return m_identity; }
     // The file begins with the UTF-8 byte-order mark, which the pass skips.
     bool HasUtf8Mark() const { return m_utf8Mark; }
-    // True when the bytes after any mark hold non-ASCII bytes and every one of them is part of
-    // a well-formed UTF-8 character (Shift-JIS text almost never is). Reads until the first
-    // byte that is not, so a Shift-JIS file costs a few bytes.
-    bool HoldsUtf8Text();
+    // The encoding of the file's text: UTF-8 after a UTF-8 or UTF-16 mark (a UTF-16 file is
+    // read from a UTF-8 copy made when it opens), else as its first bytes show (CSVEncoding.h).
+    TCSVEncoding TextEncoding();
     // "「name」の" + line number + the rest, for what is wrong on one line.
     AnsiString LineMessage(int64_t lineNumber, const char* restUtf8) const;
 
@@ -65,6 +67,7 @@ public:
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);
+    void ReadAsUtf8Copy(TUtf16Mark mark);
     void FillPassBuffer();
     [[noreturn]] void FailRead(int errorCode) const;
 
@@ -73,6 +76,7 @@ private:
     uint64_t m_fileSize = 0; // when opened
     TCSVFileIdentity m_identity;
     bool m_utf8Mark = false;
+    bool m_fromUtf16 = false;
 
     // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
     std::vector<char> m_block;

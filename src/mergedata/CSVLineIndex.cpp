@@ -1,11 +1,15 @@
 #include "mergedata/CSVLineIndex.h"
 
 #include "platform/Exceptions.h"
+#include "platform/MessageService.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// EUC-JP with the extensions Windows' code page 20932 and other programs write.
+constexpr const char* kEucJpCodePage = "EUC-JP-MS";
 
 // Row ids and positions are 32-bit.
 constexpr size_t kMaxRows = std::numeric_limits<int32_t>::max() - 1;
@@ -56,16 +60,15 @@ std::vector<std::pair<TIndexKey, std::weak_ptr<const TCSVLineIndex>>>& SharedInd
 
 } // namespace
 
-std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer,
-                             const TCSVFile& file, int64_t lineNumber)
+std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer, bool* changed)
 {
     if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
         return raw;
-    try {
-        buffer = Utf8ToSjis(raw);
-    } catch (const EConvertError&) {
-        throw EDatabaseError(file.LineMessage(lineNumber, "行目に使用できない文字があります"));
-    }
+    TSjisConversion conversion =
+        encoding == TCSVEncoding::EucJp ? CodePageTextToSjis(raw, kEucJpCodePage) : ForeignUtf8ToSjis(raw);
+    if (changed)
+        *changed = conversion.Changed;
+    buffer = std::move(conversion.Text);
     return buffer;
 }
 
@@ -81,12 +84,14 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     std::shared_ptr<TCSVLineIndex> made(new TCSVLineIndex);
     made->Load(file, format);
     indexes.emplace_back(key, made);
+    if (made->m_textChanges.Count > 0)
+        ShowInformation(made->m_textChanges.Message(FileNamePart(file.FileName())));
     return made;
 }
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
 {
-    m_encoding = file.HasUtf8Mark() || file.HoldsUtf8Text() ? TCSVEncoding::Utf8 : TCSVEncoding::Sjis;
+    m_encoding = file.TextEncoding();
     TFieldNamer namer(m_columns, format);
     TLineAnalyzer analyzer(m_columns, format);
     bool header = format.HeaderLine;
@@ -96,7 +101,10 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     while (file.NextLine(start, raw)) {
         if (!IsTextLine(raw, m_encoding))
             throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
-        const std::string_view line = ModelTextOf(raw, m_encoding, converted, file, file.LineNumber());
+        bool changed = false;
+        const std::string_view line = ModelTextOf(raw, m_encoding, converted, &changed);
+        if (changed && !header)
+            NoteChangedValues(raw, format, static_cast<int64_t>(m_lineStarts.size()) + 1);
         if (!header && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(Sjis("「") + FileNamePart(file.FileName()) + Sjis("」は行が多すぎます"));
         try {
@@ -115,6 +123,35 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     m_lineStarts.shrink_to_fit();
     file.EndPass();
     FinishColumns();
+}
+
+void TCSVLineIndex::NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record)
+{
+    // Quotes and separators are ASCII, and no byte of a UTF-8 or EUC-JP character is: a copy
+    // with every other byte made ASCII splits where the line does, and each value's bytes
+    // convert alone.
+    std::string skeleton(raw);
+    for (char& c : skeleton)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = 'x';
+    const char* const begin = skeleton.data();
+    const char* const end = begin + skeleton.size();
+    std::string value;
+    std::string converted;
+    for (size_t index = 0, at = 0; at != skeleton.size(); ++index) {
+        const char* cursor = begin + at;
+        ReadToken(cursor, end, format, value);
+        value.clear();
+        const size_t next = static_cast<size_t>(cursor - begin);
+        bool changed = false;
+        ModelTextOf(raw.substr(at, next - at), m_encoding, converted, &changed);
+        if (changed)
+            m_textChanges.Note(index < m_columns.size() && !m_columns[index].Name.empty()
+                                   ? m_columns[index].Name
+                                   : DefaultColumnName(static_cast<int32_t>(index)),
+                               record);
+        at = next != skeleton.size() && skeleton[next] == format.Separator ? next + 1 : next;
+    }
 }
 
 void TCSVLineIndex::FinishColumns()

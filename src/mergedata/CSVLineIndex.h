@@ -5,15 +5,16 @@
 // found by the file's device, inode, size and modification time, and lives while a table
 // holds it.
 //
-// The encoding is decided once, for the whole file: UTF-8 when it begins with the byte-order
-// mark or when all its non-ASCII bytes are UTF-8, Shift-JIS otherwise. A UTF-8 line is
-// converted to Shift-JIS before it is parsed, and sizes count the converted bytes; a character
-// without a Shift-JIS form stops the load with "「file」のn行目に使用できない文字があります", and a
-// line that is no text (a NUL byte, or bytes no Shift-JIS character makes) with
-// "「file」のn行目に文字でないデータがあります。テキストファイルではありません".
+// The encoding is decided once, for the whole file, from its marks and first bytes
+// (TCSVFile::TextEncoding). A UTF-8 or EUC-JP line is converted to Shift-JIS before it is
+// parsed, as ForeignText.h converts, and sizes count the converted bytes. The values whose
+// text took other characters are counted, and the user is told once when the index is made;
+// a line that is no text (a NUL byte, or bytes no Shift-JIS character makes) stops the load
+// with "「file」のn行目に文字でないデータがあります。テキストファイルではありません".
 
 #include "mergedata/CSVFile.h"
 #include "mergedata/CSVLineWalkers.h"
+#include "platform/ForeignText.h"
 
 #include <memory>
 #include <string>
@@ -40,14 +41,17 @@ private:
     TCSVLineIndex() = default;
     void Load(TCSVFile& file, const TCSVFormat& format);
     void FinishColumns();
+    // Notes each value of a data line whose conversion changed it.
+    void NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record);
 
     TCSVEncoding m_encoding = TCSVEncoding::Sjis;
     std::vector<TCSVFieldDef> m_columns;
     // Offsets of the data lines in file order, and the end of the last one.
     std::vector<uint64_t> m_lineStarts;
+    TTextChanges m_textChanges;
 };
 
 // The line's text as the model reads it: the bytes themselves, or their conversion from UTF-8
-// into buffer. Raises EDatabaseError naming the line for a character without a Shift-JIS form.
+// or EUC-JP into buffer; changed, when given, tells whether the conversion changed the text.
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer,
-                             const TCSVFile& file, int64_t lineNumber);
+                             bool* changed = nullptr);

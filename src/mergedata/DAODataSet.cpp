@@ -1,5 +1,7 @@
 #include "mergedata/DAODataSet.h"
 
+#include "platform/MessageService.h"
+
 #include <cmath>
 #include <charconv>
 
@@ -250,5 +252,8 @@ std::unique_ptr<TDAOTableReader> TDAOTable::CreateRecordset()
         throw EDatabaseError(Sjis("テーブル名が指定されていません"));
     if (!Database()->HasTable(m_tableName))
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
-    return Database()->Source().OpenTable(m_tableName);
+    auto table = Database()->Source().OpenTable(m_tableName);
+    if (table->TextChanges().Count > 0)
+        ShowInformation(table->TextChanges().Message(m_tableName));
+    return table;
 }

@@ -2,8 +2,8 @@
 
 #include "mergedata/OdbcLibrary.h"
 #include "mergedata/PutinExceptions.h"
-#include "mergedata/dao/DAOSource.h"
 #include "platform/DateTime.h"
+#include "platform/MessageService.h"
 
 #include <QRegularExpression>
 
@@ -403,14 +403,17 @@ TRowTable TOdbcConnection::Select(const QString& statementText, const std::vecto
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA)
         Fail(SQL_HANDLE_STMT, h);
     TRowTable rows(DescribeColumns(h, label));
+    TTextChanges changes;
     while (true) {
         const SQLRETURN rc = m_calls.Fetch(h);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
             Fail(SQL_HANDLE_STMT, h);
-        rows.AddRow(ReadRow(h, rows, label));
+        rows.AddRow(ReadRow(h, rows, changes));
     }
+    if (changes.Count > 0)
+        ShowInformation(changes.Message(label));
     return rows;
 }
 
@@ -436,18 +439,20 @@ std::vector<TRowColumn> TOdbcConnection::DescribeColumns(void* h, const AnsiStri
     return columns;
 }
 
-std::vector<TDataValue> TOdbcConnection::ReadRow(void* h, const TRowTable& rows, const AnsiString& label)
+std::vector<TDataValue> TOdbcConnection::ReadRow(void* h, const TRowTable& rows, TTextChanges& changes)
 {
     std::vector<TDataValue> values;
     values.reserve(static_cast<size_t>(rows.ColumnCount()));
-    for (int c = 0; c < rows.ColumnCount(); ++c)
-        values.push_back(ReadValue(h, static_cast<unsigned short>(c + 1), rows.Columns()[static_cast<size_t>(c)].DataType,
-                                   label, rows.RowCount()));
+    for (int c = 0; c < rows.ColumnCount(); ++c) {
+        const TRowColumn& field = rows.Columns()[static_cast<size_t>(c)];
+        values.push_back(ReadValue(h, static_cast<unsigned short>(c + 1), field.DataType, field.Name,
+                                   rows.RowCount() + 1, changes));
+    }
     return values;
 }
 
-TDataValue TOdbcConnection::ReadValue(void* h, unsigned short column, TFieldType type, const AnsiString& label,
-                                      int row)
+TDataValue TOdbcConnection::ReadValue(void* h, unsigned short column, TFieldType type, const AnsiString& field,
+                                      int record, TTextChanges& changes)
 {
     bool failed = false;
     TDataValue value;
@@ -481,10 +486,10 @@ TDataValue TOdbcConnection::ReadValue(void* h, unsigned short column, TFieldType
     } else {
         std::u16string text;
         if (ReadLong(m_calls, h, column, SQL_C_WCHAR, text, failed)) {
-            const QString unicode = QString::fromStdU16String(text);
-            if (!IsSjisRepresentable(unicode))
-                throw EDatabaseError(UnusableCharacterMessage(label, row + 1));
-            value = QStringToSjis(unicode);
+            TSjisConversion converted = ForeignTextToSjis(QString::fromStdU16String(text));
+            if (converted.Changed)
+                changes.Note(field, record);
+            value = std::move(converted.Text);
         }
     }
     if (failed)

@@ -4,6 +4,7 @@
 // character, and one SELECT statement read into rows.
 
 #include "platform/DataSet.h"
+#include "platform/ForeignText.h"
 #include "platform/Params.h"
 #include "platform/RowDataSet.h"
 
@@ -71,14 +72,16 @@ public:
     // The identifier quote the driver names ('"' when it names none or a blank).
     char IdentifierQuote();
     // One statement with "?" markers, bound in order. label names the source in the
-    // message of a value with no Shift-JIS form.
+    // message, shown once after the rows, of the values whose text took other characters.
     TRowTable Select(const QString& statement, const std::vector<const TParam*>& values, const AnsiString& label);
 
 private:
     [[noreturn]] void Fail(short handleType, void* handle) const;
     std::vector<TRowColumn> DescribeColumns(void* statement, const AnsiString& label);
-    std::vector<TDataValue> ReadRow(void* statement, const TRowTable& rows, const AnsiString& label);
-    TDataValue ReadValue(void* statement, unsigned short column, TFieldType type, const AnsiString& label, int row);
+    // A row's values; texts convert as ForeignText.h says, and a changed one is noted.
+    std::vector<TDataValue> ReadRow(void* statement, const TRowTable& rows, TTextChanges& changes);
+    TDataValue ReadValue(void* statement, unsigned short column, TFieldType type, const AnsiString& field, int record,
+                         TTextChanges& changes);
 
     const TOdbcCalls& m_calls;
     void* m_env = nullptr;

@@ -77,8 +77,12 @@ TEST_F(OdbcDataSource, TablesAreReadWholeUnderTheirQuotedNames)
     EXPECT_EQ(RecordsOf(quoted->GetDataSet()), "x");
     EXPECT_EQ(MessageOf([&] { TableRecords(*database, "t; DROP TABLE t"); }),
               Sjis("テーブル「t; DROP TABLE t」がありません"));
-    // Characters with no Shift-JIS form stop the read with the readers' message.
-    EXPECT_EQ(MessageOf([&] { TableRecords(*database, "wide"); }), Sjis("「wide」の1行目に使用できない文字があります"));
+    // A character with no Shift-JIS form becomes the substitute, and the user is told once.
+    TShownMessages messages;
+    EXPECT_EQ(TableRecords(*database, "wide"), Sjis("?野"));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<AnsiString>{Sjis("「wide」の1件の値に使用できない文字があったため、近い文字か「?」に"
+                                           "置き換えて読み込みました。\r（最初は項目「name」の1件目）")});
 }
 
 TEST_F(OdbcDataSource, QueryParametersAreBoundInTheOrderTheyAppear)
@@ -107,8 +111,9 @@ TEST_F(OdbcDataSource, TextRoundTripsInShiftJis)
     TParams params;
     params.CreateParam(ftString, "Param0").Value = Sjis("山﨑");
     EXPECT_EQ(QueryRecords(*database, {"SELECT id, name FROM t WHERE name = :Param0"}, params), Sjis("1|山﨑"));
-    EXPECT_EQ(MessageOf([&] { QueryRecords(*database, {"SELECT name FROM wide"}); }),
-              Sjis("「問合せ」の1行目に使用できない文字があります"));
+    TShownMessages messages;
+    EXPECT_EQ(QueryRecords(*database, {"SELECT name FROM wide"}), Sjis("?野"));
+    EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
 TEST_F(OdbcDataSource, OnlyOneSelectStatementReachesTheDriver)

@@ -2,6 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "platform/DataSet.h"
+#include "platform/MessageService.h"
 #include "platform/Stream.h"
 
 #include <QFile>
@@ -40,4 +41,24 @@ AnsiString RecordsOf(TDataSet& dataSet)
         }
     }
     return text;
+}
+
+TShownMessages::TShownMessages()
+{
+    auto service = std::make_unique<TRecordingMessageService>();
+    m_service = service.get();
+    SetMessageService(std::move(service));
+}
+
+TShownMessages::~TShownMessages()
+{
+    SetMessageService(nullptr);
+}
+
+std::vector<AnsiString> TShownMessages::Texts() const
+{
+    std::vector<AnsiString> texts;
+    for (const auto& shown : m_service->Shown)
+        texts.push_back(shown.Text);
+    return texts;
 }

@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 #include <string_view>
+#include <vector>
+
+class TRecordingMessageService;
 
 class TCSVFolder {
 public:
@@ -20,3 +23,17 @@ private:
 
 // Every record of an open dataset, field texts joined by "|", a null field as "~".
 AnsiString RecordsOf(class TDataSet& dataSet);
+
+// The message service recording the boxes shown while it lives.
+class TShownMessages {
+public:
+    TShownMessages();
+    ~TShownMessages();
+    TShownMessages(const TShownMessages&) = delete;
+    TShownMessages& operator=(const TShownMessages&) = delete;
+
+    std::vector<AnsiString> Texts() const;
+
+private:
+    TRecordingMessageService* m_service;
+};

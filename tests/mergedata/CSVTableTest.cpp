@@ -1,9 +1,12 @@
 #include "CSVFixtures.h"
+#include "foundation/PathUtils.h"
+#include "mergedata/CSVEncoding.h"
 #include "mergedata/CSVTable.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
@@ -298,10 +301,27 @@ TEST(CSVTable, UTF8WithMarkReadsAsItsShiftJISTwin)
     EXPECT_EQ(fromUtf8.Fields(0).FieldName(), Sjis("名前")) << "the mark is no part of the name";
     EXPECT_EQ(RecordsOf(fromUtf8), RecordsOf(fromSjis));
 
-    TCSVTable unmappable;
-    unmappable.SetFilename(folder.Write("x.csv", "\xEF\xBB\xBF" "A\r\nok\r\n\xF0\xA0\xAE\xB7野家\r\n"));
-    EXPECT_EQ(MessageOf([&] { unmappable.Open(); }), Sjis("「x.csv」の3行目に使用できない文字があります"));
-    EXPECT_FALSE(unmappable.Active());
+}
+
+// UTF-16 in either byte order after its mark.
+std::string Utf16(const std::string& utf8, bool bigEndian)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar c : text) {
+        const auto high = static_cast<char>(c.unicode() >> 8);
+        const auto low = static_cast<char>(c.unicode() & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// What the user is told when values took other characters.
+AnsiString ChangedMessage(const char* file, int count, const char* field, int record)
+{
+    return Sjis("「") + file + Sjis("」の") + std::to_string(count) +
+           Sjis("件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r（最初は項目「") +
+           Sjis(field) + Sjis("」の") + std::to_string(record) + Sjis("件目）");
 }
 
 TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
@@ -309,35 +329,82 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
     // The records every readable row must give, as the model holds them.
     const AnsiString names = Sjis("山田|東京都\nabc|ポ,ソ");
     const std::string utf8 = "名前,住所\r\n山田,東京都\r\nabc,\"ポ,ソ\"\r\n";
+    const std::string eucJp = "\xCC\xBE\xC1\xB0,\xBD\xBB\xBD\xEA\r\n\xBB\xB3\xC5\xC4,\xC5\xEC\xB5\xFE\xC5\xD4\r\n"
+                              "abc,\"\xA5\xDD,\xA5\xBD\"\r\n";
+    const std::string ranges = "名前,住所\r\n山田,1〜3−4\r\n鈴木,\"𠮷野家, 東京\"\r\n佐藤,caf\xC3\xA9\r\n";
+    const AnsiString rangeRecords = Sjis("山田|1～3－4\n鈴木|?野家, 東京\n佐藤|cafe");
     const struct {
         const char* why;
         std::string bytes;
-        AnsiString records; // empty: the open fails with message
-        AnsiString message;
+        AnsiString records;
+        AnsiString shown; // the box after the load, none when nothing changed
     } rows[] = {
         {"Shift-JIS", Utf8ToSjis(utf8), names, {}},
         {"UTF-8 with the mark", "\xEF\xBB\xBF" + utf8, names, {}},
         {"UTF-8 without the mark", utf8, names, {}},
-        {"UTF-8 whose third line has a character Shift-JIS lacks", "A\r\nok\r\n\xF0\x9F\x98\x80\r\n", {},
-         Sjis("「t.csv」の3行目に使用できない文字があります")},
+        {"EUC-JP", eucJp, names, {}},
+        {"UTF-16 little-endian with the mark", Utf16(utf8, false), names, {}},
+        {"UTF-16 big-endian with the mark", Utf16(utf8, true), names, {}},
+        {"UTF-8 with a wave dash, a minus sign, a character Shift-JIS lacks and an accent", ranges, rangeRecords,
+         ChangedMessage("t.csv", 2, "住所", 2)},
+        {"the same in UTF-16", Utf16(ranges, false), rangeRecords, ChangedMessage("t.csv", 2, "住所", 2)},
+        {"a character Shift-JIS lacks in the second field of the first record", "A,B\r\nx,\xF0\x9F\x98\x80\r\n", "x|?",
+         ChangedMessage("t.csv", 1, "B", 1)},
         {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
         // E3 82 A2 is UTF-8 "ア" and two Shift-JIS characters alike; 83 41 (Shift-JIS "ア") is no UTF-8.
         {"Shift-JIS that begins like UTF-8", "A\r\n\xE3\x82\xA2\r\n\x83\x41\r\n", "\xE3\x82\xA2\n\x83\x41", {}},
+        {"Shift-JIS half-width kana that EUC-JP could read", "A\r\n\xB6\xC5\r\n", "\xB6\xC5", {}},
         {"a UTF-8 character cut at the end", "A\r\n\xE6\x9D", "\xE6\x9D", {}},
     };
     TCSVFolder folder;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
+        TShownMessages messages;
         TCSVTable table;
         table.SetFilename(folder.Write("t.csv", row.bytes));
-        if (row.records.empty()) {
-            EXPECT_EQ(MessageOf([&] { table.Open(); }), row.message);
-            EXPECT_FALSE(table.Active());
-            continue;
-        }
         table.Open();
         EXPECT_EQ(RecordsOf(table), row.records);
+        EXPECT_EQ(messages.Texts(), row.shown.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{row.shown});
     }
+}
+
+// The encoding test reads a bounded prefix: a file whose first non-ASCII byte lies beyond it
+// is read as Shift-JIS, and one that never ends is never read whole for it.
+TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
+{
+    const struct {
+        std::string bytes;
+        bool whole;
+        TCSVEncoding encoding;
+        const char* why;
+    } prefixes[] = {
+        {"abc\xE5\xB1\xB1", true, TCSVEncoding::Utf8, "UTF-8"},
+        {"abc", true, TCSVEncoding::Sjis, "ASCII"},
+        {std::string("\0\xE5\xB1\xB1", 4), true, TCSVEncoding::Sjis, "a NUL byte is no text"},
+        {"\xA4\xA2", true, TCSVEncoding::EucJp, "EUC-JP hiragana"},
+        {"\x82\xA0", true, TCSVEncoding::Sjis, "Shift-JIS hiragana"},
+        {"a\xE5\xB1", false, TCSVEncoding::Utf8, "a character cut at the end of a prefix"},
+        {"a\xE5", true, TCSVEncoding::Sjis, "a character cut at the end of the file"},
+    };
+    for (const auto& prefix : prefixes)
+        EXPECT_EQ(EncodingOfText(prefix.bytes, prefix.whole), prefix.encoding) << prefix.why;
+
+    TCSVFolder folder;
+    std::string late(kEncodingTestBytes, 'a');
+    late.replace(0, 2, "A\n");
+    late += "\n\xE5\xB1\xB1\n";
+    TCSVTable table;
+    table.SetFilename(folder.Write("late.csv", late));
+    table.Open();
+    table.Last();
+    EXPECT_EQ(table.Fields(0).AsString(), "\xE5\xB1\xB1") << "read as the Shift-JIS its prefix shows";
+
+    // A link to an endless file: the test ends, and the open is refused.
+    const QString endless = SjisToQString(PathCombine(folder.Path(), "endless.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    TCSVTable zeros;
+    zeros.SetFilename(QStringToSjis(endless));
+    EXPECT_ANY_THROW(zeros.Open());
 }
 
 // A file that is not text, chosen as text, is refused at its first line that is not, and a

@@ -125,16 +125,19 @@ TEST(DAOExcel, BothDateModesReadTheSameDates)
     }
 }
 
-TEST(DAOExcel, ACharacterWithoutAShiftJISFormNamesTheSheetAndRow)
+TEST(DAOExcel, ACharacterWithoutAShiftJISFormLoadsAsTheSubstituteAndIsToldOnce)
 {
     TCSVFolder folder;
-    const AnsiString book =
-        WriteWorkbook(folder, "ws = wb.add_sheet('名簿')\nws.write(0, 0, '氏名')\nws.write(1, 0, '山田')\n"
-                              "ws.write(2, 0, '\U00020BB7野家')\n");
+    const AnsiString book = WriteWorkbook(folder, "ws = wb.add_sheet('名簿')\nws.write(0, 0, '氏名')\nws.write(0, 1, '住所')\n"
+                                                  "ws.write(1, 0, '山田')\nws.write(1, 1, '1〜3−4')\n"
+                                                  "ws.write(2, 0, '\U00020BB7野家')\nws.write(2, 1, '¥100')\n");
     auto database = OpenKind(dkExcel, book);
-    TPutinTableRef table = database->CreateTable();
-    table->SetTableName(Sjis("名簿$"));
-    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「名簿$」の3行目に使用できない文字があります"));
+    TShownMessages messages;
+    EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), Sjis("山田|1～3－4\n?野家|\\100"));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<AnsiString>{Sjis("「名簿$」の2件の値に使用できない文字があったため、近い文字か「?」に"
+                                           "置き換えて読み込みました。\r（最初は項目「氏名」の2件目）")})
+        << "the wave dash and the minus sign take their CP932 forms unchanged";
 }
 
 TEST(DAOExcel, AHeaderOnlySheetIsEmptyInEveryDirection)
@@ -329,6 +332,53 @@ for kind in ('db3', 'fp', 'vfp'):
     dbf.delete(t[0])
     t.close()
 )";
+
+// Tables of other code pages, each as its own writer names the code page: dBASE and FoxPro in
+// the header's language driver, Paradox in its header, Access 97 in its database page.
+TEST(DAODatabase, EachTableReadsInTheCodePageItNames)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, R"(
+import dbf
+for name, kind, codepage in (('RU', 'db3', 'cp1251'), ('DOS', 'fp', 'cp866'), ('WEST', 'vfp', 'cp1252'),
+                             ('JP', 'db3', 'cp932')):
+    t = dbf.Table(name, 'NAME C(20); NOTE M', dbf_type=kind, codepage=codepage)
+    t.open(mode=dbf.READ_WRITE)
+    t.append({'RU': ('Москва', 'Мир'), 'DOS': ('Москва', 'Мир'), 'WEST': ('£5 café', 'Ä'), 'JP': ('山田', 'メモ')}[name])
+    t.close()
+)",
+                          errors))
+        << errors;
+    ASSERT_TRUE(WriteParadoxTable(folder, "px866", {{"Name", pxfAlpha, 20}, {"Note", pxfMemoBLOb, 20}},
+                                  {{"\x8C\xAE\xE1\xAA\xA2\xA0", "\x8C\xA8\xE0"}}, {}, 866));
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    const auto changed = [](const char* table, int count, const char* field) {
+        return Sjis("「") + table + Sjis("」の") + std::to_string(count) + Sjis("件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r（最初は項目「") +
+               field + Sjis("」の1件目）");
+    };
+    const struct {
+        int kind;
+        AnsiString path;
+        const char* table;
+        const char* records;
+        AnsiString shown;
+    } cases[] = {
+        {dkDBase, folder.Path(), "RU", "Москва|Мир", {}},
+        {dkFoxPro, folder.Path(), "DOS", "Москва|Мир", {}},
+        {dkFoxPro, folder.Path(), "WEST", "￡5 cafe|A", changed("WEST", 2, "NAME")},
+        {dkDBase, folder.Path(), "JP", "山田|メモ", {}},
+        {dkParadox, folder.Path(), "px866", "Москва|Мир", {}},
+        {dkAccess, PathCombine(folder.Path(), "jet3-cp1252.mdb"), "Prices", "Cafe|￡5", changed("Prices", 1, "Item")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto database = OpenKind(c.kind, c.path);
+        TShownMessages messages;
+        EXPECT_EQ(TableRecords(*database, c.table), Sjis(c.records));
+        EXPECT_EQ(messages.Texts(), c.shown.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{c.shown});
+    }
+}
 
 TEST(DAODBase, DBaseAndFoxProTablesWithMemosAndDeletedRecords)
 {
@@ -624,8 +674,14 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
     auto jet4 = OpenKind(dkAccess, PathCombine(folder.Path(), "jet4.mdb"));
     TPutinTableRef table = jet4->CreateTable();
     table->SetTableName(Sjis("外字"));
-    EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), Sjis("「外字」の1行目に使用できない文字があります"))
-        << "never a \"?\"";
+    {
+        TShownMessages messages;
+        table->GetDataSet().Open();
+        EXPECT_EQ(RecordsOf(table->GetDataSet()), Sjis("?野家")) << "one substitute for the character, not libmdb's two";
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<AnsiString>{Sjis("「外字」の1件の値に使用できない文字があったため、近い文字か「?」に"
+                                               "置き換えて読み込みました。\r（最初は項目「氏名」の1件目）")});
+    }
 
     TCSVFolder damaged;
     ASSERT_TRUE(BuildAccessDatabases(damaged));

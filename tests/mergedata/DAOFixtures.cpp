@@ -51,7 +51,7 @@ bool BuildAccessDatabases(const TCSVFolder& folder)
     const QString dir = SjisToQString(folder.Path());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RM_MDB_BUILDER), dir + "/jet3.mdb", "3",
-                                                       dir + "/jet4.mdb", "4"});
+                                                       dir + "/jet4.mdb", "4", dir + "/jet3-cp1252.mdb", "3:1252"});
     return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
@@ -96,7 +96,8 @@ void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::strin
 } // namespace
 
 bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::vector<TParadoxColumn>& columns,
-                       const std::vector<std::vector<std::string>>& records, const std::vector<int>& deleted)
+                       const std::vector<std::vector<std::string>>& records, const std::vector<int>& deleted,
+                       int codePage)
 {
     PX_boot();
     pxdoc_t* doc = PX_new();
@@ -113,7 +114,7 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
         PX_delete(doc);
         return false;
     }
-    PX_set_parameter(doc, "codepage", "932");
+    PX_set_value(doc, "codepage", static_cast<float>(codePage));
     PX_set_blob_file(doc, QFile::encodeName(base + ".MB").constData());
     std::vector<char> data(static_cast<size_t>(PX_get_recordsize(doc)));
     for (const auto& record : records) {

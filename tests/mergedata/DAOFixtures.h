@@ -16,7 +16,8 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
 // An xlwt workbook of one sheet "S" holding "A" whose DIMENSION record claims that many rows.
 bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows);
-// jet3.mdb and jet4.mdb in the folder, built by make-mdb.py beside the tests.
+// jet3.mdb, jet4.mdb and jet3-cp1252.mdb (an Access 97 database of code page 1252) in the
+// folder, built by make-mdb.py beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);
 
 // One Paradox field as pxlib writes it, and a record's values as texts ("" for null).
@@ -27,8 +28,10 @@ struct TParadoxColumn {
 };
 // Writes name.DB (and name.MB for memos) with the records; the records listed in deleted
 // (from 0) are removed after writing.
+// The header names the code page, which the texts' bytes are in.
 bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::vector<TParadoxColumn>& columns,
-                       const std::vector<std::vector<std::string>>& records, const std::vector<int>& deleted = {});
+                       const std::vector<std::vector<std::string>>& records, const std::vector<int>& deleted = {},
+                       int codePage = 932);
 
 // A dBASE IV table (version 0x8B) with one text field NAME and one memo NOTE, memos in a
 // .DBT file of 512-byte blocks with their length headers.

@@ -2,9 +2,11 @@
 # Builds tiny Access databases (Jet3 and Jet4) for the tests, from the file format that
 # libmdb's documentation describes: the database page, the catalogue table MSysObjects
 # (a system table) on page 2, a user table "名簿" with one column of each type and, in
-# Jet4, a table "外字" whose text has no Shift-JIS form. Long memos go to LVAL pages.
+# Jet4, a table "外字" whose text has no Shift-JIS form. Long memos go to LVAL pages. A Jet3
+# database of another code page (VERSION 3:1252) names it in its header and holds a table
+# "Prices" of texts in that code page.
 #
-#   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3 or 4
+#   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3, 4 or 3:CODEPAGE
 import datetime
 import struct
 import sys
@@ -27,13 +29,14 @@ ROWS = [
 
 
 class Jet:
-    def __init__(self, version):
+    def __init__(self, version, codepage=None):
         self.v = version
+        self.codepage = codepage
         self.pg = 2048 if version == 3 else 4096
         self.rco = 8 if version == 3 else 12  # row count offset of data pages
 
     def text(self, s):
-        return s.encode('cp932') if self.v == 3 else s.encode('utf-16-le')
+        return s.encode('cp%d' % (self.codepage or 932)) if self.v == 3 else s.encode('utf-16-le')
 
 
 def rc4(key, length):
@@ -58,8 +61,8 @@ def days(moment):
 
 
 class Builder:
-    def __init__(self, version):
-        self.j = Jet(version)
+    def __init__(self, version, codepage=None):
+        self.j = Jet(version, codepage)
         # Page 1 is the global usage map, not read; 2 is the catalogue's definition, 3 the
         # usage maps, 4 the catalogue's rows.
         self.pages = [self.db_page()] + [bytearray(self.j.pg) for _ in range(4)]
@@ -72,6 +75,9 @@ class Builder:
         # itself reads as zeros (no database key, so the pages are not masked).
         length = 126 if self.j.v == 3 else 128
         page[0x18:0x18 + length] = rc4(bytes([0xC7, 0xDA, 0x39, 0x6B]), length)
+        if self.j.codepage:
+            page[0x3C] ^= self.j.codepage & 0xFF
+            page[0x3D] ^= self.j.codepage >> 8
         return page
 
     def new_page(self):
@@ -203,11 +209,13 @@ class Builder:
         self.data_page(0, rows, 3)
 
 
-def build(path, version):
-    b = Builder(version)
+def build(path, version, codepage=None):
+    b = Builder(version, codepage)
     catalogue = [('Id', LONG, 0, False), ('Name', TEXT, 128, False), ('Type', INT, 0, False),
                  ('Flags', LONG, 0, False), ('LvProp', OLE, 0, False)]
     tables = [('名簿', COLUMNS, ROWS)]
+    if codepage:
+        tables = [('Prices', [('Item', TEXT, 20, False), ('Price', TEXT, 20, False)], [['Café', '£5']])]
     if version == 4:
         tables.append(('外字', [('氏名', TEXT, 20, False)], [['\U00020BB7野家']]))
     catalogue_rows = [[2, 'MSysObjects', 1, 0x80000002 - (1 << 32), None]]
@@ -228,4 +236,5 @@ def build(path, version):
 if __name__ == '__main__':
     args = sys.argv[1:]
     for out, version in zip(args[0::2], args[1::2]):
-        build(out, int(version))
+        jet, _, codepage = version.partition(':')
+        build(out, int(jet), int(codepage) if codepage else None)

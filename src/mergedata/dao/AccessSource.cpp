@@ -99,7 +99,8 @@ public:
 private:
     // The tables' catalogue entries with their names as the model spells them.
     std::vector<std::pair<MdbCatalogEntry*, AnsiString>> Tables();
-    TDataValue Value(MdbColumn& column, const char* bound, int length, const AnsiString& table, int record);
+    TDataValue Value(MdbColumn& column, const char* bound, int length, const TDAOField& field, int record,
+                     TTextChanges& changes);
 
     MdbHandle* m_mdb;
     AnsiString m_name;
@@ -129,7 +130,8 @@ std::vector<TDAOTableDef> TAccessSource::TableDefs()
     return defs;
 }
 
-TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length, const AnsiString& table, int record)
+TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length, const TDAOField& field, int record,
+                                TTextChanges& changes)
 {
     if (column.col_type == MDB_OLE) {
         size_t size = 0;
@@ -160,12 +162,11 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
         if (m_mdb->f->jet_version != MDB_VER_JET3 && column.cur_value_start >= 0 && column.cur_value_len >= 0 &&
             static_cast<size_t>(column.cur_value_start) + static_cast<size_t>(column.cur_value_len) <= MDB_PGSIZE)
             return RecordTextToSjis(Jet4Text(m_mdb->pg_buf + column.cur_value_start,
-                                             static_cast<size_t>(column.cur_value_len))
-                                        .toStdString(),
-                                    table, record);
-        return RecordTextToSjis(text, table, record);
+                                             static_cast<size_t>(column.cur_value_len)),
+                                    changes, field.Name, record);
+        return RecordTextToSjis(text, changes, field.Name, record);
     case MDB_MEMO:
-        return CutOnCharacter(RecordTextToSjis(WholeUtf8(text), table, record), kDAOMemoLimit);
+        return CutOnCharacter(RecordTextToSjis(WholeUtf8(text), changes, field.Name, record), kDAOMemoLimit);
     default:
         return {};
     }
@@ -193,7 +194,7 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
     for (unsigned i = 0; i < count; ++i) {
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
         TDAOField field;
-        field.Name = RecordTextToSjis(column->name, name, 0);
+        field.Name = ForeignUtf8ToSjis(column->name).Text;
         field.Type = column->col_type;
         // Jet4 sizes count the bytes of UCS-2.
         const int bytesPerCharacter = m_mdb->f->jet_version == MDB_VER_JET3 ? 1 : 2;
@@ -208,17 +209,18 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
     TRowTable rows(std::move(store));
     mdb_rewind_table(def);
     std::vector<TDataValue> values;
+    TTextChanges changes;
     for (int record = 0; mdb_fetch_row(def); ++record) {
         ReportDAOReadProgress();
         values.clear();
         for (unsigned i = 0; i < count; ++i) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-            values.push_back(Value(*column, bound[i].data(), lengths[i], name, record));
+            values.push_back(Value(*column, bound[i].data(), lengths[i], fields[i], record, changes));
         }
         rows.AddRow(std::move(values));
         values = {};
     }
-    return std::make_unique<TStoredTableReader>(std::move(fields), std::move(rows));
+    return std::make_unique<TStoredTableReader>(std::move(fields), std::move(rows), std::move(changes));
 }
 
 } // namespace
@@ -228,9 +230,31 @@ void PrepareAccessReader()
     setenv("MDB_JET3_CHARSET", "CP932", 1);
 }
 
+namespace {
+
+// An Access 97 database's texts are bytes of the code page its header names (a Japanese one
+// 932); libmdb takes the code page of its settings, so it reads them again in that one.
+void ReadInOwnCodePage(MdbHandle* mdb)
+{
+    if (mdb->f->jet_version != MDB_VER_JET3 || mdb->f->code_page == 0 || mdb->f->code_page == 932)
+        return;
+    const std::string codePage = "CP" + std::to_string(mdb->f->code_page);
+    if (!IsKnownCodePage(codePage.c_str()))
+        return;
+    setenv("MDB_JET3_CHARSET", codePage.c_str(), 1);
+    mdb_iconv_close(mdb);
+    mdb_iconv_init(mdb);
+    PrepareAccessReader();
+}
+
+} // namespace
+
 std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
 {
     MdbHandle* mdb = mdb_open(QFile::encodeName(SjisPathToQString(path)).constData(), MDB_NOFLAGS);
-    return mdb ? std::make_unique<TAccessSource>(mdb, path) : nullptr;
+    if (!mdb)
+        return nullptr;
+    ReadInOwnCodePage(mdb);
+    return std::make_unique<TAccessSource>(mdb, path);
 }
 

@@ -268,7 +268,12 @@ void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::func
         if (out.size() >= kFlushSize)
             flush(out);
     }
-    TDAOFrameWriter().AppendTo(TDAOFrameKind::End, out);
+    const TTextChanges& changes = table.TextChanges();
+    TDAOFrameWriter()
+        .U32(static_cast<uint32_t>(std::min<int64_t>(changes.Count, UINT32_MAX)))
+        .Text(changes.FirstField)
+        .U32(static_cast<uint32_t>(std::clamp<int64_t>(changes.FirstRecord, 0, UINT32_MAX)))
+        .AppendTo(TDAOFrameKind::End, out);
 }
 
 namespace {
@@ -280,7 +285,7 @@ class TDAOTableBuilder {
 public:
     TDAOTableBuilder(std::vector<TDAOField> fields, uint32_t records);
     void AddRow(TDAOFrameReader& row);
-    std::unique_ptr<TDAOTableReader> Finish();
+    std::unique_ptr<TDAOTableReader> Finish(TTextChanges changes);
 
 private:
     std::vector<TDAOField> m_fields;
@@ -318,11 +323,11 @@ void TDAOTableBuilder::AddRow(TDAOFrameReader& row)
     m_values = {};
 }
 
-std::unique_ptr<TDAOTableReader> TDAOTableBuilder::Finish()
+std::unique_ptr<TDAOTableReader> TDAOTableBuilder::Finish(TTextChanges changes)
 {
     if (m_added != m_records)
         Garbage("fewer rows than counted");
-    return std::make_unique<TStoredTableReader>(std::move(m_fields), std::move(m_rows));
+    return std::make_unique<TStoredTableReader>(std::move(m_fields), std::move(m_rows), std::move(changes));
 }
 
 } // namespace
@@ -372,7 +377,13 @@ std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame(
     }
     if (frame.Kind == TDAOFrameKind::Error)
         throw EDatabaseError(ReadErrorReply(frame));
-    if (frame.Kind != TDAOFrameKind::End || !frame.Payload.empty())
+    if (frame.Kind != TDAOFrameKind::End)
         Garbage("no End reply");
-    return table.Finish();
+    TDAOFrameReader end(frame.Payload);
+    TTextChanges changes;
+    changes.Count = end.U32();
+    changes.FirstField = end.Text();
+    changes.FirstRecord = end.U32();
+    end.CheckEnd();
+    return table.Finish(std::move(changes));
 }

@@ -28,7 +28,7 @@ enum class TDAOFrameKind : uint8_t {
     Refused = 'r',     // nothing: the reader does not take the file
     Fields = 'f',      // the table's fields, its record count
     Row = 'd',         // one record's values
-    End = 'e',         // nothing: the table is complete
+    End = 'e',         // the table is complete: its values changed in conversion (count, first field, record)
     Error = 'x',       // the reader's message
 };
 
@@ -105,7 +105,7 @@ private:
 };
 
 // A table's fields and rows as replies: Fields with the record count, one Row per record,
-// End. flush takes the bytes so far whenever they reach a few pages.
+// End with the table's text changes. flush takes the bytes so far whenever they reach a few pages.
 void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::function<void(std::string&)>& flush);
 
 // The replies read back; EDAOFrameError when they do not parse.

@@ -4,18 +4,33 @@
 
 #include <charconv>
 
-AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row)
+namespace {
+
+AnsiString Noted(TSjisConversion conversion, TTextChanges& changes, const AnsiString& field, int64_t record)
 {
-    return Sjis("「") + table + Sjis("」の") + std::to_string(row) + Sjis("行目に使用できない文字があります");
+    if (conversion.Changed)
+        changes.Note(field, record + 1);
+    return std::move(conversion.Text);
 }
 
-AnsiString RecordTextToSjis(std::string_view utf8, const AnsiString& table, int64_t record)
+} // namespace
+
+AnsiString RecordTextToSjis(std::string_view utf8, TTextChanges& changes, const AnsiString& field, int64_t record)
 {
-    try {
-        return Utf8ToSjis(utf8);
-    } catch (const EConvertError&) {
-        throw EDatabaseError(UnusableCharacterMessage(table, record + 1));
-    }
+    return Noted(ForeignUtf8ToSjis(utf8), changes, field, record);
+}
+
+AnsiString RecordTextToSjis(const QString& text, TTextChanges& changes, const AnsiString& field, int64_t record)
+{
+    return Noted(ForeignTextToSjis(text), changes, field, record);
+}
+
+AnsiString RecordBytesToSjis(std::string_view bytes, const char* codePage, TTextChanges& changes,
+                             const AnsiString& field, int64_t record)
+{
+    if (!codePage)
+        return AnsiString(bytes);
+    return Noted(CodePageTextToSjis(bytes, codePage), changes, field, record);
 }
 
 AnsiString CutOnCharacter(AnsiString text, size_t limit)
@@ -62,9 +77,11 @@ void SetDAOReadProgressHandler(void (*handler)())
 
 // --- TStoredTableReader
 
-TStoredTableReader::TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows) : m_rows(std::move(rows))
+TStoredTableReader::TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows, TTextChanges changes)
+    : m_rows(std::move(rows))
 {
     m_fields = std::move(fields);
+    m_textChanges = std::move(changes);
 }
 
 void TStoredTableReader::ReadRecord(int n, std::vector<TDataValue>& values)

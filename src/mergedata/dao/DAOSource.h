@@ -6,6 +6,7 @@
 // variants it gives: texts and memos Shift-JIS, integers, numbers, moments as TDateTime,
 // Booleans and bytes.
 
+#include "platform/ForeignText.h"
 #include "platform/RowDataSet.h"
 
 #include <memory>
@@ -51,6 +52,8 @@ public:
     virtual ~TDAOTableReader() = default;
 
     const std::vector<TDAOField>& Fields() const { return m_fields; }
+    // The values read so far whose text took other characters in conversion.
+    const TTextChanges& TextChanges() const { return m_textChanges; }
     virtual int RecordCount() const = 0;
     // The values of record n (from 0), one per field, null where the record has none.
     // Raises EDatabaseError when the record cannot be read.
@@ -58,6 +61,7 @@ public:
 
 protected:
     std::vector<TDAOField> m_fields;
+    TTextChanges m_textChanges;
 };
 
 class TDAOSource {
@@ -72,10 +76,12 @@ public:
 // The longest memo a field gives, in bytes: longer ones are cut on a character boundary.
 constexpr size_t kDAOMemoLimit = 65536;
 
-// Where a text from a reader had no Shift-JIS form: "「table」のn行目に使用できない文字があります".
-AnsiString UnusableCharacterMessage(const AnsiString& table, int64_t row);
-// UTF-8 text of record n (from 0) of a table, strictly converted.
-AnsiString RecordTextToSjis(std::string_view utf8, const AnsiString& table, int64_t record);
+// A value's text of record n (from 0): Unicode, or bytes of a code page (none: the model's
+// own), converted as ForeignText.h says; a changed one is noted with its field.
+AnsiString RecordTextToSjis(std::string_view utf8, TTextChanges& changes, const AnsiString& field, int64_t record);
+AnsiString RecordTextToSjis(const QString& text, TTextChanges& changes, const AnsiString& field, int64_t record);
+AnsiString RecordBytesToSjis(std::string_view bytes, const char* codePage, TTextChanges& changes,
+                             const AnsiString& field, int64_t record);
 // The bytes of a Shift-JIS text cut to at most limit bytes, never inside a character.
 AnsiString CutOnCharacter(AnsiString text, size_t limit);
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" as a moment; null when it is none.
@@ -93,7 +99,7 @@ void SetDAOReadProgressHandler(void (*handler)());
 // to the file), kept in the compact row store.
 class TStoredTableReader : public TDAOTableReader {
 public:
-    TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows);
+    TStoredTableReader(std::vector<TDAOField> fields, TRowTable rows, TTextChanges changes = {});
 
     int RecordCount() const override { return m_rows.RowCount(); }
     void ReadRecord(int n, std::vector<TDataValue>& values) override;

@@ -164,6 +164,35 @@ TDBFMemoKind MemoKindOf(uint8_t version)
 
 } // namespace
 
+const char* CodePageOfLanguageDriver(uint8_t driver)
+{
+    struct TDriver {
+        uint8_t Id;
+        const char* CodePage;
+    };
+    // The language drivers dBASE, FoxPro and Visual FoxPro write; 0x13 and 0x7B are code page
+    // 932 itself, and a table without a driver is the program's own.
+    static constexpr TDriver kDrivers[] = {
+        {0x01, "CP437"},  {0x02, "CP850"},  {0x03, "CP1252"}, {0x04, "MACINTOSH"}, {0x08, "CP865"},
+        {0x09, "CP437"},  {0x0A, "CP850"},  {0x0B, "CP437"},  {0x0D, "CP437"},     {0x0E, "CP850"},
+        {0x0F, "CP437"},  {0x10, "CP850"},  {0x11, "CP437"},  {0x12, "CP850"},     {0x14, "CP850"},
+        {0x15, "CP437"},  {0x16, "CP850"},  {0x17, "CP865"},  {0x18, "CP437"},     {0x19, "CP437"},
+        {0x1A, "CP850"},  {0x1B, "CP437"},  {0x1C, "CP863"},  {0x1D, "CP850"},     {0x1F, "CP852"},
+        {0x22, "CP852"},  {0x23, "CP852"},  {0x24, "CP860"},  {0x25, "CP850"},     {0x26, "CP866"},
+        {0x37, "CP850"},  {0x40, "CP852"},  {0x4D, "CP936"},  {0x4E, "CP949"},     {0x4F, "CP950"},
+        {0x50, "CP874"},  {0x57, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"},    {0x64, "CP852"},
+        {0x65, "CP866"},  {0x66, "CP865"},  {0x67, "CP861"},  {0x6A, "CP737"},     {0x6B, "CP857"},
+        {0x6C, "CP863"},  {0x78, "CP950"},  {0x79, "CP949"},  {0x7A, "CP936"},     {0x7C, "CP874"},
+        {0x7D, "CP1255"}, {0x7E, "CP1256"}, {0x86, "CP737"},  {0x87, "CP852"},     {0x88, "CP857"},
+        {0x96, "MAC-CYRILLIC"}, {0x98, "MACGREEK"}, {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"},
+        {0xCB, "CP1253"}, {0xCC, "CP1257"},
+    };
+    for (const TDriver& known : kDrivers)
+        if (known.Id == driver)
+            return IsKnownCodePage(known.CodePage) ? known.CodePage : nullptr;
+    return nullptr;
+}
+
 TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo)
     : m_name(std::move(name)), m_table(table), m_memo(memo)
 {
@@ -181,6 +210,7 @@ void TDBFTable::ReadHeader()
         Fail();
     m_version = m_table[0];
     m_memoKind = MemoKindOf(m_version);
+    m_codePage = CodePageOfLanguageDriver(m_table[29]);
     const uint32_t count = Le32(m_table, 4);
     const size_t headerSize = Le16(m_table, 8);
     const size_t recordSize = Le16(m_table, 10);
@@ -188,6 +218,17 @@ void TDBFTable::ReadHeader()
         Fail();
     ReadDescriptors(headerSize, recordSize);
     IndexRecords(headerSize, recordSize, count);
+    CountTextChanges();
+}
+
+void TDBFTable::CountTextChanges()
+{
+    if (!m_codePage)
+        return;
+    std::vector<TDataValue> values;
+    for (int n = 0; n < RecordCount(); ++n)
+        ReadRecord(n, values);
+    m_changesCounted = true;
 }
 
 void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
@@ -213,7 +254,8 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
         const bool hidden = foxPro && (flags & 0x01);
         if (!hidden) {
             TDAOField field;
-            field.Name.assign(d.begin(), nameEnd);
+            const std::string_view name = TextOf({d.begin(), nameEnd});
+            field.Name = m_codePage ? CodePageTextToSjis(name, m_codePage).Text : AnsiString(name);
             field.Type = DAOTypeOf(type, length, foxPro);
             field.Size = field.Type == dbText ? static_cast<int32_t>(length) : 0;
             m_fields.push_back(std::move(field));
@@ -243,8 +285,14 @@ void TDBFTable::ReadRecord(int n, std::vector<TDataValue>& values)
     const size_t at = m_records[static_cast<size_t>(n)];
     values.clear();
     values.reserve(m_columns.size());
-    for (const TColumn& column : m_columns)
+    TTextChanges counted;
+    TTextChanges& changes = m_changesCounted ? counted : m_textChanges;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const TColumn& column = m_columns[c];
         values.push_back(Value(column, m_table.subspan(at + column.Offset, column.Length)));
+        if (auto* text = std::get_if<AnsiString>(&values.back()); text && m_codePage)
+            *text = CutOnCharacter(RecordBytesToSjis(*text, m_codePage, changes, m_fields[c].Name, n), kDAOMemoLimit);
+    }
 }
 
 TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> bytes) const

@@ -3,7 +3,8 @@
 // up to their terminator, and the records, deleted ones left out. Field types C N F D L M of
 // dBASE and FoxPro's I B Y T G; memos and general fields come from the .DBT file (dBASE III
 // blocks ended by 0x1A, dBASE IV blocks with their length) or the .FPT file (typed blocks of
-// the size its header gives). Text bytes are kept as they are (the tables are code page 932).
+// the size its header gives). Texts are read in the code page the header's language driver
+// names, as ForeignText.h converts; a table without one (or of code page 932) is kept as it is.
 // Every count, offset and block number is checked against the bytes there are before it is
 // used; a table that does not add up raises EDatabaseError.
 
@@ -12,6 +13,10 @@
 #include <span>
 
 enum class TDBFMemoKind : uint8_t { None, DBase3, DBase4, FoxPro };
+
+// The iconv code page of a header's language-driver byte; null for code page 932, none or an
+// unknown driver.
+const char* CodePageOfLanguageDriver(uint8_t driver);
 
 class TDBFTable : public TDAOTableReader {
 public:
@@ -30,6 +35,9 @@ private:
     void ReadHeader();
     void ReadDescriptors(size_t headerSize, size_t recordSize);
     void IndexRecords(size_t headerSize, size_t recordSize, uint32_t count);
+    // A table of another code page is read once when it opens, so that the user is told of
+    // its changed values before its records are asked for.
+    void CountTextChanges();
     TDataValue Value(const TColumn& column, std::span<const uint8_t> bytes) const;
     TDataValue MemoValue(const TColumn& column, std::span<const uint8_t> bytes) const;
     // The block's data, or an empty span for a block outside the file.
@@ -41,6 +49,8 @@ private:
     std::span<const uint8_t> m_memo;
     uint8_t m_version = 0;
     TDBFMemoKind m_memoKind = TDBFMemoKind::None;
+    const char* m_codePage = nullptr;
+    bool m_changesCounted = false;
     std::vector<TColumn> m_columns;
     std::vector<size_t> m_records; // offsets of the live records
 };

@@ -81,22 +81,23 @@ public:
     {
         for (const auto& sheet : Sheets())
             if (sheet.second == name)
-                return ReadSheet(sheet.first, name);
+                return ReadSheet(sheet.first);
         throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
     }
 
     // The values of the active sheet's row of the table's fields.
-    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
-                 std::vector<TDataValue>& values) const;
+    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
+                 TTextChanges& changes) const;
 
 private:
     // Sheet index and table name of the sheets whose names have a Shift-JIS form.
     std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
-    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet, const AnsiString& name);
+    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet);
     // freexl's cell, or the result freexl leaves out (formulas, Booleans and errors).
     void ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const;
     const TExcelSheetResults* ResultsOf(unsigned short sheet) const;
-    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table, unsigned row) const;
+    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field, unsigned row,
+                         TTextChanges& changes) const;
 
     AnsiString m_path;
     TWorkbook m_book;
@@ -152,8 +153,8 @@ const TExcelSheetResults* TExcelSource::ResultsOf(unsigned short sheet) const
     return m_results.size() == 1 && m_results.front().Name.empty() ? &m_results.front() : nullptr;
 }
 
-TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& table,
-                                   unsigned row) const
+TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field,
+                                   unsigned row, TTextChanges& changes) const
 {
     TDataValue value;
     switch (cell.type) {
@@ -166,7 +167,7 @@ TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, c
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
         if (cell.value.text_value)
-            value = RecordTextToSjis(cell.value.text_value, table, row);
+            value = RecordTextToSjis(std::string_view(cell.value.text_value), changes, field, row - 1);
         break;
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
@@ -192,8 +193,8 @@ TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, c
 // The sheet stays the workbook's active one while it is read.
 class TExcelSheetReader : public TDAOTableReader {
 public:
-    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, AnsiString name, unsigned rows)
-        : m_source(source), m_name(std::move(name)), m_records(rows ? rows - 1 : 0)
+    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, unsigned rows)
+        : m_source(source), m_records(rows ? rows - 1 : 0)
     {
         m_fields = std::move(fields);
     }
@@ -202,27 +203,26 @@ public:
     void ReadRecord(int n, std::vector<TDataValue>& values) override
     {
         ReportDAOReadProgress();
-        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, m_name, values);
+        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, values, m_textChanges);
     }
 
 private:
     const TExcelSource& m_source;
-    AnsiString m_name;
     unsigned m_records;
 };
 
-void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, const AnsiString& table,
-                           std::vector<TDataValue>& values) const
+void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
+                           TTextChanges& changes) const
 {
     values.clear();
     FreeXL_CellValue cell;
     for (size_t c = 0; c < fields.size(); ++c) {
         ReadCell(row, static_cast<unsigned short>(c), cell);
-        values.push_back(CellValue(cell, fields[c].Type, table, row));
+        values.push_back(CellValue(cell, fields[c].Type, fields[c].Name, row, changes));
     }
 }
 
-std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, const AnsiString& name)
+std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
 {
     unsigned rows = 0;
     unsigned short columns = 0;
@@ -236,6 +236,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
     unsigned usedRows = 0;
     unsigned short usedColumns = 0;
     FreeXL_CellValue cell;
+    TTextChanges names;
     for (unsigned short c = 0; c < columns; ++c) {
         for (unsigned r = 0; r < rows; ++r) {
             ReadCell(r, c, cell);
@@ -257,11 +258,12 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet, c
         // A formula's result does not name a field.
         const TExcelCellResult* result = m_active ? m_active->Find(0, c) : nullptr;
         ReadCell(0, c, cell);
-        const TDataValue header = result && result->IsFormula ? TDataValue() : CellValue(cell, dbText, name, 0);
+        const TDataValue header =
+            result && result->IsFormula ? TDataValue() : CellValue(cell, dbText, {}, 0, names);
         fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
                                                                    : "F" + std::to_string(c + 1);
     }
-    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), name, usedRows);
+    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), usedRows);
 }
 
 } // namespace

@@ -78,6 +78,7 @@ TParadoxTable::TParadoxTable(const QString& path, const QString& blobPath, AnsiS
         Fail();
     if (!blobPath.isEmpty())
         m_blobFile.Open(blobPath);
+    ReadCodePage();
     ReadFields();
 }
 
@@ -90,6 +91,21 @@ void TParadoxTable::TCloseDocument::operator()(px_doc* doc) const
 void TParadoxTable::Fail() const
 {
     throw EDatabaseError(m_name + Sjis(" - データベースをオープンできません"));
+}
+
+void TParadoxTable::ReadCodePage()
+{
+    const int codePage = Doc()->px_head ? Doc()->px_head->px_doscodepage : 0;
+    if (codePage <= 0 || codePage == 932)
+        return;
+    m_codePageName = "CP" + std::to_string(codePage);
+    if (!IsKnownCodePage(m_codePageName.c_str()))
+        m_codePageName.clear();
+}
+
+const char* TParadoxTable::CodePage() const
+{
+    return m_codePageName.empty() ? nullptr : m_codePageName.c_str();
 }
 
 void TParadoxTable::ReadFields()
@@ -105,7 +121,8 @@ void TParadoxTable::ReadFields()
         if (f.px_flen <= 0 || offset + f.px_flen > recordSize)
             Fail();
         TDAOField field;
-        field.Name = f.px_fname ? AnsiString(f.px_fname) : AnsiString();
+        const std::string_view name = f.px_fname ? std::string_view(f.px_fname) : std::string_view();
+        field.Name = CodePage() ? CodePageTextToSjis(name, CodePage()).Text : AnsiString(name);
         field.Type = DAOTypeOf(f.px_ftype);
         field.Size = field.Type == dbText ? f.px_flen : 0;
         field.Attributes = f.px_ftype == pxfAutoInc ? dbAutoIncrField : 0;
@@ -132,8 +149,12 @@ void TParadoxTable::ReadRecord(int n, std::vector<TDataValue>& values)
         !PX_get_record2(Doc(), m_records[static_cast<size_t>(n)], m_buffer.data(), &deleted, &info))
         throw EDatabaseError(Sjis("レコードがありません"));
     values.clear();
-    for (const TColumn& column : m_columns)
-        values.push_back(Value(column, m_buffer.data() + column.Offset));
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        values.push_back(Value(m_columns[c], m_buffer.data() + m_columns[c].Offset));
+        if (auto* text = std::get_if<AnsiString>(&values.back()); text && CodePage())
+            *text = CutOnCharacter(RecordBytesToSjis(*text, CodePage(), m_textChanges, m_fields[c].Name, n),
+                                   kDAOMemoLimit);
+    }
 }
 
 TDataValue TParadoxTable::Value(const TColumn& column, char* data) const

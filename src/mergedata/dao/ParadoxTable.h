@@ -2,8 +2,8 @@
 // One Paradox table read through pxlib: its fields, its live records (deleted ones left
 // out) and their values. Memos and blobs are read here from their head in the record and
 // the .MB file (pxlib's own blob reader overruns its stack on valid files); every offset and
-// length is checked against the file. Text bytes are kept as the table holds them (code
-// page 932); nothing is ever written.
+// length is checked against the file. Texts are read in the DOS code page the header names,
+// as ForeignText.h converts (code page 932 as it is); nothing is ever written.
 
 #include "mergedata/dao/DAOSource.h"
 #include "mergedata/dao/MappedFile.h"
@@ -32,6 +32,9 @@ private:
         int Length;
     };
     px_doc* Doc() const { return m_doc.get(); }
+    void ReadCodePage();
+    // The iconv name of the table's code page; null for the model's own.
+    const char* CodePage() const;
     void ReadFields();
     TDataValue Value(const TColumn& column, char* data) const;
     TDataValue BlobValue(const TColumn& column, const char* data) const;
@@ -44,6 +47,7 @@ private:
     AnsiString m_name;
     std::unique_ptr<px_doc, TCloseDocument> m_doc; // freed also when the constructor fails
     std::vector<TColumn> m_columns;
+    std::string m_codePageName;
     std::vector<int> m_records; // record numbers of the live records
     std::vector<char> m_buffer;
     TMappedFile m_blobFile;

@@ -1,0 +1,161 @@
+#include "mergedata/CSVEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum class TVerdict { Yes, No, NoText };
+
+// Every non-ASCII byte part of a well-formed UTF-8 character; nonAscii tells whether any was.
+TVerdict IsUtf8(std::string_view bytes, bool whole, bool& nonAscii)
+{
+    int pending = 0;          // continuation bytes still due
+    unsigned char low = 0x80; // the range the next continuation byte must lie in
+    unsigned char high = 0xBF;
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == 0)
+            return TVerdict::NoText;
+        if (pending > 0) {
+            if (c < low || c > high)
+                return TVerdict::No;
+            low = 0x80;
+            high = 0xBF;
+            --pending;
+            continue;
+        }
+        if (c < 0x80)
+            continue;
+        nonAscii = true;
+        // The lead byte fixes the length and, for overlong forms, surrogates and code points
+        // beyond U+10FFFF, the range of the byte after it.
+        if (c >= 0xC2 && c <= 0xDF) {
+            pending = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            pending = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            pending = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return TVerdict::No;
+        }
+    }
+    return pending > 0 && whole ? TVerdict::No : TVerdict::Yes;
+}
+
+bool IsEucByte(unsigned char c)
+{
+    return c >= 0xA1 && c <= 0xFE;
+}
+
+// Every non-ASCII byte part of an EUC-JP character, and some of them what Shift-JIS hardly has.
+bool IsMarkedEucJp(std::string_view bytes, bool whole)
+{
+    bool marked = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = c == 0x8F ? 3 : 2;
+        if (c != 0x8E && c != 0x8F && !IsEucByte(c))
+            return false;
+        if (whole && i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length && i + k < bytes.size(); ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (!IsEucByte(next) || (c == 0x8E && next > 0xDF))
+                return false;
+            marked = marked || next >= 0xE0;
+        }
+        marked = marked || c >= 0xE0 || c == 0xA1 || c == 0xA4 || c == 0xA5;
+        i += length;
+    }
+    return marked;
+}
+
+constexpr size_t kCopyBlock = size_t{1} << 20;
+
+int TemporaryFile()
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return fd >= 0 ? fd : ::memfd_create("csv-utf8", MFD_CLOEXEC);
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
+{
+    bool nonAscii = false;
+    const TVerdict utf8 = IsUtf8(bytes, whole, nonAscii);
+    if (utf8 == TVerdict::NoText)
+        return TCSVEncoding::Sjis;
+    if (utf8 == TVerdict::Yes)
+        return nonAscii ? TCSVEncoding::Utf8 : TCSVEncoding::Sjis;
+    return IsMarkedEucJp(bytes, whole) ? TCSVEncoding::EucJp : TCSVEncoding::Sjis;
+}
+
+TUtf16Mark Utf16MarkOf(std::string_view head)
+{
+    if (head.substr(0, 2) == "\xFF\xFE")
+        return TUtf16Mark::LittleEndian;
+    if (head.substr(0, 2) == "\xFE\xFF")
+        return TUtf16Mark::BigEndian;
+    return TUtf16Mark::None;
+}
+
+int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size)
+{
+    const int copy = TemporaryFile();
+    if (copy < 0)
+        return -1;
+    // The decoder keeps a unit cut at a block's end for the next block.
+    QStringDecoder decoder(mark == TUtf16Mark::BigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    std::vector<char> block(kCopyBlock);
+    uint64_t offset = 2;
+    size = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, block.data(), block.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        int error = n < 0 ? errno : 0;
+        const QByteArray utf8 = n > 0 ? QString(decoder.decode(QByteArrayView(block.data(), n))).toUtf8() : QByteArray();
+        if (error == 0 && !WriteAll(copy, utf8.constData(), static_cast<size_t>(utf8.size())))
+            error = errno ? errno : ENOSPC;
+        if (error != 0) {
+            ::close(copy);
+            errno = error;
+            return -1;
+        }
+        if (n == 0)
+            return copy;
+        offset += static_cast<uint64_t>(n);
+        size += static_cast<uint64_t>(utf8.size());
+    }
+}

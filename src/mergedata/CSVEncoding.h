@@ -1,0 +1,29 @@
+#pragma once
+// How a delimited text file's bytes are read: which encoding its first bytes show, and a file
+// in UTF-16 (it begins with its byte-order mark) copied as UTF-8 so that its lines end at the
+// bytes CR and LF like every other file's.
+
+#include "mergedata/CSVFile.h"
+
+#include <string_view>
+
+// The most bytes the encoding test reads: a file's encoding shows in its first lines, and a
+// huge file or an endless one is never read whole for it.
+constexpr size_t kEncodingTestBytes = size_t{4} << 20;
+
+// The encoding of the first bytes of a file (after a UTF-8 mark): UTF-8 when they hold
+// non-ASCII bytes that are all well-formed UTF-8, EUC-JP when they are all EUC-JP and hold
+// what Shift-JIS text hardly ever does (a byte from 0xE0, or a pair led by 0xA1, 0xA4 or
+// 0xA5: EUC-JP's symbols, hiragana and katakana, which Shift-JIS reads as half-width
+// punctuation followed by a kana), Shift-JIS otherwise. A NUL byte ends the test: such a
+// file is no text. whole: the bytes are the whole file, so a character cut at their end
+// counts against them; in a prefix it does not.
+TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
+
+enum class TUtf16Mark { None, LittleEndian, BigEndian };
+TUtf16Mark Utf16MarkOf(std::string_view head);
+
+// A file of UTF-16 text in the byte order of its mark, after the mark, as UTF-8 in a new
+// temporary file that goes when its descriptor is closed; -1 with errno when none can be
+// made. A unit that is no character (a lone surrogate) becomes U+FFFD.
+int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size);

@@ -1,0 +1,185 @@
+#include "platform/ForeignText.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr char kSubstitute = '?';
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
+// The CP932 bytes of one character that has a form of its own, else empty.
+AnsiString ExactForm(const QString& character)
+{
+    try {
+        return QStringToSjis(character);
+    } catch (const EConvertError&) {
+        return {};
+    }
+}
+
+// A near form as Windows' best fit gives it: the letter of an accented or compatibility
+// character when that is ASCII, and the signs CP932 keeps at ASCII places.
+char NearForm(char32_t c)
+{
+    if (c == 0x00A5)
+        return '\\';
+    if (c == 0x00A6)
+        return '|';
+    if (c > 0xFFFF)
+        return 0;
+    const QString decomposed = QChar(static_cast<char16_t>(c)).decomposition();
+    if (!decomposed.isEmpty() && decomposed[0].unicode() > 0x20 && decomposed[0].unicode() < 0x7F)
+        return static_cast<char>(decomposed[0].unicode());
+    if (!decomposed.isEmpty() && decomposed[0].unicode() == 0x20 && decomposed.size() == 1)
+        return ' ';
+    return 0;
+}
+
+TSjisConversion CharacterByCharacter(const QString& text)
+{
+    TSjisConversion result;
+    const QString forms = ToCp932Forms(text);
+    for (qsizetype i = 0; i < forms.size();) {
+        const qsizetype length = forms[i].isHighSurrogate() && i + 1 < forms.size() && forms[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = forms.mid(i, length);
+        i += length;
+        const AnsiString exact = ExactForm(character);
+        if (!exact.empty()) {
+            result.Text += exact;
+            continue;
+        }
+        result.Changed = true;
+        const char32_t code = length == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+        const char near = NearForm(code);
+        result.Text += near ? near : kSubstitute;
+    }
+    return result;
+}
+
+// One iconv converter per code page and thread, into UTF-8.
+class TCodePageDecoders {
+public:
+    ~TCodePageDecoders()
+    {
+        for (auto& entry : m_decoders)
+            if (entry.second != reinterpret_cast<iconv_t>(-1))
+                iconv_close(entry.second);
+    }
+
+    iconv_t Of(const char* codePage)
+    {
+        auto found = m_decoders.find(codePage);
+        if (found == m_decoders.end())
+            found = m_decoders.emplace(codePage, iconv_open("UTF-8", codePage)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, iconv_t, std::less<>> m_decoders;
+};
+
+iconv_t DecoderOf(const char* codePage)
+{
+    thread_local TCodePageDecoders decoders;
+    return decoders.Of(codePage);
+}
+
+// The bytes as UTF-8; a byte that starts no character of the code page becomes the
+// substitute.
+std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& changed)
+{
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    std::string out(bytes.size() * 3 + 16, '\0');
+    char* src = const_cast<char*>(bytes.data());
+    size_t srcLeft = bytes.size();
+    size_t done = 0;
+    while (srcLeft > 0) {
+        char* dst = out.data() + done;
+        size_t dstLeft = out.size() - done;
+        const size_t r = iconv(decoder, &src, &srcLeft, &dst, &dstLeft);
+        done = out.size() - dstLeft;
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // EILSEQ or a character cut at the end: one byte goes as the substitute.
+        changed = true;
+        if (out.size() - done < 1)
+            out.resize(out.size() * 2);
+        out[done++] = kSubstitute;
+        ++src;
+        --srcLeft;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(done);
+    return out;
+}
+
+} // namespace
+
+TSjisConversion ForeignTextToSjis(const QString& text)
+{
+    try {
+        return {QStringToSjis(text), false};
+    } catch (const EConvertError&) {
+        return CharacterByCharacter(text);
+    }
+}
+
+TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
+{
+    if (IsAscii(utf8))
+        return {AnsiString(utf8), false};
+    try {
+        return {Utf8ToSjis(utf8), false};
+    } catch (const EConvertError&) {
+        // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
+        return CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    }
+}
+
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage)
+{
+    if (IsAscii(bytes))
+        return {AnsiString(bytes), false};
+    const iconv_t decoder = DecoderOf(codePage);
+    if (decoder == reinterpret_cast<iconv_t>(-1))
+        throw EConvertError(std::string("iconv has no code page ") + codePage);
+    bool changed = false;
+    const std::string utf8 = DecodeCodePage(bytes, decoder, changed);
+    TSjisConversion result = ForeignUtf8ToSjis(utf8);
+    result.Changed = result.Changed || changed;
+    return result;
+}
+
+bool IsKnownCodePage(const char* codePage)
+{
+    return DecoderOf(codePage) != reinterpret_cast<iconv_t>(-1);
+}
+
+void TTextChanges::Note(const AnsiString& field, int64_t record)
+{
+    if (Count++ == 0) {
+        FirstField = field;
+        FirstRecord = record;
+    }
+}
+
+AnsiString TTextChanges::Message(const AnsiString& table) const
+{
+    return Sjis("「") + table + Sjis("」の") + std::to_string(Count) +
+           Sjis("件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r（最初は項目「") +
+           FirstField + Sjis("」の") + std::to_string(FirstRecord) + Sjis("件目）");
+}

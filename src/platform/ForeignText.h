@@ -1,0 +1,37 @@
+#pragma once
+// Text of another program's file (a Unicode text, or bytes of a named code page) as model
+// text, converted the way Windows converts to code page 932: a character that CP932 holds
+// under another code point (wave dash, minus sign, em dash, cent, pound...) takes that form, a
+// character with a near form takes it (a letter without its accent, U+00A5 the backslash's
+// byte, a no-break space a space), and any other becomes one "?". Nothing raises: one odd
+// character never costs a whole table. Changed says whether the text now reads otherwise
+// than its source (a near form or a substitute; the equal forms change nothing).
+
+#include "platform/AnsiString.h"
+
+#include <cstdint>
+
+struct TSjisConversion {
+    AnsiString Text;
+    bool Changed = false;
+};
+
+TSjisConversion ForeignTextToSjis(const QString& text);
+TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
+// Bytes in an iconv code page ("CP1252", "CP866", "EUC-JP-MS"...); bytes that are no
+// character of it become "?" too.
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage);
+// True when iconv knows the code page.
+bool IsKnownCodePage(const char* codePage);
+
+// The values of one table whose text changed in conversion: how many, and where the first
+// one is, so that the user can be told once after the load.
+struct TTextChanges {
+    int64_t Count = 0;
+    AnsiString FirstField;
+    int64_t FirstRecord = 0; // 1-based
+
+    void Note(const AnsiString& field, int64_t record);
+    // "「table」の n 件の値に…（最初は項目「field」の m 件目）".
+    AnsiString Message(const AnsiString& table) const;
+};

@@ -1,0 +1,102 @@
+#include "platform/ForeignText.h"
+#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ForeignCase {
+    const char* utf8;
+    const char* sjisHex;
+    bool changed;
+    const char* why;
+};
+
+const ForeignCase kUnicodeCases[] = {
+    {"ABC", "41 42 43", false, "ASCII as it is"},
+    {"東京都", "93 8C 8B 9E 93 73", false, "text with forms of its own"},
+    {"1〜3", "31 81 60 33", false, "wave dash takes the full-width tilde's form"},
+    {"1−2", "31 81 7C 32", false, "minus sign takes the full-width hyphen-minus"},
+    {"a—b", "61 81 5C 62", false, "em dash takes the horizontal bar"},
+    {"‖", "81 61", false, "double vertical line takes parallel-to"},
+    {"¢£¬", "81 91 81 92 81 CA", false, "cent, pound and not signs take the full-width forms"},
+    {"¥100", "5C 31 30 30", true, "yen sign takes the backslash's byte, as Windows' best fit does"},
+    {"a\u00A0b", "61 20 62", true, "no-break space becomes a space"},
+    {"café", "63 61 66 65", true, "an accented letter loses its accent"},
+    {"Ä", "41", true, "capital with diaeresis"},
+    {"한", "3F", true, "a character without any form becomes one substitute"},
+    {"😀x", "3F 78", true, "a character beyond the BMP is one substitute, not two"},
+    {"住所−〜한", "8F 5A 8F 8A 81 7C 81 60 3F", true, "forms and a substitute in one text"},
+};
+
+TEST(ForeignText, ConvertsUnicodeAsWindowsDoes)
+{
+    for (const auto& c : kUnicodeCases) {
+        SCOPED_TRACE(c.why);
+        const TSjisConversion fromUtf8 = ForeignUtf8ToSjis(c.utf8);
+        EXPECT_EQ(ToHex(Bytes(fromUtf8.Text.begin(), fromUtf8.Text.end())), c.sjisHex);
+        EXPECT_EQ(fromUtf8.Changed, c.changed);
+        const TSjisConversion fromQString = ForeignTextToSjis(QString::fromUtf8(c.utf8));
+        EXPECT_EQ(fromQString.Text, fromUtf8.Text);
+        EXPECT_EQ(fromQString.Changed, c.changed);
+    }
+}
+
+TEST(ForeignText, MalformedUtf8BecomesSubstitute)
+{
+    const TSjisConversion result = ForeignUtf8ToSjis("a\xFFz");
+    EXPECT_EQ(result.Text, "a?z");
+    EXPECT_TRUE(result.Changed);
+}
+
+struct CodePageCase {
+    const char* codePage;
+    const char* bytes;
+    const char* utf8;
+    bool changed;
+    const char* why;
+};
+
+const CodePageCase kCodePageCases[] = {
+    {"CP1251", "\xCC\xEE\xF1\xEA\xE2\xE0", "Москва", false, "Cyrillic of CP1251 has CP932 forms"},
+    {"CP866", "\x8C\xAE\xE1\xAA\xA2\xA0", "Москва", false, "Cyrillic of CP866 (DOS)"},
+    {"CP1252", "\xA3" "5", "￡5", false, "pound sign of CP1252 takes the full-width form"},
+    {"CP1252", "caf\xE9", "cafe", true, "an accented letter of CP1252 loses its accent"},
+    {"CP437", "\x9C", "￡", false, "pound sign of the DOS code page"},
+    {"EUC-JP-MS", "\xA4\xA2\xB0\xA1", "あ亜", false, "EUC-JP"},
+    {"EUC-JP-MS", "a\xA4", "a?", true, "a cut EUC-JP character is one substitute"},
+    {"CP1252", "plain", "plain", false, "ASCII is read as it is"},
+};
+
+TEST(ForeignText, ReadsEachCodePage)
+{
+    for (const auto& c : kCodePageCases) {
+        SCOPED_TRACE(c.why);
+        const TSjisConversion result = CodePageTextToSjis(c.bytes, c.codePage);
+        EXPECT_EQ(SjisToUtf8(result.Text), c.utf8);
+        EXPECT_EQ(result.Changed, c.changed);
+    }
+}
+
+TEST(ForeignText, KnowsCodePagesIconvHas)
+{
+    EXPECT_TRUE(IsKnownCodePage("CP1252"));
+    EXPECT_FALSE(IsKnownCodePage("NO-SUCH-CODE-PAGE"));
+    EXPECT_THROW(CodePageTextToSjis("\xE9", "NO-SUCH-CODE-PAGE"), EConvertError);
+}
+
+TEST(ForeignText, ChangesKeepTheFirstPlaceAndCountAll)
+{
+    TTextChanges changes;
+    changes.Note(Sjis("住所"), 12);
+    changes.Note(Sjis("氏名"), 30);
+    EXPECT_EQ(changes.Count, 2);
+    EXPECT_EQ(changes.FirstField, Sjis("住所"));
+    EXPECT_EQ(changes.FirstRecord, 12);
+    EXPECT_EQ(SjisToUtf8(changes.Message(Sjis("名簿"))),
+              "「名簿」の2件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r"
+              "（最初は項目「住所」の12件目）");
+}
+
+} // namespace
