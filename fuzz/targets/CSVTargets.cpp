@@ -60,6 +60,8 @@ std::vector<TFuzzInput> CSVSeeds()
         // UTF-8 without the mark, read as UTF-8 for its bytes.
         TextInput("名前,住所\r\n山田,\"東京都, 千代田区\"\r\n"),
         TextInput("a\rb\r\n\"unclosed,x\n\x82"),
+        // Quoted values over lines: closed on a later line, then one never closed.
+        TextInput("Lang,Text,Note\r\nEnglish,\"Hello\r\nWorld\",note\n\"a\n\n\"\"b\",\"c\rd\"\np,\"q\nr,\"s\n"),
     };
 }
 
