@@ -74,20 +74,30 @@ std::string Le(uint64_t value, int bytes)
     return out;
 }
 
-// A table of one record with the fields (name, type, length) and the record's bytes.
-std::string DBFBytes(uint8_t version, const std::vector<std::tuple<const char*, char, uint8_t>>& fields,
-                     const std::string& record)
+// A table of one record with the fields (name, type, length, decimal count, flags) and the
+// record's bytes.
+struct TSeedField {
+    const char* Name;
+    char Type;
+    uint8_t Length;
+    uint8_t Decimals = 0;
+    uint8_t Flags = 0;
+};
+
+std::string DBFBytes(uint8_t version, const std::vector<TSeedField>& fields, const std::string& record)
 {
     const bool visual = version >= 0x30 && version <= 0x32;
     const size_t header = 32 + 32 * fields.size() + 1 + (visual ? 263 : 0);
     std::string out(1, static_cast<char>(version));
     out += "\x7C\x01\x05" + Le(1, 4) + Le(static_cast<uint32_t>(header), 2) +
            Le(static_cast<uint32_t>(record.size() + 1), 2) + std::string(17, '\0') + "\x13" + std::string(2, '\0');
-    for (const auto& [name, type, length] : fields) {
+    for (const TSeedField& field : fields) {
         std::string d(32, '\0');
-        d.replace(0, std::strlen(name), name);
-        d[11] = type;
-        d[16] = static_cast<char>(length);
+        d.replace(0, std::strlen(field.Name), field.Name);
+        d[11] = field.Type;
+        d[16] = static_cast<char>(field.Length);
+        d[17] = static_cast<char>(field.Decimals);
+        d[18] = static_cast<char>(field.Flags);
         out += d;
     }
     out += '\x0D';
@@ -112,7 +122,13 @@ std::vector<TFuzzInput> DBFSeeds()
                                             std::string("\0\0\0\0\0\0\xF4\x3F", 8) + Le(8, 4));
     std::string fpt = std::string(4, '\0') + "\0\0\0\x40" + std::string(504, '\0');
     fpt += std::string("\0\0\0\x01\0\0\0\x04", 8) + "memo";
-    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt)};
+    // A 300-byte text (its length's high byte in the decimal count), two columns of one name,
+    // and Visual FoxPro's varchar and nullable fields with their null flags.
+    const std::string longText = DBFBytes(0xF5, {{"TEXT", 'C', 44, 1}, {"TEXT", 'N', 3}}, std::string(300, 'x') + "401");
+    const std::string varchar =
+        DBFBytes(0x32, {{"NAME", 'V', 10}, {"NOTE", 'C', 4, 0, 0x02}, {"Q", 'Q', 4}, {"_NullFlags", '0', 1, 0, 0x05}},
+                 std::string("Bad\0\0\0\0\0\0\x03", 10) + "abcd" + std::string("\x01\x02\0\x02", 4) + "\x05");
+    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt), WithMemo(longText, ""), WithMemo(varchar, "")};
 }
 
 // --- Access databases and Excel workbooks from a file, in the reader process.
@@ -167,19 +183,25 @@ std::vector<TFuzzInput> ParadoxSeeds()
     QFile::remove(path);
     PX_boot();
     pxdoc_t* doc = PX_new();
-    auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 3 * sizeof(pxfield_t), "seed"));
-    const std::tuple<const char*, char, int> kinds[] = {{"Name", pxfAlpha, 20}, {"Age", pxfShort, 2}, {"Born", pxfDate, 4}};
-    for (int i = 0; i < 3; ++i) {
+    auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 5 * sizeof(pxfield_t), "seed"));
+    const std::tuple<const char*, char, int, int> kinds[] = {{"Name", pxfAlpha, 20, 0},
+                                                             {"Age", pxfShort, 2, 0},
+                                                             {"Born", pxfDate, 4, 0},
+                                                             {"Amount", pxfBCD, 17, 2},
+                                                             {"Raw", pxfBytes, 3, 0}};
+    for (int i = 0; i < 5; ++i) {
         fields[i].px_fname = PX_strdup(doc, std::get<0>(kinds[i]));
         fields[i].px_ftype = std::get<1>(kinds[i]);
         fields[i].px_flen = std::get<2>(kinds[i]);
-        fields[i].px_fdc = 0;
+        fields[i].px_fdc = std::get<3>(kinds[i]);
     }
-    if (PX_create_file(doc, fields, 3, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0) {
-        char record[26] = {};
+    if (PX_create_file(doc, fields, 5, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0) {
+        char record[46] = {};
         PX_put_data_alpha(doc, record, 20, const_cast<char*>("Yamada"));
         PX_put_data_short(doc, record + 20, 2, 42);
         PX_put_data_long(doc, record + 22, 4, PX_GregorianToSdn(2024, 1, 5) - 1721425);
+        PX_put_data_bcd(doc, record + 26, 2, const_cast<char*>("-12.25"));
+        PX_put_data_bytes(doc, record + 43, 3, const_cast<char*>("\x01\x02\x03"));
         PX_put_record(doc, record);
         PX_close(doc);
     }

@@ -66,6 +66,12 @@ void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::strin
         PX_put_data_long(doc, data, field.px_flen, PX_GregorianToSdn(y, m, d) - 1721425);
         break;
     }
+    case pxfBCD:
+        PX_put_data_bcd(doc, data, field.px_fdc, const_cast<char*>(value.c_str()));
+        break;
+    case pxfBytes:
+        PX_put_data_bytes(doc, data, field.px_flen, const_cast<char*>(value.data()));
+        break;
     case pxfMemoBLOb:
         PX_put_data_blob(doc, data, field.px_flen, const_cast<char*>(value.data()), static_cast<int>(value.size()));
         break;
@@ -86,7 +92,7 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
         fields[i].px_fname = PX_strdup(doc, columns[i].Name);
         fields[i].px_ftype = columns[i].Type;
         fields[i].px_flen = columns[i].Length;
-        fields[i].px_fdc = 0;
+        fields[i].px_fdc = columns[i].Decimals;
     }
     const QString base = SjisToQString(folder.Path()) + QLatin1Char('/') + QString::fromUtf8(name);
     if (PX_create_file(doc, fields, static_cast<int>(columns.size()), QFile::encodeName(base + ".DB").constData(),
@@ -177,4 +183,32 @@ void WriteDBase4Table(const TCSVFolder& folder, const char* name,
     memo.replace(0, header.size(), header);
     folder.Write(std::string(name) + ".DBF", table);
     folder.Write(std::string(name) + ".DBT", memo);
+}
+
+void WriteDBFTable(const TCSVFolder& folder, const char* name, uint8_t version, const std::vector<TDBFColumn>& columns,
+                   const std::vector<std::string>& records)
+{
+    const bool visualFoxPro = version >= 0x30 && version <= 0x32;
+    size_t recordSize = 1;
+    for (const TDBFColumn& column : columns)
+        recordSize += column.Length + (column.Type == 'C' ? 256 * column.Decimals : 0);
+    std::string table;
+    table += static_cast<char>(version);
+    table += "\x7C\x01\x05";
+    Le32(table, static_cast<uint32_t>(records.size()));
+    Le16(table, static_cast<uint16_t>(32 + 32 * columns.size() + 1 + (visualFoxPro ? 263 : 0)));
+    Le16(table, static_cast<uint16_t>(recordSize));
+    table.append(20, '\0');
+    for (const TDBFColumn& column : columns) {
+        Descriptor(table, column.Name, column.Type, column.Length);
+        table[table.size() - 32 + 17] = static_cast<char>(column.Decimals);
+        table[table.size() - 32 + 18] = static_cast<char>(column.Flags);
+    }
+    table += '\x0D';
+    if (visualFoxPro)
+        table.append(263, '\0');
+    for (const std::string& record : records)
+        table += ' ' + record;
+    table += '\x1A';
+    folder.Write(std::string(name) + ".DBF", table);
 }

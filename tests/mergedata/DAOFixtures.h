@@ -6,6 +6,7 @@
 #include "CSVFixtures.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct TParadoxColumn {
     const char* Name;
     char Type;
     int Length;
+    int Decimals = 0; // of a BCD number
 };
 // Writes name.DB (and name.MB for memos) with the records; the records listed in deleted
 // (from 0) are removed after writing.
@@ -32,3 +34,17 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
 // .DBT file of 512-byte blocks with their length headers.
 void WriteDBase4Table(const TCSVFolder& folder, const char* name,
                       const std::vector<std::pair<std::string, std::string>>& records);
+
+// One field descriptor of a dBASE or FoxPro table as its bytes give it.
+struct TDBFColumn {
+    const char* Name;
+    char Type;
+    uint8_t Length;
+    uint8_t Decimals = 0;
+    uint8_t Flags = 0;
+};
+// Writes name.DBF byte for byte: the version byte, the descriptors and the records, each
+// record the bytes of its fields after the deletion flag (a Visual FoxPro table gets its
+// back link).
+void WriteDBFTable(const TCSVFolder& folder, const char* name, uint8_t version, const std::vector<TDBFColumn>& columns,
+                   const std::vector<std::string>& records);

@@ -22,7 +22,7 @@ COLUMNS = [  # name, type, text length in characters, auto-increment
 ROWS = [
     [True, 7, -3, 1, 12.5, 1.5, 2.25, datetime.datetime(2024, 1, 5, 10, 20, 30), '山田', 'x',
      'メモ#http://example.jp/#続き', b'\x01\x02\x03'],
-    [False, None, None, 2, None, None, None, None, '佐藤', None, LONG_MEMO, None],
+    [False, None, None, 2, None, None, None, datetime.datetime(1850, 3, 1, 6, 0, 0), '佐藤', None, LONG_MEMO, None],
 ]
 
 
@@ -54,7 +54,9 @@ def rc4(key, length):
 
 def days(moment):
     delta = moment - datetime.datetime(1899, 12, 30)
-    return delta.days + delta.seconds / 86400.0
+    fraction = delta.seconds / 86400.0
+    # Before day zero the days count back and the time of day forward, as Access keeps them.
+    return delta.days - fraction if delta.days < 0 else delta.days + fraction
 
 
 class Builder:

@@ -1,7 +1,7 @@
 #pragma once
 // One dBASE or FoxPro table read from its bytes: the 32-byte header, the field descriptors
 // up to their terminator, and the records, deleted ones left out. Field types C N F D L M of
-// dBASE and FoxPro's I B Y T G; memos and general fields come from the .DBT file (dBASE III
+// dBASE and FoxPro's I B Y T G V Q; memos and general fields come from the .DBT file (dBASE III
 // blocks ended by 0x1A, dBASE IV blocks with their length) or the .FPT file (typed blocks of
 // the size its header gives). Text bytes are kept as they are (the tables are code page 932).
 // Every count, offset and block number is checked against the bytes there are before it is
@@ -26,6 +26,9 @@ private:
         char Type;
         size_t Offset;
         size_t Length;
+        // Bits of the null flags field: the value is null; the value is shorter than the field.
+        int NullBit = -1;
+        int LengthBit = -1;
     };
     void ReadHeader();
     void ReadDescriptors(size_t headerSize, size_t recordSize);
@@ -42,5 +45,7 @@ private:
     uint8_t m_version = 0;
     TDBFMemoKind m_memoKind = TDBFMemoKind::None;
     std::vector<TColumn> m_columns;
+    // Offset and length of FoxPro's hidden null flags field (none: length 0).
+    std::pair<size_t, size_t> m_nullFlags{0, 0};
     std::vector<size_t> m_records; // offsets of the live records
 };
