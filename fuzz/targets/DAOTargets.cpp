@@ -159,8 +159,9 @@ std::vector<TFuzzInput> AccessSeeds()
     QDir().mkpath(dir);
     QProcess::execute(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(RM_MDB_BUILDER), dir + QStringLiteral("/jet3.mdb"), QStringLiteral("3"),
-                       dir + QStringLiteral("/jet4.mdb"), QStringLiteral("4")});
-    for (const char* name : {"/jet3.mdb", "/jet4.mdb"})
+                       dir + QStringLiteral("/jet4.mdb"), QStringLiteral("4"), dir + QStringLiteral("/kinds.mdb"),
+                       QStringLiteral("4k")});
+    for (const char* name : {"/jet3.mdb", "/jet4.mdb", "/kinds.mdb"})
         if (TFuzzInput bytes = FileBytes(dir + QLatin1String(name)); !bytes.empty())
             seeds.push_back(std::move(bytes));
     return seeds;

@@ -3,6 +3,7 @@
 // one line of a date, time or date-and-time value.
 
 #include "DAOFixtures.h"
+#include "foundation/PathUtils.h"
 #include "mergedata/DAODataSet.h"
 #include "mergedata/OpenDataset.h"
 #include "mergedata/PutinInfo.h"
@@ -129,6 +130,25 @@ TEST(MomentFieldText, EachKindGivesWhatItsValueHolds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MomentFieldText(c.type, c.moment), c.text) << c.moment;
+}
+
+TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAndAnExtendedDateIsWhole)
+{
+    // 金額 Decimal(18, 2), 生 binary, 拡張 Access 2019's extended date and time, 添付 an
+    // attachment (its files lie in a hidden table).
+    TCSVFolder folder;
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    auto database = OpenPutinDatabase(dkAccess, PathCombine(folder.Path(), "kinds.mdb"));
+    TPutinTableRef ref = database->CreateTable();
+    ref->SetTableName(Sjis("種類"));
+    TDataSet& ds = ref->GetDataSet();
+    ds.Open();
+    const TFieldType types[] = {ftFloat, ftBlob, ftDateTime, ftBlob};
+    ASSERT_EQ(ds.FieldCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
+    EXPECT_EQ(RecordsOf(ds), "-1234.5|" +
+                                 std::string("\x00\x01\xFF", 3) + "|1265/06/14 12:45:00|~\n~|~|~|~");
 }
 
 TEST(ParadoxLayout, BCDNumbersAndBytesAreOffered)

@@ -32,7 +32,7 @@ bool BuildAccessDatabases(const TCSVFolder& folder)
     const QString dir = SjisToQString(folder.Path());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RM_MDB_BUILDER), dir + "/jet3.mdb", "3",
-                                                       dir + "/jet4.mdb", "4"});
+                                                       dir + "/jet4.mdb", "4", dir + "/kinds.mdb", "4k"});
     return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 

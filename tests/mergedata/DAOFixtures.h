@@ -15,7 +15,8 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 
 // Runs a program with its arguments; its standard output, empty when it fails.
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
-// jet3.mdb and jet4.mdb in the folder, built by make-mdb.py beside the tests.
+// jet3.mdb, jet4.mdb and kinds.mdb (Jet4's other kinds) in the folder, built by make-mdb.py
+// beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);
 
 // One Paradox field as pxlib writes it, and a record's values as texts ("" for null).
