@@ -6,6 +6,7 @@
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/dao/DAOReaderProcess.h"
+#include "mergedata/DBFBytes.h"
 #include "mergedata/dao/DBFTable.h"
 
 #include <QDir>
@@ -74,35 +75,10 @@ std::string Le(uint64_t value, int bytes)
     return out;
 }
 
-// A table of one record with the fields (name, type, length, decimal count, flags) and the
-// record's bytes.
-struct TSeedField {
-    const char* Name;
-    char Type;
-    uint8_t Length;
-    uint8_t Decimals = 0;
-    uint8_t Flags = 0;
-};
-
-std::string DBFBytes(uint8_t version, const std::vector<TSeedField>& fields, const std::string& record)
+// A table of one record with the fields and the record's bytes.
+std::string DBFBytes(uint8_t version, const std::vector<TDBFColumn>& fields, const std::string& record)
 {
-    const bool visual = version >= 0x30 && version <= 0x32;
-    const size_t header = 32 + 32 * fields.size() + 1 + (visual ? 263 : 0);
-    std::string out(1, static_cast<char>(version));
-    out += "\x7C\x01\x05" + Le(1, 4) + Le(static_cast<uint32_t>(header), 2) +
-           Le(static_cast<uint32_t>(record.size() + 1), 2) + std::string(17, '\0') + "\x13" + std::string(2, '\0');
-    for (const TSeedField& field : fields) {
-        std::string d(32, '\0');
-        d.replace(0, std::strlen(field.Name), field.Name);
-        d[11] = field.Type;
-        d[16] = static_cast<char>(field.Length);
-        d[17] = static_cast<char>(field.Decimals);
-        d[18] = static_cast<char>(field.Flags);
-        out += d;
-    }
-    out += '\x0D';
-    out.resize(header, '\0');
-    return out + " " + record + "\x1A";
+    return DBFTableBytes(version, fields, {record});
 }
 
 TFuzzInput WithMemo(const std::string& table, const std::string& memo)

@@ -42,6 +42,12 @@ std::string Le32(uint32_t v)
 
 const std::string kType = std::to_string(static_cast<int>(ftString));
 
+void WriteTable(const TCSVFolder& folder, const char* name, uint8_t version, const std::vector<TDBFColumn>& columns,
+                const std::vector<std::string>& records)
+{
+    folder.Write(std::string(name) + ".DBF", DBFTableBytes(version, columns, records));
+}
+
 TEST(DBFLayout, ALongTextKeepsTheHighByteOfItsLengthInTheDecimalCount)
 {
     // 300 bytes: 44 in the length byte, 1 in the decimal count. Clipper, FoxPro 2 and Visual
@@ -50,7 +56,7 @@ TEST(DBFLayout, ALongTextKeepsTheHighByteOfItsLengthInTheDecimalCount)
     for (const uint8_t version : {0x03, 0xF5, 0x30}) {
         SCOPED_TRACE(version);
         TCSVFolder folder;
-        WriteDBFTable(folder, "LONG", version, {{"TEXT", 'C', 44, 1}, {"AFTER", 'C', 5}}, {text + "after"});
+        WriteTable(folder, "LONG", version, {{"TEXT", 'C', 44, 1}, {"AFTER", 'C', 5}}, {text + "after"});
         EXPECT_EQ(TableOf(dkDBase, folder.Path(), "LONG"), "TEXT:" + kType + " AFTER:" + kType + " \n" + text + "|after");
     }
 }
@@ -58,7 +64,7 @@ TEST(DBFLayout, ALongTextKeepsTheHighByteOfItsLengthInTheDecimalCount)
 TEST(DBFLayout, TwoColumnsOfOneNameEachKeepTheirValuesUnderNamesOfTheirOwn)
 {
     TCSVFolder folder;
-    WriteDBFTable(folder, "TWICE", 0x03, {{"Point_ID", 'C', 4}, {"Point_ID", 'N', 3}}, {"a   401", "b   402"});
+    WriteTable(folder, "TWICE", 0x03, {{"Point_ID", 'C', 4}, {"Point_ID", 'N', 3}}, {"a   401", "b   402"});
     EXPECT_EQ(TableOf(dkDBase, folder.Path(), "TWICE"),
               "Point_ID:" + kType + " Point_ID1:" + std::to_string(static_cast<int>(ftFloat)) + " \na|401\nb|402");
 
@@ -86,7 +92,7 @@ TEST(DBFLayout, VisualFoxProVarcharIsTextAsLongAsItsNullFlagsSay)
 {
     // NAME has the length bit 0 of the null flags, NOTE (nullable) the null bit 1.
     TCSVFolder folder;
-    WriteDBFTable(folder, "VAR", 0x32, {{"NAME", 'V', 10}, {"NOTE", 'C', 4, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}},
+    WriteTable(folder, "VAR", 0x32, {{"NAME", 'V', 10}, {"NOTE", 'C', 4, 0, 0x02}, {"_NullFlags", '0', 1, 0, 0x05}},
                   {std::string("Bad \0\0\0\0\0\x04", 10) + "abcd" + "\x01", "0123456789    \x02",
                    std::string("\0\0\0\0\0\0\0\0\0\0", 10) + "    \x01"});
     EXPECT_EQ(TableOf(dkFoxPro, folder.Path(), "VAR"),
@@ -98,7 +104,7 @@ TEST(DBFLayout, AFoxProTimeAloneIsATimeOfDayOnDayZero)
     // CALL_TIME holds 13:35:38 on 1899-12-30 (Julian day 2415019), as FoxPro keeps a time;
     // OLD 06:00 on 1850-03-01, before that day.
     TCSVFolder folder;
-    WriteDBFTable(folder, "CALLS", 0x30, {{"CALL_DATE", 'T', 8}, {"CALL_TIME", 'T', 8}, {"OLD", 'T', 8}},
+    WriteTable(folder, "CALLS", 0x30, {{"CALL_DATE", 'T', 8}, {"CALL_TIME", 'T', 8}, {"OLD", 'T', 8}},
                   {Le32(2460315) + Le32(37230000) + Le32(2415019) + Le32(48938000) + Le32(2396818) + Le32(21600000)});
     auto database = OpenPutinDatabase(dkFoxPro, folder.Path());
     TPutinTableRef ref = database->CreateTable();

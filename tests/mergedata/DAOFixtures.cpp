@@ -184,31 +184,3 @@ void WriteDBase4Table(const TCSVFolder& folder, const char* name,
     folder.Write(std::string(name) + ".DBF", table);
     folder.Write(std::string(name) + ".DBT", memo);
 }
-
-void WriteDBFTable(const TCSVFolder& folder, const char* name, uint8_t version, const std::vector<TDBFColumn>& columns,
-                   const std::vector<std::string>& records)
-{
-    const bool visualFoxPro = version >= 0x30 && version <= 0x32;
-    size_t recordSize = 1;
-    for (const TDBFColumn& column : columns)
-        recordSize += column.Length + (column.Type == 'C' ? 256 * column.Decimals : 0);
-    std::string table;
-    table += static_cast<char>(version);
-    table += "\x7C\x01\x05";
-    Le32(table, static_cast<uint32_t>(records.size()));
-    Le16(table, static_cast<uint16_t>(32 + 32 * columns.size() + 1 + (visualFoxPro ? 263 : 0)));
-    Le16(table, static_cast<uint16_t>(recordSize));
-    table.append(20, '\0');
-    for (const TDBFColumn& column : columns) {
-        Descriptor(table, column.Name, column.Type, column.Length);
-        table[table.size() - 32 + 17] = static_cast<char>(column.Decimals);
-        table[table.size() - 32 + 18] = static_cast<char>(column.Flags);
-    }
-    table += '\x0D';
-    if (visualFoxPro)
-        table.append(263, '\0');
-    for (const std::string& record : records)
-        table += ' ' + record;
-    table += '\x1A';
-    folder.Write(std::string(name) + ".DBF", table);
-}

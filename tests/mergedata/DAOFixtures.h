@@ -4,6 +4,7 @@
 // tables by pxlib, dBASE IV memo files by the small writer here.
 
 #include "CSVFixtures.h"
+#include "DBFBytes.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,17 +36,3 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
 // .DBT file of 512-byte blocks with their length headers.
 void WriteDBase4Table(const TCSVFolder& folder, const char* name,
                       const std::vector<std::pair<std::string, std::string>>& records);
-
-// One field descriptor of a dBASE or FoxPro table as its bytes give it.
-struct TDBFColumn {
-    const char* Name;
-    char Type;
-    uint8_t Length;
-    uint8_t Decimals = 0;
-    uint8_t Flags = 0;
-};
-// Writes name.DBF byte for byte: the version byte, the descriptors and the records, each
-// record the bytes of its fields after the deletion flag (a Visual FoxPro table gets its
-// back link).
-void WriteDBFTable(const TCSVFolder& folder, const char* name, uint8_t version, const std::vector<TDBFColumn>& columns,
-                   const std::vector<std::string>& records);
