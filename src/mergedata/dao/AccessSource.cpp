@@ -229,6 +229,9 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
     }
     if (column.col_type == kExtendedDateTime)
         return StoredExtendedMoment(StoredBytes(column));
+    if (column.col_type == MDB_DATETIME)
+        // libmdb's text has no date before 1900 ("1900-01-00").
+        return StoredMoment(StoredBytes(column));
     if (length <= 0)
         return {};
     const std::string_view text(bound, std::min(static_cast<size_t>(length), kBindSize));
@@ -244,9 +247,6 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
     case MDB_DOUBLE:
     case MDB_NUMERIC:
         return NumberOf(text, false);
-    case MDB_DATETIME:
-        // libmdb's text has no date before 1900 ("1900-01-00").
-        return StoredMoment(StoredBytes(column));
     case MDB_TEXT:
         if (m_mdb->f->jet_version != MDB_VER_JET3) {
             const std::span<const unsigned char> bytes = StoredBytes(column);
@@ -296,8 +296,9 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
         const char* required = mdb_col_get_prop(column, "Required");
         field.Required = required && std::string_view(required) == "yes";
         store.push_back({field.Name, ftUnknown, field.Size});
-        // Kinds libmdb has no text for are read from their bytes, never bound (it would warn).
-        if (column->col_type == MDB_OLE || (field.Type != dbLongBinary && column->col_type != kExtendedDateTime))
+        // Kinds read from their bytes are never bound: libmdb would make a text of them for
+        // nothing (or warn that it has none).
+        if (column->col_type == MDB_OLE || (field.Type != dbLongBinary && field.Type != dbTimeStamp))
             mdb_bind_column(def, static_cast<int>(i + 1), bound[i].data(), &lengths[i]);
         fields.push_back(std::move(field));
     }
