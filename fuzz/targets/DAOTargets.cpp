@@ -7,6 +7,7 @@
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/dao/DAOReaderProcess.h"
+#include "mergedata/DBFBytes.h"
 #include "mergedata/dao/DBFTable.h"
 #include "mergedata/dao/ExcelStreamScan.h"
 
@@ -76,26 +77,12 @@ std::string Le(uint64_t value, int bytes)
     return out;
 }
 
-// A table of one record with the fields (name, type, length) and the record's bytes.
-// The header's language driver names the code page (0x13: 932).
-std::string DBFBytes(uint8_t version, const std::vector<std::tuple<const char*, char, uint8_t>>& fields,
-                     const std::string& record, char driver = '\x13')
+// A table of one record with the fields and the record's bytes; the header's language driver
+// names the code page (0x13: 932).
+std::string DBFBytes(uint8_t version, const std::vector<TDBFColumn>& fields, const std::string& record,
+                     char driver = '\x13')
 {
-    const bool visual = version >= 0x30 && version <= 0x32;
-    const size_t header = 32 + 32 * fields.size() + 1 + (visual ? 263 : 0);
-    std::string out(1, static_cast<char>(version));
-    out += "\x7C\x01\x05" + Le(1, 4) + Le(static_cast<uint32_t>(header), 2) +
-           Le(static_cast<uint32_t>(record.size() + 1), 2) + std::string(17, '\0') + driver + std::string(2, '\0');
-    for (const auto& [name, type, length] : fields) {
-        std::string d(32, '\0');
-        d.replace(0, std::strlen(name), name);
-        d[11] = type;
-        d[16] = static_cast<char>(length);
-        out += d;
-    }
-    out += '\x0D';
-    out.resize(header, '\0');
-    return out + " " + record + "\x1A";
+    return DBFTableBytes(version, fields, {record}, driver);
 }
 
 TFuzzInput WithMemo(const std::string& table, const std::string& memo)
@@ -116,8 +103,16 @@ std::vector<TFuzzInput> DBFSeeds()
     std::string fpt = std::string(4, '\0') + "\0\0\0\x40" + std::string(504, '\0');
     fpt += std::string("\0\0\0\x01\0\0\0\x04", 8) + "memo";
     const std::string cyrillic = DBFBytes(0x03, {{"NAME", 'C', 8}}, "\xCC\xEE\xF1\xEA\xE2\xE0  ", '\xC9');
-    const std::string western = DBFBytes(0x30, {{"NAME", 'C', 8}, {"M", 'M', 4}}, "\xA3" "5 caf\xE9 " + Le(8, 4), '\x03');
-    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt), WithMemo(cyrillic, ""), WithMemo(western, fpt)};
+    const std::string western =
+        DBFBytes(0x30, {{"NAME", 'C', 8}, {"M", 'M', 4}}, "\xA3" "5 caf\xE9 " + Le(8, 4), '\x03');
+    // A 300-byte text (its length's high byte in the decimal count), two columns of one name,
+    // and Visual FoxPro's varchar and nullable fields with their null flags.
+    const std::string longText = DBFBytes(0xF5, {{"TEXT", 'C', 44, 1}, {"TEXT", 'N', 3}}, std::string(300, 'x') + "401");
+    const std::string varchar =
+        DBFBytes(0x32, {{"NAME", 'V', 10}, {"NOTE", 'C', 4, 0, 0x02}, {"Q", 'Q', 4}, {"_NullFlags", '0', 1, 0, 0x05}},
+                 std::string("Bad\0\0\0\0\0\0\x03", 10) + "abcd" + std::string("\x01\x02\0\x02", 4) + "\x05");
+    return {WithMemo(dbase3, memo3), WithMemo(visual, fpt),   WithMemo(cyrillic, ""),
+            WithMemo(western, fpt),  WithMemo(longText, ""), WithMemo(varchar, "")};
 }
 
 // --- Access databases and Excel workbooks from a file, in the reader process.
@@ -149,8 +144,8 @@ std::vector<TFuzzInput> AccessSeeds()
     QProcess::execute(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(RM_MDB_BUILDER), dir + QStringLiteral("/jet3.mdb"), QStringLiteral("3"),
                        dir + QStringLiteral("/jet4.mdb"), QStringLiteral("4"), dir + QStringLiteral("/jet3-cp1252.mdb"),
-                       QStringLiteral("3:1252")});
-    for (const char* name : {"/jet3.mdb", "/jet4.mdb", "/jet3-cp1252.mdb"})
+                       QStringLiteral("3:1252"), dir + QStringLiteral("/kinds.mdb"), QStringLiteral("4k")});
+    for (const char* name : {"/jet3.mdb", "/jet4.mdb", "/jet3-cp1252.mdb", "/kinds.mdb"})
         if (TFuzzInput bytes = FileBytes(dir + QLatin1String(name)); !bytes.empty())
             seeds.push_back(std::move(bytes));
     return seeds;
@@ -174,20 +169,26 @@ TFuzzInput ParadoxSeed(const char* file, int codePage, const char* name)
     QFile::remove(path);
     PX_boot();
     pxdoc_t* doc = PX_new();
-    auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 3 * sizeof(pxfield_t), "seed"));
-    const std::tuple<const char*, char, int> kinds[] = {{"Name", pxfAlpha, 20}, {"Age", pxfShort, 2}, {"Born", pxfDate, 4}};
-    for (int i = 0; i < 3; ++i) {
+    auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 5 * sizeof(pxfield_t), "seed"));
+    const std::tuple<const char*, char, int, int> kinds[] = {{"Name", pxfAlpha, 20, 0},
+                                                             {"Age", pxfShort, 2, 0},
+                                                             {"Born", pxfDate, 4, 0},
+                                                             {"Amount", pxfBCD, 17, 2},
+                                                             {"Raw", pxfBytes, 3, 0}};
+    for (int i = 0; i < 5; ++i) {
         fields[i].px_fname = PX_strdup(doc, std::get<0>(kinds[i]));
         fields[i].px_ftype = std::get<1>(kinds[i]);
         fields[i].px_flen = std::get<2>(kinds[i]);
-        fields[i].px_fdc = 0;
+        fields[i].px_fdc = std::get<3>(kinds[i]);
     }
-    if (PX_create_file(doc, fields, 3, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0) {
+    if (PX_create_file(doc, fields, 5, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0) {
         PX_set_value(doc, "codepage", static_cast<float>(codePage));
-        char record[26] = {};
+        char record[46] = {};
         PX_put_data_alpha(doc, record, 20, const_cast<char*>(name));
         PX_put_data_short(doc, record + 20, 2, 42);
         PX_put_data_long(doc, record + 22, 4, PX_GregorianToSdn(2024, 1, 5) - 1721425);
+        PX_put_data_bcd(doc, record + 26, 2, const_cast<char*>("-12.25"));
+        PX_put_data_bytes(doc, record + 43, 3, const_cast<char*>("\x01\x02\x03"));
         PX_put_record(doc, record);
         PX_close(doc);
     }

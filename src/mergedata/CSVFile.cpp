@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
 constexpr size_t kMinBlockSize = size_t{4} << 10;
 constexpr size_t kWindowSize = size_t{64} << 10;
-// The platform's limit on one line; a file beyond it is no table of records.
-constexpr size_t kMaxLineBytes = size_t{64} << 20;
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 } // namespace
@@ -121,7 +119,7 @@ void TCSVFile::FillPassBuffer()
         m_begin = 0;
     }
     if (m_have == m_block.size()) {
-        if (m_have >= kMaxLineBytes)
+        if (m_have >= kCSVMaxLineBytes)
             throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
         // A small file takes a block of its size; one that grows meanwhile doubles it.
         const size_t rest = m_fileSize > m_blockOffset ? static_cast<size_t>(m_fileSize - m_blockOffset) : 0;
@@ -146,8 +144,9 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
         if (complete || (m_eof && p != begin)) {
             start = m_blockOffset + m_begin;
             line = std::string_view(begin, static_cast<size_t>(p - begin));
-            if (p != end)
-                p += (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
+            const size_t breakSize = p == end ? 0 : (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
+            m_lineBreak = breakSize == 0 ? std::string_view() : breakSize == 2 ? "\r\n" : *p == '\r' ? "\r" : "\n";
+            p += breakSize;
             m_begin = static_cast<size_t>(p - m_block.data());
             m_passEnd = m_blockOffset + m_begin;
             ++m_lineNumber;
@@ -157,6 +156,14 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
             return false;
         FillPassBuffer();
     }
+}
+
+void TCSVFile::RestartPassAt(uint64_t offset, int64_t lineNumber)
+{
+    m_blockOffset = m_passEnd = offset;
+    m_begin = m_have = 0;
+    m_eof = false;
+    m_lineNumber = lineNumber;
 }
 
 void TCSVFile::EndPass()

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+// The platform's limit on one line, and on one record of lines.
+constexpr size_t kCSVMaxLineBytes = size_t{64} << 20;
+
 // The name after the last "/".
 AnsiString FileNamePart(const AnsiString& path);
 
@@ -54,10 +57,14 @@ public:
     // break, valid until the next call), false after the last. A line longer than the
     // platform's limit raises EDatabaseError naming the file and the line.
     bool NextLine(uint64_t& start, std::string_view& line);
-    // 1-based number of the line NextLine gave last.
+    // 1-based number of the line NextLine gave last, and its line break (empty at the end).
     int64_t LineNumber() const { return m_lineNumber; }
+    std::string_view LineBreak() const { return m_lineBreak; }
     // The offset after the last line given, with its line break.
     uint64_t PassEnd() const { return m_passEnd; }
+    // The pass goes on from an offset it gave as a PassEnd, the line there numbered after
+    // lineNumber.
+    void RestartPassAt(uint64_t offset, int64_t lineNumber);
     // Frees what the pass needed.
     void EndPass();
 
@@ -85,6 +92,7 @@ private:
     size_t m_have = 0;
     bool m_eof = false;
     int64_t m_lineNumber = 0;
+    std::string_view m_lineBreak;
     uint64_t m_passEnd = 0;
 
     // The last bytes read at an offset, which serve the lines after it.

@@ -89,35 +89,81 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     return made;
 }
 
+std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
+                                           bool* changed) const
+{
+    if (!IsTextLine(raw, m_encoding))
+        throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
+    return ModelTextOf(raw, m_encoding, converted, changed);
+}
+
+bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
+                                    std::string& record) const
+{
+    const uint64_t resume = file.PassEnd();
+    const int64_t firstLine = file.LineNumber();
+    record.assign(first);
+    std::string_view lineBreak = file.LineBreak();
+    uint64_t start = 0;
+    std::string_view raw;
+    std::string converted;
+    while (file.NextLine(start, raw)) {
+        const std::string_view line = TextOfLine(file, raw, converted);
+        // Past the limit the record is only followed to where its value closes.
+        if (record.size() <= kCSVMaxLineBytes) {
+            record += lineBreak;
+            record += line;
+        }
+        lineBreak = file.LineBreak();
+        if (!EndsInsideQuote(line, format)) {
+            if (record.size() > kCSVMaxLineBytes)
+                throw EDatabaseError(file.LineMessage(firstLine, "行目が長すぎます"));
+            return true;
+        }
+    }
+    file.RestartPassAt(resume, firstLine);
+    return false;
+}
+
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
 {
     m_encoding = file.TextEncoding();
     TFieldNamer namer(m_columns, format);
     TLineAnalyzer analyzer(m_columns, format);
     bool header = format.HeaderLine;
+    // A quoted value runs on over line breaks to its closing quote; one that no later line
+    // closes ends at its line, and once one has run to the end of the file none can close.
+    bool quotesCanClose = true;
     uint64_t start = 0;
     std::string_view raw;
     std::string converted;
+    std::string record;
     while (file.NextLine(start, raw)) {
-        if (!IsTextLine(raw, m_encoding))
-            throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
         bool changed = false;
-        const std::string_view line = ModelTextOf(raw, m_encoding, converted, &changed);
+        const std::string_view line = TextOfLine(file, raw, converted, &changed);
         if (changed && !header)
             NoteChangedValues(raw, format, static_cast<int64_t>(m_lineStarts.size()) + 1);
         if (!header && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(Sjis("「") + FileNamePart(file.FileName()) + Sjis("」は行が多すぎます"));
-        try {
-            if (header) {
-                namer.ProcessLine(line);
-                header = false;
-                continue;
-            }
+        if (!header)
             m_lineStarts.push_back(start);
-            analyzer.ProcessLine(line);
-        } catch (const EDatabaseError&) {
-            throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目の項目が多すぎます"));
-        }
+        TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;
+        header = false;
+        const int64_t lineNumber = file.LineNumber();
+        const auto process = [&](std::string_view text) {
+            try {
+                return processor.ProcessLine(text);
+            } catch (const EDatabaseError&) {
+                throw EDatabaseError(file.LineMessage(lineNumber, "行目の項目が多すぎます"));
+            }
+        };
+        if (!process(line) || !quotesCanClose)
+            continue;
+        // The fields of the line so far are the first ones of the record, as long or shorter.
+        if (JoinQuotedLines(file, format, line, record))
+            process(record);
+        else
+            quotesCanClose = false;
     }
     m_lineStarts.push_back(file.PassEnd());
     m_lineStarts.shrink_to_fit();

@@ -1,6 +1,7 @@
 #pragma once
-// Where the data lines of one delimited text file start, the columns one pass over the file
-// found, and how its bytes are read. An index never changes once made, so every table open on
+// Where the data records of one delimited text file start, the columns one pass over the file
+// found, and how its bytes are read. A record is one line, or the lines a quoted value runs
+// on over. An index never changes once made, so every table open on
 // one unchanged file with one format (the data grid's and the binding's) shares one: it is
 // found by the file's device, inode, size and modification time, and lives while a table
 // holds it.
@@ -30,7 +31,7 @@ public:
     TCSVEncoding Encoding() const { return m_encoding; }
     const std::vector<TCSVFieldDef>& Columns() const { return m_columns; }
     int RowCount() const { return static_cast<int>(m_lineStarts.size()) - 1; }
-    // The bytes of the data line in file order, its line break included.
+    // The bytes of the data record in file order, its last line break included.
     uint64_t LineStart(int line) const { return m_lineStarts.at(static_cast<size_t>(line)); }
     uint64_t LineEnd(int line) const { return m_lineStarts.at(static_cast<size_t>(line) + 1); }
 
@@ -40,6 +41,15 @@ public:
 private:
     TCSVLineIndex() = default;
     void Load(TCSVFile& file, const TCSVFormat& format);
+    // The line's text as the model reads it, changed telling whether a character took another
+    // form; raises the error of a line that is no text.
+    std::string_view TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
+                                bool* changed = nullptr) const;
+    // The lines after first, which ends inside a quoted value, joined to it with their line
+    // breaks up to the line where no value is left open, into record. False when every line to
+    // the end of the file leaves one open: the pass is back after first.
+    bool JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
+                         std::string& record) const;
     void FinishColumns();
     // Notes each value of a data line whose conversion changed it.
     void NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record);

@@ -16,16 +16,15 @@ std::string_view TCSVRowValues::Value(int k) const
     return std::string_view(Bytes).substr(start, Ends[static_cast<size_t>(k)] - start);
 }
 
-void ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value)
+namespace {
+
+// Reads the rest of a field from the cursor, inside quotes or not; true when the bytes end
+// inside them.
+bool ReadFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value, bool quoted)
 {
     const char quote = format.Delimiter;
     const char separator = format.Separator;
     const char* p = cursor;
-    bool quoted = false;
-    if (p != end && *p == quote) {
-        quoted = true;
-        ++p;
-    }
     // Bytes are appended in runs; a run ends where the value differs from the line.
     const char* run = p;
     while (p != end) {
@@ -58,6 +57,30 @@ void ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, s
     }
     value.append(run, p);
     cursor = p;
+    return quoted;
+}
+
+} // namespace
+
+bool ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value)
+{
+    const bool quoted = cursor != end && *cursor == format.Delimiter;
+    if (quoted)
+        ++cursor;
+    return ReadFieldRest(cursor, end, format, value, quoted);
+}
+
+bool EndsInsideQuote(std::string_view continuation, const TCSVFormat& format)
+{
+    std::string value;
+    const char* p = continuation.data();
+    const char* const end = p + continuation.size();
+    bool inside = ReadFieldRest(p, end, format, value, true);
+    while (p != end && *p == format.Separator && ++p != end) {
+        value.clear();
+        inside = ReadToken(p, end, format, value);
+    }
+    return inside;
 }
 
 AnsiString DefaultColumnName(int32_t index)
@@ -67,10 +90,11 @@ AnsiString DefaultColumnName(int32_t index)
 
 // --- TLineProcessor
 
-void TLineProcessor::ProcessLine(std::string_view line)
+bool TLineProcessor::ProcessLine(std::string_view line)
 {
     const char* p = line.data();
     const char* const end = p + line.size();
+    bool inside = false;
     for (size_t index = 0; p != end; ++index) {
         if (index == m_columns.size()) {
             if (index == kMaxColumns)
@@ -78,11 +102,12 @@ void TLineProcessor::ProcessLine(std::string_view line)
             m_columns.emplace_back(static_cast<int32_t>(index));
         }
         m_value.clear();
-        ReadToken(p, end, m_format, m_value);
+        inside = ReadToken(p, end, m_format, m_value);
         ProcessField(m_columns[index], m_value);
         if (p != end && *p == m_format.Separator)
             ++p;
     }
+    return inside;
 }
 
 void TFieldNamer::ProcessField(TCSVFieldDef& column, std::string_view value)

@@ -48,10 +48,15 @@ struct TCSVRowValues {
 };
 
 // Reads one field from the cursor, appending its value: a field that begins with the quote
-// is quoted, where a doubled quote is one quote and the separator is part of the value; the
-// field ends at an unquoted separator (the cursor stays on it) or at the end of the line. A
-// lead byte at the very end of the line is dropped.
-void ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value);
+// is quoted, where a doubled quote is one quote and the separator and line breaks are part
+// of the value; the field ends at an unquoted separator (the cursor stays on it) or at the
+// end of the bytes. A lead byte at the very end of them is dropped. True when the bytes end
+// inside the quotes.
+bool ReadToken(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value);
+
+// Whether a line that goes on with a quoted value begun on the line before it ends inside a
+// quoted value again.
+bool EndsInsideQuote(std::string_view continuation, const TCSVFormat& format);
 
 class TLineProcessor {
 public:
@@ -61,8 +66,9 @@ public:
     }
     virtual ~TLineProcessor() = default;
 
-    // Walks the line's fields; a field beyond the known columns adds one.
-    void ProcessLine(std::string_view line);
+    // Walks the line's fields; a field beyond the known columns adds one. True when the line
+    // ends inside a quoted value.
+    bool ProcessLine(std::string_view line);
 
 protected:
     virtual void ProcessField(TCSVFieldDef& column, std::string_view value) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/MessageService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 
@@ -36,6 +37,29 @@ TFieldType DAOFieldType(const TDAOField& field)
     default:
         return ftUnknown;
     }
+}
+
+std::vector<AnsiString> DistinctFieldNames(const std::vector<TDAOField>& fields)
+{
+    std::vector<AnsiString> names;
+    names.reserve(fields.size());
+    const auto given = [&](const AnsiString& name) {
+        return std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return SameTextIgnoringCase(n, name); });
+    };
+    const auto someFieldsOwn = [&](const AnsiString& name) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const TDAOField& f) { return SameTextIgnoringCase(f.Name, name); });
+    };
+    for (const TDAOField& field : fields) {
+        AnsiString name = field.Name;
+        for (int n = 1; given(name); ++n) {
+            name = field.Name + std::to_string(n);
+            while (someFieldsOwn(name))
+                name = field.Name + std::to_string(++n);
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 AnsiString WithoutHyperlinkAddress(AnsiString text)
@@ -132,10 +156,12 @@ void TDAODataSet::InternalClose()
 void TDAODataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
-    for (const TDAOField& field : m_recordset->Fields()) {
-        const TFieldType type = DAOFieldType(field);
-        const int32_t size = type == ftString ? (field.Size > 0 ? field.Size : 255) : 0;
-        FieldDefs().Add(field.Name, type, size, field.Required);
+    const std::vector<TDAOField>& fields = m_recordset->Fields();
+    const std::vector<AnsiString> names = DistinctFieldNames(fields);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TFieldType type = DAOFieldType(fields[i]);
+        const int32_t size = type == ftString ? (fields[i].Size > 0 ? fields[i].Size : 255) : 0;
+        FieldDefs().Add(names[i], type, size, fields[i].Required);
     }
 }
 

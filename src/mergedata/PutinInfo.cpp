@@ -50,17 +50,40 @@ TStrings MemoLines(TDataSet& dataSet, const TField& field)
     return lines;
 }
 
+} // namespace
+
+AnsiString MomentFieldText(TFieldType type, TDateTime moment)
+{
+    // "YYYY/MM/DD HH:NN:SS": a time field gives its time, a date field its date, and a
+    // date-and-time value what it holds, so that a date or a time format finds it whole: a
+    // day with no time of day its date, a time on the calendar's day zero (a time alone, as
+    // Access and FoxPro keep one) its time.
+    const QString text = FormatDateTimeFixed(moment);
+    const bool dayZero = moment >= 0 && moment < 1;
+    const bool timeOfDay = text.mid(11) != QStringLiteral("00:00:00");
+    if (type == ftTime || (type == ftDateTime && dayZero && timeOfDay))
+        return text.mid(11).toStdString();
+    if (type == ftDate || !timeOfDay)
+        return text.left(10).toStdString();
+    return text.toStdString();
+}
+
+namespace {
+
 TStrings FieldLines(TDataSet& dataSet, const TField& field)
 {
     if (field.DataType() == ftMemo || field.DataType() == ftFmtMemo)
         return MemoLines(dataSet, field);
     if (field.IsNull())
         return {AnsiString()};
-    if (!IsDateFieldType(field.DataType()))
-        return {field.AsString()};
-    // "YYYY/MM/DD HH:NN:SS": a time-only field gives its time, the others their date.
-    const QString moment = FormatDateTimeFixed(field.AsDateTime());
-    return {(field.DataType() == ftTime ? moment.mid(11) : moment.left(10)).toStdString()};
+    if (!IsDateFieldType(field.DataType())) {
+        // A text's line breaks (a CSV value in quotes over lines) start lines of their own.
+        AnsiString text = field.AsString();
+        if (text.find_first_of("\r\n") == AnsiString::npos)
+            return {std::move(text)};
+        return SplitTextLines(text);
+    }
+    return {MomentFieldText(field.DataType(), field.AsDateTime())};
 }
 
 } // namespace

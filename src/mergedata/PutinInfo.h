@@ -14,6 +14,8 @@
 // or one with a ".." part leaves the folder and gives none. A value without an extension
 // names the image file of that base name.
 AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value);
+// The one line a date, time or date-and-time field gives the merge.
+AnsiString MomentFieldText(TFieldType type, TDateTime moment);
 
 class TPutinInfo {
 public:

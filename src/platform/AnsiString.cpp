@@ -175,7 +175,8 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
         if (IsSjisLeadByte(x)) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1])
+            // A lead byte that ends the text (a name cut inside a character) is a byte like any.
+            if (x != y || (i + 1 < a.size() && a[i + 1] != b[i + 1]))
                 return false;
             ++i;
         } else if (std::tolower(x) != std::tolower(y)) {

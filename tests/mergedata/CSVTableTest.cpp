@@ -517,3 +517,49 @@ TEST(CSVTable, APersistentFieldReadsItsColumnConverted)
 }
 
 } // namespace
+
+TEST(CSVTable, AQuotedValueRunsOnOverLineBreaksToItsClosingQuote)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* records;
+    } cases[] = {
+        {"a break inside quotes stays in the value", "Lang,Text,Note\nEnglish,\"Hello\nWorld\",note\nJa,x,y\n",
+         "English|Hello\nWorld|note\nJa|x|y"},
+        {"CR LF and CR are kept as they are", "A,B\r\n\"1\r\n2\r3\",b\r\nc,d\r\n", "1\r\n2\r3|b\nc|d"},
+        {"an empty line inside quotes belongs to the value", "A,B\n\"x\n\n\"\"y\"\"\",z\n", "x\n\n\"y\"|z"},
+        {"a value closed and another opened on the next line", "A,B,C\n\"a\nb\",\"c\nd\",e\nf,g,h\n",
+         "a\nb|c\nd|e\nf|g|h"},
+        {"a quote never closed ends at its line", "A,B\n\"x,y\nz,w\n", "x,y|~\nz|w"},
+        {"the lines after it are records again", "A,B\np,\"q\n\"\"x,y\n", "p|q\nx|y"},
+        {"a quoted value at the end of the file without a break", "A\n\"a\nb\"", "a\nb"},
+    };
+    TCSVFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCSVTable table;
+        table.SetFilename(folder.Write("q.csv", c.bytes));
+        table.Open();
+        EXPECT_EQ(RecordsOf(table), c.records);
+        table.Close();
+    }
+    TCSVTable table;
+    table.SetFilename(folder.Write("h.csv", "\"A\nB\",C\n1,2\n"));
+    table.Open();
+    EXPECT_EQ(table.Fields(0).FieldName(), "A\nB");
+    table.Close();
+    table.SetFilename(folder.Write("s.csv", "A,B\nx,\"1\n22\n333\"\n"));
+    table.Open();
+    EXPECT_EQ(table.Fields(1).Size(), 8) << "the size counts the value with its line breaks";
+}
+
+TEST(CSVTable, AUtf8QuotedValueOverLinesIsConvertedLineByLine)
+{
+    // UTF-8 lines are converted one by one, the breaks between them kept.
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Write("u.csv", "\xEF\xBB\xBF名前,住所\n山田,\"東京都\n千代田区\"\n"));
+    table.Open();
+    EXPECT_EQ(RecordsOf(table), Sjis("山田|東京都\n千代田区"));
+}

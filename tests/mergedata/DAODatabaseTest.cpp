@@ -648,7 +648,7 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
             TFieldType type;
             int size;
         } fields[] = {{"有効", ftBoolean, 0}, {"小数", ftSmallint, 0}, {"整数", ftSmallint, 0}, {"番号", ftAutoInc, 0},
-                      {"金額", ftCurrency, 0}, {"単精度", ftFloat, 0},  {"倍精度", ftFloat, 0},   {"日時", ftDate, 0},
+                      {"金額", ftCurrency, 0}, {"単精度", ftFloat, 0},  {"倍精度", ftFloat, 0},   {"日時", ftDateTime, 0},
                       {"氏名", ftString, 20},  {"無長", ftString, 255}, {"備考", ftMemo, 0},     {"画像", ftBlob, 0}};
         ASSERT_EQ(ds.FieldCount(), 12);
         for (int i = 0; i < 12; ++i) {
@@ -659,7 +659,8 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
         }
         EXPECT_EQ(ds.RecordCount(), 2);
         const AnsiString expected =
-            Sjis("True|7|-3|1|12.5|1.5|2.25|2024/01/05|山田|x|メモ続き|\x01\x02\x03\nFalse|~|~|2|~|~|~|~|佐藤|~|aあ");
+            Sjis("True|7|-3|1|12.5|1.5|2.25|2024/01/05 10:20:30|山田|x|メモ続き|\x01\x02\x03\n"
+                 "False|~|~|2|~|~|~|1850/03/01 06:00:00|佐藤|~|aあ");
         EXPECT_EQ(RecordsOf(ds).substr(0, expected.size()), expected);
         ds.Last();
         const AnsiString memo = Field(ds, "備考");

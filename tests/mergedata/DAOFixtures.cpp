@@ -51,7 +51,8 @@ bool BuildAccessDatabases(const TCSVFolder& folder)
     const QString dir = SjisToQString(folder.Path());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RM_MDB_BUILDER), dir + "/jet3.mdb", "3",
-                                                       dir + "/jet4.mdb", "4", dir + "/jet3-cp1252.mdb", "3:1252"});
+                                                       dir + "/jet4.mdb", "4", dir + "/jet3-cp1252.mdb", "3:1252",
+                                                       dir + "/kinds.mdb", "4k"});
     return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
@@ -85,6 +86,12 @@ void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::strin
         PX_put_data_long(doc, data, field.px_flen, PX_GregorianToSdn(y, m, d) - 1721425);
         break;
     }
+    case pxfBCD:
+        PX_put_data_bcd(doc, data, field.px_fdc, const_cast<char*>(value.c_str()));
+        break;
+    case pxfBytes:
+        PX_put_data_bytes(doc, data, field.px_flen, const_cast<char*>(value.data()));
+        break;
     case pxfMemoBLOb:
         PX_put_data_blob(doc, data, field.px_flen, const_cast<char*>(value.data()), static_cast<int>(value.size()));
         break;
@@ -106,7 +113,7 @@ bool WriteParadoxTable(const TCSVFolder& folder, const char* name, const std::ve
         fields[i].px_fname = PX_strdup(doc, columns[i].Name);
         fields[i].px_ftype = columns[i].Type;
         fields[i].px_flen = columns[i].Length;
-        fields[i].px_fdc = 0;
+        fields[i].px_fdc = columns[i].Decimals;
     }
     const QString base = SjisToQString(folder.Path()) + QLatin1Char('/') + QString::fromUtf8(name);
     if (PX_create_file(doc, fields, static_cast<int>(columns.size()), QFile::encodeName(base + ".DB").constData(),

@@ -4,8 +4,10 @@
 // tables by pxlib, dBASE IV memo files by the small writer here.
 
 #include "CSVFixtures.h"
+#include "DBFBytes.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,8 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
 // An xlwt workbook of one sheet "S" holding "A" whose DIMENSION record claims that many rows.
 bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows);
-// jet3.mdb, jet4.mdb and jet3-cp1252.mdb (an Access 97 database of code page 1252) in the
-// folder, built by make-mdb.py beside the tests.
+// jet3.mdb, jet4.mdb, jet3-cp1252.mdb (an Access 97 database of code page 1252) and kinds.mdb
+// (Jet4's other kinds) in the folder, built by make-mdb.py beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);
 
 // One Paradox field as pxlib writes it, and a record's values as texts ("" for null).
@@ -25,6 +27,7 @@ struct TParadoxColumn {
     const char* Name;
     char Type;
     int Length;
+    int Decimals = 0; // of a BCD number
 };
 // Writes name.DB (and name.MB for memos) with the records; the records listed in deleted
 // (from 0) are removed after writing.

@@ -192,11 +192,16 @@ TEST(PutinBinding, AChangedFieldListIsRebuiltAtReset)
 
 TEST(PutinBinding, ValuesByFieldKind)
 {
-    TRowTable table({{"Memo", ftMemo, 0}, {"D", ftDate, 0}, {"DT", ftDateTime, 0}, {"T", ftTime, 0}, {"N", ftInteger, 0}});
+    TRowTable table({{"Memo", ftMemo, 0},
+                     {"D", ftDate, 0},
+                     {"DT", ftDateTime, 0},
+                     {"T", ftTime, 0},
+                     {"N", ftInteger, 0},
+                     {"S", ftString, 20}});
     TDateTime moment = 0;
     ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 13, 4, 9}, moment));
-    table.AddRow({AnsiString("one\r\ntwo\nthree"), moment, moment, moment, int64_t{42}});
-    table.AddRow({AnsiString(""), TDataValue(), TDataValue(), TDataValue(), TDataValue()});
+    table.AddRow({AnsiString("one\r\ntwo\nthree"), moment, moment, moment, int64_t{42}, AnsiString("Hello\nWorld")});
+    table.AddRow({AnsiString(""), TDataValue(), TDataValue(), TDataValue(), TDataValue(), AnsiString("one")});
     auto database = std::make_unique<TVectorDatabase>();
     database->Tables["t"] = table;
     TPutinInfo info;
@@ -212,11 +217,13 @@ TEST(PutinBinding, ValuesByFieldKind)
     } cases[] = {
         {0, "Memo", {"one", "two", "three"}},
         {0, "D", {"2024/03/05"}},
-        {0, "DT", {"2024/03/05"}},
+        {0, "DT", {"2024/03/05 13:04:09"}}, // whole, so that a date or a time format finds it
         {0, "T", {"13:04:09"}},
         {0, "N", {"42"}},
         {1, "Memo", {""}}, // an empty memo is one empty line
         {1, "D", {""}},
+        {0, "S", {"Hello", "World"}}, // a text's line break starts a line
+        {1, "S", {"one"}},
     };
     for (const auto& c : cases) {
         info.SetDataIndex(c.label);

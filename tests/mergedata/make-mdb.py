@@ -6,13 +6,18 @@
 # database of another code page (VERSION 3:1252) names it in its header and holds a table
 # "Prices" of texts in that code page.
 #
-#   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3, 4 or 3:CODEPAGE
+#   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3, 4, 3:CODEPAGE or 4k (a table
+#                                                 "種類" of the Jet4 kinds Decimal, binary,
+#                                                 extended date, attachment)
 import datetime
 import struct
 import sys
 
 BOOL, BYTE, INT, LONG, MONEY, FLOAT, DOUBLE, DATETIME, TEXT, OLE, MEMO = 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12
-FIXED_SIZE = {BOOL: 0, BYTE: 1, INT: 2, LONG: 4, MONEY: 8, FLOAT: 4, DOUBLE: 8, DATETIME: 8}
+BINARY, NUMERIC, COMPLEX, EXTDATE = 9, 0x10, 0x12, 0x14
+FIXED_SIZE = {BOOL: 0, BYTE: 1, INT: 2, LONG: 4, MONEY: 8, FLOAT: 4, DOUBLE: 8, DATETIME: 8, NUMERIC: 17, COMPLEX: 4,
+              EXTDATE: 42}
+NUMERIC_SCALE = 2  # of precision 18
 LONG_MEMO = 'a' + 'あ' * 35000  # 70,001 bytes in Shift-JIS
 
 COLUMNS = [  # name, type, text length in characters, auto-increment
@@ -24,7 +29,7 @@ COLUMNS = [  # name, type, text length in characters, auto-increment
 ROWS = [
     [True, 7, -3, 1, 12.5, 1.5, 2.25, datetime.datetime(2024, 1, 5, 10, 20, 30), '山田', 'x',
      'メモ#http://example.jp/#続き', b'\x01\x02\x03'],
-    [False, None, None, 2, None, None, None, None, '佐藤', None, LONG_MEMO, None],
+    [False, None, None, 2, None, None, None, datetime.datetime(1850, 3, 1, 6, 0, 0), '佐藤', None, LONG_MEMO, None],
 ]
 
 
@@ -57,7 +62,9 @@ def rc4(key, length):
 
 def days(moment):
     delta = moment - datetime.datetime(1899, 12, 30)
-    return delta.days + delta.seconds / 86400.0
+    fraction = delta.seconds / 86400.0
+    # Before day zero the days count back and the time of day forward, as Access keeps them.
+    return delta.days - fraction if delta.days < 0 else delta.days + fraction
 
 
 class Builder:
@@ -122,6 +129,18 @@ class Builder:
         if kind == FLOAT: return struct.pack('<f', v)
         if kind == DOUBLE: return struct.pack('<d', v)
         if kind == DATETIME: return struct.pack('<d', days(v))
+        if kind == NUMERIC:
+            # The sign, then the digits' integer as four 32-bit words, the most significant first.
+            n = round(abs(v) * 10 ** NUMERIC_SCALE)
+            words = [(n >> (32 * k)) & 0xFFFFFFFF for k in (3, 2, 1, 0)]
+            return bytes([0x80 if v < 0 else 0]) + struct.pack('<4I', *words)
+        if kind == COMPLEX: return struct.pack('<I', v)
+        if kind == EXTDATE:
+            # Days from 0001-01-01 (day 0), 100-ns ticks of the day, the precision.
+            day = v.date() - datetime.date(1, 1, 1)
+            ticks = (v.hour * 3600 + v.minute * 60 + v.second) * 10 ** 7 + v.microsecond * 10
+            return ('%019d:%019d:7' % (day.days, ticks)).encode('ascii').ljust(42, b'\0')
+        if kind == BINARY: return v
         if kind == TEXT: return j.text(v)
         data = j.text(v) if kind == MEMO else v
         if len(data) < 1000:
@@ -181,7 +200,8 @@ class Builder:
                 block += struct.pack('<BHHHHHHBHH', kind, i, offset_v, i, 0x409, 0x3A4 if kind in (TEXT, MEMO) else 0,
                                      0, flags, offset_f, size)
             else:
-                block += struct.pack('<BIHHHHHBBIHH', kind, 0, i, offset_v, i, 0x409 if kind in (TEXT, MEMO) else 0,
+                collation = 0x409 if kind in (TEXT, MEMO) else (18 | NUMERIC_SCALE << 8) if kind == NUMERIC else 0
+                block += struct.pack('<BIHHHHHBBIHH', kind, 0, i, offset_v, i, collation,
                                      0, flags, 0, 0, offset_f, size)
             if kind in FIXED_SIZE:
                 fixed_offset += FIXED_SIZE[kind]
@@ -209,14 +229,25 @@ class Builder:
         self.data_page(0, rows, 3)
 
 
+# Jet4 kinds beyond the Jet3 ones, in a database of their own ("4k").
+KIND_COLUMNS = [('金額', NUMERIC, 0, False), ('生', BINARY, 10, False), ('拡張', EXTDATE, 0, False),
+                ('添付', COMPLEX, 0, False)]
+KIND_ROWS = [
+    [-1234.5, b'\x00\x01\xFF', datetime.datetime(1265, 6, 14, 12, 45, 0), 1],
+    [None, None, None, None],
+]
+
+
 def build(path, version, codepage=None):
+    kinds = version == '4k'
+    version = 4 if kinds else int(version)
     b = Builder(version, codepage)
     catalogue = [('Id', LONG, 0, False), ('Name', TEXT, 128, False), ('Type', INT, 0, False),
                  ('Flags', LONG, 0, False), ('LvProp', OLE, 0, False)]
-    tables = [('名簿', COLUMNS, ROWS)]
+    tables = [('種類', KIND_COLUMNS, KIND_ROWS)] if kinds else [('名簿', COLUMNS, ROWS)]
     if codepage:
         tables = [('Prices', [('Item', TEXT, 20, False), ('Price', TEXT, 20, False)], [['Café', '£5']])]
-    if version == 4:
+    if version == 4 and not kinds:
         tables.append(('外字', [('氏名', TEXT, 20, False)], [['\U00020BB7野家']]))
     catalogue_rows = [[2, 'MSysObjects', 1, 0x80000002 - (1 << 32), None]]
     owned = [[4]]
@@ -237,4 +268,4 @@ if __name__ == '__main__':
     args = sys.argv[1:]
     for out, version in zip(args[0::2], args[1::2]):
         jet, _, codepage = version.partition(':')
-        build(out, int(jet), int(codepage) if codepage else None)
+        build(out, jet, int(codepage) if codepage else None)

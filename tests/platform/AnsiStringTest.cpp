@@ -106,6 +106,26 @@ TEST(AnsiString, LeadBytes)
     EXPECT_FALSE(IsSjisLeadByte('A'));
 }
 
+TEST(AnsiString, SameTextIgnoringCaseComparesWholeCharactersAndAnEndingLeadByte)
+{
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"Name", "nAME", true},
+        {Sjis("氏名"), Sjis("氏名"), true},
+        {Sjis("氏名"), Sjis("氏命"), false},
+        // A name cut after the lead byte of its last character.
+        {Sjis("氏名").substr(0, 3), Sjis("氏名").substr(0, 3), true},
+        {Sjis("氏名").substr(0, 3), Sjis("氏命").substr(0, 3), true},
+        {"A\x82", "a\x83", false},
+        // A trail byte is no letter: 0x61 after a lead byte never matches 0x41.
+        {"\x82\x61", "\x82\x41", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST(Exception, KeepsShiftJisMessageAndShowsUtf8)
 {
     const Exception e(Sjis("データファイルが不正です"));

@@ -7,13 +7,18 @@
 #include <mdbtools.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 namespace {
 
 // Room for a 65,536-byte memo as UTF-8: a one-byte half-width kana takes three bytes there.
 constexpr size_t kBindSize = 3 * kDAOMemoLimit + 4;
 constexpr size_t kBlobLimit = 64u << 20;
+// "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"
+constexpr size_t kGuidTextSize = 38;
 
 // libmdb's cut at the bind size may split a character; the split one goes.
 std::string_view WholeUtf8(std::string_view text)
@@ -71,6 +76,73 @@ QString Jet4Text(const unsigned char* bytes, size_t length)
     return text;
 }
 
+// Column kinds libmdb does not name: Access 2019's extended date and time, and the
+// attachment and multi-value kinds (their values are in hidden tables).
+constexpr int kExtendedDateTime = 0x14;
+constexpr size_t kExtendedDateTimeDigits = 19;
+constexpr double kTicksPerDay = 864e9; // of 100 ns
+
+// The DAO kind a column is offered as: Decimal as a number, a GUID as its text, a date and
+// time whole; kinds with no text form (binary, attachments and kinds unknown here) as blobs.
+int32_t DAOTypeOf(int columnType)
+{
+    switch (columnType) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_TEXT:
+    case MDB_OLE:
+    case MDB_MEMO:
+        return columnType;
+    case MDB_DATETIME:
+    case kExtendedDateTime:
+        return dbTimeStamp;
+    case MDB_NUMERIC:
+        return dbDouble;
+    case MDB_REPID:
+        return dbText;
+    default:
+        return dbLongBinary;
+    }
+}
+
+// An 8-byte little-endian double: days since 1899-12-30 and the fraction of the day, as
+// TDateTime counts them (before that day too).
+TDataValue StoredMoment(std::span<const unsigned char> bytes)
+{
+    double days = 0;
+    if (bytes.size() != sizeof days)
+        return {};
+    uint64_t bits = 0;
+    for (size_t i = 0; i < sizeof bits; ++i)
+        bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    std::memcpy(&days, &bits, sizeof days);
+    return std::isfinite(days) ? TDataValue(days) : TDataValue();
+}
+
+// Access 2019's extended date and time as text: 19 digits of days from 0001-01-01 as day 0,
+// ":", 19 digits of 100-ns ticks of the day, then the precision.
+TDataValue StoredExtendedMoment(std::span<const unsigned char> bytes)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    constexpr size_t kTicksAt = kExtendedDateTimeDigits + 1;
+    int64_t days = 0;
+    int64_t ticks = 0;
+    if (text.size() < kTicksAt + kExtendedDateTimeDigits || text[kExtendedDateTimeDigits] != ':')
+        return {};
+    const char* const begin = text.data();
+    const auto day = std::from_chars(begin, begin + kExtendedDateTimeDigits, days);
+    const auto tick = std::from_chars(begin + kTicksAt, begin + kTicksAt + kExtendedDateTimeDigits, ticks);
+    if (day.ec != std::errc() || tick.ec != std::errc() || day.ptr != begin + kExtendedDateTimeDigits ||
+        tick.ptr != begin + kTicksAt + kExtendedDateTimeDigits || days < 0 || ticks < 0 || ticks >= kTicksPerDay)
+        return {};
+    return MomentOfDay(DateOfDayNumber(days + 1), static_cast<double>(ticks) / kTicksPerDay);
+}
+
 class TAccessTable {
 public:
     explicit TAccessTable(MdbTableDef* table) : Table(table) {}
@@ -85,8 +157,6 @@ public:
     TAccessSource(MdbHandle* mdb, AnsiString name) : m_mdb(mdb), m_name(std::move(name))
     {
         mdb_set_bind_size(m_mdb, kBindSize);
-        mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
-        mdb_set_shortdate_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
         mdb_set_boolean_fmt_numbers(m_mdb);
     }
     ~TAccessSource() override { mdb_close(m_mdb); }
@@ -101,6 +171,8 @@ private:
     std::vector<std::pair<MdbCatalogEntry*, AnsiString>> Tables();
     TDataValue Value(MdbColumn& column, const char* bound, int length, const TDAOField& field, int record,
                      TTextChanges& changes);
+    // The value's bytes as the row on the current page holds them; empty when they lie beyond it.
+    std::span<const unsigned char> StoredBytes(const MdbColumn& column) const;
 
     MdbHandle* m_mdb;
     AnsiString m_name;
@@ -130,6 +202,14 @@ std::vector<TDAOTableDef> TAccessSource::TableDefs()
     return defs;
 }
 
+std::span<const unsigned char> TAccessSource::StoredBytes(const MdbColumn& column) const
+{
+    if (column.cur_value_start < 0 || column.cur_value_len < 0 ||
+        static_cast<size_t>(column.cur_value_start) + static_cast<size_t>(column.cur_value_len) > MDB_PGSIZE)
+        return {};
+    return {m_mdb->pg_buf + column.cur_value_start, static_cast<size_t>(column.cur_value_len)};
+}
+
 TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length, const TDAOField& field, int record,
                                 TTextChanges& changes)
 {
@@ -142,6 +222,18 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
         free(bytes);
         return value;
     }
+    if (column.col_type == MDB_COMPLEX)
+        return {};
+    if (DAOTypeOf(column.col_type) == dbLongBinary) {
+        // libmdb gives no text for these kinds; a null one has no bytes.
+        const std::span<const unsigned char> bytes = StoredBytes(column);
+        return bytes.empty() ? TDataValue() : TDataValue(TBlobData(bytes.begin(), bytes.end()));
+    }
+    if (column.col_type == kExtendedDateTime)
+        return StoredExtendedMoment(StoredBytes(column));
+    if (column.col_type == MDB_DATETIME)
+        // libmdb's text has no date before 1900 ("1900-01-00").
+        return StoredMoment(StoredBytes(column));
     if (length <= 0)
         return {};
     const std::string_view text(bound, std::min(static_cast<size_t>(length), kBindSize));
@@ -155,16 +247,17 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
     case MDB_MONEY:
     case MDB_FLOAT:
     case MDB_DOUBLE:
+    case MDB_NUMERIC:
         return NumberOf(text, false);
-    case MDB_DATETIME:
-        return MomentOfText(text);
     case MDB_TEXT:
-        if (m_mdb->f->jet_version != MDB_VER_JET3 && column.cur_value_start >= 0 && column.cur_value_len >= 0 &&
-            static_cast<size_t>(column.cur_value_start) + static_cast<size_t>(column.cur_value_len) <= MDB_PGSIZE)
-            return RecordTextToSjis(Jet4Text(m_mdb->pg_buf + column.cur_value_start,
-                                             static_cast<size_t>(column.cur_value_len)),
-                                    changes, field.Name, record);
+        if (m_mdb->f->jet_version != MDB_VER_JET3) {
+            const std::span<const unsigned char> bytes = StoredBytes(column);
+            if (bytes.data())
+                return RecordTextToSjis(Jet4Text(bytes.data(), bytes.size()), changes, field.Name, record);
+        }
         return RecordTextToSjis(text, changes, field.Name, record);
+    case MDB_REPID:
+        return AnsiString(text);
     case MDB_MEMO:
         return CutOnCharacter(RecordTextToSjis(WholeUtf8(text), changes, field.Name, record), kDAOMemoLimit);
     default:
@@ -195,16 +288,21 @@ std::unique_ptr<TDAOTableReader> TAccessSource::OpenTable(const AnsiString& name
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
         TDAOField field;
         field.Name = ForeignUtf8ToSjis(column->name).Text;
-        field.Type = column->col_type;
+        field.Type = DAOTypeOf(column->col_type);
         // Jet4 sizes count the bytes of UCS-2.
         const int bytesPerCharacter = m_mdb->f->jet_version == MDB_VER_JET3 ? 1 : 2;
-        field.Size = column->col_type == MDB_TEXT ? column->col_size / bytesPerCharacter : 0;
+        field.Size = column->col_type == MDB_TEXT ? column->col_size / bytesPerCharacter
+                     : field.Type == dbText             ? static_cast<int32_t>(kGuidTextSize)
+                                                        : 0;
         field.Attributes = column->col_type == MDB_LONGINT && column->is_long_auto ? dbAutoIncrField : 0;
         const char* required = mdb_col_get_prop(column, "Required");
         field.Required = required && std::string_view(required) == "yes";
         store.push_back({field.Name, ftUnknown, field.Size});
+        // Kinds read from their bytes are never bound: libmdb would make a text of them for
+        // nothing (or warn that it has none).
+        if (column->col_type == MDB_OLE || (field.Type != dbLongBinary && field.Type != dbTimeStamp))
+            mdb_bind_column(def, static_cast<int>(i + 1), bound[i].data(), &lengths[i]);
         fields.push_back(std::move(field));
-        mdb_bind_column(def, static_cast<int>(i + 1), bound[i].data(), &lengths[i]);
     }
     TRowTable rows(std::move(store));
     mdb_rewind_table(def);

@@ -58,6 +58,11 @@ TDateTime DateOfJulianDay(int64_t julianDay)
     return static_cast<TDateTime>(julianDay - 2415019);
 }
 
+TDateTime MomentOfDay(TDateTime day, double timeOfDay)
+{
+    return day < 0 ? day - timeOfDay : day + timeOfDay;
+}
+
 namespace {
 
 void (*g_progressHandler)() = nullptr;

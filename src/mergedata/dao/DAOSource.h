@@ -89,6 +89,9 @@ TDataValue MomentOfText(std::string_view text);
 // Days since 0001-01-01 as day 1 (the Paradox and Delphi calendars) and a Julian day number.
 TDateTime DateOfDayNumber(int64_t days);
 TDateTime DateOfJulianDay(int64_t julianDay);
+// A day of TDateTime and a time of day (a fraction) as one moment: before day zero the days
+// count back and the time of day forward, as TDateTime keeps them.
+TDateTime MomentOfDay(TDateTime day, double timeOfDay);
 
 // Called by the readers once a record: the reader process tells the program it is still
 // going. Nothing is done until a handler is set.

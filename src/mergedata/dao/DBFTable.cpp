@@ -106,7 +106,10 @@ int32_t DAOTypeOf(char type, size_t length, bool foxPro)
 {
     switch (type) {
     case 'C':
+    case 'V':
         return dbText;
+    case 'Q':
+        return dbLongBinary;
     case 'N':
     case 'F':
         return dbDouble;
@@ -236,6 +239,7 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
     const bool foxPro = m_memoKind == TDBFMemoKind::FoxPro || m_version == 0xFB;
     size_t offset = 1; // the deletion flag
     size_t at = kHeaderSize;
+    int flagBits = 0;
     for (;; at += kDescriptorSize) {
         if (at >= headerSize)
             Fail();
@@ -245,7 +249,8 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
             Fail();
         const std::span<const uint8_t> d = m_table.subspan(at, kDescriptorSize);
         const char type = static_cast<char>(d[11]);
-        const size_t length = d[16];
+        // FoxPro and Clipper keep the high byte of a long text's length in the decimal count.
+        const size_t length = type == 'C' ? Le16(d, 16) : d[16];
         const uint8_t flags = d[18];
         if (length == 0 || offset + length > recordSize)
             Fail();
@@ -259,10 +264,23 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
             field.Type = DAOTypeOf(type, length, foxPro);
             field.Size = field.Type == dbText ? static_cast<int32_t>(length) : 0;
             m_fields.push_back(std::move(field));
-            m_columns.push_back({type, offset, length});
+            TColumn column{type, offset, length};
+            // Each nullable field has a bit of the null flags, then each field of varying
+            // length one that says it holds fewer bytes than its length (their count is its
+            // last byte).
+            if (foxPro && (flags & 0x02))
+                column.NullBit = flagBits++;
+            if (foxPro && (type == 'V' || type == 'Q'))
+                column.LengthBit = flagBits++;
+            m_columns.push_back(column);
+        } else if (type == '0') {
+            m_nullFlags = {offset, length};
         }
         offset += length;
     }
+    if (static_cast<size_t>(flagBits) > 8 * m_nullFlags.second)
+        for (TColumn& column : m_columns)
+            column.NullBit = column.LengthBit = -1;
     if (m_version >= 0x30 && m_version <= 0x32 && at + 1 + kBacklinkSize > headerSize)
         Fail();
 }
@@ -287,9 +305,18 @@ void TDBFTable::ReadRecord(int n, std::vector<TDataValue>& values)
     values.reserve(m_columns.size());
     TTextChanges counted;
     TTextChanges& changes = m_changesCounted ? counted : m_textChanges;
+    const std::span<const uint8_t> flags = m_table.subspan(at + m_nullFlags.first, m_nullFlags.second);
+    const auto flagSet = [&](int bit) { return bit >= 0 && (flags[static_cast<size_t>(bit) / 8] >> (bit % 8)) & 1; };
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const TColumn& column = m_columns[c];
-        values.push_back(Value(column, m_table.subspan(at + column.Offset, column.Length)));
+        std::span<const uint8_t> bytes = m_table.subspan(at + column.Offset, column.Length);
+        if (flagSet(column.NullBit)) {
+            values.emplace_back();
+            continue;
+        }
+        if (flagSet(column.LengthBit))
+            bytes = bytes.first(std::min<size_t>(bytes.back(), bytes.size() - 1));
+        values.push_back(Value(column, bytes));
         if (auto* text = std::get_if<AnsiString>(&values.back()); text && m_codePage)
             *text = CutOnCharacter(RecordBytesToSjis(*text, m_codePage, changes, m_fields[c].Name, n), kDAOMemoLimit);
     }
@@ -303,6 +330,13 @@ TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> byte
         const std::string_view text = RightTrimmed(bytes);
         return text.empty() ? TDataValue() : TDataValue(AnsiString(text));
     }
+    case 'V': {
+        // The bytes it holds are all its text.
+        const std::string_view text = TextOf(bytes);
+        return text.empty() ? TDataValue() : TDataValue(AnsiString(text));
+    }
+    case 'Q':
+        return bytes.empty() ? TDataValue() : TDataValue(TBlobData(bytes.begin(), bytes.end()));
     case 'N':
     case 'F': {
         double value = 0;
@@ -326,7 +360,7 @@ TDataValue TDBFTable::Value(const TColumn& column, std::span<const uint8_t> byte
         const uint32_t day = Le32(bytes, 0);
         if (day == 0)
             return {};
-        return DateOfJulianDay(day) + static_cast<double>(Le32(bytes, 4)) / 86400000.0;
+        return MomentOfDay(DateOfJulianDay(day), static_cast<double>(Le32(bytes, 4)) / 86400000.0);
     }
     case 'B':
         if (bytes.size() == 8 && m_memoKind == TDBFMemoKind::FoxPro) {

@@ -1,7 +1,7 @@
 #pragma once
 // One dBASE or FoxPro table read from its bytes: the 32-byte header, the field descriptors
 // up to their terminator, and the records, deleted ones left out. Field types C N F D L M of
-// dBASE and FoxPro's I B Y T G; memos and general fields come from the .DBT file (dBASE III
+// dBASE and FoxPro's I B Y T G V Q; memos and general fields come from the .DBT file (dBASE III
 // blocks ended by 0x1A, dBASE IV blocks with their length) or the .FPT file (typed blocks of
 // the size its header gives). Texts are read in the code page the header's language driver
 // names, as ForeignText.h converts; a table without one (or of code page 932) is kept as it is.
@@ -31,6 +31,9 @@ private:
         char Type;
         size_t Offset;
         size_t Length;
+        // Bits of the null flags field: the value is null; the value is shorter than the field.
+        int NullBit = -1;
+        int LengthBit = -1;
     };
     void ReadHeader();
     void ReadDescriptors(size_t headerSize, size_t recordSize);
@@ -52,5 +55,7 @@ private:
     const char* m_codePage = nullptr;
     bool m_changesCounted = false;
     std::vector<TColumn> m_columns;
+    // Offset and length of FoxPro's hidden null flags field (none: length 0).
+    std::pair<size_t, size_t> m_nullFlags{0, 0};
     std::vector<size_t> m_records; // offsets of the live records
 };

@@ -10,6 +10,7 @@ extern "C" {
 #include <QFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -35,6 +36,7 @@ int32_t DAOTypeOf(char type)
     case pxfCurrency:
         return dbCurrency;
     case pxfNumber:
+    case pxfBCD:
         return dbDouble;
     case pxfLogical:
         return dbBoolean;
@@ -44,6 +46,7 @@ int32_t DAOTypeOf(char type)
     case pxfBLOb:
     case pxfOLE:
     case pxfGraphic:
+    case pxfBytes:
         return dbLongBinary;
     case pxfTime:
         return dbTime;
@@ -127,7 +130,7 @@ void TParadoxTable::ReadFields()
         field.Size = field.Type == dbText ? f.px_flen : 0;
         field.Attributes = f.px_ftype == pxfAutoInc ? dbAutoIncrField : 0;
         m_fields.push_back(std::move(field));
-        m_columns.push_back({f.px_ftype, offset, f.px_flen});
+        m_columns.push_back({f.px_ftype, offset, f.px_flen, f.px_fdc});
         offset += f.px_flen;
     }
     m_buffer.resize(static_cast<size_t>(recordSize));
@@ -190,11 +193,23 @@ TDataValue TParadoxTable::Value(const TColumn& column, char* data) const
             return {};
         const double days = number / kMillisecondsPerDay;
         const double whole = std::floor(days);
-        return DateOfDayNumber(static_cast<int64_t>(whole)) + (days - whole);
+        return MomentOfDay(DateOfDayNumber(static_cast<int64_t>(whole)), days - whole);
     }
     case pxfCurrency:
     case pxfNumber:
         return PX_get_data_double(Doc(), data, column.Length, &number) > 0 ? TDataValue(number) : TDataValue();
+    case pxfBCD: {
+        TPxText text{Doc()};
+        double value = 0;
+        if (PX_get_data_bcd(Doc(), reinterpret_cast<unsigned char*>(data), column.Decimals, &text.Text) <= 0 ||
+            !text.Text)
+            return {};
+        const std::string_view digits(text.Text);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() ? TDataValue(value) : TDataValue();
+    }
+    case pxfBytes:
+        return TBlobData(data, data + column.Length);
     case pxfLogical: {
         char value = 0;
         return PX_get_data_byte(Doc(), data, column.Length, &value) > 0 ? TDataValue(value != 0) : TDataValue();

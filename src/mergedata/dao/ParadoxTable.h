@@ -30,6 +30,7 @@ private:
         char Type;
         int Offset;
         int Length;
+        int Decimals; // of a BCD number
     };
     px_doc* Doc() const { return m_doc.get(); }
     void ReadCodePage();
