@@ -1,13 +1,14 @@
 #include "mergedata/dao/AccessSource.h"
 
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
-#include <QFile>
 #include <mdbtools.h>
 
 #include <charconv>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -230,7 +231,13 @@ void PrepareAccessReader()
 
 std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
 {
-    MdbHandle* mdb = mdb_open(QFile::encodeName(SjisPathToQString(path)).constData(), MDB_NOFLAGS);
+    int errorCode = 0;
+    const int fd = OpenRegularFile(SjisPathToQString(path), errorCode);
+    if (fd < 0)
+        return nullptr;
+    // libmdb opens its file by name: it is given the checked one.
+    MdbHandle* mdb = mdb_open(DescriptorPath(fd).constData(), MDB_NOFLAGS);
+    ::close(fd);
     return mdb ? std::make_unique<TAccessSource>(mdb, path) : nullptr;
 }
 
