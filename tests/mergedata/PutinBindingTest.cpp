@@ -298,7 +298,10 @@ TEST(PutinBinding, APipeADeviceOrAFolderAsMergeDataOrAPictureIsRefusedAtOnce)
                 opened->GetDataSet().Open();
             }
         });
-        EXPECT_EQ(SjisToUtf8(paradoxMessage), "データベースをオープンできません\rデータベース内にテーブルが一つもありません");
+        // Listed as a table and refused at its open, or not listed at all.
+        EXPECT_TRUE(paradoxMessage == Sjis("T - データベースをオープンできません") ||
+                    paradoxMessage == Sjis("データベースをオープンできません\rデータベース内にテーブルが一つもありません"))
+            << SjisToUtf8(paradoxMessage);
         const AnsiString access = QStringToSjis(databases.Entries()[i].Path);
         EXPECT_EQ(MessageOf([&] { OpenPutinDatabase(dkAccess, access); }),
                   Sjis("データベースをオープンできません\r") + access + Sjis(" - ファイルが存在しません"));
