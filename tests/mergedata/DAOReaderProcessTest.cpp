@@ -18,6 +18,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,31 @@ protected:
         return SjisToQString(path);
     }
 
+    // Opens the workbook, then the folder's table px, each expecting the open error; answers
+    // how long each took, in milliseconds.
+    std::pair<qint64, qint64> OpenBothExpectingTheOpenError(const AnsiString& book, const TCSVFolder& paradox)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TDAODatabase workbook;
+        workbook.SetDBType(dtExcel);
+        workbook.SetDBName(book);
+        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
+        EXPECT_FALSE(workbook.Connected());
+        const qint64 workbookTime = timer.restart();
+
+        TDAODatabase folder;
+        folder.SetDBType(dtParadox);
+        folder.SetDBName(paradox.Path());
+        folder.Open();
+        TDAOTable table;
+        table.SetDatabase(&folder);
+        table.SetTableName("px");
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
+        EXPECT_FALSE(table.Active());
+        return {workbookTime, timer.elapsed()};
+    }
+
     TCSVFolder m_folder;
     std::chrono::milliseconds m_patience = DAOReaderPatience();
     std::chrono::milliseconds m_openDeadline = DAOReaderOpenDeadline();
@@ -142,24 +168,8 @@ TEST_F(DAOReaderProcess, AReaderThatCrashesHangsEndsOrSendsGarbageGivesTheOpenEr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         SetDAOReaderProgram(c.program);
-        QElapsedTimer timer;
-        timer.start();
-        TDAODatabase workbook;
-        workbook.SetDBType(dtExcel);
-        workbook.SetDBName(book);
-        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
-        EXPECT_FALSE(workbook.Connected());
-
-        TDAODatabase folder;
-        folder.SetDBType(dtParadox);
-        folder.SetDBName(paradox.Path());
-        folder.Open();
-        TDAOTable table;
-        table.SetDatabase(&folder);
-        table.SetTableName("px");
-        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
-        EXPECT_FALSE(table.Active());
-        EXPECT_LT(timer.elapsed(), 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
+        const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox);
+        EXPECT_LT(workbook + table, 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
     }
 }
 
@@ -173,23 +183,9 @@ TEST_F(DAOReaderProcess, ProgressWithoutEndDoesNotHoldAnOpenPastItsDeadline)
     const AnsiString book = m_folder.Write("book.xls", "not read here");
     TCSVFolder paradox;
     paradox.Write("px.DB", "not read here");
-    QElapsedTimer timer;
-    timer.start();
-    TDAODatabase workbook;
-    workbook.SetDBType(dtExcel);
-    workbook.SetDBName(book);
-    EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
-    EXPECT_LT(timer.elapsed(), 2000 + 1500);
-    timer.restart();
-    TDAODatabase folder;
-    folder.SetDBType(dtParadox);
-    folder.SetDBName(paradox.Path());
-    folder.Open();
-    TDAOTable table;
-    table.SetDatabase(&folder);
-    table.SetTableName("px");
-    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
-    EXPECT_LT(timer.elapsed(), 2000 + 1500);
+    const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox);
+    EXPECT_LT(workbook, 2000 + 1500);
+    EXPECT_LT(table, 2000 + 1500);
 }
 
 TEST_F(DAOReaderProcess, TheReaderRunsUnderAMemoryLimitAndEndsWithItsInput)
