@@ -362,8 +362,17 @@ void TCardObject::ObjectsToBack(const TDrawObjList& list)
     m_performer.Perform(std::make_unique<TMustDownOperation>(*this, list));
 }
 
+// A group deeper than TDrawGroup::MaxDepth is not made: the user is told, nothing changes.
 void TCardObject::GroupObjects(const TDrawObjList& list)
 {
+    const bool tooDeep = std::any_of(list.begin(), list.end(), [](const TDrawObject* object) {
+        return TDrawGroup::DepthOf(*object) >= TDrawGroup::MaxDepth;
+    });
+    if (tooDeep) {
+        ShowError(Sjis("グループ化できません\rグループの中のグループは") + std::to_string(TDrawGroup::MaxDepth) +
+                  Sjis("段までです"));
+        return;
+    }
     m_performer.Perform(std::make_unique<TGroupOperation>(*this, list));
 }
 

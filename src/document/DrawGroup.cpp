@@ -3,6 +3,7 @@
 #include "foundation/BinaryRecords.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -12,12 +13,7 @@ namespace {
 thread_local int t_readDepth = 0;
 
 struct TReadDepthGuard {
-    TReadDepthGuard()
-    {
-        if (t_readDepth >= TDrawGroup::MaxReadDepth)
-            throw EDataFileException();
-        ++t_readDepth;
-    }
+    TReadDepthGuard() { ++t_readDepth; }
     ~TReadDepthGuard() { --t_readDepth; }
     TReadDepthGuard(const TReadDepthGuard&) = delete;
     TReadDepthGuard& operator=(const TReadDepthGuard&) = delete;
@@ -117,20 +113,44 @@ void TDrawGroup::Assign(const TDrawObject& source, bool editableOnly)
         AddChild(std::move(copy));
 }
 
-void TDrawGroup::SaveToStream(TStream& stream, TRecordSharedList& shared) const
+int TDrawGroup::DepthOf(const TDrawObject& object)
 {
-    SaveBaseRecord(stream, shared);
-    WriteWord(stream, 0);
-    if (m_children.Count() > 0xFFFF)
-        throw EDataFileException();
-    WriteWord(stream, static_cast<uint16_t>(m_children.Count()));
-    for (const TDrawObject* child : m_children)
-        child->SaveToStream(stream, shared);
+    const auto* group = dynamic_cast<const TDrawGroup*>(&object);
+    if (!group)
+        return 0;
+    int deepest = 0;
+    for (const TDrawObject* child : group->m_children)
+        deepest = std::max(deepest, DepthOf(*child));
+    return deepest + 1;
 }
 
-void TDrawGroup::LoadFromStream(TStream& stream, TRecordSharedList& shared)
+void TDrawGroup::SaveToStream(TStream& stream, TRecordSharedList& shared) const
 {
-    TReadDepthGuard depth;
+    SaveAtDepth(stream, shared, 1);
+}
+
+void TDrawGroup::SaveAtDepth(TStream& stream, TRecordSharedList& shared, int depth) const
+{
+    std::vector<TDrawObject*> members(m_children.begin(), m_children.end());
+    if (depth >= MaxDepth) {
+        members.clear();
+        CollectFillTargets(m_children, members);
+    }
+    SaveBaseRecord(stream, shared);
+    WriteWord(stream, 0);
+    if (members.size() > 0xFFFF)
+        throw EDataFileException();
+    WriteWord(stream, static_cast<uint16_t>(members.size()));
+    for (const TDrawObject* member : members) {
+        if (const auto* group = dynamic_cast<const TDrawGroup*>(member))
+            group->SaveAtDepth(stream, shared, depth + 1);
+        else
+            member->SaveToStream(stream, shared);
+    }
+}
+
+int32_t TDrawGroup::LoadHead(TStream& stream, TRecordSharedList& shared)
+{
     LoadBaseRecord(stream, shared);
     ReadRecordVersion(stream);
     const int32_t count = ReadWord(stream);
@@ -138,12 +158,44 @@ void TDrawGroup::LoadFromStream(TStream& stream, TRecordSharedList& shared)
     // beyond the bytes left is a broken record.
     if (count <= 0 || count * MinObjectRecordSize > stream.Remaining())
         throw EDataFileException();
+    return count;
+}
+
+void TDrawGroup::LoadFromStream(TStream& stream, TRecordSharedList& shared)
+{
+    TReadDepthGuard depth;
+    const int32_t count = LoadHead(stream, shared);
     std::vector<std::unique_ptr<TDrawObject>> children;
-    for (int32_t i = 0; i < count; ++i)
-        children.push_back(ReadDrawObject(stream, shared));
+    if (t_readDepth >= MaxDepth) {
+        LoadMembersFlat(stream, shared, count, children);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            children.push_back(ReadDrawObject(stream, shared));
+    }
     FreeChildren();
     for (auto& child : children)
         AddChild(std::move(child));
+}
+
+void TDrawGroup::LoadMembersFlat(TStream& stream, TRecordSharedList& shared, int32_t count,
+                                 std::vector<std::unique_ptr<TDrawObject>>& members)
+{
+    // The members still to read of each group open beneath this one.
+    std::vector<int32_t> left{count};
+    while (!left.empty()) {
+        if (left.back() == 0) {
+            left.pop_back();
+            continue;
+        }
+        --left.back();
+        std::unique_ptr<TDrawObject> object = CreateDrawObject(DrawObjManager().ClassByIndex(ReadWord(stream)));
+        if (auto* group = dynamic_cast<TDrawGroup*>(object.get())) {
+            left.push_back(group->LoadHead(stream, shared));
+            continue;
+        }
+        object->LoadFromStream(stream, shared);
+        members.push_back(std::move(object));
+    }
 }
 
 void TDrawGroup::MoveBy(const TPoint& delta)

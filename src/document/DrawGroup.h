@@ -48,14 +48,23 @@ public:
     void ResizeBy(int32_t left, int32_t top, int32_t right, int32_t bottom, long double factor) override;
     void ReleaseResources() override;
 
-    // Nesting allowed in records read from outside bytes; deeper groups are refused.
-    static constexpr int MaxReadDepth = 32;
+    // The deepest nesting of groups: the editor groups no deeper, and the writer and the reader
+    // take the members of deeper groups into the group at this depth, so nothing is lost.
+    static constexpr int MaxDepth = 32;
+    // How many groups deep the object's deepest member lies: 0 for an object that is no group.
+    static int DepthOf(const TDrawObject& object);
 
     // The grab-handle modifier of groups; set by the editor unit that defines it.
     static inline const TDrawObjModifierClass* GroupModifierClass = nullptr;
 
 private:
     void FreeChildren();
+    void SaveAtDepth(TStream& stream, TRecordSharedList& shared, int depth) const;
+    // The group's record up to its members; answers how many follow.
+    int32_t LoadHead(TStream& stream, TRecordSharedList& shared);
+    // Reads the members, those of groups beneath it as its own, without recursion.
+    void LoadMembersFlat(TStream& stream, TRecordSharedList& shared, int32_t count,
+                         std::vector<std::unique_ptr<TDrawObject>>& members);
 
     TDrawObjList m_children;
 };

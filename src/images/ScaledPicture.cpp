@@ -4,6 +4,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "images/ImageResize.h"
 #include "platform/Canvas.h"
+#include "platform/RegularFile.h"
 #include "platform/image/JpegCodec.h"
 
 #include <QFile>
@@ -77,10 +78,11 @@ QImage DrawOnWhite(const TScaledPicture& picture, int32_t width, int32_t height)
 TScaledPicture LoadScaledPicture(const QString& path, int32_t side, bool smooth)
 {
     TScaledPicture picture;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    int errorCode = 0;
+    const std::unique_ptr<QFile> file = OpenRegularQFile(path, errorCode);
+    if (!file)
         return picture;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file->readAll();
     if (bytes.size() < 4)
         return picture;
     const TImageHead head = {uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2]), uint8_t(bytes[3])};

@@ -3,13 +3,12 @@
 #include "mergedata/CSVEncoding.h"
 
 #include "platform/DataSet.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,17 +29,11 @@ AnsiString FileNamePart(const AnsiString& path)
 
 TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
 {
-    const QByteArray native = QFile::encodeName(SjisPathToQString(fileName));
-    m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    int error = m_fd < 0 ? errno : 0;
-    if (error == 0 && ::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode))
-        error = EISDIR;
-    if (error != 0) {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    int error = 0;
+    m_fd = OpenRegularFile(SjisPathToQString(fileName), error, &info);
+    if (m_fd < 0)
         throw EFOpenError(UnreadableFileMessage(fileName, error));
-    }
     m_fileSize = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
     m_identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), m_fileSize,
                   int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};

@@ -11,8 +11,8 @@
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/ValueConversion.h"
 #include "platform/DateTime.h"
+#include "platform/Stream.h"
 
-#include <QFile>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -435,11 +435,11 @@ std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)
         return nullptr;
     try {
         NewIllust()->LoadFromFile(path);
-        QFile file(SjisPathToQString(path));
-        if (!file.open(QIODevice::ReadOnly))
-            return nullptr;
-        const QByteArray bytes = file.readAll();
-        return std::make_unique<TMemoryStream>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        TFileStream file(path, TFileMode::fmOpenRead);
+        auto bytes = std::make_unique<TMemoryStream>();
+        bytes->CopyFrom(file, 0);
+        bytes->SetPosition(0);
+        return bytes;
     } catch (const Exception&) {
         return nullptr;
     }

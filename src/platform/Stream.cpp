@@ -1,15 +1,13 @@
 #include "platform/Stream.h"
 
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void TStream::ReadBuffer(void* buffer, int64_t count)
 {
@@ -120,26 +118,11 @@ QIODevice::OpenMode OpenModeOf(TFileMode mode)
     return QIODevice::ReadOnly;
 }
 
-// Why a file does not open for reading, as the system says it (Qt keeps no errno).
-int ReadOpenErrorCode(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat info {};
-    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-    ::close(fd);
-    return folder ? EISDIR : EIO;
-}
-
 std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode)
 {
+    if (mode == TFileMode::fmOpenRead)
+        return OpenRegularQFile(fileName);
     auto file = std::make_unique<QFile>(SjisPathToQString(fileName));
-    if (mode == TFileMode::fmOpenRead) {
-        if (!file->open(QIODevice::ReadOnly))
-            throw EFOpenError(UnreadableFileMessage(fileName, ReadOpenErrorCode(file->fileName())));
-        return file;
-    }
     // Open modes other than fmCreate must not create the file.
     if (mode != TFileMode::fmCreate && !file->exists())
         throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
@@ -172,6 +155,9 @@ AnsiString UnreadableFileMessage(const AnsiString& fileName, int errorCode)
         break;
     case EISDIR:
         reason = Sjis("フォルダです");
+        break;
+    case NotRegularFileError:
+        reason = Sjis("ファイルではありません（パイプや装置などです）");
         break;
     default:
         reason = Sjis("エラー番号 ") + std::to_string(errorCode);

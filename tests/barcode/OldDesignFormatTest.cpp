@@ -17,9 +17,11 @@
 #include "platform/MessageService.h"
 #include "support/OldDesignWriter.h"
 #include "support/TestSupport.h"
+#include "support/UnreadableFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -439,6 +441,22 @@ TEST_F(OldDesignPictureTest, PicturesElsewhereAreNeverReadSilently)
         ASSERT_EQ(objects.size(), 1u) << value << ": Cancel drops the picture";
         EXPECT_NE(dynamic_cast<TDrawLine*>(objects[0]), nullptr);
     }
+}
+
+TEST_F(OldDesignPictureTest, APictureThatIsAPipeADeviceOrAFolderIsAskedForAtOnce)
+{
+    TUnreadableFiles files(QStringLiteral("x.bmp"), dir.filePath(QStringLiteral("img")));
+    for (const auto& entry : files.Entries()) {
+        SCOPED_TRACE(entry.Kind);
+        messages->Shown.clear();
+        messages->Answers = {TMsgResult::Cancel};
+        const QString value = QStringLiteral(".\\img\\") + QFileInfo(entry.Folder).fileName() + QStringLiteral("\\x.bmp");
+        auto sheet = ImportPicture(value.toStdString());
+        ASSERT_EQ(messages->Shown.size(), 1u);
+        EXPECT_NE(ShownText(0).find("\rパスを指定して読込みますか？"), std::string::npos) << ShownText(0);
+        EXPECT_EQ(FaceObjects(*sheet).size(), 1u) << "the picture is dropped, the rest kept";
+    }
+    EXPECT_FALSE(files.Blocked()) << "the import waited on the pipe";
 }
 
 TEST_F(OldDesignPictureTest, YesTakesTheChosenFileAndAFailedChoiceAsksAgain)

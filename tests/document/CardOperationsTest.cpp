@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -220,6 +223,66 @@ TEST_F(CardTest, GroupingAMixOfLockedObjectsAsksOnce)
     card->GroupObjects(List({0, 1}));
     EXPECT_EQ(messages->Shown.size(), 1u) << "all locked: no question";
     EXPECT_TRUE(At(0)->Flags().Locked);
+}
+
+// The walk order of the boxes under an object, by their left edges, and how many groups deep
+// they reach.
+std::pair<std::string, int> NamesAndDepth(const TDrawObject& object)
+{
+    const auto* group = dynamic_cast<const TDrawGroup*>(&object);
+    if (!group)
+        return {std::to_string(static_cast<const TTestBox&>(object).Frame().Left()) + " ", 0};
+    std::pair<std::string, int> all;
+    for (const TDrawObject* child : group->Children()) {
+        const auto [names, depth] = NamesAndDepth(*child);
+        all.first += names;
+        all.second = std::max(all.second, depth);
+    }
+    ++all.second;
+    return all;
+}
+
+// What the editor makes, the writer writes and the reader reads: the nesting of groups ends at
+// one depth, and the members of deeper groups are kept in the deepest group.
+TEST_F(CardTest, GroupNestingEndsAtOneDepthInTheEditorTheWriterAndTheReader)
+{
+    const std::string refusal = "グループ化できません\rグループの中のグループは32段までです";
+    for (const int depth : {TDrawGroup::MaxDepth, TDrawGroup::MaxDepth + 1, 1000}) {
+        SCOPED_TRACE(depth);
+        const int made = std::min(depth, TDrawGroup::MaxDepth);
+        // The editor: a box, all selected, grouped; a new box, all selected, grouped; ...
+        card = std::make_unique<TCardObject>(&owner);
+        messages->Shown.clear();
+        Fill("a");
+        for (int i = 0; i < depth; ++i) {
+            auto box = Box("b");
+            box->SetCard(card.get());
+            card->Objects.Add(box.release());
+            card->GroupObjects(List({0, 1}));
+        }
+        ASSERT_EQ(messages->Shown.size(), static_cast<size_t>(depth - made));
+        for (const auto& shown : messages->Shown)
+            EXPECT_EQ(SjisToUtf8(shown.Text), refusal);
+        EXPECT_EQ(card->Objects.Count(), 1 + depth - made) << "a refused grouping leaves the objects as they were";
+        EXPECT_EQ(NamesAndDepth(*At(0)).second, made);
+        EXPECT_EQ(TDrawGroup::DepthOf(*At(0)), made);
+
+        // The writer and the reader, over a nest deeper than the editor makes.
+        std::unique_ptr<TDrawObject> nest = Box("", 0, 0, 10, 10);
+        for (int i = 1; i <= depth; ++i) {
+            auto group = std::make_unique<TDrawGroup>();
+            group->AddChild(std::move(nest));
+            group->AddChild(Box("", i, 0, i + 10, 10));
+            nest = std::move(group);
+        }
+        TRecordSharedList shared;
+        const Bytes bytes = Written([&](TStream& s) { nest->SaveToStream(s, shared); });
+        TMemoryStream in(bytes);
+        const std::unique_ptr<TDrawObject> back = ReadDrawObject(in, shared);
+        EXPECT_EQ(in.Remaining(), 0);
+        EXPECT_EQ(NamesAndDepth(*back), std::make_pair(NamesAndDepth(*nest).first, made)) << "every box, in order";
+        EXPECT_EQ(Written([&](TStream& s) { back->SaveToStream(s, shared); }), bytes);
+    }
 }
 
 TEST_F(CardTest, DeleteOwnsItsObjectsWhileDone)

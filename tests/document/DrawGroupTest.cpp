@@ -2,7 +2,9 @@
 
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -63,11 +65,32 @@ Bytes NestedGroups(int depth)
     return out;
 }
 
-TEST_F(DrawGroupTest, NestingWithinTheLimitReads)
+// How many groups deep the nest's one leaf lies, and how many leaves there are.
+std::pair<int, int> DepthAndLeaves(const TDrawObject& object)
 {
-    TMemoryStream in(NestedGroups(TDrawGroup::MaxReadDepth));
-    auto back = ReadDrawObject(in, shared);
-    EXPECT_EQ(in.Remaining(), 0);
+    const auto* group = dynamic_cast<const TDrawGroup*>(&object);
+    if (!group)
+        return {0, 1};
+    int depth = 0;
+    int leaves = 0;
+    for (const TDrawObject* child : group->Children()) {
+        const auto [d, n] = DepthAndLeaves(*child);
+        depth = std::max(depth, d);
+        leaves += n;
+    }
+    return {depth + 1, leaves};
+}
+
+TEST_F(DrawGroupTest, NestingBeyondTheLimitReadsWithTheDeeperMembersInTheDeepestGroup)
+{
+    for (const int depth : {TDrawGroup::MaxDepth, TDrawGroup::MaxDepth + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        TMemoryStream in(NestedGroups(depth));
+        auto back = ReadDrawObject(in, shared);
+        EXPECT_EQ(in.Remaining(), 0);
+        EXPECT_EQ(DepthAndLeaves(*back), std::make_pair(std::min(depth, TDrawGroup::MaxDepth), 1));
+        EXPECT_EQ(TDrawGroup::DepthOf(*back), std::min(depth, TDrawGroup::MaxDepth));
+    }
 }
 
 struct BadGroupCase {
@@ -78,8 +101,12 @@ struct BadGroupCase {
 TEST_F(DrawGroupTest, BadGroupsAreInvalidDataNeverACrash)
 {
     const BadGroupCase cases[] = {
-        {NestedGroups(TDrawGroup::MaxReadDepth + 1), "one level too deep"},
-        {NestedGroups(100000), "deep enough to exhaust the stack if nothing stopped it"},
+        {[] {
+             Bytes cut = NestedGroups(100000);
+             cut.resize(cut.size() - NestedGroups(0).size());
+             return cut;
+         }(),
+         "a deep nest without its member"},
         {HexBytes("00 00 00 00 00 00 00 00 00 00"), "a group without members"},
         {HexBytes("00 00 00 00 00 00 01 00 01 00"), "children version 1"},
         {HexBytes("00 00 00 00 00 00 00 00 FF FF 03 00"), "a count far beyond the bytes left"},

@@ -1,8 +1,10 @@
 #include "document/SheetTestSupport.h"
 
 #include "foundation/BinaryRecords.h"
+#include "document/illust/Illust.h"
 #include "foundation/FileHistory.h"
 #include "support/FileSizeLimit.h"
+#include "support/UnreadableFiles.h"
 
 #include <QFileInfo>
 
@@ -324,6 +326,26 @@ TEST_F(SheetObjectTest, AQuietOpenShowsNothing)
     EXPECT_EQ(SheetManager().OpenSheet(PathOf("v.PMD"), true), nullptr);
     EXPECT_EQ(SheetManager().OpenSheet(PathOf("missing.PMD"), true), nullptr);
     EXPECT_TRUE(messages->Shown.empty());
+}
+
+// A design named on the command line, one in the folder the file dialog reads its pictures of
+// the designs from, a picture: a pipe, a device or a folder under that name is refused at once.
+TEST_F(SheetObjectTest, APipeADeviceOrAFolderNamedAsADesignOrAPictureIsRefusedAtOnce)
+{
+    TUnreadableFiles files(QStringLiteral("design.PMD"));
+    for (const auto& entry : files.Entries()) {
+        SCOPED_TRACE(entry.Kind);
+        const AnsiString path = QStringToSjis(entry.Path);
+        const std::string message = SjisToUtf8(UnreadableFileMessage(path, entry.ErrorCode));
+        messages->Shown.clear();
+        EXPECT_EQ(SheetManager().OpenSheet(path, false), nullptr);
+        ASSERT_EQ(messages->Shown.size(), 1u);
+        EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), message);
+        EXPECT_EQ(SheetManager().OpenSheet(path, true), nullptr) << "the file dialog's quiet open";
+        EXPECT_EQ(messages->Shown.size(), 1u);
+        EXPECT_EQ(Utf8MessageOf([&] { NewIllust()->LoadFromFile(path); }), message);
+    }
+    EXPECT_FALSE(files.Blocked()) << "an open waited on the pipe";
 }
 
 TEST_F(SheetObjectTest, ASaveThatCannotCreateItsFileShowsWhyAndChangesNothing)

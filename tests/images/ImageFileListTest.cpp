@@ -7,6 +7,7 @@
 #include "images/ImageFileList.h"
 #include "images/ImageSources.h"
 #include "images/ScaledPicture.h"
+#include "support/UnreadableFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,14 @@ TEST(ScaledPictureTest, AJpegDecodesReducedButKnowsItsSize)
     }
     const TScaledPicture missing = LoadScaledPicture(dir.filePath(QStringLiteral("none.jpg")), 70, false);
     EXPECT_FALSE(missing.HasPicture());
+}
+
+TEST(ScaledPictureTest, APipeADeviceOrAFolderInTheLibraryHasNoPictureAndNothingWaits)
+{
+    TUnreadableFiles files(QStringLiteral("picture.jpg"));
+    for (const auto& entry : files.Entries())
+        EXPECT_FALSE(LoadScaledPicture(entry.Path, 70, false).HasPicture()) << entry.Kind;
+    EXPECT_FALSE(files.Blocked()) << "the thumbnail waited on the pipe";
 }
 
 TEST(LibraryMenuTest, TheLocatorNamesTheFolderOfCategories)

@@ -727,6 +727,9 @@ TEST(DAOParadox, AHeaderOrBlockChainThatDoesNotFitTheFileIsRefusedBeforePxlibWal
         {"a last record beyond its block", [&](QByteArray& b) { u16(b, headerSize + 4, 0x7000); }, false},
         {"no block size", [](QByteArray& b) { b[5] = 0; }, false},
         {"cut inside the header", [](QByteArray& b) { b.truncate(40); }, false},
+        {"one record more than the blocks hold", [](QByteArray& b) { b[6] = static_cast<char>(b[6] + 1); }, false},
+        {"2^31 - 1 records claimed", [](QByteArray& b) { b.replace(6, 4, QByteArray("\xFF\xFF\xFF\x7F", 4)); }, false},
+        {"fewer records claimed than held", [](QByteArray& b) { b[6] = 1; }, true},
     };
     for (const auto& c : cases) {
         QByteArray bytes = written;

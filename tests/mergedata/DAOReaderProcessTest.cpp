@@ -18,6 +18,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,7 @@ protected:
     void TearDown() override
     {
         SetDAOReaderPatience(m_patience);
+        SetDAOReaderOpenDeadline(m_openDeadline);
         SetDAOReaderProgram(QString());
     }
 
@@ -136,8 +138,34 @@ protected:
         return SjisToQString(path);
     }
 
+    // Opens the workbook, then the folder's table px, each expecting the open error; answers
+    // how long each took, in milliseconds.
+    std::pair<qint64, qint64> OpenBothExpectingTheOpenError(const AnsiString& book, const TCSVFolder& paradox)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TDAODatabase workbook;
+        workbook.SetDBType(dtExcel);
+        workbook.SetDBName(book);
+        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
+        EXPECT_FALSE(workbook.Connected());
+        const qint64 workbookTime = timer.restart();
+
+        TDAODatabase folder;
+        folder.SetDBType(dtParadox);
+        folder.SetDBName(paradox.Path());
+        folder.Open();
+        TDAOTable table;
+        table.SetDatabase(&folder);
+        table.SetTableName("px");
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
+        EXPECT_FALSE(table.Active());
+        return {workbookTime, timer.elapsed()};
+    }
+
     TCSVFolder m_folder;
     std::chrono::milliseconds m_patience = DAOReaderPatience();
+    std::chrono::milliseconds m_openDeadline = DAOReaderOpenDeadline();
 };
 
 TEST_F(DAOReaderProcess, AReaderThatCrashesHangsEndsOrSendsGarbageGivesTheOpenError)
@@ -159,25 +187,24 @@ TEST_F(DAOReaderProcess, AReaderThatCrashesHangsEndsOrSendsGarbageGivesTheOpenEr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         SetDAOReaderProgram(c.program);
-        QElapsedTimer timer;
-        timer.start();
-        TDAODatabase workbook;
-        workbook.SetDBType(dtExcel);
-        workbook.SetDBName(book);
-        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
-        EXPECT_FALSE(workbook.Connected());
-
-        TDAODatabase folder;
-        folder.SetDBType(dtParadox);
-        folder.SetDBName(paradox.Path());
-        folder.Open();
-        TDAOTable table;
-        table.SetDatabase(&folder);
-        table.SetTableName("px");
-        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
-        EXPECT_FALSE(table.Active());
-        EXPECT_LT(timer.elapsed(), 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
+        const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox);
+        EXPECT_LT(workbook + table, 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
     }
+}
+
+TEST_F(DAOReaderProcess, ProgressWithoutEndDoesNotHoldAnOpenPastItsDeadline)
+{
+    EXPECT_GE(DAOReaderOpenDeadline(), 30000ms) << "a table of 10 MB reads in seconds: the deadline leaves it many";
+    SetDAOReaderOpenDeadline(2000ms);
+    // A progress report every 100 ms, for half a minute.
+    SetDAOReaderProgram(StandIn("progress", "i=0; while [ $i -lt 300 ]; do printf 'p\\000\\000\\000\\000'; "
+                                            "sleep 0.1; i=$((i+1)); done; exec sleep 60"));
+    const AnsiString book = m_folder.Write("book.xls", "not read here");
+    TCSVFolder paradox;
+    paradox.Write("px.DB", "not read here");
+    const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox);
+    EXPECT_LT(workbook, 2000 + 1500);
+    EXPECT_LT(table, 2000 + 1500);
 }
 
 TEST_F(DAOReaderProcess, TheReaderRunsUnderAMemoryLimitAndEndsWithItsInput)

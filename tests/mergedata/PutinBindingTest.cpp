@@ -3,10 +3,13 @@
 
 #include "CSVFixtures.h"
 #include "VectorDatabase.h"
+#include "mergedata/CSVTable.h"
+#include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/PutinInfo.h"
 #include "platform/DateTime.h"
 #include "support/TestSupport.h"
+#include "support/UnreadableFiles.h"
 
 #include <QDir>
 #include <QImage>
@@ -269,6 +272,49 @@ TEST(PutinBinding, ImageLinksStayInTheirFolder)
     }
     binding.info->SetDataIndex(0);
     EXPECT_EQ(binding.info->GetFieldStream("Name"), nullptr) << "no image-link field";
+}
+
+// A CSV file, a linked picture, a Paradox table and an Access database that are a pipe, a
+// link to a device or a folder are refused at once, and nothing waits.
+TEST(PutinBinding, APipeADeviceOrAFolderAsMergeDataOrAPictureIsRefusedAtOnce)
+{
+    TUnreadableFiles csvFiles(QStringLiteral("list.csv"));
+    TUnreadableFiles pictures(QStringLiteral("photo.jpg"));
+    TUnreadableFiles tables(QStringLiteral("T.DB"));
+    TUnreadableFiles databases(QStringLiteral("data.mdb"));
+    for (size_t i = 0; i < csvFiles.Entries().size(); ++i) {
+        const auto& csv = csvFiles.Entries()[i];
+        SCOPED_TRACE(csv.Kind);
+        TCSVTable table;
+        table.SetFilename(QStringToSjis(csv.Path));
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), UnreadableFileMessage(table.Filename(), csv.ErrorCode));
+        EXPECT_FALSE(table.Active());
+
+        TCSVBinding binding("Name,Photo\nA,photo.jpg\n");
+        binding.info->ImageFolder = QStringToSjis(pictures.Entries()[i].Folder);
+        binding.info->SetImageLinkField(0, "Photo");
+        ASSERT_EQ(binding.info->Open(), "");
+        binding.info->SetDataIndex(0);
+        EXPECT_EQ(binding.info->GetFieldStream("Photo"), nullptr) << "no picture";
+
+        const AnsiString paradoxMessage = MessageOf([&] {
+            auto database = OpenPutinDatabase(dkParadox, QStringToSjis(tables.Entries()[i].Folder));
+            for (const AnsiString& name : database->TableNames) {
+                TPutinTableRef opened = database->CreateTable();
+                opened->SetTableName(name);
+                opened->GetDataSet().Open();
+            }
+        });
+        // Listed as a table and refused at its open, or not listed at all.
+        EXPECT_TRUE(paradoxMessage == Sjis("T - データベースをオープンできません") ||
+                    paradoxMessage == Sjis("データベースをオープンできません\rデータベース内にテーブルが一つもありません"))
+            << SjisToUtf8(paradoxMessage);
+        const AnsiString access = QStringToSjis(databases.Entries()[i].Path);
+        EXPECT_EQ(MessageOf([&] { OpenPutinDatabase(dkAccess, access); }),
+                  Sjis("データベースをオープンできません\r") + access + Sjis(" - ファイルが存在しません"));
+    }
+    for (const TUnreadableFiles* files : {&csvFiles, &pictures, &tables, &databases})
+        EXPECT_FALSE(files->Blocked()) << "an open waited on a pipe";
 }
 
 TEST(YubinCache, TheLeastRecentlyUsedSlotGoesFirst)

@@ -1,14 +1,18 @@
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
+#include "platform/image/PngCodec.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
+#include "support/UnreadableFiles.h"
 
 #include <QFile>
 #include <cerrno>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +100,41 @@ TEST(FileStream, AnUnreadableFileSaysWhy)
     };
     for (const auto& r : reasons)
         EXPECT_EQ(UnreadableFileMessage("a", r.code), Sjis("「a」を読み出せません\r") + Sjis(r.reason)) << r.code;
+}
+
+// A pipe, a device and a folder are refused at once and say why; a regular file opens as always.
+TEST(FileStream, APipeADeviceOrAFolderIsRefusedAtOnceAndSaysWhy)
+{
+    TUnreadableFiles files(QStringLiteral("input.dat"));
+    for (const auto& entry : files.Entries()) {
+        SCOPED_TRACE(entry.Kind);
+        const AnsiString path = QStringToSjis(entry.Path);
+        const AnsiString message = UnreadableFileMessage(path, entry.ErrorCode);
+        EXPECT_EQ(MessageOf([&] { TFileStream(path, TFileMode::fmOpenRead); }), message);
+        EXPECT_EQ(MessageOf([&] { LoadPngFile(entry.Path); }), message);
+        int errorCode = 0;
+        EXPECT_EQ(OpenRegularFile(entry.Path, errorCode), -1);
+        EXPECT_EQ(errorCode, entry.ErrorCode);
+    }
+    EXPECT_FALSE(files.Blocked()) << "an open waited on the pipe";
+    EXPECT_EQ(SjisToUtf8(UnreadableFileMessage("a", NotRegularFileError)),
+              "「a」を読み出せません\rファイルではありません（パイプや装置などです）");
+
+    QTemporaryDir dir;
+    const QString regular = dir.filePath(QStringLiteral("regular.dat"));
+    {
+        QFile f(regular);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes");
+    }
+    int errorCode = 0;
+    const std::unique_ptr<QFile> file = OpenRegularQFile(regular, errorCode);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->readAll(), QByteArray("bytes"));
+    EXPECT_EQ(file->size(), 5);
+    const uchar* mapped = file->map(0, 5);
+    ASSERT_NE(mapped, nullptr) << "a descriptor's file maps as a named one";
+    EXPECT_EQ(std::memcmp(mapped, "bytes", 5), 0);
 }
 
 TEST(SafeFileStream, ReplacesTheFileOnlyOnCommit)

@@ -7,6 +7,7 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/FlowLayout.h"
 #include "images/ui/ThumbDrawGrid.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
 #include <QComboBox>
@@ -288,10 +289,11 @@ QString TImageGridSelector::GetSelectedFileName() const
 
 std::shared_ptr<I_Illust> TImageGridSelector::GetSelectedIllust() const
 {
-    QFile file(GetSelectedFileName());
-    if (!file.open(QIODevice::ReadOnly))
+    int errorCode = 0;
+    const std::unique_ptr<QFile> file = OpenRegularQFile(GetSelectedFileName(), errorCode);
+    if (!file)
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file->readAll();
     try {
         TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         std::shared_ptr<I_Illust> illust = NewIllust();

@@ -1,9 +1,9 @@
 #include "mergedata/dao/AccessSource.h"
 
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
-#include <QFile>
 #include <mdbtools.h>
 
 #include <charconv>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <unistd.h>
 
 namespace {
 
@@ -349,7 +350,13 @@ void ReadInOwnCodePage(MdbHandle* mdb)
 
 std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
 {
-    MdbHandle* mdb = mdb_open(QFile::encodeName(SjisPathToQString(path)).constData(), MDB_NOFLAGS);
+    int errorCode = 0;
+    const int fd = OpenRegularFile(SjisPathToQString(path), errorCode);
+    if (fd < 0)
+        return nullptr;
+    // libmdb opens its file by name: it is given the checked one.
+    MdbHandle* mdb = mdb_open(DescriptorPath(fd).constData(), MDB_NOFLAGS);
+    ::close(fd);
     if (!mdb)
         return nullptr;
     ReadInOwnCodePage(mdb);

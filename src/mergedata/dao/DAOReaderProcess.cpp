@@ -7,15 +7,20 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
 constexpr std::chrono::milliseconds kDefaultPatience{5000};
+// Each open, its progress and its rows included, ends by this time: progress reports that never
+// end do not hold the program. A table of 10 MB reads in a few seconds.
+constexpr std::chrono::milliseconds kDefaultOpenDeadline{60000};
 // A killed process is gone within this time.
 constexpr int kEndingMilliseconds = 1000;
 constexpr const char* kReaderName = "permaro3-dao-reader";
 
 std::chrono::milliseconds g_patience = kDefaultPatience;
+std::chrono::milliseconds g_openDeadline = kDefaultOpenDeadline;
 QString g_standIn;
 
 AnsiString OpenError(const AnsiString& name)
@@ -125,10 +130,13 @@ private:
     void Stop();
     // Waits for more bytes until the deadline; false when none came.
     bool ReadMore(std::chrono::steady_clock::time_point deadline);
+    // The patience from now, cut at the open's deadline.
+    std::chrono::steady_clock::time_point NextDeadline() const;
 
     AnsiString m_failureMessage;
     std::unique_ptr<QProcess> m_process;
     TDAOFrameStream m_stream;
+    std::chrono::steady_clock::time_point m_openEnds;
 };
 
 void TDAOReaderProcess::Start()
@@ -144,6 +152,7 @@ void TDAOReaderProcess::Start()
 
 void TDAOReaderProcess::Send(TDAOFrameKind kind, const TDAOFrameWriter& request)
 {
+    m_openEnds = std::chrono::steady_clock::now() + g_openDeadline;
     std::string bytes;
     request.AppendTo(kind, bytes);
     if (m_process->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
@@ -168,9 +177,14 @@ bool TDAOReaderProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
     return !bytes.isEmpty();
 }
 
+std::chrono::steady_clock::time_point TDAOReaderProcess::NextDeadline() const
+{
+    return std::min(std::chrono::steady_clock::now() + g_patience, m_openEnds);
+}
+
 TDAOFrame TDAOReaderProcess::Receive()
 {
-    auto deadline = std::chrono::steady_clock::now() + g_patience;
+    auto deadline = NextDeadline();
     for (;;) {
         std::optional<TDAOFrame> frame;
         try {
@@ -181,7 +195,7 @@ TDAOFrame TDAOReaderProcess::Receive()
         if (frame && frame->Kind != TDAOFrameKind::Progress)
             return std::move(*frame);
         if (frame) {
-            deadline = std::chrono::steady_clock::now() + g_patience;
+            deadline = NextDeadline();
             continue;
         }
         if (!ReadMore(deadline) && (!Running() || std::chrono::steady_clock::now() >= deadline))
@@ -284,6 +298,16 @@ std::chrono::milliseconds DAOReaderPatience()
 void SetDAOReaderPatience(std::chrono::milliseconds patience)
 {
     g_patience = patience;
+}
+
+std::chrono::milliseconds DAOReaderOpenDeadline()
+{
+    return g_openDeadline;
+}
+
+void SetDAOReaderOpenDeadline(std::chrono::milliseconds deadline)
+{
+    g_openDeadline = deadline;
 }
 
 void SetDAOReaderProgram(const QString& program)

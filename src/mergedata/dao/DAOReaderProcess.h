@@ -3,8 +3,9 @@
 // their own, permaro3-dao-reader beside the program: those libraries fault or never return
 // on some damaged files. One process serves each opened database or Paradox table. A
 // process that crashes, reaches its memory limit, sends no frame for the watchdog's
-// patience or sends garbage is ended, and the open fails with the reader's open error
-// ("… - データベースをオープンできません"); the program goes on.
+// patience, does not finish an open by its deadline or sends garbage is ended, and the open
+// fails with the reader's open error ("… - データベースをオープンできません"); the program
+// goes on.
 
 #include "mergedata/dao/DAOFrames.h"
 
@@ -14,6 +15,9 @@
 // How long the reader process may go without a frame before it is ended.
 std::chrono::milliseconds DAOReaderPatience();
 void SetDAOReaderPatience(std::chrono::milliseconds patience);
+// How long one open may take in all, whatever progress the reader reports.
+std::chrono::milliseconds DAOReaderOpenDeadline();
+void SetDAOReaderOpenDeadline(std::chrono::milliseconds deadline);
 // The reader program: beside the running program, else where the build put it; empty when
 // there is none. Another program may stand in for it (empty: the reader again).
 QString DAOReaderProgram();

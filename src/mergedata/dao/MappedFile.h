@@ -3,16 +3,18 @@
 
 #include <QFile>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class TMappedFile {
 public:
-    // False when the file does not open; a file that is empty or cannot be mapped has no
+    // False when the file does not open or is no regular file; a file that is empty has no
     // bytes.
     bool Open(const QString& path);
     std::span<const uint8_t> Bytes() const { return m_bytes; }
+    int Descriptor() const { return m_file ? m_file->handle() : -1; }
 
 private:
-    QFile m_file;
+    std::unique_ptr<QFile> m_file;
     std::span<const uint8_t> m_bytes;
 };

@@ -1,13 +1,13 @@
 #include "mergedata/dao/ParadoxTable.h"
 
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 
 // pxlib declares its functions without C linkage.
 extern "C" {
 #include <paradox.h>
 }
 
-#include <QFile>
 
 #include <algorithm>
 #include <charconv>
@@ -77,7 +77,7 @@ TParadoxTable::TParadoxTable(const QString& path, const QString& blobPath, AnsiS
     m_doc.reset(PX_new2(IgnoreError, nullptr, nullptr, nullptr));
     TMappedFile table;
     if (!table.Open(path) || !ParadoxBlocksFit(table.Bytes()) || !m_doc ||
-        PX_open_file(Doc(), QFile::encodeName(path).constData()) < 0)
+        PX_open_file(Doc(), DescriptorPath(table.Descriptor()).constData()) < 0)
         Fail();
     if (!blobPath.isEmpty())
         m_blobFile.Open(blobPath);
@@ -271,9 +271,11 @@ bool ParadoxBlocksFit(std::span<const uint8_t> file)
         headerSize + blocks * blockSize > file.size())
         return false;
     // The chain of data blocks from the first, each once, each within the file, each block's
-    // records (its head: next, previous, offset of the last record) within the block.
+    // records (its head: next, previous, offset of the last record) within the block, and no
+    // more records claimed than the blocks hold: pxlib walks the claimed count.
     constexpr size_t kBlockHead = 6;
     std::vector<bool> seen(blocks + 1);
+    size_t records = 0;
     for (size_t block = Le16(file, 14); block != 0;) {
         if (block > blocks || seen[block])
             return false;
@@ -283,9 +285,10 @@ bool ParadoxBlocksFit(std::span<const uint8_t> file)
         if (lastRecord < -static_cast<int>(recordSize) ||
             static_cast<size_t>(lastRecord + static_cast<int>(recordSize)) > blockSize - kBlockHead)
             return false;
+        records += static_cast<size_t>(lastRecord + static_cast<int>(recordSize)) / recordSize;
         block = Le16(file, at);
     }
-    return true;
+    return Le32(file, 6) <= records;
 }
 
 std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile)

@@ -54,8 +54,8 @@ private:
     TMappedFile m_blobFile;
 };
 
-// The header's sizes and the chain of data blocks fit the file (pxlib walks the chain as
-// it finds it, a loop in it forever).
+// The header's sizes, its record count and the chain of data blocks fit the file (pxlib walks
+// the chain as it finds it, a loop in it forever, and the count as the header claims it).
 bool ParadoxBlocksFit(std::span<const uint8_t> file);
 // The bytes of a blob whose field (its head, then offset, length and modifier) is given,
 // in the record or in the .MB file's bytes; empty when the field points outside them.

@@ -1,6 +1,8 @@
 #include "platform/image/PngCodec.h"
 
 #include "platform/image/Bitmap.h"
+#include "platform/RegularFile.h"
+#include "platform/Stream.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -46,8 +48,9 @@ QImage DecodePng(const uint8_t* data, size_t size)
 
 QImage LoadPngFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringToSjis(QStringLiteral("ファイルを開けません: ") + path));
-    return Decode(file);
+    int errorCode = 0;
+    const std::unique_ptr<QFile> file = OpenRegularQFile(path, errorCode);
+    if (!file)
+        throw EFOpenError(UnreadableFileMessage(QStringToSjis(path), errorCode));
+    return Decode(*file);
 }

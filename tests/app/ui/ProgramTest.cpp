@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -450,6 +451,38 @@ TEST_F(ProgramTest, AnExceptionEscapingAnEventHandlerIsShownAndTheDesignStaysOpe
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(WindowNamed(QStringLiteral("^raise - ")), window) << "the design is still open";
     Screenshot(QStringLiteral("raise-2-going-on"));
+}
+
+// 開く over a folder that holds a named pipe named as a design: the dialog's pass over the
+// folder's designs for their pictures passes the pipe over, and the program answers the keys.
+TEST_F(ProgramTest, TheOpenDialogOverAFolderWithANamedPipeStaysResponsive)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    const QString design = SavedDesign(folder, QStringLiteral("pipe"));
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^pipe - "))).isEmpty(); }, 30000));
+    // The dialog starts in the last design folder or in the user's: a pipe in each.
+    const QString userFolder = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/MyLabel");
+    for (const QString& where : {folder, userFolder}) {
+        QDir().mkpath(where);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(where + QStringLiteral("/パイプ.PMD")).constData(), 0600), 0);
+    }
+    SavedDesign(userFolder, QStringLiteral("見本"));
+    Keys(window, {QStringLiteral("ctrl+o")});
+    QString dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("^デザインファイルを開く$"))).isEmpty(); }, 20000));
+    QThread::msleep(1500);  // the pass over the folder runs once the dialog is on the screen
+    Screenshot(QStringLiteral("pipe-1-open-dialog"));
+    Keys(dialog, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^デザインファイルを開く$")).isEmpty(); }, 10000))
+        << "the dialog answers its keys";
+    Keys(window, {QStringLiteral("ctrl+w")});
+    EXPECT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 10000))
+        << "the window answers its keys";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Screenshot(QStringLiteral("pipe-2-going-on"));
 }
 
 // A label width far beyond the sheet typed in the grid paper editor, reached from the start
