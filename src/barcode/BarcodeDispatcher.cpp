@@ -70,3 +70,10 @@ TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text)
     const TRect& e = pass.DrawnExtent();
     return {length(e.Left), length(e.Top), length(e.Right), length(e.Bottom)};
 }
+
+TPoint BarcodeSymbolSize(const TBarcodeRecord& record, const AnsiString& text)
+{
+    const TRect extent = BarcodeSymbolExtent(record, text);
+    const TPoint along{std::max(extent.Right, 0), std::max(extent.Bottom, 0)};
+    return record.Rotate % 2 == 0 ? along : TPoint{along.Y, along.X};
+}

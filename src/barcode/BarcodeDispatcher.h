@@ -29,3 +29,5 @@ void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const 
 // top-left corner, along and across the symbol whatever its direction. Empty when nothing but
 // the cross would be drawn.
 TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text);
+// The width and height (1/100 mm) a frame needs to hold that symbol, turned with the record.
+TPoint BarcodeSymbolSize(const TBarcodeRecord& record, const AnsiString& text);

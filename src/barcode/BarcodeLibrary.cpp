@@ -1,11 +1,13 @@
 #include "barcode/BarcodeLibrary.h"
 
+#include "barcode/BarcodeFitCheck.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/OldDesignFormat.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/PutinPlugins.h"
+#include "printing/PrintPreflight.h"
 
 #include <mutex>
 
@@ -44,5 +46,6 @@ void InstallBarcodeLibrary()
         RegisterBarcodeObjectKinds(DrawObjManager());
         DrawPutinPlugins().SelectionHint = &MergeBarcodeSelectionHint;
         InstallOldDesignFormat();
+        AddPrintPreflight(&ConfirmCutBarcodes);
     });
 }

@@ -160,10 +160,15 @@ void DrawSampleOverlay(TBarcodeDrawPass& pass)
     }
 }
 
-void DrawOverflowMarks(TBarcodeDrawPass& pass)
+AnsiString OverflowReason()
+{
+    return Sjis("枠に収まっていません");
+}
+
+bool DrawOverflowMarks(TBarcodeDrawPass& pass)
 {
     if (pass.Output() || !pass.HasDrawnExtent())
-        return;
+        return false;
     const int32_t side =
         std::max<int32_t>(1, ClampToInt32(Round(static_cast<long double>(OverflowMarkPixels) / pass.StretchRatio())));
     const int32_t half = side / 2;
@@ -180,6 +185,7 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass)
     };
     const int32_t midAcross = across / 2;
     const int32_t midAlong = length / 2;
+    const bool passes = extent.Right > length || extent.Left < 0 || extent.Bottom > across || extent.Top < 0;
     if (extent.Right > length)
         mark(length, midAcross - half, length, midAcross - half + side, length + height, midAcross, clRed);
     if (extent.Left < 0)
@@ -188,6 +194,7 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass)
         mark(midAlong - half, across, midAlong - half + side, across, midAlong, across + height, clRed);
     if (extent.Top < 0)
         mark(midAlong - half, 0, midAlong - half + side, 0, midAlong, -height, clGreen);
+    return passes;
 }
 
 bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiString& crossReason)
@@ -200,7 +207,7 @@ bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiStri
 }
 
 void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,
-                       bool sample, bool invalid)
+                       bool sample, bool invalid, const AnsiString& crossReason)
 {
     pass.ExtendDrawnExtent(layout.Elements);
     for (const TRect& bar : layout.Bars)
@@ -212,5 +219,9 @@ void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, con
         DrawSampleOverlay(pass);
     if (invalid)
         DrawInvalidCross(pass.Canvas(), pass.Frame());
-    DrawOverflowMarks(pass);
+    const bool passes = DrawOverflowMarks(pass);
+    AnsiString reason = invalid ? crossReason : AnsiString();
+    if (passes)
+        reason += (reason.empty() ? AnsiString() : Sjis("　")) + OverflowReason();
+    DrawCrossReason(pass, reason);
 }

@@ -63,8 +63,10 @@ void DrawSampleOverlay(TBarcodeDrawPass& pass);
 inline constexpr int32_t OverflowMarkPixels = 10;
 // Off output canvases: a triangle of OverflowMarkPixels on each side of the frame that the
 // drawn extent passes, red at the far end and side, green at the near ones, pointing out of
-// the frame.
-void DrawOverflowMarks(TBarcodeDrawPass& pass);
+// the frame. True when a mark was drawn.
+bool DrawOverflowMarks(TBarcodeDrawPass& pass);
+// What the screen writes beside the overflow marks.
+AnsiString OverflowReason();
 
 // The opening steps after the encoder's check: false when nothing more is drawn (no data
 // on an output canvas, or the cross alone was drawn for a structural error).
@@ -72,6 +74,7 @@ void DrawOverflowMarks(TBarcodeDrawPass& pass);
 // screen, so that the user sees why the data is refused.
 bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiString& crossReason = {});
 // The closing steps: the elements, the bars, the text, then the sample letters, the cross
-// over replaced characters and the overflow marks.
+// over replaced characters and the overflow marks; on the screen, the reason for the cross
+// and that the symbol passes its frame are written at the frame's top-left corner.
 void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,
-                       bool sample, bool invalid);
+                       bool sample, bool invalid, const AnsiString& crossReason = {});

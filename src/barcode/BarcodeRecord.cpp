@@ -51,6 +51,13 @@ void TBarcodeRecord::SetMagnification(int32_t mag)
     UpdateTextSize();
 }
 
+int32_t TBarcodeRecord::Magnification() const
+{
+    if (BarType >= BarcodeTypeCount || !(BarcodeStandardSizes[BarType].Module > 0))
+        return 1000;
+    return ClampToInt32(Round(NarrowSize.Value * 10.0L / static_cast<long double>(BarcodeStandardSizes[BarType].Module)));
+}
+
 void TBarcodeRecord::UpdateTextSize()
 {
     FontHeight.Value = ClampToInt32(Round(FontSize * kMillimetersPerPoint * 100.0L));

@@ -22,6 +22,9 @@ public:
     // Sizes from the type's row at 100 %, scaled by mag in tenths of a percent
     // (1000 = 100 %), and the text size with them. Unknown types change nothing.
     void SetMagnification(int32_t mag);
+    // The magnification whose module width SetMagnification would give NarrowSize (tenths of a
+    // percent, nearest); 1000 for unknown types.
+    int32_t Magnification() const;
     // The text cell from FontSize: half as wide as high.
     void UpdateTextSize();
 

@@ -419,15 +419,20 @@ TCode128Encoding EncodeCode128(std::string_view value, const TBarcodeRecord& rec
         text = RewriteCode128Markers(text, start, ucc);
     } else if (!StartOf(record.StChar, start)) {
         e.Outcome = TBarcodeOutcome::Cross;
+        e.CrossReason = Sjis("開始コードはA、B、C、Autoのどれかです");
         return e;
     }
     e.Symbols = BuildCode128Symbols(text, start);
     if (e.Symbols.size() > kMaxCode128Symbols) {
         e.Outcome = TBarcodeOutcome::Cross;
+        e.CrossReason = Sjis("データが長すぎます");
         return e;
     }
     for (const TCode128Symbol& symbol : e.Symbols)
         e.Invalid = e.Invalid || symbol.Invalid;
+    if (e.Invalid)
+        e.CrossReason = Sjis(std::string("開始コード") + static_cast<char>(record.StChar) +
+                             "で表せない文字があります（開始コードをAutoにすると選ばれます）");
     e.Check = Code128Check(e.Symbols);
     e.Widths = BuildCode128Modules(e.Symbols, e.Check);
     e.Text = Code128ShownText(value);

@@ -41,6 +41,7 @@ struct TCode128Encoding {
     TBarcodeOutcome Outcome = TBarcodeOutcome::Symbol;
     bool Sample = false;
     bool Invalid = false;
+    AnsiString CrossReason; // why the cross is drawn (Shift-JIS), shown with it on the screen
     std::vector<TCode128Symbol> Symbols; // the start symbol first
     int Check = 0;
     // Bar and space widths in modules, a bar first: every symbol's six, the check

@@ -17,9 +17,9 @@ void PaintCode128(const TBarcodePaintJob& job)
 {
     job.Pass.ResetDrawnExtent();
     const TCode128Encoding e = EncodeCode128(job.Text, job.Record, job.Variant, job.Pass.Output());
-    if (!BeginSymbol(job.Pass, e.Outcome))
+    if (!BeginSymbol(job.Pass, e.Outcome, e.CrossReason))
         return;
     const TWidthGeometry g = WidthGeometry(job.Record, job.PixelSize);
     DrawBarcodeLayout(job.Pass, LayOutWidthSymbol(Code128Widths(e.Widths, g.Narrow), g, e.Text), job.Record, e.Sample,
-                      e.Invalid);
+                      e.Invalid, e.CrossReason);
 }

@@ -73,6 +73,8 @@ TCustomerBarcode EncodeCustomerBarcode(std::string_view value, bool output)
             c = '0';
             symbol.Invalid = true;
         }
+    if (symbol.Invalid)
+        symbol.CrossReason = Sjis("使えない文字があります（使えるのは0～9、-、A～Z）");
     symbol.Bars = BuildCustomerBars(chars);
     return symbol;
 }

@@ -26,6 +26,7 @@ struct TCustomerBarcode {
     TBarcodeOutcome Outcome = TBarcodeOutcome::Symbol;
     bool Sample = false;
     bool Invalid = false;
+    AnsiString CrossReason; // why the cross is drawn (Shift-JIS), shown with it on the screen
     TCustomerBars Bars;
 };
 

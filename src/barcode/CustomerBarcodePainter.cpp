@@ -43,5 +43,5 @@ void PaintCustomerBarcode(const TBarcodePaintJob& job)
     if (!BeginSymbol(job.Pass, symbol.Outcome))
         return;
     const TBarcodeLayout layout = LayOutCustomerBars(symbol.Bars.Bars, CustomerGeometry(job.Record, job.PixelSize));
-    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid);
+    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid, symbol.CrossReason);
 }

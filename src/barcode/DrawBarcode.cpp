@@ -1,12 +1,16 @@
 #include "barcode/DrawBarcode.h"
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeGraphicsElement.h"
 #include "barcode/BarcodePainting.h"
 #include "document/DrawingContext.h"
 #include "document/shape/ShapeElements.h"
 #include "foundation/CsvUtils.h"
 #include "foundation/GraphicsContext.h"
+#include "platform/Rounding.h"
+
 #include <QtGlobal>
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +107,36 @@ void TDrawBarcode_Base::AddBarcodeElements(I_GraphicsCanvas& canvas, const TFloa
     canvas.setTag(0);
 }
 
+AnsiString TDrawBarcode_Base::SizingText(const TBarcodeProperty&) const
+{
+    return {};
+}
+
+TCoordRect TDrawBarcode_Base::FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize) const
+{
+    const TCoordRect& frame = Frame();
+    const TPoint symbol = BarcodeSymbolSize(settings.BarcodeRecord, SizingText(settings));
+    const int64_t width = int64_t{frame.Right()} - frame.Left();
+    const int64_t height = int64_t{frame.Bottom()} - frame.Top();
+    if (symbol.X <= width && symbol.Y <= height)
+        return frame;
+    const int64_t w = std::max<int64_t>(width, symbol.X);
+    const int64_t h = std::max<int64_t>(height, symbol.Y);
+    const auto onFace = [](int32_t from, int64_t size, int32_t face) {
+        return std::min<int64_t>(from, std::max<int64_t>(0, face - size));
+    };
+    const int64_t left = onFace(frame.Left(), w, faceSize.X);
+    const int64_t top = onFace(frame.Top(), h, faceSize.Y);
+    return TCoordRect(ClampToInt32(left), ClampToInt32(top), ClampToInt32(left + w), ClampToInt32(top + h));
+}
+
+bool TDrawBarcode_Base::HoldsWholeSymbol() const
+{
+    const TCoordRect& frame = Frame();
+    const TPoint symbol = BarcodeSymbolSize(Barcode().BarcodeRecord, SizingText(Barcode()));
+    return symbol.X <= int64_t{frame.Right()} - frame.Left() && symbol.Y <= int64_t{frame.Bottom()} - frame.Top();
+}
+
 // --- TDrawBarCode
 
 TDrawBarCode::TDrawBarCode() : ForV3Barcode_NumberingProperty(std::make_unique<TForV3Barcode_NumberingProperty>(this))
@@ -132,4 +166,13 @@ void TDrawNumberingBarcode::PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint&
         return;
     }
     AddBarcodeElements(canvas, origin, text, Barcode().BarcodeRecord);
+}
+
+AnsiString TDrawNumberingBarcode::SizingText(const TBarcodeProperty& settings) const
+{
+    try {
+        return settings.LabelText(0, 0, Now());
+    } catch (const EConvertError&) {
+        return {};
+    }
 }

@@ -46,6 +46,15 @@ public:
     std::unique_ptr<TColorUndoInfo> SetFillColor(TColor color, TGradientKind gradient, TFillTarget target) override;
     void RestoreFillColor(TColorUndoInfo* info, TFillTarget target) override;
 
+    // The data a frame is sized for at settings: a merge barcode's sample (no data).
+    virtual AnsiString SizingText(const TBarcodeProperty& settings) const;
+    // The frame grown to the right and downwards until it holds the whole symbol of settings,
+    // then moved back onto a face of faceSize (1/100 mm) as far as its top-left corner allows;
+    // the frame itself when it holds the symbol.
+    TCoordRect FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize) const;
+    // Whether the frame holds the whole symbol of the barcode's own settings.
+    bool HoldsWholeSymbol() const;
+
 protected:
     void ListProperties(TPropertyList& list) const override;
     // The barcode of text in the frame, tagged as one piece, with the frame line when it has one.
@@ -77,4 +86,6 @@ public:
     // The object frame, then the label's text (its number from the label's place in the run,
     // its dates at the current moment) as a barcode.
     void PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context) override;
+    // The first label's text.
+    AnsiString SizingText(const TBarcodeProperty& settings) const override;
 };

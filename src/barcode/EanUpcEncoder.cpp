@@ -125,6 +125,8 @@ TPreparedValue PrepareValue(std::string_view value, bool longForm, int32_t check
         p.Symbol.Sample = true;
     }
     p.Symbol.Invalid = ReplaceNonDigits(p.Chars);
+    if (p.Symbol.Invalid)
+        p.Symbol.CrossReason = Sjis("数字でない文字があります（0に置き換えて描いています）");
     return p;
 }
 

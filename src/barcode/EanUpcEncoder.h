@@ -27,7 +27,7 @@ struct TEanSymbol {
     // digits, check). The human-readable text.
     std::string Digits;
     std::string Modules; // '1' bar, '0' space: 95, 67, 95 or 51 of them
-    AnsiString CrossReason; // under the cross: why (Shift-JIS), shown with it on the screen
+    AnsiString CrossReason; // why the cross is drawn (Shift-JIS), shown with it on the screen
 };
 
 // longForm: the record is JAN-13 (else JAN-8). output: an output canvas, where no data

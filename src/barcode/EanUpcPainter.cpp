@@ -126,7 +126,7 @@ void PaintEan(const TBarcodePaintJob& job, const TEanSymbol& symbol)
     if (!BeginSymbol(job.Pass, symbol.Outcome, symbol.CrossReason))
         return;
     const TBarcodeLayout layout = LayOutEanSymbol(symbol, EanGeometry(job.Record, job.PixelSize));
-    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid);
+    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid, symbol.CrossReason);
 }
 
 } // namespace

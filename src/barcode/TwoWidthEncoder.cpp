@@ -205,6 +205,8 @@ TTwoWidthSymbol EncodeItf(std::string_view value, const TBarcodeRecord& record, 
     if (!TakeValue(symbol, data, method, output, "12345678901231", TCheckDigitMethod::Modulus10Weight3))
         return symbol;
     std::string digits = CleanData(data, IsDigit, symbol.Invalid);
+    if (symbol.Invalid)
+        symbol.CrossReason = Sjis("ITFに使えるのは数字だけです");
     std::string check;
     if (IsMethod(method, TCheckDigitMethod::Modulus10Weight3)) {
         check = std::string(1, Modulus10Weight3(digits, kDigits));
@@ -228,9 +230,12 @@ TTwoWidthSymbol EncodeNw7(std::string_view value, const TBarcodeRecord& record, 
     const char stop = UpperAsciiChar(record.EdChar);
     if (!IsNw7StartStop(start) || !IsNw7StartStop(stop)) {
         symbol.Outcome = TBarcodeOutcome::Cross;
+        symbol.CrossReason = Sjis("開始文字と終了文字はA～Dのどれかです");
         return symbol;
     }
     const std::string data = CleanData(value, IsNw7Data, symbol.Invalid);
+    if (symbol.Invalid)
+        symbol.CrossReason = Sjis("データに使えるのは0～9と- $ : / . +です（A～Dは開始文字・終了文字で選びます）");
     const std::string check = Nw7Check(method, start, data, stop);
     symbol.Encoded = start + data + check + stop;
     symbol.Elements = BuildNw7Elements(symbol.Encoded);
@@ -245,6 +250,8 @@ TTwoWidthSymbol EncodeCode39(std::string_view value, const TBarcodeRecord& recor
     if (!TakeValue(symbol, value, method, output, "ABC CODE-39", TCheckDigitMethod::Modulus43))
         return symbol;
     const std::string data = CleanData(value, IsCode39Data, symbol.Invalid);
+    if (symbol.Invalid)
+        symbol.CrossReason = Sjis("Code39で使えない文字があります（*に置き換えて描いています）");
     const std::string check = Code39Check(method, data);
     symbol.Encoded = kCode39StartStop + data + check + kCode39StartStop;
     symbol.Elements = BuildCode39Elements(symbol.Encoded);

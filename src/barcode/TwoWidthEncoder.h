@@ -22,6 +22,7 @@ struct TTwoWidthSymbol {
     TBarcodeOutcome Outcome = TBarcodeOutcome::Symbol;
     bool Sample = false;  // no data: the sample value is drawn
     bool Invalid = false; // characters were replaced by "0"
+    AnsiString CrossReason; // why the cross is drawn (Shift-JIS), shown with it on the screen
     // What the elements encode: the ITF digits (check digit and leading zero included);
     // NW-7 start, data, check and stop; Code 39 "*", data, check and "*".
     std::string Encoded;

@@ -7,13 +7,13 @@ namespace {
 
 void PaintTwoWidth(const TBarcodePaintJob& job, const TTwoWidthSymbol& symbol, bool itf)
 {
-    if (!BeginSymbol(job.Pass, symbol.Outcome))
+    if (!BeginSymbol(job.Pass, symbol.Outcome, symbol.CrossReason))
         return;
     const TWidthGeometry g = WidthGeometry(job.Record, job.PixelSize);
     const TBarcodeLayout layout =
         itf ? LayOutWidthSymbol(ItfWidths(symbol.Elements, g), g, symbol.Text, ItfBearer(job.Record, job.PixelSize))
             : LayOutWidthSymbol(PatternWidths(symbol.Elements, g), g, symbol.Text);
-    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid);
+    DrawBarcodeLayout(job.Pass, layout, job.Record, symbol.Sample, symbol.Invalid, symbol.CrossReason);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeGeometry.h"
 #include "barcode/BarcodePainting.h"
+#include "barcode/Code128Encoder.h"
+#include "barcode/CustomerBarcodeEncoder.h"
 #include "barcode/EanUpcEncoder.h"
+#include "barcode/TwoWidthEncoder.h"
 #include "support/PixelSupport.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +276,93 @@ TEST(BarcodeCrossReason, TheScreenShowsWhyTheDataIsRefused)
         EXPECT_GT(red[0], red[1] + 20) << "the reason beside the cross on the screen";
         EXPECT_GT(red[1], 0) << "the cross alone in print";
     }
+}
+
+// Red pixels of the barcode drawn on the screen and in print.
+std::pair<int, int> RedOnScreenAndInPrint(TBarcodeType type, const TBarcodeRecord& record, const char* text,
+                                          const TRect& frame)
+{
+    int red[2] = {};
+    for (bool output : {false, true}) {
+        QImage image = WhiteImage(frame.Right + 40, frame.Bottom + 40);
+        {
+            TCanvas canvas(&image);
+            DrawBarcodeOfType(static_cast<uint8_t>(type), canvas, frame, record, Sjis(text), PixelSizeForDpi(600), output);
+        }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                red[output] += qRed(p) > 200 && qGreen(p) < 100 && qBlue(p) < 100;
+            }
+    }
+    return {red[0], red[1]};
+}
+
+TEST(BarcodeCrossReason, EveryRedCrossSaysWhatIsWrong)
+{
+    const struct {
+        TBarcodeType Type;
+        const char* Text;
+        char Start;
+        const char* Reason;
+    } rows[] = {
+        {TBarcodeType::Jan13, "49012345678X", '\0', "数字でない文字があります（0に置き換えて描いています）"},
+        {TBarcodeType::Itf, "1234a678", '\0', "ITFに使えるのは数字だけです"},
+        {TBarcodeType::Nw7, "A12345A", 'A',
+         "データに使えるのは0～9と- $ : / . +です（A～Dは開始文字・終了文字で選びます）"},
+        {TBarcodeType::Nw7, "12345", 'E', "開始文字と終了文字はA～Dのどれかです"},
+        {TBarcodeType::Code39, "AB#C", '\0', "Code39で使えない文字があります（*に置き換えて描いています）"},
+        {TBarcodeType::Code128, "Abc123", 'A', "開始コードAで表せない文字があります（開始コードをAutoにすると選ばれます）"},
+        {TBarcodeType::Code128, "123", 'X', "開始コードはA、B、C、Autoのどれかです"},
+        {TBarcodeType::CustomerBarcode, "123#", '\0', "使えない文字があります（使えるのは0～9、-、A～Z）"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        TBarcodeRecord record;
+        record.BarType = static_cast<uint8_t>(row.Type);
+        record.SetTypeDefaults();
+        record.StChar = row.Start;
+        AnsiString reason;
+        switch (row.Type) {
+        case TBarcodeType::Jan13:
+            reason = EncodeJan(row.Text, true, 1, false).CrossReason;
+            record.CheckDigit = 1;
+            break;
+        case TBarcodeType::Itf:
+            reason = EncodeItf(row.Text, record, false).CrossReason;
+            break;
+        case TBarcodeType::Nw7:
+            reason = EncodeNw7(row.Text, record, false).CrossReason;
+            break;
+        case TBarcodeType::Code39:
+            reason = EncodeCode39(row.Text, record, false).CrossReason;
+            break;
+        case TBarcodeType::CustomerBarcode:
+            reason = EncodeCustomerBarcode(row.Text, false).CrossReason;
+            break;
+        default:
+            reason = EncodeCode128(row.Text, record, false, false).CrossReason;
+            break;
+        }
+        EXPECT_EQ(SjisToUtf8(reason), row.Reason);
+        // A frame that holds the symbols at a module of a tenth of a millimetre.
+        record.NarrowSize.Value = 10;
+        record.BarLength.Value = 1000;
+        const auto [screen, print] = RedOnScreenAndInPrint(row.Type, record, row.Text, {20, 20, 3020, 420});
+        EXPECT_GT(screen, print + 20) << "the reason is written beside the cross on the screen";
+        EXPECT_GT(print, 0) << "the cross alone in print";
+    }
+}
+
+TEST(BarcodeCrossReason, ASymbolPassingItsFrameSaysSoOnTheScreenOnly)
+{
+    TBarcodeRecord record;
+    record.BarType = static_cast<uint8_t>(TBarcodeType::Jan13);
+    record.SetTypeDefaults();
+    const TRect small = {20, 20, 320, 220};
+    const auto [screen, print] = RedOnScreenAndInPrint(TBarcodeType::Jan13, record, "4901234567894", small);
+    EXPECT_GT(screen, 60) << "the overflow marks and their words";
+    EXPECT_EQ(print, 0);
 }
 
 } // namespace

@@ -302,7 +302,8 @@ TEST_F(BarcodeScreen, StoredModuleSizesAtAndPastTheLimits)
                 break;
             case TSeen::Overflow:
                 EXPECT_EQ(inFrame.pixel(1, 1) == kBlack, type.barFirst) << "one module past the frame";
-                EXPECT_EQ(InkCount(inFrame) > 0, type.barFirst);
+                // Bars only: the words beside the marks are red.
+                EXPECT_EQ(!ColourBox(inFrame, kBlack).IsEmpty(), type.barFirst);
                 EXPECT_FALSE(farEnd.IsEmpty());
                 EXPECT_TRUE(nearEnd.IsEmpty());
                 break;

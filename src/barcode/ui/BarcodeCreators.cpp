@@ -11,6 +11,15 @@
 #include <QScrollBar>
 #include <algorithm>
 
+void GrowToHoldSymbol(TDrawRectShape& object, const TCardObject& card)
+{
+    auto* barcode = dynamic_cast<TDrawBarcode_Base*>(&object);
+    if (!barcode)
+        return;
+    const TLabelGeometry g = card.GetGeometry();
+    barcode->Frame() = barcode->FrameHoldingSymbol(barcode->Barcode(), {g.Width, g.Height});
+}
+
 TBarcodeCreator::TBarcodeCreator(I_ObjectGestureSite& site, TConfirm confirm)
     : TDrawRectShapeCreator(site), m_confirm(std::move(confirm))
 {
@@ -25,6 +34,7 @@ void TBarcodeCreator::CreateObject()
     object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
     if (!m_confirm(*object))
         return;
+    GrowToHoldSymbol(*object, *card);
     card->AddObject(std::move(object));
 }
 
@@ -67,15 +77,6 @@ TPoint VisibleCentre(TCardEditor& editor)
     return centre;
 }
 
-// The frame's width and height that hold the whole symbol the barcode shows at its settings.
-TPoint SymbolSize(const TDrawBarcode_Base& barcode)
-{
-    const TBarcodeRecord& record = barcode.Barcode().BarcodeRecord;
-    const TRect extent = BarcodeSymbolExtent(record, barcode.Barcode().Text);
-    const TPoint along{std::max(extent.Right, 0), std::max(extent.Bottom, 0)};
-    return record.Rotate % 2 == 0 ? along : TPoint{along.Y, along.X};
-}
-
 // Adds the object a third by a quarter of the face's smaller side, or larger where its symbol
 // needs it, centred on the view.
 TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawBarcode_Base> object)
@@ -85,7 +86,7 @@ TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawBarcode_Bas
         return nullptr;
     const TPoint page = editor.GetPageSize();
     const int32_t side = std::min(page.X, page.Y);
-    const TPoint symbol = SymbolSize(*object);
+    const TPoint symbol = BarcodeSymbolSize(object->Barcode().BarcodeRecord, object->SizingText(object->Barcode()));
     const int32_t width = std::max(side / 3, symbol.X);
     const int32_t height = std::max(side / 4, symbol.Y);
     const TPoint centre = VisibleCentre(editor);

@@ -11,8 +11,12 @@
 
 class TBarcodeProperty;
 class TCardEditor;
+class TCardObject;
 class TDrawObject;
 class TRectProperty;
+
+// A new barcode's frame grown to hold its whole symbol on the card's face; other objects stay.
+void GrowToHoldSymbol(TDrawRectShape& object, const TCardObject& card);
 
 // The creation dialog as the creator runs it: true when the user confirmed.
 using TCreateBarcodeDialog = std::function<bool(TBarcodeProperty& barcode, TRectProperty& rect)>;

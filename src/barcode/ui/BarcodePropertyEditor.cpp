@@ -4,6 +4,7 @@
 #include "barcode/BarcodeTypeOffer.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/ui/BarcodeNumberingEdit.h"
+#include "document/CardObject.h"
 #include "editor/ui/CardEditor.h"
 #include "foundation/ui/FontNameSelector.h"
 #include "foundation/ui/FontSizeSelector.h"
@@ -195,6 +196,8 @@ void TBarcodePropertyEditor::FillBars(const TBarcodeRecord& record)
     const int type = record.BarType;
     for (int i = 0; i < 4; ++i)
         m_panel.RotateBtns[i]->setChecked(record.Rotate == i);
+    // The scale the bars have, not the one last typed.
+    m_panel.WideRatioFracSpin->SetValue(record.Magnification());
     SetIfDifferent(m_panel.BarLengthSpin, Mm(record.BarLength));
     SetIfDifferent(m_panel.NarrowSizeSpin, Mm(record.NarrowSize));
     SetIfDifferent(m_panel.NarrowRatioSpin, std::max(1, record.NarrowRatio));
@@ -310,6 +313,8 @@ void TBarcodePropertyEditor::ControlChange(QObject* control)
         return;
     TDrawObjList objects;
     std::vector<std::unique_ptr<TObjProperty>> clones;
+    const TLabelGeometry geometry = m_editor->GetCard() ? m_editor->GetCard()->GetGeometry() : TLabelGeometry();
+    const TPoint face{geometry.Width, geometry.Height};
     for (TDrawObject* object : m_editor->GetSelection()) {
         auto* barcode = dynamic_cast<TDrawBarcode_Base*>(object);
         if (!barcode)
@@ -322,9 +327,17 @@ void TBarcodePropertyEditor::ControlChange(QObject* control)
         objects.Add(barcode);
         if (frame) {
             clones.push_back(std::move(line));
-        } else {
-            settings->BarcodeRecord = Corrected(settings->BarcodeRecord);
-            clones.push_back(std::move(settings));
+            continue;
+        }
+        settings->BarcodeRecord = Corrected(settings->BarcodeRecord);
+        // A symbol the change makes larger than its frame takes a larger frame in the same step.
+        auto rect = std::make_unique<TRectProperty>();
+        rect->Assign(barcode->RectProp());
+        rect->Rect = barcode->FrameHoldingSymbol(*settings, face);
+        clones.push_back(std::move(settings));
+        if (rect->Rect != barcode->Frame()) {
+            objects.Add(barcode);
+            clones.push_back(std::move(rect));
         }
     }
     if (objects.Empty())

@@ -1,6 +1,7 @@
 #include "barcode/ui/PutinCreator.h"
 
 #include "barcode/BarcodeProperty.h"
+#include "barcode/ui/BarcodeCreators.h"
 #include "barcode/ui/PutinSelectDlg.h"
 #include "document/CardObject.h"
 #include "document/DrawRectShape.h"
@@ -55,5 +56,6 @@ void TDrawPutinCreator::CreateObject()
         return;
     TakeProperties(*object, putin, barcode, arcText);
     object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
+    GrowToHoldSymbol(*object, *card);
     card->AddObject(std::move(made));
 }

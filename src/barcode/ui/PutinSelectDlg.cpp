@@ -13,6 +13,7 @@
 #include "foundation/ui/GroupButton.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRadioGroup.h"
+#include "mergedata/PutinInfo.h"
 #include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "mergefields/PutinPlugins.h"
@@ -31,6 +32,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +106,9 @@ TPutinSelectDlg::TPutinSelectDlg(TPutinProperty& putin, TBarcodeProperty& barcod
     WideRatioFracSpin->SetValue(InitialMagnification);
     connect(BarTypeCombo, &QComboBox::currentIndexChanged, this, &TPutinSelectDlg::BarTypeChange);
     BarTypeChange();
+    // The type shown follows the field's data and the barcode wizard as they are chosen.
+    connect(BarFieldList, &QListWidget::itemSelectionChanged, this, &TPutinSelectDlg::ProposeTypeOfField);
+    connect(Bar_MacroWizMemo, &QPlainTextEdit::textChanged, this, &TPutinSelectDlg::TakeWizardBarcodeType);
     PutinKind->OnClick = [this](TMyRadioGroup*) { SelectKind(static_cast<TPutinKind>(PutinKind->ItemIndex())); };
     SelectKind(TPutinKind::Text);
 }
@@ -270,6 +276,30 @@ void TPutinSelectDlg::TakeWizardBarcodeType()
     wizards->SetBarcodeType(static_cast<uint8_t>(std::max(0, BarTypeCombo->currentIndex())));
     wizards->OkButton()->click();
     BarTypeCombo->setCurrentIndex(wizards->BarcodeType());
+}
+
+void TPutinSelectDlg::ProposeTypeOfField()
+{
+    const int type = BarTypeCombo->currentIndex();
+    const bool jan = type == static_cast<int>(TBarcodeType::Jan8) || type == static_cast<int>(TBarcodeType::Jan13);
+    TPutinInfo* binding = m_editors[static_cast<size_t>(TPutinKind::Barcode)]->Binding();
+    const QList<QListWidgetItem*> selected = BarFieldList->selectedItems();
+    if (!jan || m_putin.Macro || !binding || !binding->IsOpen() || selected.isEmpty())
+        return;
+    TStrings lines;
+    try {
+        if (!binding->GetFieldValue(QStringToSjis(selected.front()->text()), lines) || lines.empty())
+            return;
+    } catch (const Exception&) {
+        return; // a value that cannot be read proposes nothing
+    }
+    const AnsiString& value = lines.front();
+    if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    if (value.size() == 13)
+        BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::Jan13));
+    else if (value.size() == 8)
+        BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::Jan8));
 }
 
 void TPutinSelectDlg::StoreBarcode()

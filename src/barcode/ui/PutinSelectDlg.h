@@ -96,6 +96,8 @@ private:
     void BarTypeChange();
     // The barcode wizard shown decides the type its data is made for.
     void TakeWizardBarcodeType();
+    // A JAN-8 or JAN-13 chosen by the digits the field holds in the current record.
+    void ProposeTypeOfField();
     void StoreBarcode();
 
     TPutinProperty& m_putin;

@@ -1,6 +1,11 @@
 #include "document/character/DrawFanShapedChar.h"
 
+#include "document/text/CharDrawing.h"
 #include "foundation/GraphicsContext.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
 
 // --- TDrawFanShapedCharElement
 
@@ -17,6 +22,61 @@ void TDrawFanShapedCharElement::drawOn(I_GraphicsContext& context)
     const TRect box = context.toDeviceRect(m_layoutBox);
     const TRect clip = context.toDeviceRect(Box);
     m_drawing->Draw(context.getResolution(), context.getCanvas(), clip, box);
+}
+
+// --- the layout of the arc settings
+
+std::unique_ptr<TFanShapedCharDrawing> MakeFanShapedCharDrawing(const TFanShapedCharProperty& p,
+                                                                const TStrings& lines, bool withReverse)
+{
+    auto d = std::make_unique<TFanShapedCharDrawing>();
+    if (p.FontSize != 0) {
+        d->CharWidth = 0;
+        d->CharHeight = -p.FontSize * TDrawCharacter_Template::MillimetersPerFontPoint;
+    } else {
+        d->CharWidth = p.CharWidth.AsMillimeters();
+        d->CharHeight = p.CharHeight.AsMillimeters();
+    }
+    d->CharInterval = p.CharInterval.AsMillimeters();
+    d->LineInterval = p.LineInterval.AsMillimeters();
+    d->FontName = p.FontName;
+    d->FontColor = p.FontColor;
+    d->CharShift = p.CharShift;
+    d->Bold = p.Bold;
+    d->Italic = p.Italic;
+    d->BaseAngle = p.BaseAngle;
+    d->Reverse = withReverse && p.Reverse;
+    d->Lines = lines;
+    return d;
+}
+
+namespace {
+
+// [low, high] widened about its middle to at least size.
+void WidenTo(int32_t& low, int32_t& high, int64_t size)
+{
+    const int64_t missing = size - (int64_t{high} - low);
+    if (missing <= 0)
+        return;
+    low = ClampToInt32(low - missing / 2);
+    high = ClampToInt32(int64_t{low} + size);
+}
+
+} // namespace
+
+TCoordRect FrameHoldingArcLines(const TCoordRect& frame, const TFanShapedCharProperty& arc, const TStrings& lines)
+{
+    if (std::all_of(lines.begin(), lines.end(), [](const AnsiString& line) { return line.empty(); }))
+        return frame;
+    const long double depth = MakeFanShapedCharDrawing(arc, lines, true)->LinesDepth(ScreenCharMeasurer());
+    if (depth <= 0)
+        return frame;
+    // Both radii must outlast the lines: each side at least twice their depth and the room.
+    const int64_t side = static_cast<int64_t>(std::ceil(depth * 100)) * 2 + 2 * ArcInnermostRoom;
+    int32_t left = frame.Left(), top = frame.Top(), right = frame.Right(), bottom = frame.Bottom();
+    WidenTo(left, right, side);
+    WidenTo(top, bottom, side);
+    return TCoordRect(left, top, right, bottom);
 }
 
 // --- TDrawFanShapedChar_Template
@@ -53,26 +113,7 @@ void TDrawFanShapedChar_Template::RestoreFillColor(TColorUndoInfo* info, TFillTa
 std::unique_ptr<TFanShapedCharDrawing> TDrawFanShapedChar_Template::CreateFanShapedCharDrawing(const TStrings& lines,
                                                                                              bool withReverse) const
 {
-    const TFanShapedCharProperty& p = *FanShapedCharProperty;
-    auto d = std::make_unique<TFanShapedCharDrawing>();
-    if (p.FontSize != 0) {
-        d->CharWidth = 0;
-        d->CharHeight = -p.FontSize * MillimetersPerFontPoint;
-    } else {
-        d->CharWidth = p.CharWidth.AsMillimeters();
-        d->CharHeight = p.CharHeight.AsMillimeters();
-    }
-    d->CharInterval = p.CharInterval.AsMillimeters();
-    d->LineInterval = p.LineInterval.AsMillimeters();
-    d->FontName = p.FontName;
-    d->FontColor = p.FontColor;
-    d->CharShift = p.CharShift;
-    d->Bold = p.Bold;
-    d->Italic = p.Italic;
-    d->BaseAngle = p.BaseAngle;
-    d->Reverse = withReverse && p.Reverse;
-    d->Lines = lines;
-    return d;
+    return MakeFanShapedCharDrawing(*FanShapedCharProperty, lines, withReverse);
 }
 
 void TDrawFanShapedChar_Template::PrintLines(I_GraphicsCanvas& canvas, const TFloatPoint& origin,

@@ -30,6 +30,16 @@ private:
     std::unique_ptr<TFanShapedCharDrawing> m_drawing;
 };
 
+// The layout of lines with the arc settings arc: a point size as an em height, otherwise the
+// character width and height; lengths in mm.
+std::unique_ptr<TFanShapedCharDrawing> MakeFanShapedCharDrawing(const TFanShapedCharProperty& arc,
+                                                                const TStrings& lines, bool withReverse);
+
+// Where frame (1/100 mm) is too small for every line of lines to keep an ellipse of
+// ArcInnermostRoom inside the lines, the frame grown about its centre until they do; else frame.
+inline constexpr int32_t ArcInnermostRoom = 100;
+TCoordRect FrameHoldingArcLines(const TCoordRect& frame, const TFanShapedCharProperty& arc, const TStrings& lines);
+
 class TDrawFanShapedChar_Template : public TDrawCharacter_Template {
 public:
     TDrawFanShapedChar_Template();

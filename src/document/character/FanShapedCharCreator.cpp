@@ -29,5 +29,6 @@ void TDrawFanShapedCharCreator::CreateObject()
     if (!arc || !text || !edit(*arc, *text))
         return;
     object->Frame().SetPoints(StartPoint().Document, CurrentPoint().Document);
+    object->Frame() = FrameHoldingArcLines(object->Frame(), *arc, text->Lines);
     card->AddObject(std::move(object));
 }

@@ -172,6 +172,20 @@ public:
         return std::move(m_placed);
     }
 
+    long double Depth()
+    {
+        if (!Measure())
+            return -1;
+        long double depth = 0;
+        for (size_t k = 0; k < m_lines.size(); ++k) {
+            if (k > 0)
+                depth += m_d.LineInterval;
+            if (!(m_d.Reverse && k == 0))
+                depth += m_lines[m_d.Reverse ? m_lines.size() - 1 - k : k].Height;
+        }
+        return depth;
+    }
+
 private:
     bool Measure();
     void MeasureAt(int32_t r);
@@ -380,6 +394,16 @@ std::vector<TPlacedChar> TFanShapedCharDrawing::Layout(const TFloatPoint& resolu
     } catch (const Exception&) {
         // One text that cannot be laid out never stops the page it is on.
         return {};
+    }
+}
+
+long double TFanShapedCharDrawing::LinesDepth(I_CharMeasurer& measurer) const
+{
+    // Measuring is done in millimetres; the resolution and box play no part in it.
+    try {
+        return TFanLayout(*this, {MillimetersPerInch, MillimetersPerInch}, measurer, TRect(0, 0, 1, 1)).Depth();
+    } catch (const Exception&) {
+        return -1;
     }
 }
 

@@ -50,6 +50,11 @@ public:
     // On a canvas, measuring on the program's measuring context.
     void Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box) const;
 
+    // How far the lines reach in from the outermost ellipse, in mm: the heights of the lines
+    // the layout takes off the radii and the line intervals between them. Negative when the
+    // lines cannot be measured.
+    long double LinesDepth(I_CharMeasurer& measurer) const;
+
     // The drawing font without its escapement; false when it is too small to draw.
     bool DrawingFont(const TFloatPoint& resolution, TCharFont& font) const;
 };

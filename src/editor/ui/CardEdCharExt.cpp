@@ -287,6 +287,22 @@ std::unique_ptr<TObjProperty> ChangedTextSettings(const TDrawObject& object, con
     return copy;
 }
 
+// The frame of an arc text grown to hold its lines at the changed arc settings; none when the
+// object is no arc text or its frame holds them.
+std::unique_ptr<TRectProperty> GrownArcFrame(const TDrawObject& object, const TObjProperty& changed)
+{
+    const auto* arc = dynamic_cast<const TFanShapedCharProperty*>(&changed);
+    const auto* text = arc ? GetProperty<TStrListProperty>(object) : nullptr;
+    const auto* own = text ? GetProperty<TRectProperty>(object) : nullptr;
+    if (!own)
+        return nullptr;
+    std::unique_ptr<TRectProperty> frame = CopyOfProperty(*own);
+    frame->Rect = FrameHoldingArcLines(own->Rect, *arc, text->Lines);
+    if (SameProperty(*frame, *own))
+        return nullptr;
+    return frame;
+}
+
 // Whether the text fits its frame (arc text never does).
 bool FitsFrame(const TDrawObject& object)
 {
@@ -323,8 +339,12 @@ void TCardEdCharExt::ChangeChars(const F& setter)
         return;
     TPropertyChanges changes;
     for (TDrawObject* object : editor->GetSelection())
-        if (std::unique_ptr<TObjProperty> copy = ChangedTextSettings(*object, setter))
+        if (std::unique_ptr<TObjProperty> copy = ChangedTextSettings(*object, setter)) {
+            std::unique_ptr<TRectProperty> frame = GrownArcFrame(*object, *copy);
             changes.Add(*object, std::move(copy));
+            if (frame)
+                changes.Add(*object, std::move(frame));
+        }
     ApplyChanges(*editor, changes);
 }
 

@@ -26,7 +26,8 @@ bool TRMEditPropertyDelegate::EditObject(TDrawObject& object)
     return EditObjectProperties(*m_dialog, *m_editor, object);
 }
 
-// The dialog edits copies; the object changes only on OK, and only when something differs.
+// The dialog edits copies; the object changes only on OK, and only when something differs. A
+// frame too small for the lines now grows with them in the same step.
 bool TRMEditPropertyDelegate::EditArcText(TDrawFanShapedChar& object)
 {
     const std::unique_ptr<TFanShapedCharProperty> arc = CopyOfProperty(object.FanShapedChar());
@@ -40,6 +41,10 @@ bool TRMEditPropertyDelegate::EditArcText(TDrawFanShapedChar& object)
         changed.push_back(arc.get());
     if (!SameProperty(*text, object.Text()))
         changed.push_back(text.get());
+    const std::unique_ptr<TRectProperty> frame = CopyOfProperty(object.RectProp());
+    frame->Rect = FrameHoldingArcLines(object.Frame(), *arc, text->Lines);
+    if (!changed.empty() && !SameProperty(*frame, object.RectProp()))
+        changed.push_back(frame.get());
     if (!changed.empty())
         m_editor->ChangeProperties(&object, changed);
     return true;

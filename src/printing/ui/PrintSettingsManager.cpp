@@ -10,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
+#include "printing/PrintPreflight.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
 #include "printing/ui/PreViewer.h"
@@ -360,7 +361,7 @@ void TPrintSettingsManager::PrinterSetup()
 
 bool TPrintSettingsManager::Print()
 {
-    if (!m_settings || !MergeDataReadable())
+    if (!m_settings || !MergeDataReadable() || (m_sheet && !PassesPrintPreflights(*m_sheet)))
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {

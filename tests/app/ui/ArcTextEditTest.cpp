@@ -12,6 +12,8 @@
 #include "platform/Stream.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -27,6 +29,47 @@ std::vector<uint8_t> Record(const TDrawObject& object)
     TRecordSharedList shared;
     object.SaveToStream(stream, shared);
     return stream.Bytes();
+}
+
+// The arc text's lines drawn over its frame at 10 pixels a millimetre.
+QImage RenderLines(const TDrawFanShapedChar& arc, const TStrings& lines)
+{
+    const TCoordRect& f = arc.Frame();
+    const int w = (f.Right() - f.Left()) / 10, h = (f.Bottom() - f.Top()) / 10;
+    QImage image(w + 20, h + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas(&painter);
+    const TRect box = Rect(10, 10, 10 + w, 10 + h);
+    MakeFanShapedCharDrawing(arc.FanShapedChar(), lines, true)->Draw(TFloatPoint{254, 254}, canvas, box, box);
+    painter.end();
+    return image;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+    return count;
+}
+
+// The ink each line adds: the whole text against the text with that line blanked by as many
+// full-width spaces.
+std::vector<int> InkPerLine(const TDrawFanShapedChar& arc)
+{
+    const TStrings& lines = arc.Text().Lines;
+    const QImage all = RenderLines(arc, lines);
+    std::vector<int> ink;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TStrings blanked = lines;
+        blanked[i].clear();
+        for (size_t c = 0; c < lines[i].size() / 2; ++c)
+            blanked[i] += Sjis("　");
+        ink.push_back(DifferingPixels(all, RenderLines(arc, blanked)));
+    }
+    return ink;
 }
 
 class ArcTextEditTest : public MainWindowFixture {
@@ -120,6 +163,55 @@ TEST_F(ArcTextEditTest, OkChangesTheTextAndSizeAsOneStepAndKeepsTheRest)
     Editor().Undo();
     EXPECT_EQ(Record(*arc), before);
     EXPECT_EQ(Picture(), picture);
+}
+
+TEST_F(ArcTextEditTest, EveryLineAndSizeTheDialogAcceptsIsDrawnTheFrameGrowingInTheSameStep)
+{
+    const TCoordRect flat(500, 500, 5500, 1500); // 50 x 10 mm
+    const struct {
+        const char* Why;
+        const char* Text;
+        const char* Size;
+        int32_t Angle;
+        bool Grows;
+    } rows[] = {
+        {"one line that fits", "ＡＢＣＤ", "10", 0, false},
+        {"a second line", "ＡＢＣＤ\nＥＦＧＨ", "10", 0, true},
+        {"size 14", "ＡＢＣＤ", "14", 0, true},
+        {"lines, angle and size at once", "ＡＢＣ\nＤＥＦ\nＧＨＩ", "14", 900, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        arc->Frame() = flat;
+        arc->Text().Lines = {"ARCTEXT"};
+        arc->FanShapedChar().FontSize = 10;
+        arc->FanShapedChar().BaseAngle = 0;
+        Editor().GetCard()->Performer().Clear();
+        const std::vector<uint8_t> before = Record(*arc);
+        ASSERT_EQ(DoubleClick(*arc,
+                              [&](TFanShapedCharDlg& d) {
+                                  d.RichEdit->SetText(QString::fromUtf8(row.Text));
+                                  d.FontSizeCombo->setEditText(QString::fromLatin1(row.Size));
+                                  d.BaseAngleSpin->SetValue(row.Angle);
+                                  d.OKBtn->click();
+                              }),
+                  1);
+        EXPECT_EQ(Steps(), 1);
+        const TCoordRect grown = arc->Frame();
+        EXPECT_EQ(grown != flat, row.Grows);
+        EXPECT_LE(grown.Left(), flat.Left());
+        EXPECT_GE(grown.Right(), flat.Right());
+        const std::vector<int> ink = InkPerLine(*arc);
+        ASSERT_EQ(ink.size(), QString::fromUtf8(row.Text).split(QLatin1Char('\n')).size());
+        for (size_t i = 0; i < ink.size(); ++i)
+            EXPECT_GT(ink[i], 100) << "line " << i + 1 << " is drawn";
+
+        Editor().Undo();
+        EXPECT_EQ(Record(*arc), before) << "one step takes the text, size and frame back";
+        Editor().Redo();
+        EXPECT_EQ(arc->Frame(), grown);
+        EXPECT_EQ(InkPerLine(*arc), ink) << "and one step brings them again";
+    }
 }
 
 TEST_F(ArcTextEditTest, CancelOrOkWithoutAChangeLeavesTheObjectAsItWas)

@@ -4,12 +4,14 @@
 
 #include "../BarcodeTestSupport.h"
 #include "BarcodeUiFixture.h"
+#include "barcode/BarcodeFitCheck.h"
 #include "barcode/BarcodePainting.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/ui/BarcodeCreators.h"
 #include "document/DrawingContext.h"
 #include "foundation/GraphicsRecorder.h"
+#include "printing/PrintPreflight.h"
 #include "support/PixelSupport.h"
 
 #include <QGuiApplication>
@@ -79,6 +81,27 @@ TEST_F(BarcodeOverflowTest, AJan13InAJan8FrameShowsTheMarksOnScreenAndNoneInPrin
     const QImage printed = Printed();
     EXPECT_EQ(ColourBox(printed, kRed), TRect{}) << "no marks in print";
     EXPECT_TRUE(Read(printed, QStringLiteral("barcode-overflow-cut")).empty()) << "the cut symbol does not read";
+}
+
+TEST_F(BarcodeOverflowTest, PrintingNamesTheFacesWithCutBarcodesOnceBeforeTheJob)
+{
+    TDrawNumberingBarcode* barcode = AddBarcode(static_cast<int>(TBarcodeType::Jan13), TCoordRect(1000, 1000, 4000, 3500));
+    barcode->Barcode().Text = kJan13;
+    ASSERT_EQ(FacesWithCutBarcodes(*Sheet), std::vector<AnsiString>{Sjis("1面目")});
+    for (const TMsgResult answer : {TMsgResult::No, TMsgResult::Yes}) {
+        Messages->Shown.clear();
+        Messages->Answers = {answer};
+        EXPECT_EQ(PassesPrintPreflights(*Sheet), answer == TMsgResult::Yes);
+        ASSERT_EQ(Messages->Shown.size(), 1u) << "one warning before the job";
+        const std::string text = SjisToUtf8(Messages->Shown[0].Text);
+        EXPECT_NE(text.find("1面目"), std::string::npos) << text;
+        EXPECT_NE(text.find("枠に収まっていないバーコード"), std::string::npos) << text;
+    }
+    barcode->Frame() = TCoordRect(1000, 1000, 5000, 4500);
+    Messages->Shown.clear();
+    EXPECT_TRUE(FacesWithCutBarcodes(*Sheet).empty());
+    EXPECT_TRUE(PassesPrintPreflights(*Sheet));
+    EXPECT_TRUE(Messages->Shown.empty()) << "a design whose barcodes fit prints without a word";
 }
 
 TEST_F(BarcodeOverflowTest, AFrameGrownToFitTakesTheMarksAwayAndThePrintReads)

@@ -16,6 +16,8 @@
 #include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
@@ -172,6 +174,86 @@ TEST_F(BarcodePanelTest, OneChangeToSeveralBarcodesIsOneUndoStep)
     EXPECT_EQ(ToHex(Record(*a)), ToHex(beforeA));
     EXPECT_EQ(ToHex(Record(*b)), ToHex(beforeB));
     EXPECT_FALSE(Editor->CanUndo());
+}
+
+TEST_F(BarcodePanelTest, AChangeThatMakesTheSymbolLargerThanItsFrameGrowsTheFrameInTheSameStep)
+{
+    const TCoordRect small(1000, 1000, 3268, 3500); // 22.68 x 25 mm: a JAN-8 fits
+    const struct {
+        const char* Why;
+        TBarcodeType Type;
+        const char* Code;
+        std::function<void(TBarcodePanel&)> Change;
+    } rows[] = {
+        {"JAN8 to JAN13", TBarcodeType::Jan8, "4901234567894",
+         [](TBarcodePanel& p) {
+             p.BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::Jan13));
+             emit p.BarTypeCombo->activated(p.BarTypeCombo->currentIndex());
+         }},
+        {"an ITF value", TBarcodeType::Itf, "",
+         [](TBarcodePanel& p) {
+             p.CodeEdit->setText(QStringLiteral("12345678"));
+             emit p.CodeEdit->textEdited(p.CodeEdit->text());
+         }},
+        {"the scale", TBarcodeType::Jan8, "49012347",
+         [](TBarcodePanel& p) {
+             p.WideRatioFracSpin->SetValue(1500);
+             p.WideRatioBtn->click();
+         }},
+        {"the bar height", TBarcodeType::Jan8, "49012347", [](TBarcodePanel& p) { p.BarLengthSpin->setValue(30); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(row.Type), small);
+        b->Barcode().Text = row.Code;
+        Show(b);
+        const Bytes before = Record(*b);
+        row.Change(*Panel);
+        EXPECT_NE(b->Frame(), small);
+        EXPECT_EQ(b->Frame().Top(), small.Top()) << "it grows downwards";
+        if (b->Frame().Right() < Face->GetGeometry().Width)
+            EXPECT_EQ(b->Frame().Left(), small.Left()) << "and to the right where the face has room";
+        else
+            EXPECT_LT(b->Frame().Left(), small.Left()) << "or back onto the face";
+        EXPECT_TRUE(b->HoldsWholeSymbol());
+        Editor->Undo();
+        EXPECT_EQ(ToHex(Record(*b)), ToHex(before)) << "one step takes the change and the frame back";
+        EXPECT_FALSE(Editor->CanUndo());
+        Editor->Redo();
+        EXPECT_TRUE(b->HoldsWholeSymbol());
+        Editor->GetCard()->Performer().Clear();
+    }
+}
+
+TEST_F(BarcodePanelTest, AGrownFrameStaysOnTheFaceAndAFittingOneStays)
+{
+    TDrawNumberingBarcode* edge = AddBarcode(static_cast<int>(TBarcodeType::Jan8), TCoordRect(8000, 1000, 9800, 3500));
+    edge->Barcode().Text = "4901234567894";
+    Show(edge);
+    Panel->BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::Jan13));
+    emit Panel->BarTypeCombo->activated(Panel->BarTypeCombo->currentIndex());
+    EXPECT_TRUE(edge->HoldsWholeSymbol());
+    EXPECT_EQ(edge->Frame().Right(), 10000) << "moved back onto the 100 mm face";
+
+    TDrawNumberingBarcode* roomy = AddBarcode(static_cast<int>(TBarcodeType::Jan8), TCoordRect(500, 500, 6000, 5000));
+    roomy->Barcode().Text = "49012347";
+    Show(roomy);
+    Panel->RotateBtns[2]->click();
+    EXPECT_EQ(roomy->Frame(), TCoordRect(500, 500, 6000, 5000));
+}
+
+TEST_F(BarcodePanelTest, TheScaleShownIsTheScaleOfTheBars)
+{
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::CustomerBarcode));
+    Show(b);
+    Panel->WideRatioFracSpin->SetValue(800);
+    Panel->WideRatioBtn->click();
+    EXPECT_EQ(b->Barcode().BarcodeRecord.NarrowSize.Value, 48);
+    TDrawNumberingBarcode* other = AddBarcode(static_cast<int>(TBarcodeType::CustomerBarcode));
+    Show(other);
+    EXPECT_EQ(Panel->WideRatioFracSpin->Value(), 1000) << "a full-size barcode shows 1.000";
+    Show(b);
+    EXPECT_EQ(Panel->WideRatioFracSpin->Value(), 800);
 }
 
 TEST_F(BarcodePanelTest, TypeChangeTakesTheTypeDefaultsAndTheOfferedMethod)

@@ -28,6 +28,7 @@
 #include "printing/PrintDocument.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
+#include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
 #include "support/WidgetFitSupport.h"
 #include "../BarcodeTestSupport.h"
@@ -147,7 +148,12 @@ TEST_F(PutinCreatorTest, ChosenKindIsMadeWithTheEditedPropertiesInTheFrame)
         }
         const TCoordRect frame = static_cast<TDrawRectShape*>(made)->Frame();
         const TPoint from = At({100, 100}).Document, to = At({220, 160}).Document;
-        EXPECT_EQ(frame, TCoordRect(from.X, from.Y, to.X, to.Y)) << "the frame is normalised";
+        if (auto* code = dynamic_cast<TDrawPutinBarcode*>(made)) {
+            EXPECT_EQ(frame.TopLeft, TCoordRect(from.X, from.Y, to.X, to.Y).TopLeft) << "the frame is normalised";
+            EXPECT_TRUE(code->HoldsWholeSymbol()) << "and grown to hold the symbol";
+        } else {
+            EXPECT_EQ(frame, TCoordRect(from.X, from.Y, to.X, to.Y)) << "the frame is normalised";
+        }
         Editor->Undo();
         EXPECT_EQ(Face->Objects.Count(), 0) << "one undo step takes it away";
         EXPECT_FALSE(Editor->CanUndo());
@@ -449,6 +455,8 @@ TEST_F(PutinLabelTest, CustomerBarcodeWizardPrintsTheBarsZintDrawsForTheAddress)
         ASSERT_NE(page, nullptr);
         TypeOnPage(*page, "Customer_FieldNamesCombo", "住所1,住所2");
         ChooseOnPage(*page, "Customer_ZipCombo", "郵便番号");
+        EXPECT_EQ(dialog.BarTypeCombo->currentIndex(), static_cast<int>(TBarcodeType::CustomerBarcode))
+            << "the type shown follows the wizard before OK";
         dialog.OKBtn->click();
     });
     TDrawObject* made = DragMergeObject({500, 1000}, {9500, 3000});
@@ -459,6 +467,56 @@ TEST_F(PutinLabelTest, CustomerBarcodeWizardPrintsTheBarsZintDrawsForTheAddress)
     ASSERT_FALSE(page.isNull());
     SavePicture(page, QStringLiteral("wizard-customer-label"));
     EXPECT_EQ(ReadFourState(page), ZintFourState("10000011-1"));
+}
+
+// Merge barcodes dragged smaller than their symbols: the frame grows to hold the whole symbol,
+// so that the printed page decodes and holds every bar.
+TEST_F(PutinLabelTest, AMergeJan13DraggedInATenMillimetreBoxPrintsWholeAndDecodes)
+{
+    BindToCsv(*Sheet, m_folder, "商品コード\r\n4901234567894\r\n");
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.PutinKind->Buttons()[static_cast<size_t>(TPutinKind::Barcode)]->click();
+        EXPECT_EQ(dialog.BarTypeCombo->currentIndex(), static_cast<int>(TBarcodeType::Jan8));
+        dialog.BarFieldList->setCurrentRow(0);
+        EXPECT_EQ(dialog.BarTypeCombo->currentIndex(), static_cast<int>(TBarcodeType::Jan13))
+            << "a field of thirteen digits proposes JAN13";
+        dialog.OKBtn->click();
+    });
+    auto* made = dynamic_cast<TDrawPutinBarcode*>(DragMergeObject({1000, 1000}, {3270, 2000}));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->HoldsWholeSymbol());
+    const QImage page = RenderPdfPage(PrintLabels(QStringLiteral("jan13.pdf"), 1), 1, kPageDpi);
+    ASSERT_FALSE(page.isNull());
+    const auto symbols = DecodeWithZbar({SavePicture(page, QStringLiteral("merge-jan13-small-box"))});
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0].Type, QStringLiteral("EAN-13"));
+    EXPECT_EQ(symbols[0].Data, "4901234567894");
+}
+
+TEST_F(PutinLabelTest, AMergeCustomerBarcodeAtEightTenthsPrintsAllItsBarsAtThatPitch)
+{
+    BindToCsv(*Sheet, m_folder, "バーコード\r\n10000011-1\r\n");
+    ActOnChooser([&](TPutinSelectDlg& dialog) {
+        dialog.PutinKind->Buttons()[static_cast<size_t>(TPutinKind::Barcode)]->click();
+        dialog.BarFieldList->setCurrentRow(0);
+        dialog.BarTypeCombo->setCurrentIndex(static_cast<int>(TBarcodeType::CustomerBarcode));
+        dialog.WideRatioFracSpin->SetValue(800);
+        dialog.OKBtn->click();
+    });
+    auto* made = dynamic_cast<TDrawPutinBarcode*>(DragMergeObject({1000, 1000}, {4000, 1400}));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Barcode().BarcodeRecord.NarrowSize.Value, 48);
+    EXPECT_TRUE(made->HoldsWholeSymbol());
+    const QImage page = RenderPdfPage(PrintLabels(QStringLiteral("customer-small.pdf"), 1), 1, kPageDpi);
+    ASSERT_FALSE(page.isNull());
+    SavePicture(page, QStringLiteral("merge-customer-small-box"));
+    const std::string bars = ReadFourState(page);
+    EXPECT_EQ(bars.size(), 67u);
+    EXPECT_EQ(bars, ZintFourState("10000011-1"));
+    // The pitch: 0.8 of the full-size 67 bars over 66 pitches of 1.185 mm, to the printer's pixels.
+    const TRect ink = InkBox(page);
+    const double fullSize = 66 * 1.1853 + 0.5927;
+    EXPECT_NEAR((ink.Right - ink.Left) * 25.4 / kPageDpi / fullSize, 0.8, 0.03);
 }
 
 } // namespace

@@ -240,6 +240,21 @@ public:
     }
 };
 
+TEST(FanShapedCharLayout, TheDepthOfTheLinesIsTheirHeightsAndTheIntervalsBetweenThem)
+{
+    TFakeCharMeasurer measurer;
+    TFanShapedCharDrawing d = Arc({"あい", "う", "えお"});
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.LinesDepth(measurer)), 12.0);
+    d.LineInterval = 1.5L;
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.LinesDepth(measurer)), 15.0);
+    d.Reverse = true;
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.LinesDepth(measurer)), 11.0) << "the outermost line hangs inside";
+    // A box of twice the depth and a little more holds every line.
+    d.Reverse = false;
+    const int32_t side = static_cast<int32_t>(2 * (15.0 + 0.5) * 10);
+    EXPECT_EQ(Lay(d, Rect(0, 0, side, side)).size(), 5u);
+}
+
 TEST(FanShapedCharLayout, VanishingRadiiEnd)
 {
     TFanShapedCharDrawing d = Arc({"ＡＢＣＤＥ", "ＡＢ"});

@@ -1,0 +1,49 @@
+#include "barcode/BarcodeFitCheck.h"
+
+#include "barcode/DrawBarcode.h"
+#include "document/SheetObject.h"
+#include "platform/MessageService.h"
+
+#include <string>
+
+namespace {
+
+bool HasCutBarcode(const TCardObject& card)
+{
+    for (int i = 0; i < card.Objects.Count(); ++i) {
+        const auto* barcode = dynamic_cast<const TDrawBarcode_Base*>(card.Objects[i]);
+        if (barcode && !barcode->HoldsWholeSymbol())
+            return true;
+    }
+    return false;
+}
+
+void AddCutFaces(const TCardObjList& cards, const char* side, std::vector<AnsiString>& names)
+{
+    for (int i = 0; i < cards.Count(); ++i)
+        if (const TCardObject* card = cards.GetItem(i); card && HasCutBarcode(*card))
+            names.push_back(Sjis(side + std::to_string(i + 1) + "面目"));
+}
+
+} // namespace
+
+std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet)
+{
+    std::vector<AnsiString> names;
+    AddCutFaces(sheet.FrontCards(), "", names);
+    AddCutFaces(sheet.BackCards(), "ウラ", names);
+    return names;
+}
+
+bool ConfirmCutBarcodes(TSheetObject& sheet)
+{
+    const std::vector<AnsiString> faces = FacesWithCutBarcodes(sheet);
+    if (faces.empty())
+        return true;
+    AnsiString list;
+    for (const AnsiString& face : faces)
+        list += (list.empty() ? AnsiString() : Sjis("、")) + face;
+    const AnsiString text = Sjis("枠に収まっていないバーコードがあります：") + list + "\r" +
+                            Sjis("このまま印刷すると、切れたバーコードは読み取れません。\r印刷しますか？");
+    return AskConfirmation(text, TMsgButtons::YesNo) == TMsgResult::Yes;
+}
