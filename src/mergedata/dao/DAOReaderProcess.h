@@ -14,8 +14,9 @@
 // How long the reader process may go without a frame before it is ended.
 std::chrono::milliseconds DAOReaderPatience();
 void SetDAOReaderPatience(std::chrono::milliseconds patience);
-// The reader program: beside the running program, else where the build put it; empty when
-// there is none. Another program may stand in for it (empty: the reader again).
+// The reader program: beside the running program or in its ../lib/permaro3, else where the
+// build put it; empty when there is none. Another program may stand in for it (empty: the
+// reader again).
 QString DAOReaderProgram();
 void SetDAOReaderProgram(const QString& program);
 
