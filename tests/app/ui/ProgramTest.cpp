@@ -42,6 +42,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -107,6 +108,42 @@ public:
 private:
     TXvfbServer m_server;
 };
+
+// A new design of one A4 sheet of 2 x 6 labels.
+std::unique_ptr<TSheetObject> TwelveUpSheet()
+{
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    auto paper = std::make_unique<TFixedPaperType>();
+    paper->Size = TCoordPoint(21000, 29700);
+    paper->LabelSize = TCoordPoint(8640, 4230);
+    paper->Columns = 2;
+    paper->Rows = 6;
+    sheet->NewType(std::move(paper), {});
+    return sheet;
+}
+
+// A 12-up design bound as the copy says, with the object on its first face, saved at path;
+// prepare readies it before it is bound. The binding opens over a main control's current
+// design, as in the program. False when it did not bind or save.
+bool SaveBoundDesign(const QString& path, TMergeBindingCopy binding, std::unique_ptr<TDrawObject> object,
+                     const std::function<void(TSheetObject&)>& prepare = {})
+{
+    InstallMergeFieldsLibrary(); // the design's binding and merge objects
+    TTestMainControl control;
+    control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
+    std::unique_ptr<TSheetObject> made = TwelveUpSheet();
+    TSheetObject* sheet = made.get();
+    control.OpenSheetList()->AddSheet(std::move(made));
+    if (prepare)
+        prepare(*sheet);
+    bool saved = ApplyMergeBinding(*sheet, binding) == TApplyResult::Applied;
+    if (saved) {
+        sheet->FrontCards().GetItem(0)->AddObject(std::move(object));
+        saved = sheet->SaveAs(QStringToSjis(path));
+    }
+    control.OpenSheetList()->CloseAll(true);
+    return saved;
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -370,13 +407,7 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
     // A design in a folder the running instance knows nothing of.
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    auto paper = std::make_unique<TFixedPaperType>();
-    paper->Size = TCoordPoint(21000, 29700);
-    paper->LabelSize = TCoordPoint(8640, 4230);
-    paper->Columns = 2;
-    paper->Rows = 6;
-    sheet->NewType(std::move(paper), {});
+    std::unique_ptr<TSheetObject> sheet = TwelveUpSheet();
     const QString design = folder + QStringLiteral("/見本.PMD");
     ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
     // The running one starts with a design of its own: without files its start dialog would
@@ -839,14 +870,7 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
     for (const char* name : {"first", "dropped"}) {
-        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 6;
-        sheet->NewType(std::move(paper), {});
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".PMD"))));
+        ASSERT_TRUE(TwelveUpSheet()->SaveAs(QStringToSjis(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".PMD"))));
     }
     const QString dropped = folder + QStringLiteral("/dropped.PMD");
 
@@ -926,42 +950,25 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
         ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + QString::fromLatin1(names[i]), "BMP"));
     }
     const QString design = DesignFolder() + QStringLiteral("/写真付き.PMD");
-    {
-        InstallMergeFieldsLibrary(); // the design's data sheet and merge image
-        // A data-sheet binding opens over the current design of a main control.
-        TTestMainControl control;
-        control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
-        std::unique_ptr<TSheetObject> made = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 6;
-        made->NewType(std::move(paper), {});
-        TSheetObject* sheet = made.get();
-        control.OpenSheetList()->AddSheet(std::move(made));
-        sheet->TrailerValue = 200; // the merge panel's height
-        TDataSheet& data = GetSheetDataSheet(*sheet);
+    TMergeBindingCopy binding;
+    binding.Kind = dkDataSheet;
+    binding.Path = "$$INNER_PATH";
+    binding.Table = "$$INNER_TABLE";
+    binding.ImageFolder = QStringToSjis(pictures);
+    binding.ImageLinkFields[0] = QStringToSjis(QStringLiteral("項目2"));
+    auto image = std::make_unique<TDrawPutinIllust>();
+    image->Frame() = TCoordRect(300, 300, 8300, 3900);
+    image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
+    ASSERT_TRUE(SaveBoundDesign(design, binding, std::move(image), [](TSheetObject& sheet) {
+        sheet.TrailerValue = 200; // the merge panel's height
+        TDataSheet& data = GetSheetDataSheet(sheet);
         data.GetRecord(0).SetValue(0, "R1");
         data.GetRecord(0).SetValue(1, "a.bmp");
         data.AppendNewRecord().SetValue(0, "R2");
         TDataSheetRecord& third = data.AppendNewRecord();
         third.SetValue(0, "R3");
         third.SetValue(1, "c.bmp");
-        TMergeBindingCopy binding;
-        binding.Kind = dkDataSheet;
-        binding.Path = "$$INNER_PATH";
-        binding.Table = "$$INNER_TABLE";
-        binding.ImageFolder = QStringToSjis(pictures);
-        binding.ImageLinkFields[0] = QStringToSjis(QStringLiteral("項目2"));
-        ASSERT_EQ(ApplyMergeBinding(*sheet, binding), TApplyResult::Applied);
-        auto image = std::make_unique<TDrawPutinIllust>();
-        image->Frame() = TCoordRect(300, 300, 8300, 3900);
-        image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
-        sheet->FrontCards().GetItem(0)->AddObject(std::move(image));
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
-        control.OpenSheetList()->CloseAll(true);
-    }
+    }));
     environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
     Start(first, {design});
     QString window;
@@ -1178,30 +1185,13 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
                                 workbook};
     ASSERT_EQ(RunToEnd(QStringLiteral("/usr/bin/python3"), writer + records), 0) << "python3-xlwt writes the workbook";
     const QString merge = DesignFolder() + QStringLiteral("/excel.PMD");
-    {
-        InstallMergeFieldsLibrary();
-        TTestMainControl control;
-        control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
-        std::unique_ptr<TSheetObject> made = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 6;
-        made->NewType(std::move(paper), {});
-        TSheetObject* sheet = made.get();
-        control.OpenSheetList()->AddSheet(std::move(made));
-        TMergeBindingCopy binding;
-        binding.Kind = dkExcel;
-        binding.Path = QStringToSjis(workbook);
-        ASSERT_EQ(ApplyMergeBinding(*sheet, binding), TApplyResult::Applied);
-        auto number = std::make_unique<TDrawPutin>();
-        number->Frame() = TCoordRect(500, 500, 8000, 2000);
-        number->Putin().FieldName = QStringToSjis(QStringLiteral("番号"));
-        sheet->FrontCards().GetItem(0)->AddObject(std::move(number));
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(merge)));
-        control.OpenSheetList()->CloseAll(true);
-    }
+    TMergeBindingCopy binding;
+    binding.Kind = dkExcel;
+    binding.Path = QStringToSjis(workbook);
+    auto number = std::make_unique<TDrawPutin>();
+    number->Frame() = TCoordRect(500, 500, 8000, 2000);
+    number->Putin().FieldName = QStringToSjis(QStringLiteral("番号"));
+    ASSERT_TRUE(SaveBoundDesign(merge, binding, std::move(number)));
 
     Start(first, {});
     QString start;
