@@ -4,32 +4,51 @@
 # Idempotent: when everything is already there it only checks and returns.
 set -euo pipefail
 
-PACKAGES=(
-  # build
-  cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # images and text
-  libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libfontconfig-dev libuemf-dev libgsf-1-dev
-  # scanning (the library is loaded when first used; its "test" backend serves the tests)
-  libsane-dev libsane1
+# What the installed program loads at run time: the .deb's Depends.
+RUNTIME_PACKAGES=(
+  # the libraries the program and its reader process are linked with
+  libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6
+  libxcb1 libglib2.0-0 libgsf-1-114 libjpeg62-turbo libtiff6 libharfbuzz0b libsqlite3-0 libcups2
+  libmdb3 libfreexl1 pxlib1 libfontconfig1
+  # scanning: the library is loaded when first used
+  libsane1
   # fonts
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-urw-base35 fonts-liberation2
   # Qt's own dialogs and buttons in Japanese
   qt6-translations-l10n
+  # the desktop's file types: the program registers its design files with them
+  shared-mime-info desktop-file-utils xdg-utils
+)
+
+PACKAGES=(
+  # build
+  cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  "${RUNTIME_PACKAGES[@]}"
+  # images and text
+  libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libharfbuzz-dev libfontconfig-dev libuemf-dev libgsf-1-dev
+  # scanning (its "test" backend serves the tests)
+  libsane-dev
   # data
   libsqlite3-dev mdbtools-dev pxlib-dev libfreexl-dev
   # ODBC: headers only (the driver manager is opened when first needed)
   unixodbc-dev
   # printing
   libcups2-dev cups printer-driver-cups-pdf
-  # the desktop's file types: the program registers its design files with them
-  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
+  # the desktop's file types, as the tests query them
+  libfile-mimeinfo-perl
   # tests only
   xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
   unixodbc libsqliteodbc odbc-postgresql postgresql-15
   # fuzzing
   clang libclang-rt-14-dev
 )
+
+# The lists alone, for the build's package (--runtime-packages) and its test (--packages).
+case "${1:-}" in
+  --runtime-packages) printf '%s\n' "${RUNTIME_PACKAGES[@]}"; exit 0 ;;
+  --packages) printf '%s\n' "${PACKAGES[@]}"; exit 0 ;;
+esac
 
 # One query for all: on a loaded machine each start of dpkg-query costs a good part of a second.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null | awk '/ install ok installed$/ {print $1}' || true)

@@ -56,6 +56,11 @@ QString DesktopEntryName()
     return QStringLiteral("permaro3.desktop");
 }
 
+QString DesignMimePackageName()
+{
+    return QStringLiteral("permaro3.xml");
+}
+
 QString DesignMimePackage()
 {
     return QStringLiteral(
@@ -98,37 +103,61 @@ QString QuoteDesktopExecArgument(const QString& argument)
     return value;
 }
 
-QString DesignDesktopEntry(const QString& executable)
+QString ProgramIconName()
 {
-    return QStringLiteral(
-               "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=VARNEK ペルマロ３\n"
-               "Comment=ラベル・カードのデザインと印刷\n"
-               "Exec=%1 %F\n"
-               "MimeType=%2;\n"
-               "Terminal=false\n"
-               "Categories=Office;\n")
-        .arg(QuoteDesktopExecArgument(executable), DesignMimeType());
+    return QStringLiteral("permaro3");
+}
+
+QString DesignDesktopEntry(const QString& executable, const QString& icon)
+{
+    QString entry = QStringLiteral(
+                        "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=VARNEK ペルマロ３\n"
+                        "Comment=ラベル・カードのデザインと印刷\n"
+                        "Exec=%1 %F\n"
+                        "MimeType=%2;\n"
+                        "Terminal=false\n"
+                        "Categories=Office;\n")
+                        .arg(QuoteDesktopExecArgument(executable), DesignMimeType());
+    if (!icon.isEmpty())
+        entry += QStringLiteral("Icon=%1\n").arg(icon);
+    return entry;
+}
+
+bool InstallationProvidesDesignFileType(const QString& executable)
+{
+    const QString share = QFileInfo(QFileInfo(executable).absolutePath() + QStringLiteral("/../share")).canonicalFilePath();
+    if (share.isEmpty() || !QFileInfo(share + QStringLiteral("/applications/") + DesktopEntryName()).isFile() ||
+        !QFileInfo(share + QStringLiteral("/mime/packages/") + DesignMimePackageName()).isFile())
+        return false;
+    // The user's data folder (a prefix of ~/.local) first, then $XDG_DATA_DIRS.
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (QFileInfo(folder).canonicalFilePath() == share)
+            return true;
+    return false;
 }
 
 QStringList RegisterDesignFileType(const QString& executable)
 {
     QStringList failed;
-    const QString mimeFolder = UserDataHome() + QStringLiteral("/mime");
-    const QString applications = UserDataHome() + QStringLiteral("/applications");
-    if (!WriteTextFile(mimeFolder + QStringLiteral("/packages/permaro3.xml"), DesignMimePackage()))
-        failed << QStringLiteral("MIME package");
-    else if (!RunTool(QStringLiteral("update-mime-database"), {mimeFolder}))
-        failed << QStringLiteral("update-mime-database");
-    if (!WriteTextFile(applications + QLatin1Char('/') + DesktopEntryName(), DesignDesktopEntry(executable))) {
-        failed << QStringLiteral("desktop entry");
-    } else {
-        if (!RunTool(QStringLiteral("update-desktop-database"), {applications}))
+    bool entryWritten = true;
+    if (!InstallationProvidesDesignFileType(executable)) {
+        const QString mimeFolder = UserDataHome() + QStringLiteral("/mime");
+        const QString applications = UserDataHome() + QStringLiteral("/applications");
+        if (!WriteTextFile(mimeFolder + QStringLiteral("/packages/") + DesignMimePackageName(), DesignMimePackage()))
+            failed << QStringLiteral("MIME package");
+        else if (!RunTool(QStringLiteral("update-mime-database"), {mimeFolder}))
+            failed << QStringLiteral("update-mime-database");
+        entryWritten = WriteTextFile(applications + QLatin1Char('/') + DesktopEntryName(), DesignDesktopEntry(executable));
+        if (!entryWritten)
+            failed << QStringLiteral("desktop entry");
+        else if (!RunTool(QStringLiteral("update-desktop-database"), {applications}))
             failed << QStringLiteral("update-desktop-database");
-        if (!RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), DesktopEntryName(), DesignMimeType()}))
-            failed << QStringLiteral("xdg-mime default");
     }
+    if (entryWritten &&
+        !RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), DesktopEntryName(), DesignMimeType()}))
+        failed << QStringLiteral("xdg-mime default");
     for (const QString& step : failed)
         qWarning().noquote() << "file type registration:" << step << "failed";
     return failed;

@@ -11,6 +11,8 @@ QString DesignMimeType();
 // "permaro3.desktop".
 QString DesktopEntryName();
 
+// "permaro3.xml": the package's file name in mime/packages.
+QString DesignMimePackageName();
 // The shared-mime-info package: the signature "VRK-DT" at the start, or the extension in any
 // letter case; both weigh more than other programs' types of the same extension. The
 // program's own spelling ".PMD" is also given as it is, for the tools that read the glob
@@ -19,10 +21,19 @@ QString DesignMimePackage();
 // One argument of an Exec line, quoted by the desktop entry rules (and escaped as the value
 // of a desktop entry key).
 QString QuoteDesktopExecArgument(const QString& argument);
-// The desktop entry that opens the files with the program at executable.
-QString DesignDesktopEntry(const QString& executable);
+// "permaro3": the program's icon in the desktop's icon theme.
+QString ProgramIconName();
+// The desktop entry that opens the files with the program at executable; with the icon's
+// name when one is installed.
+QString DesignDesktopEntry(const QString& executable, const QString& icon = QString());
+
+// True when the program at executable was installed with its desktop entry and MIME package
+// (<prefix>/bin and <prefix>/share) and the desktop reads <prefix>/share: the user's data
+// folder or one of $XDG_DATA_DIRS.
+bool InstallationProvidesDesignFileType(const QString& executable);
 
 // Writes both into the user's data folder and lets the desktop's databases know, with the
-// program as the type's default. Tools that are not installed are skipped; what failed is
-// answered (and logged), never raised.
+// program as the type's default; an installed program's system files are not written again,
+// only the default is set. Tools that are not installed are skipped; what failed is answered
+// (and logged), never raised.
 QStringList RegisterDesignFileType(const QString& executable);

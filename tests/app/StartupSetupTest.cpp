@@ -122,6 +122,59 @@ TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersAndRegistersTheType)
               DesktopEntryName().toStdString());
 }
 
+// A program installed with its desktop entry and MIME package in <prefix>/share, which the
+// desktop reads, is not registered for the user again; the type's default is still set.
+TEST_F(StartupSetupTest, AnInstalledProgramsSystemFilesAreNotWrittenAgainForTheUser)
+{
+    struct Row {
+        bool installed;  // the entry and the package in <prefix>/share
+        bool read;       // <prefix>/share in $XDG_DATA_DIRS
+        bool userFiles;
+        const char* why;
+    };
+    const Row rows[] = {
+        {true, true, false, "the system's files serve"},
+        {true, false, true, "the desktop does not read the prefix"},
+        {false, true, true, "a program without its files, as in the build tree"},
+    };
+    // Installed into ~/.local, its files are the user's already.
+    {
+        const QString executable = home.Path() + QStringLiteral("/.local/bin/permaro3");
+        WriteAt(executable, "#!/bin/sh\n", kShipped);
+        WriteAt(home.DataHome() + QStringLiteral("/applications/") + DesktopEntryName(),
+                DesignDesktopEntry(executable, ProgramIconName()).toUtf8(), kShipped);
+        WriteAt(home.DataHome() + QStringLiteral("/mime/packages/") + DesignMimePackageName(), DesignMimePackage().toUtf8(),
+                kShipped);
+        EXPECT_TRUE(InstallationProvidesDesignFileType(executable)) << "a prefix of ~/.local";
+    }
+    const QString userEntry = home.DataHome() + QStringLiteral("/applications/") + DesktopEntryName();
+    const QString userPackage = home.DataHome() + QStringLiteral("/mime/packages/") + DesignMimePackageName();
+    int prefixes = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        QFile::remove(userEntry);
+        QFile::remove(userPackage);
+        QFile::remove(home.ConfigHome() + QStringLiteral("/mimeapps.list"));
+        const QString prefix = home.Path() + QStringLiteral("/prefix%1").arg(++prefixes);
+        const QString executable = prefix + QStringLiteral("/bin/permaro3");
+        WriteAt(executable, "#!/bin/sh\n", kShipped);
+        if (row.installed) {
+            WriteAt(prefix + QStringLiteral("/share/applications/") + DesktopEntryName(),
+                    DesignDesktopEntry(executable, ProgramIconName()).toUtf8(), kShipped);
+            WriteAt(prefix + QStringLiteral("/share/mime/packages/") + DesignMimePackageName(),
+                    DesignMimePackage().toUtf8(), kShipped);
+        }
+        home.Set("XDG_DATA_DIRS", row.read ? prefix + QStringLiteral("/share:/usr/share") : QStringLiteral("/usr/share"));
+        EXPECT_EQ(InstallationProvidesDesignFileType(executable), !row.userFiles);
+
+        EXPECT_TRUE(RegisterDesignFileType(executable).isEmpty());
+        EXPECT_EQ(QFileInfo::exists(userEntry), row.userFiles);
+        EXPECT_EQ(QFileInfo::exists(userPackage), row.userFiles);
+        EXPECT_EQ(Run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), DesignMimeType()}),
+                  DesktopEntryName().toStdString());
+    }
+}
+
 TEST_F(StartupSetupTest, ASecondStartRunsNormallyAndNeverReplacesWhatTheUserChanged)
 {
     FirstStart();
@@ -231,15 +284,18 @@ TEST(FileTypeRegistrationTest, TheDesktopEntryValidates)
     ASSERT_FALSE(validator.isEmpty()) << "scripts/setup.sh installs desktop-file-utils";
     QTemporaryDir dir;
     const QString path = dir.filePath(DesktopEntryName());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(DesignDesktopEntry(QStringLiteral("/opt/VARNEK ペルマロ３/perma$ro3")).toUtf8());
-    file.close();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(validator, {path});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    // The user's entry, and the installed one with the program's icon.
+    for (const QString& icon : {QString(), ProgramIconName()}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DesignDesktopEntry(QStringLiteral("/opt/VARNEK ペルマロ３/perma$ro3"), icon).toUtf8());
+        file.close();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(validator, {path});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Stream.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -320,9 +321,15 @@ QString DAOReaderProgram()
     if (!g_standIn.isEmpty())
         return g_standIn;
     if (QCoreApplication::instance()) {
-        const QFileInfo beside(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName));
-        if (beside.isFile() && beside.isExecutable())
-            return beside.filePath();
+        // Beside the program in the build tree; an installed program keeps it in its private
+        // lib/permaro3 folder.
+        const QDir program(QCoreApplication::applicationDirPath());
+        for (const QString& place : {QString::fromLatin1(kReaderName),
+                                     QStringLiteral("../lib/permaro3/") + QLatin1String(kReaderName)}) {
+            const QFileInfo reader(program.filePath(place));
+            if (reader.isFile() && reader.isExecutable())
+                return QDir::cleanPath(reader.filePath());
+        }
     }
     const QFileInfo built(QStringLiteral(RM_DAO_READER_PATH));
     return built.isFile() && built.isExecutable() ? built.filePath() : QString();

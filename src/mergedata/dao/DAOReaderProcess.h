@@ -18,8 +18,9 @@ void SetDAOReaderPatience(std::chrono::milliseconds patience);
 // How long one open may take in all, whatever progress the reader reports.
 std::chrono::milliseconds DAOReaderOpenDeadline();
 void SetDAOReaderOpenDeadline(std::chrono::milliseconds deadline);
-// The reader program: beside the running program, else where the build put it; empty when
-// there is none. Another program may stand in for it (empty: the reader again).
+// The reader program: beside the running program or in its ../lib/permaro3, else where the
+// build put it; empty when there is none. Another program may stand in for it (empty: the
+// reader again).
 QString DAOReaderProgram();
 void SetDAOReaderProgram(const QString& program);
 

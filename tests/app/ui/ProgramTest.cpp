@@ -13,6 +13,7 @@
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
+#include "mergefields/DrawPutin.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergeBindingChange.h"
 #include "mergefields/MergeFieldsLibrary.h"
@@ -41,6 +42,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -108,6 +110,42 @@ private:
     TXvfbServer m_server;
 };
 
+// A new design of one A4 sheet of 2 x 6 labels.
+std::unique_ptr<TSheetObject> TwelveUpSheet()
+{
+    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+    auto paper = std::make_unique<TFixedPaperType>();
+    paper->Size = TCoordPoint(21000, 29700);
+    paper->LabelSize = TCoordPoint(8640, 4230);
+    paper->Columns = 2;
+    paper->Rows = 6;
+    sheet->NewType(std::move(paper), {});
+    return sheet;
+}
+
+// A 12-up design bound as the copy says, with the object on its first face, saved at path;
+// prepare readies it before it is bound. The binding opens over a main control's current
+// design, as in the program. False when it did not bind or save.
+bool SaveBoundDesign(const QString& path, TMergeBindingCopy binding, std::unique_ptr<TDrawObject> object,
+                     const std::function<void(TSheetObject&)>& prepare = {})
+{
+    InstallMergeFieldsLibrary(); // the design's binding and merge objects
+    TTestMainControl control;
+    control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
+    std::unique_ptr<TSheetObject> made = TwelveUpSheet();
+    TSheetObject* sheet = made.get();
+    control.OpenSheetList()->AddSheet(std::move(made));
+    if (prepare)
+        prepare(*sheet);
+    bool saved = ApplyMergeBinding(*sheet, binding) == TApplyResult::Applied;
+    if (saved) {
+        sheet->FrontCards().GetItem(0)->AddObject(std::move(object));
+        saved = sheet->SaveAs(QStringToSjis(path));
+    }
+    control.OpenSheetList()->CloseAll(true);
+    return saved;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,7 +182,7 @@ protected:
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         if (!folder.isEmpty())
             process.setWorkingDirectory(folder);
-        process.start(QStringLiteral(RM_PROGRAM_PATH), arguments);
+        process.start(command.first(), command.mid(1) + arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
     // Waits for the condition, looking again every few milliseconds; answers it. Gives up at
@@ -361,6 +399,8 @@ protected:
     TempConfigHome ownSettings;  // what this test process writes stays out of the program's
     QProcessEnvironment environment;
     QProcess first;
+    // What Start runs, the program's arguments after it.
+    QStringList command = {QStringLiteral(RM_PROGRAM_PATH)};
 };
 
 TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
@@ -368,13 +408,7 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
     // A design in a folder the running instance knows nothing of.
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    auto paper = std::make_unique<TFixedPaperType>();
-    paper->Size = TCoordPoint(21000, 29700);
-    paper->LabelSize = TCoordPoint(8640, 4230);
-    paper->Columns = 2;
-    paper->Rows = 6;
-    sheet->NewType(std::move(paper), {});
+    std::unique_ptr<TSheetObject> sheet = TwelveUpSheet();
     const QString design = folder + QStringLiteral("/見本.PMD");
     ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
     // The running one starts with a design of its own: without files its start dialog would
@@ -893,14 +927,7 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
     const QString folder = home.path() + QStringLiteral("/designs");
     QDir().mkpath(folder);
     for (const char* name : {"first", "dropped"}) {
-        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 6;
-        sheet->NewType(std::move(paper), {});
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".PMD"))));
+        ASSERT_TRUE(TwelveUpSheet()->SaveAs(QStringToSjis(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".PMD"))));
     }
     const QString dropped = folder + QStringLiteral("/dropped.PMD");
 
@@ -980,42 +1007,25 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
         ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + QString::fromLatin1(names[i]), "BMP"));
     }
     const QString design = DesignFolder() + QStringLiteral("/写真付き.PMD");
-    {
-        InstallMergeFieldsLibrary(); // the design's data sheet and merge image
-        // A data-sheet binding opens over the current design of a main control.
-        TTestMainControl control;
-        control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
-        std::unique_ptr<TSheetObject> made = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 6;
-        made->NewType(std::move(paper), {});
-        TSheetObject* sheet = made.get();
-        control.OpenSheetList()->AddSheet(std::move(made));
-        sheet->TrailerValue = 200; // the merge panel's height
-        TDataSheet& data = GetSheetDataSheet(*sheet);
+    TMergeBindingCopy binding;
+    binding.Kind = dkDataSheet;
+    binding.Path = "$$INNER_PATH";
+    binding.Table = "$$INNER_TABLE";
+    binding.ImageFolder = QStringToSjis(pictures);
+    binding.ImageLinkFields[0] = QStringToSjis(QStringLiteral("項目2"));
+    auto image = std::make_unique<TDrawPutinIllust>();
+    image->Frame() = TCoordRect(300, 300, 8300, 3900);
+    image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
+    ASSERT_TRUE(SaveBoundDesign(design, binding, std::move(image), [](TSheetObject& sheet) {
+        sheet.TrailerValue = 200; // the merge panel's height
+        TDataSheet& data = GetSheetDataSheet(sheet);
         data.GetRecord(0).SetValue(0, "R1");
         data.GetRecord(0).SetValue(1, "a.bmp");
         data.AppendNewRecord().SetValue(0, "R2");
         TDataSheetRecord& third = data.AppendNewRecord();
         third.SetValue(0, "R3");
         third.SetValue(1, "c.bmp");
-        TMergeBindingCopy binding;
-        binding.Kind = dkDataSheet;
-        binding.Path = "$$INNER_PATH";
-        binding.Table = "$$INNER_TABLE";
-        binding.ImageFolder = QStringToSjis(pictures);
-        binding.ImageLinkFields[0] = QStringToSjis(QStringLiteral("項目2"));
-        ASSERT_EQ(ApplyMergeBinding(*sheet, binding), TApplyResult::Applied);
-        auto image = std::make_unique<TDrawPutinIllust>();
-        image->Frame() = TCoordRect(300, 300, 8300, 3900);
-        image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
-        sheet->FrontCards().GetItem(0)->AddObject(std::move(image));
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
-        control.OpenSheetList()->CloseAll(true);
-    }
+    }));
     environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
     Start(first, {design});
     QString window;
@@ -1160,6 +1170,131 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
     ASSERT_NE(binding->Database, nullptr);
     EXPECT_EQ(binding->Database->Kind, dkText);
     EXPECT_EQ(binding->Database->Path, QStringToSjis(DesignFolder()));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Runs a program to its end with the extra variables; its exit code, -1 when it did not end
+// in time. Its output goes to the test's when it failed.
+int RunToEnd(const QString& program, const QStringList& arguments, const QStringList& variables = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool ended = process.waitForFinished(120000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const int code = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (code != 0)
+        std::fputs(process.readAll().constData(), stderr);
+    return code;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program as `cmake --install` puts it into a DESTDIR, started from a fresh home in a mount
+// namespace where the build and source folders are empty: the first start sets up the user's
+// data from share/permaro3 and shows the start dialog, without writing the desktop files the
+// system has for the user again; a shipped template prints into the PDF printer with its text;
+// a design bound to an Excel workbook prints its records, read by the installed reader process.
+TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    ASSERT_EQ(RunToEnd(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}), 0)
+        << "the build tree is hidden in a user and mount namespace of the program's own (unshare)";
+    QTemporaryDir destdir;
+    ASSERT_EQ(RunToEnd(QStringLiteral(RM_CMAKE_COMMAND),
+                       {QStringLiteral("--install"), QStringLiteral(RM_BUILD_DIR), QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                       {QStringLiteral("DESTDIR=") + destdir.path()}),
+              0);
+    const QString prefix = destdir.path() + QStringLiteral("/usr");
+    const QString installed = prefix + QStringLiteral("/bin/permaro3");
+    ASSERT_TRUE(QFileInfo(installed).isExecutable());
+    ASSERT_TRUE(QFileInfo(prefix + QStringLiteral("/lib/permaro3/permaro3-dao-reader")).isExecutable());
+    command = {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("mount -t tmpfs none \"$1\" && mount -t tmpfs none \"$2\" && shift 2 && exec \"$@\""),
+               QStringLiteral("sh"), QStringLiteral(RM_BUILD_DIR), QStringLiteral(RM_SOURCE_DIR), installed};
+    // The desktop reads the installed files as it would those of /usr.
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share:/usr/share"));
+    environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+
+    // The workbook of three records and a design that prints their numbers, bound here.
+    const QStringList records = {QStringLiteral("R01"), QStringLiteral("R02"), QStringLiteral("R03")};
+    const QString workbook = DesignFolder() + QStringLiteral("/名簿.xls");
+    QDir().mkpath(DesignFolder());
+    const QStringList writer = {QStringLiteral("-c"),
+                                QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\n"
+                                               "ws = wb.add_sheet('名簿')\nws.write(0, 0, '番号')\nws.write(0, 1, '氏名')\n"
+                                               "for i, n in enumerate(sys.argv[2:]):\n"
+                                               "    ws.write(i + 1, 0, n)\n    ws.write(i + 1, 1, '様' + n)\n"
+                                               "wb.save(sys.argv[1])\n"),
+                                workbook};
+    ASSERT_EQ(RunToEnd(QStringLiteral("/usr/bin/python3"), writer + records), 0) << "python3-xlwt writes the workbook";
+    const QString merge = DesignFolder() + QStringLiteral("/excel.PMD");
+    TMergeBindingCopy binding;
+    binding.Kind = dkExcel;
+    binding.Path = QStringToSjis(workbook);
+    auto number = std::make_unique<TDrawPutin>();
+    number->Frame() = TCoordRect(500, 500, 8000, 2000);
+    number->Putin().FieldName = QStringToSjis(QStringLiteral("番号"));
+    ASSERT_TRUE(SaveBoundDesign(merge, binding, std::move(number)));
+
+    Start(first, {});
+    QString start;
+    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    Screenshot(QStringLiteral("installed-1-start-dialog"));
+    Keys(start, {QStringLiteral("Escape")});
+    ASSERT_TRUE(first.waitForFinished(20000)) << "closing the start dialog ends the program";
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString user = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３");
+    const QString shipped = prefix + QStringLiteral("/share/permaro3");
+    for (const char* file : {"Paper/LABELP.PPR", "Template/名刺.PMD", "manual/manual.html", "vrinfo/index.html"}) {
+        const QByteArray bytes = FileBytes(user + QLatin1Char('/') + QString::fromUtf8(file));
+        EXPECT_FALSE(bytes.isEmpty()) << file;
+        EXPECT_EQ(bytes, FileBytes(shipped + QLatin1Char('/') + QString::fromUtf8(file))) << file;
+    }
+    const QString dataHome = home.path() + QStringLiteral("/.local/share");
+    EXPECT_FALSE(QFileInfo::exists(dataHome + QStringLiteral("/applications/permaro3.desktop"))) << "the system's entry serves";
+    EXPECT_FALSE(QFileInfo::exists(dataHome + QStringLiteral("/mime/packages/permaro3.xml"))) << "the system's type serves";
+
+    // The shipped business card, as the user's set-up copied it, on the PDF printer.
+    Start(first, {user + QStringLiteral("/Template/名刺.PMD")});
+    QString window;
+    // A template opens as a new, untitled design.
+    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^無題1 - "))).isEmpty(); }, 30000));
+    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
+    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    Keys(window, {QStringLiteral("ctrl+p")});
+    PrintIntoPdf(window, QStringLiteral("installed-template"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
+    Screenshot(QStringLiteral("installed-2-template-printed"));
+    const QString card = PdfText(Pdf());
+    EXPECT_TRUE(card.contains(QStringLiteral("山田 太郎"))) << card.toStdString();
+    EXPECT_TRUE(card.contains(QStringLiteral("TEL 03-0000-0000"))) << card.toStdString();
+
+    // The Excel design, handed to the running program, read by the installed reader.
+    ASSERT_TRUE(QFile::remove(Pdf()));
+    EXPECT_EQ(Run({merge}), 0);
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("excel - ")); }, 30000));
+    EXPECT_TRUE(BoxOver(window).isEmpty()) << "the workbook opened without a message";
+    Keys(window, {QStringLiteral("ctrl+p")});
+    PrintIntoPdf(window, QStringLiteral("installed-excel"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
+    Screenshot(QStringLiteral("installed-3-excel-printed"));
+    QStringList printed = RecordNumbers(PdfText(Pdf()));
+    printed.sort(); // the text comes column by column
+    EXPECT_EQ(printed, records);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
