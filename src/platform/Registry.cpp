@@ -405,8 +405,14 @@ int LockWriteError(const QString& folder)
     if (fd < 0)
         return errno;
     const char probe[128] = {};
-    const ssize_t written = ::write(fd, probe, sizeof probe);
-    const int error = written == static_cast<ssize_t>(sizeof probe) ? 0 : (written < 0 ? errno : ENOSPC);
+    int error = 0;
+    for (size_t done = 0; done < sizeof probe && error == 0;) {
+        const ssize_t written = ::write(fd, probe + done, sizeof probe - done);
+        if (written > 0)
+            done += static_cast<size_t>(written);
+        else
+            error = written < 0 ? errno : ENOSPC;
+    }
     ::close(fd);
     ::unlink(path.data());
     return error;
