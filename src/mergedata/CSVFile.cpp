@@ -42,8 +42,7 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
         throw EFOpenError(UnreadableFileMessage(fileName, error));
     }
     m_fileSize = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
-    m_identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), m_fileSize,
-                  int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+    m_identity = FileIdentityOf(info);
     char head[3] = {};
     if (ReadInto(head, sizeof head, 0) == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {
         m_utf8Mark = true;

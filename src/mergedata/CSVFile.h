@@ -5,6 +5,7 @@
 // A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike.
 
 #include "platform/AnsiString.h"
+#include "platform/FileIdentity.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,15 +19,7 @@ enum class TCSVEncoding {
     Utf8, // UTF-8: the file begins with the byte-order mark, or its other bytes are UTF-8 throughout
 };
 
-// What tells one state of a file from another: the file, its size and when it was last written.
-struct TCSVFileIdentity {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    uint64_t Size = 0;
-    int64_t ModifiedNs = 0;
-
-    friend bool operator==(const TCSVFileIdentity&, const TCSVFileIdentity&) = default;
-};
+using TCSVFileIdentity = TFileIdentity;
 
 class TCSVFile {
 public:
