@@ -1,14 +1,14 @@
 #include "mergedata/CSVLineIndex.h"
 
+#include "mergedata/MergeRecordLimit.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-// Row ids and positions are 32-bit.
-constexpr size_t kMaxRows = std::numeric_limits<int32_t>::max() - 1;
+// The pass stops at the first line beyond what a merge may use, before its index grows further.
+constexpr size_t kMaxRows = kMaxMergeRecords;
 
 bool IsAsciiText(std::string_view text)
 {
@@ -98,7 +98,7 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
             throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
         const std::string_view line = ModelTextOf(raw, m_encoding, converted, file, file.LineNumber());
         if (!header && m_lineStarts.size() == kMaxRows)
-            throw EDatabaseError(Sjis("「") + FileNamePart(file.FileName()) + Sjis("」は行が多すぎます"));
+            throw EDatabaseError(TooManyRecordsMessage(FileNamePart(file.FileName())));
         try {
             if (header) {
                 namer.ProcessLine(line);
