@@ -3,6 +3,7 @@
 // reading three fields; and the refusal of a file of ten million records. Peak memory is
 // printed as the process's high-water mark.
 
+#include "HeapInUse.h"
 #include "mergedata/CSVTable.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -83,12 +83,6 @@ void WalkThreeFields(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(WalkThreeFields)->Unit(benchmark::kMillisecond);
-
-double HeapMiB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
 
 // Ten million short records, far beyond what a merge may use: the pass stops at the first
 // line beyond the limit, and what it held goes with the refusal.

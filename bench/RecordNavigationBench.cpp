@@ -5,20 +5,15 @@
 #include "app/ui/NumberCombo.h"
 #include "mergedata/MergeRecordLimit.h"
 
+#include "HeapInUse.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
-
-double HeapMiB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
 
 // One item a record, as the navigation was filled before.
 void ItemPerRecord(benchmark::State& state)
