@@ -1,7 +1,9 @@
 // Reading a merge CSV of 1,000,000 rows (name, postal code, address, code) in Shift-JIS:
 // the open pass that indexes the lines and sizes the columns, and a walk over every record
-// reading three fields. Peak memory is printed as the process's high-water mark.
+// reading three fields; and the refusal of a file of ten million records. Peak memory is
+// printed as the process's high-water mark.
 
+#include "HeapInUse.h"
 #include "mergedata/CSVTable.h"
 
 #include <QCoreApplication>
@@ -9,35 +11,44 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
 
 constexpr int kRows = 1000000;
 
-const AnsiString& GeneratedFile()
+// A file of the header and the lines, written a megabyte at a time.
+AnsiString WrittenFile(const QString& name, const std::string& header, int rows,
+                       const std::function<std::string(int)>& line)
 {
     static QTemporaryDir dir;
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    std::string block = header;
+    for (int i = 0; i < rows; ++i) {
+        block += line(i);
+        if (block.size() > (1 << 20)) {
+            file.write(block.data(), static_cast<qint64>(block.size()));
+            block.clear();
+        }
+    }
+    file.write(block.data(), static_cast<qint64>(block.size()));
+    return QStringToSjis(file.fileName());
+}
+
+const AnsiString& GeneratedFile()
+{
     static const AnsiString path = [] {
-        const QString name = dir.filePath(QStringLiteral("list.csv"));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
         const AnsiString family[] = {Sjis("山田"), Sjis("佐藤"), Sjis("鈴木"), Sjis("高橋")};
         const AnsiString town = Sjis("東京都千代田区丸の内");
-        std::string block = Sjis("氏名,郵便番号,住所,コード") + "\r\n";
-        for (int i = 0; i < kRows; ++i) {
-            block += family[i % 4] + Sjis("太郎") + std::to_string(i) + ",";
-            block += std::to_string(1000000 + i % 8999999).insert(3, "-") + ",";
-            block += "\"" + town + std::to_string(i % 100) + Sjis("丁目") + std::to_string(i % 7) + "-1\",";
-            block += "C" + std::to_string(i) + "\r\n";
-            if (block.size() > (1 << 20)) {
-                file.write(block.data(), static_cast<qint64>(block.size()));
-                block.clear();
-            }
-        }
-        file.write(block.data(), static_cast<qint64>(block.size()));
-        return QStringToSjis(name);
+        return WrittenFile(QStringLiteral("list.csv"), Sjis("氏名,郵便番号,住所,コード") + "\r\n", kRows, [&](int i) {
+            std::string line = family[i % 4] + Sjis("太郎") + std::to_string(i) + ",";
+            line += std::to_string(1000000 + i % 8999999).insert(3, "-") + ",";
+            line += "\"" + town + std::to_string(i % 100) + Sjis("丁目") + std::to_string(i % 7) + "-1\",";
+            return line + "C" + std::to_string(i) + "\r\n";
+        });
     }();
     return path;
 }
@@ -72,6 +83,26 @@ void WalkThreeFields(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(WalkThreeFields)->Unit(benchmark::kMillisecond);
+
+// Ten million short records, far beyond what a merge may use: the pass stops at the first
+// line beyond the limit, and what it held goes with the refusal.
+void RefuseTenMillionRecords(benchmark::State& state)
+{
+    static const AnsiString file = WrittenFile(QStringLiteral("ten-million.csv"), "N\n", 10000000,
+                                               [](int i) { return std::to_string(i % 1000) + "\n"; });
+    for (auto _ : state) {
+        const double before = HeapMiB();
+        TCSVTable table;
+        table.SetFilename(file);
+        try {
+            table.Open();
+            state.SkipWithError("ten million records opened");
+        } catch (const Exception&) {
+        }
+        state.counters["heap_MiB"] = HeapMiB() - before;
+    }
+}
+BENCHMARK(RefuseTenMillionRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

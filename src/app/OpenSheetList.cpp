@@ -7,12 +7,14 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessageService.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 struct TOpenSheetList::TSheetSlot {
     std::unique_ptr<TSheetObject> Sheet;
@@ -20,6 +22,26 @@ struct TOpenSheetList::TSheetSlot {
     // outside the front faces.
     int32_t FaceIndex = 0;
     bool OneFaceEditing = true;
+    // The design file as this program last read or wrote it.
+    AnsiString KnownPath;
+    std::optional<TFileIdentity> KnownFile;
+
+    void Remember(const AnsiString& path, const std::optional<TFileIdentity>& file)
+    {
+        KnownPath = path;
+        KnownFile = file;
+    }
+    // The file at the sheet's name is the one last read or written, or the user lets it go.
+    bool MayOverwriteFile() const
+    {
+        if (!KnownFile || KnownPath != Sheet->FileName)
+            return true;
+        const std::optional<TFileIdentity> now = FileIdentityOf(KnownPath);
+        if (!now || *now == *KnownFile)
+            return true;
+        const AnsiString question = KnownPath + Sjis(" は開いた後にほかのプログラムで変更されています\r上書きして良いのですね？");
+        return AskConfirmation(question, TMsgButtons::YesCancel) == TMsgResult::Yes;
+    }
 };
 
 // Registered on the current sheet only: its changes refresh the window.
@@ -231,13 +253,17 @@ bool TOpenSheetList::OpenOneFile(const AnsiString& path)
             return false;
         }
     }
+    // Taken before the bytes are read: a change while they are counts as a change.
+    const std::optional<TFileIdentity> read = FileIdentityOf(path);
     std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(path, true);
     if (!sheet) {
         const AnsiString reason = OpenFailureReason(path);
         ShowError(Sjis("ファイルを開けません\r") + path + (reason.empty() ? "" : "\r" + reason));
         return false;
     }
+    TSheetObject* opened = sheet.get();
     AddSheet(std::move(sheet));
+    SlotOf(opened, "OpenOneFile").Remember(path, read);
     // Saving must never write over a template.
     if (IsInTemplateFolder(path)) {
         MakeUntitled(*m_current);
@@ -275,16 +301,28 @@ void TOpenSheetList::OpenTemplateFile()
 
 bool TOpenSheetList::SaveSheet(TSheetObject& sheet)
 {
-    return sheet.FileName.empty() ? SaveSheetAs(sheet) : sheet.Save();
+    if (sheet.FileName.empty())
+        return SaveSheetAs(sheet);
+    const int index = IndexOfSheet(&sheet);
+    TSheetSlot* slot = index < 0 ? nullptr : m_slots[static_cast<size_t>(index)].get();
+    if (slot && !slot->MayOverwriteFile())
+        return false;
+    if (!sheet.Save())
+        return false;
+    if (slot)
+        slot->Remember(sheet.FileName, FileIdentityOf(sheet.FileName));
+    return true;
 }
 
 bool TOpenSheetList::SaveSheetAs(TSheetObject& sheet)
 {
     const auto& dialog = DocumentDialogs().SaveDesignFile;
     AnsiString path = sheet.FileName;
-    if (!dialog || !dialog(sheet, path))
+    if (!dialog || !dialog(sheet, path) || !sheet.SaveAs(path))
         return false;
-    return sheet.SaveAs(path);
+    if (const int index = IndexOfSheet(&sheet); index >= 0)
+        m_slots[static_cast<size_t>(index)]->Remember(path, FileIdentityOf(path));
+    return true;
 }
 
 bool TOpenSheetList::Save()

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include <filesystem>
+
 namespace {
 
 constexpr int kWheelNotch = 120;
@@ -26,11 +28,13 @@ TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const
         const std::string& parameter = parameters[i];
         if (parameter.empty())
             continue;  // names no file, and would end the block's list early
-        const bool keep = parameter[0] == '/' || (names.empty() && IsCommandLineSwitch(parameter));
-        if (keep || workingFolder.empty())
-            names.push_back(parameter);
-        else
-            names.push_back(workingFolder + (workingFolder.back() == '/' ? "" : "/") + parameter);
+        const std::string absolute =
+            workingFolder.empty() ? parameter : workingFolder + (workingFolder.back() == '/' ? "" : "/") + parameter;
+        // A file whose name begins with "-" is a name, also in the place of the switch.
+        std::error_code error;
+        const bool switchFirst = names.empty() && IsCommandLineSwitch(parameter) &&
+                                 !(!workingFolder.empty() && std::filesystem::exists(absolute, error));
+        names.push_back(parameter[0] == '/' || switchFirst ? parameter : absolute);
     }
     return names;
 }
@@ -59,6 +63,7 @@ void TWindowProcedure::ReceiveCommandLine(const TCommandLineMessage& message)
     m_atStartup = message.Sender != TCommandLineSender::SecondInstance;
     if (m_atStartup)
         m_startsHidden = !m_names.empty() && IsCommandLineSwitch(m_names.front());
+    m_queue.push_back({m_names, m_atStartup});
     owner->PostToMainWindow([this] { ProcessCommandLine(); });
 }
 
@@ -69,27 +74,35 @@ void TWindowProcedure::ProcessCommandLine()
         return;
     if (owner->IsModalDialogUp()) {
         owner->ActivateModalDialog();
-        m_pending = true;
-        ShowInformation(Sjis("ダイアログ表示中は処理できません"));
         return;
     }
-    m_pending = false;
-    try {
-        // Names handed over by a later start show a window that was started hidden.
-        if (!m_atStartup)
-            owner->RestoreMainWindow();
-        owner->BringMainWindowToFront();
-        OpenFiles(m_names, m_atStartup);
-    } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        ShowError(own ? own->Message() : AnsiString(e.what()));
+    // Taken off before it opens: a question while it opens may run the next step.
+    while (!m_queue.empty() && !owner->IsModalDialogUp()) {
+        const THandOver next = std::move(m_queue.front());
+        m_queue.pop_front();
+        OpenHandOver(next);
     }
     owner->SetMainWindowOpaque();
 }
 
+void TWindowProcedure::OpenHandOver(const THandOver& handOver)
+{
+    TMainControl* owner = Owner();
+    try {
+        // Names handed over by a later start show a window that was started hidden.
+        if (!handOver.AtStartup)
+            owner->RestoreMainWindow();
+        owner->BringMainWindowToFront();
+        OpenFiles(handOver.Names, handOver.AtStartup);
+    } catch (const std::exception& e) {
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        ShowError(own ? own->Message() : AnsiString(e.what()));
+    }
+}
+
 void TWindowProcedure::RetryPendingCommandLine()
 {
-    if (m_pending && Owner() && !Owner()->IsModalDialogUp())
+    if (HasPendingCommandLine() && Owner() && !Owner()->IsModalDialogUp())
         ProcessCommandLine();
 }
 
@@ -104,7 +117,8 @@ void TWindowProcedure::OpenFiles(const TCommandLineNames& names, bool atStartup)
                 owner->OpenSheetFile(path);
         }
         owner->UpdateMainWindow(0);
-    } else if (atStartup && !StartWithoutFiles()) {
+    } else if (atStartup && !StartWithoutFiles() && m_queue.empty()) {
+        // Files handed over while the start dialog was up keep the window for them.
         owner->CloseMainWindow();
     }
 }

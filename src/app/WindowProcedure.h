@@ -6,20 +6,22 @@
 #include "app/CommandLineMessage.h"
 #include "app/MainExtension.h"
 
+#include <deque>
 #include <functional>
 
 class TWindowProcedure : public TMainExtension {
     RM_OBJECT_EXTENSION(TWindowProcedure)
 public:
-    // Takes the names (replacing those of an earlier hand-over not yet processed) and posts
-    // the open step to the main window. A restore request only shows the window.
+    // Queues the names behind those of earlier hand-overs not yet opened and posts the open
+    // step to the main window. A restore request only shows the window.
     void ReceiveCommandLine(const TCommandLineMessage& message);
-    // The posted step: opens the names, unless a modal dialog is up, which is then brought
-    // to the front with "ダイアログ表示中は処理できません"; the names are kept for
-    // RetryPendingCommandLine. The window is made opaque on every path.
+    // The posted step: opens every queued hand-over in the order received, unless a modal
+    // dialog is up (a print, a question): that dialog is brought to the front and the names
+    // wait, without a message, for RetryPendingCommandLine. The window is made opaque once
+    // the names are opened.
     void ProcessCommandLine();
-    // The main window calls it when it is active again: names refused while a dialog was up
-    // are opened now.
+    // The main window calls it when it is active again: names that waited for a dialog are
+    // opened now.
     void RetryPendingCommandLine();
 
     // The names of the last hand-over as the file system spells them, and whether it was the
@@ -29,11 +31,12 @@ public:
     // The own start's first parameter is a switch ("-…"): the window is not shown until a
     // later start hands something over.
     bool StartsHidden() const { return m_startsHidden; }
-    bool HasPendingCommandLine() const { return m_pending; }
+    bool HasPendingCommandLine() const { return !m_queue.empty(); }
 
     // Opens each name through the main control (a switch is not a name; a name without a
     // Shift-JIS form is refused with a message), then refreshes the window once. Without
-    // names at start-up, StartWithoutFiles; when that answers false the window closes.
+    // names at start-up, StartWithoutFiles; when that answers false the window closes,
+    // unless later starts handed files over meanwhile.
     virtual void OpenFiles(const TCommandLineNames& names, bool atStartup);
     // The base answers true: the window stays without a document.
     virtual bool StartWithoutFiles();
@@ -47,10 +50,16 @@ public:
     bool HandleWheel(int angleDelta);
 
 private:
+    struct THandOver {
+        TCommandLineNames Names;
+        bool AtStartup = false;
+    };
+    void OpenHandOver(const THandOver& handOver);
+
+    std::deque<THandOver> m_queue; // received, not yet opened
     TCommandLineNames m_names;
     bool m_atStartup = false;
     bool m_startsHidden = false;
-    bool m_pending = false;
     int m_wheelRest = 0;
 };
 
@@ -69,7 +78,7 @@ public:
 bool IsCommandLineSwitch(const std::string& parameter);
 // The command line as another start hands it over: each name made absolute against the
 // working folder, so the running instance opens the same files (a first parameter that is a
-// switch stays as it is).
+// switch stays as it is, unless a file of that name is in the working folder).
 TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const std::string& workingFolder);
 // The name as a model path; a name with a character that has no Shift-JIS form is shown to
 // the user and answers false.

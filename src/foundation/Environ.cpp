@@ -701,6 +701,7 @@ void TEnviron::Load()
 void TEnviron::Save()
 {
     TRegistry& registry = *m_registry;
+    const TRegistryWriteBatch once(registry);
     TEnvironExtension* const groups[] = {m_mainSetting.get(),         m_imageBrowserSetting.get(),
                                          m_propEditorSetting.get(),   m_folderHistorySetting.get(),
                                          m_fontHistorySetting.get(),  m_userColorSetting.get(),

@@ -35,8 +35,7 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
     if (m_fd < 0)
         throw EFOpenError(UnreadableFileMessage(fileName, error));
     m_fileSize = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
-    m_identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), m_fileSize,
-                  int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+    m_identity = FileIdentityOf(info);
     char head[3] = {};
     const size_t headSize = ReadInto(head, sizeof head, 0);
     if (headSize == sizeof head && std::memcmp(head, kUtf8Mark, sizeof head) == 0) {

@@ -5,6 +5,7 @@
 // A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike.
 
 #include "platform/AnsiString.h"
+#include "platform/FileIdentity.h"
 
 #include <cstdint>
 #include <string_view>
@@ -24,15 +25,7 @@ enum class TCSVEncoding {
 
 enum class TUtf16Mark;
 
-// What tells one state of a file from another: the file, its size and when it was last written.
-struct TCSVFileIdentity {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    uint64_t Size = 0;
-    int64_t ModifiedNs = 0;
-
-    friend bool operator==(const TCSVFileIdentity&, const TCSVFileIdentity&) = default;
-};
+using TCSVFileIdentity = TFileIdentity;
 
 class TCSVFile {
 public:

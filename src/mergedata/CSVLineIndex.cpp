@@ -1,18 +1,18 @@
 #include "mergedata/CSVLineIndex.h"
 
+#include "mergedata/MergeRecordLimit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 // EUC-JP with the extensions Windows' code page 20932 and other programs write.
 constexpr const char* kEucJpCodePage = "EUC-JP-MS";
 
-// Row ids and positions are 32-bit.
-constexpr size_t kMaxRows = std::numeric_limits<int32_t>::max() - 1;
+// The pass stops at the first line beyond what a merge may use, before its index grows further.
+constexpr size_t kMaxRows = kMaxMergeRecords;
 
 bool IsAsciiText(std::string_view text)
 {
@@ -144,7 +144,7 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
         if (changed && !header)
             NoteChangedValues(raw, format, static_cast<int64_t>(m_lineStarts.size()) + 1);
         if (!header && m_lineStarts.size() == kMaxRows)
-            throw EDatabaseError(Sjis("「") + FileNamePart(file.FileName()) + Sjis("」は行が多すぎます"));
+            throw EDatabaseError(TooManyRecordsMessage(FileNamePart(file.FileName())));
         if (!header)
             m_lineStarts.push_back(start);
         TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;

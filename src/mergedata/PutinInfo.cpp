@@ -8,6 +8,7 @@
 #include "mergedata/DSDataSet.h"
 #include "mergedata/DataSheet.h"
 #include "mergedata/LabelDBPutinExt.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/ValueConversion.h"
 #include "platform/DateTime.h"
@@ -237,6 +238,8 @@ AnsiString TPutinInfo::Open()
             return changed + Sjis("\r再指定をしてください");
         }
         m_dataset = SQLSetting->OpenDataset(*Database, false);
+        if (m_dataset->GetDataSet().RecordCount() > kMaxMergeRecords)
+            throw EDatabaseError(TooManyRecordsMessage());
     } catch (const Exception& e) {
         m_dataset = TOpenDatasetRef();
         Database->Close();

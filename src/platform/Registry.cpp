@@ -3,6 +3,7 @@
 #include "platform/SafeFile.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +21,18 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr auto FormatTag = "VARNEK registry";
 constexpr int FormatRevision = 1;
 constexpr qint64 MaxFileSize = 32 * 1024 * 1024;  // far beyond any settings tree
 constexpr int LockTimeoutMs = 5000;
+constexpr int LockRetryMs = 50;
+constexpr qint64 UnnamedLockGraceMs = 1000;
 
 struct Value {
     QString name;
@@ -374,14 +381,72 @@ void SaveTree(const QString& fileName, const Node& root)
     }
 }
 
+// A lock file that names no owner: a writer killed between making it and writing into it.
+// One whose owner lives is held by that owner's file lock, so only a dead writer's is removed;
+// a second's grace covers a live writer between the two steps.
+bool LeftByAKilledWriter(QLockFile& lock, const QString& lockName)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    const QFileInfo info(lockName);
+    return info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) >= UnnamedLockGraceMs
+           && lock.removeStaleLockFile();
+}
+
+// Why no lock file can be written into the folder (0: one can), from a probe of a lock's size.
+int LockWriteError(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder + QStringLiteral("/.registry-probe-XXXXXX"));
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0)
+        return errno;
+    const char probe[128] = {};
+    int error = 0;
+    for (size_t done = 0; done < sizeof probe && error == 0;) {
+        const ssize_t written = ::write(fd, probe + done, sizeof probe - done);
+        if (written > 0)
+            done += static_cast<size_t>(written);
+        else
+            error = written < 0 ? errno : ENOSPC;
+    }
+    ::close(fd);
+    ::unlink(path.data());
+    return error;
+}
+
+// Taken at once when free or left by a dead writer (Qt's own test removes a lock that names a
+// process no longer running); a live writer holds it for one write, which is waited for. A
+// lock that cannot be written says why.
+void TakeSettingsLock(QLockFile& lock)
+{
+    const QString lockName = lock.fileName();
+    const QString folder = QFileInfo(lockName).absolutePath();
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(LockRetryMs)) {
+        // Qt answers a lock it could not write (a full disk) as one held, and removes it.
+        if (lock.error() != QLockFile::LockFailedError || !QFileInfo::exists(lockName)) {
+            if (const int error = LockWriteError(folder))
+                throw ERegistryException("Cannot write the settings lock file: " + WriteFailureReason(error));
+        }
+        if (LeftByAKilledWriter(lock, lockName))
+            continue;
+        if (waited.elapsed() >= LockTimeoutMs)
+            throw ERegistryException("The settings file is locked");
+    }
+}
+
 // The file as it is now with the changes applied, written under the settings lock.
 Node SaveWithChanges(const QString& fileName, const std::function<void(Node&)>& applyChanges)
 {
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         throw ERegistryException("Cannot create the settings folder");
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockTimeoutMs))
-        throw ERegistryException("The settings file is locked");
+    TakeSettingsLock(lock);
     Node fresh;
     switch (LoadTree(fileName, fresh)) {
     case TLoadResult::Unreadable:
@@ -410,6 +475,7 @@ struct TRegistry::Impl {
     std::vector<Op> pending;
     QStringList current;
     bool failureTold = false; // the pending changes were already said to be unsaved
+    int batches = 0;          // key changes write nothing while one is open
 
     void WritePending()
     {
@@ -426,6 +492,8 @@ struct TRegistry::Impl {
     // Later tries of changes already said to be unsaved are not logged again.
     void WritePendingOrLog(const char* when)
     {
+        if (batches > 0)
+            return;
         try {
             WritePending();
         } catch (const std::exception& e) {
@@ -680,4 +748,15 @@ void TRegistry::WriteDateTime(const AnsiString& name, TDateTime value)
 void TRegistry::WriteBinaryData(const AnsiString& name, const std::string& data)
 {
     d->Put(name, TRegDataType::rdBinary, data, 0);
+}
+
+TRegistryWriteBatch::TRegistryWriteBatch(TRegistry& registry) : m_registry(registry)
+{
+    ++m_registry.d->batches;
+}
+
+TRegistryWriteBatch::~TRegistryWriteBatch()
+{
+    if (--m_registry.d->batches == 0)
+        m_registry.d->WritePendingOrLog("settings not saved");
 }

@@ -13,7 +13,7 @@
 // - A failed OpenKey leaves the previous key current.
 //
 // Changes are collected and written to the file when the key is closed, another key is opened,
-// Flush is called or the object is destroyed. Writing re-reads the file and applies only this
+// Flush is called or the object is destroyed (inside a TRegistryWriteBatch: at its end). Writing re-reads the file and applies only this
 // object's changes, under a lock file, so that two instances (or two processes) do not undo
 // each other's values. The file is replaced atomically. A file that cannot be parsed reads as
 // empty; before it is first overwritten it is kept aside as registry.json.corrupt-<time>.
@@ -78,6 +78,20 @@ public:
     static QString FileName();
 
 private:
+    friend class TRegistryWriteBatch;
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// While it lives, the registry's key changes keep their changes pending; its end writes them
+// all at once (a failure is logged and they stay pending): one write for a save of many keys.
+class TRegistryWriteBatch {
+public:
+    explicit TRegistryWriteBatch(TRegistry& registry);
+    ~TRegistryWriteBatch();
+    TRegistryWriteBatch(const TRegistryWriteBatch&) = delete;
+    TRegistryWriteBatch& operator=(const TRegistryWriteBatch&) = delete;
+
+private:
+    TRegistry& m_registry;
 };

@@ -178,4 +178,12 @@ TEST_F(FullDiskWritersTest, EachWriterKeepsTheOlderFileAndTellsTheFailureOnce)
     }
 }
 
+// Too little room even for the settings lock: the failure names the disk, not a lock.
+TEST_F(FullDiskWritersTest, ASettingsLockThatCannotBeWrittenSaysWhy)
+{
+    const std::string result = RunWithFileSizeLimit(8, &SaveSetting);
+    EXPECT_EQ(result, "Cannot write the settings lock file: " + std::string(TooLarge));
+    EXPECT_FALSE(QFileInfo::exists(TRegistry::FileName() + QStringLiteral(".lock")));
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,80 @@ TEST_F(OpenSheetListTest, AFileIsOpenOnceWhateverPathNamesIt)
     SaveDesign(QStringLiteral("A.PMD"));
     EXPECT_TRUE(Open(QStringLiteral("A.PMD"))) << "names differing in case are different files here";
     EXPECT_EQ(List().Count(), 2);
+}
+
+// Another program's hand on the design file between its opening (or last save) and 上書き保存.
+TEST_F(OpenSheetListTest, SavingAsksBeforeWritingOverAFileAnotherProgramChanged)
+{
+    const QByteArray other("OTHER");
+    const auto write = [&](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(other);
+    };
+    const auto replace = [&](const QString& path) {
+        write(path + QStringLiteral(".new"));
+        ASSERT_EQ(std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    };
+    const auto nothing = [](const QString&) {};
+    struct Row {
+        const char* why;
+        bool savedFirst; // the program wrote the file once after opening it
+        std::function<void(const QString&)> change;
+        bool asks;
+    };
+    const Row rows[] = {
+        {"unchanged since opened", false, nothing, false},
+        {"replaced by a new file since opened", false, replace, true},
+        {"rewritten in place", false, write, true},
+        {"only its time changed", false, touch, true},
+        {"removed", false, [](const QString& path) { QFile::remove(path); }, false},
+        {"unchanged since the program's own save", true, nothing, false},
+        {"replaced since the program's own save", true, replace, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const QString name = QStringLiteral("changed%1.PMD").arg(++n);
+        SaveDesign(name);
+        ASSERT_TRUE(Open(name)) << row.why;
+        TSheetObject& sheet = *List().GetCurrentSheet();
+        if (row.savedFirst) {
+            sheet.SetModified();
+            ASSERT_TRUE(List().Save()) << row.why;
+        }
+        row.change(Path(name));
+        QFile before(Path(name));
+        const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        before.close();
+        messages.Service().Shown.clear();
+        messages.Service().Answers = {TMsgResult::Cancel};
+        sheet.SetModified();
+        EXPECT_EQ(List().Save(), !row.asks) << row.why;
+        if (!row.asks) {
+            EXPECT_TRUE(messages.Texts().empty()) << row.why;
+            continue;
+        }
+        ASSERT_EQ(messages.Texts().size(), 1u) << row.why;
+        EXPECT_EQ(messages.Texts()[0],
+                  Path(name).toStdString() + " は開いた後にほかのプログラムで変更されています\r上書きして良いのですね？");
+        EXPECT_EQ(messages.Service().Shown[0].Buttons, TMsgButtons::YesCancel);
+        QFile kept(Path(name));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes) << row.why << ": a cancelled save leaves the other program's file";
+        EXPECT_TRUE(sheet.IsModified()) << row.why;
+
+        messages.Service().Answers = {TMsgResult::Yes};
+        EXPECT_TRUE(List().Save()) << row.why;
+        messages.Service().Shown.clear();
+        sheet.SetModified();
+        EXPECT_TRUE(List().Save()) << row.why;
+        EXPECT_TRUE(messages.Texts().empty()) << row.why << ": the file is the program's own again";
+    }
 }
 
 TEST_F(OpenSheetListTest, ATemplateOpensAsANewUntitledDesignOutsideTheRecentFilesWhicheverWayItIsOpened)

@@ -5,6 +5,8 @@
 
 #include "app/WindowProcedure.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,12 +51,13 @@ TEST_F(WindowProcedureTest, NamesAreTakenAtOnceAndOpenedLaterInOrder)
         << "a later start's names show the window, the window refreshes once and ends opaque";
 }
 
-TEST_F(WindowProcedureTest, TwoHandOversBeforeTheStepLeaveOnlyTheSecondList)
+TEST_F(WindowProcedureTest, TwoHandOversBeforeTheStepOpenEachFileOnceInOrder)
 {
     Receive(TCommandLineSender::SecondInstance, {"/a.PMD"});
     Receive(TCommandLineSender::SecondInstance, {"/b.PMD", "/c.PMD"});
     EXPECT_EQ(main.RunPosted(), 2);
-    EXPECT_EQ(OpenedUtf8(), (std::vector<std::string>{"/b.PMD", "/c.PMD", "/b.PMD", "/c.PMD"}));
+    EXPECT_EQ(OpenedUtf8(), (std::vector<std::string>{"/a.PMD", "/b.PMD", "/c.PMD"}));
+    EXPECT_EQ(main.Count("update"), 2) << "one refresh a hand-over";
 }
 
 TEST_F(WindowProcedureTest, OnlyTheOwnStartsFirstSwitchKeepsTheWindowHidden)
@@ -124,24 +127,29 @@ TEST_F(WindowProcedureTest, TheOwnStartWithoutNamesStartsWithoutFiles)
     EXPECT_EQ(main.Count("close"), 0) << "a later start's empty list does nothing";
 }
 
-TEST_F(WindowProcedureTest, WhileADialogIsUpTheNamesWaitForIt)
+TEST_F(WindowProcedureTest, WhileADialogIsUpEveryHandOverWaitsForItWithoutAMessage)
 {
     main.ModalUp = true;
     Receive(TCommandLineSender::SecondInstance, {"/d/a.PMD"});
+    Receive(TCommandLineSender::SecondInstance, {"/d/b.PMD", "/d/c.PMD"});
+    main.RunPosted();
+    Receive(TCommandLineSender::SecondInstance, {"/d/d.PMD"});
     main.RunPosted();
     EXPECT_TRUE(opened->Opened.empty());
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"ダイアログ表示中は処理できません"});
-    EXPECT_EQ(main.Count("activate modal"), 1);
+    EXPECT_TRUE(messages.Texts().empty()) << "no box a start: it would stack over the dialog and hold it";
+    EXPECT_EQ(main.Count("activate modal"), 3) << "each start brings the dialog to the front";
     EXPECT_TRUE(Procedure().HasPendingCommandLine());
 
     Procedure().RetryPendingCommandLine();
     EXPECT_TRUE(opened->Opened.empty()) << "the dialog is still up";
     main.ModalUp = false;
     Procedure().RetryPendingCommandLine();
-    EXPECT_EQ(OpenedUtf8(), std::vector<std::string>{"/d/a.PMD"}) << "opened once the dialog has gone";
+    EXPECT_EQ(OpenedUtf8(), (std::vector<std::string>{"/d/a.PMD", "/d/b.PMD", "/d/c.PMD", "/d/d.PMD"}))
+        << "every start's files, once the dialog has gone, in the order handed over";
     EXPECT_FALSE(Procedure().HasPendingCommandLine());
     Procedure().RetryPendingCommandLine();
-    EXPECT_EQ(opened->Opened.size(), 1u) << "and only once";
+    main.RunPosted();
+    EXPECT_EQ(opened->Opened.size(), 4u) << "and only once";
 }
 
 TEST_F(WindowProcedureTest, TheWindowEndsOpaqueEvenWhenOpeningFails)
@@ -182,6 +190,18 @@ TEST(AbsoluteCommandLineTest, RelativeNamesBecomeAbsoluteBeforeTheyLeave)
     };
     for (const Row& row : rows)
         EXPECT_EQ(AbsoluteCommandLine(row.given, row.folder), row.sent) << row.why;
+}
+
+TEST(AbsoluteCommandLineTest, AFirstFileWhoseNameBeginsWithADashIsAName)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    QFile lead(folder.filePath(QStringLiteral("-lead.pmd")));
+    ASSERT_TRUE(lead.open(QIODevice::WriteOnly));
+    EXPECT_EQ(AbsoluteCommandLine({"-lead.pmd", "b.PMD"}, path),
+              (TCommandLineNames{path + "/-lead.pmd", path + "/b.PMD"}));
+    EXPECT_EQ(AbsoluteCommandLine({"-hidden", "b.PMD"}, path), (TCommandLineNames{"-hidden", path + "/b.PMD"}))
+        << "no such file: a switch";
 }
 
 TEST_F(WindowProcedureTest, FullWheelNotchesScrollTheCurrentEditor)

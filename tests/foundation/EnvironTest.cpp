@@ -5,6 +5,7 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/SystemUtils.h"
 #include "platform/TempConfigHome.h"
+#include "support/FileWriteCounter.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -220,6 +221,22 @@ TEST_F(EnvironTest, ASaveAndANewLoadGiveBackEveryGroup)
     EXPECT_FALSE(saved->HintMessageSetting().IsShown("HINT_SHAPE_RECT_INSERT"));
     EXPECT_EQ(saved->EtcSetting().WebLastAccess, 46006.5);
     EXPECT_EQ(states.at("preview"), "max 5,6,305,206 dpi 150");
+}
+
+TEST_F(EnvironTest, ASaveOfEveryGroupWritesTheSettingsFileOnce)
+{
+    SaveNonDefaults();
+    auto env = NewEnviron();
+    env->Load();
+    env->MainSetting().Bounds = Rect(11, 21, 411, 321);
+    env->EtcSetting().VisibleObjFrame = false;
+    TFileWriteCounter file(TRegistry::FileName());
+    env->Save();
+    EXPECT_EQ(file.Writes(), 1) << "a write the group would be thirteen chances to be killed half-way";
+    auto next = NewEnviron();
+    next->Load();
+    EXPECT_EQ(Text(next->MainSetting()), "max 11,21,411,321");
+    EXPECT_FALSE(next->EtcSetting().VisibleObjFrame);
 }
 
 TEST_F(EnvironTest, TheFileAfterASaveIsPlainJsonWithTheProgramsNames)

@@ -2,6 +2,7 @@
 #include "foundation/PathUtils.h"
 #include "mergedata/CSVEncoding.h"
 #include "mergedata/CSVTable.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
@@ -262,6 +263,23 @@ TEST(CSVTable, ALineOfTooManyFieldsNamesItsLine)
     table.SetFilename(folder.Write("wide.csv", "A\n" + wide.substr(0, wide.size() - 2) + "\n"));
     table.Open();
     EXPECT_EQ(table.FieldCount(), 16384) << "Excel's limit still reads";
+}
+
+TEST(CSVTable, MoreRecordsThanAMergeMayUseAreRefusedNamingTheLimit)
+{
+    TCSVFolder folder;
+    std::string lines = "A\n";
+    for (int i = 0; i < kMaxMergeRecords; ++i)
+        lines += "1\n";
+    TCSVTable table;
+    table.SetFilename(folder.Write("many.csv", lines));
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), kMaxMergeRecords) << "the limit itself still reads";
+    table.Close();
+    table.SetFilename(folder.Write("more.csv", lines + "1\n"));
+    EXPECT_EQ(MessageOf([&] { table.Open(); }),
+              Sjis("「more.csv」のレコードが多すぎます。差し込みに使えるのは1,000,000件までです"));
+    EXPECT_FALSE(table.Active());
 }
 
 TEST(CSVTable, AFileCutShortWhileOpenEndsTheData)

@@ -5,6 +5,7 @@
 #include "VectorDatabase.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/PutinDatabase.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/PutinInfo.h"
 #include "platform/DateTime.h"
@@ -239,6 +240,25 @@ TEST(PutinBinding, ValuesByFieldKind)
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->GetSize(), 14);
     EXPECT_EQ(info.GetFieldStream("N"), nullptr) << "no blob field";
+}
+
+// A source of any kind, counted when it opens (a CSV file stops at its first line beyond).
+TEST(PutinBinding, ASourceOfMoreRecordsThanTheLimitIsRefusedNamingIt)
+{
+    TRowTable table({{"N", ftInteger, 0}});
+    table.Reserve(static_cast<size_t>(kMaxMergeRecords) + 1);
+    for (int i = 0; i <= kMaxMergeRecords; ++i)
+        table.AddRow({TDataValue()});
+    auto database = std::make_unique<TVectorDatabase>();
+    database->Tables["t"] = std::move(table);
+    TPutinInfo info;
+    info.Database = std::move(database);
+    auto setting = std::make_unique<TEasySQL>();
+    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
+    info.SQLSetting = std::move(setting);
+    EXPECT_EQ(info.Open(), Sjis("レコードが多すぎます。差し込みに使えるのは1,000,000件までです"));
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_FALSE(info.Database->GetConnected());
 }
 
 TEST(PutinBinding, ImageLinksStayInTheirFolder)

@@ -1,14 +1,24 @@
 #include "platform/Registry.h"
 #include "platform/TempConfigHome.h"
+#include "support/FileWriteCounter.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,3 +309,105 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheSubtree)
 }
 
 } // namespace
+
+namespace {
+
+QString LockName()
+{
+    return TRegistry::FileName() + QStringLiteral(".lock");
+}
+
+// The changes of a new registry written now: "written", or what the failure said.
+std::string WriteOneValue()
+{
+    TRegistry reg;
+    reg.OpenKey("\\K", true);
+    reg.WriteInteger("V", 7);
+    try {
+        reg.Flush();
+        return "written";
+    } catch (const ERegistryException& e) {
+        return e.what();
+    }
+}
+
+// A lock file as a writer killed at once after making it leaves it: empty, made a while ago.
+void LeaveEmptyLock()
+{
+    QDir().mkpath(QFileInfo(LockName()).absolutePath());
+    QFile lock(LockName());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+}
+
+// A lock file as a writer killed while it held the lock leaves it: naming that process.
+void LeaveLockOfAKilledWriter()
+{
+    QDir().mkpath(QFileInfo(LockName()).absolutePath());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(LockName());
+        ::_exit(lock.tryLock() ? (::kill(::getpid(), SIGKILL), 0) : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed holding the lock";
+    ASSERT_TRUE(QFileInfo::exists(LockName()));
+}
+
+} // namespace
+
+TEST_F(RegistryTest, ALockWithoutALiveOwnerIsTakenAtOnce)
+{
+    struct Row {
+        const char* why;
+        std::function<void()> leave;
+    };
+    const Row rows[] = {
+        {"an empty lock of a writer killed before it wrote its name", &LeaveEmptyLock},
+        {"the lock of a writer killed while it held it", &LeaveLockOfAKilledWriter},
+    };
+    for (const Row& row : rows) {
+        row.leave();
+        EXPECT_EQ(WriteOneValue(), "written") << row.why;
+        EXPECT_FALSE(QFileInfo::exists(LockName())) << row.why << ": the lock goes with the write";
+        TRegistry next;
+        ASSERT_TRUE(next.OpenKey("\\K", false)) << row.why;
+        EXPECT_EQ(next.ReadInteger("V"), 7) << row.why;
+        QFile::remove(TRegistry::FileName());
+    }
+}
+
+TEST_F(RegistryTest, AnEmptyLockThatALiveWriterHoldsIsNotTaken)
+{
+    LeaveEmptyLock();
+    // What a writer between making its lock and writing its name holds: the file's own lock.
+    const int held = ::open(QFile::encodeName(LockName()).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(WriteOneValue(), "The settings file is locked");
+    EXPECT_TRUE(QFileInfo::exists(LockName()));
+    ::close(held);
+}
+
+TEST_F(RegistryTest, TheKeysOfABatchAreWrittenOnceAtItsEnd)
+{
+    ASSERT_EQ(WriteOneValue(), "written");
+    TFileWriteCounter file(TRegistry::FileName());
+    TRegistry reg;
+    {
+        const TRegistryWriteBatch batch(reg);
+        for (const char* key : {"\\A", "\\B", "\\C"}) {
+            ASSERT_TRUE(reg.OpenKey(key, true));
+            reg.WriteInteger("V", 1);
+            reg.CloseKey();
+        }
+        EXPECT_EQ(file.Writes(), 0) << "nothing written while the batch is open";
+        ASSERT_TRUE(reg.OpenKey("\\B", false)) << "its changes are seen";
+        EXPECT_EQ(reg.ReadInteger("V"), 1);
+    }
+    EXPECT_EQ(file.Writes(), 1);
+    TRegistry next;
+    for (const char* key : {"\\A", "\\B", "\\C"})
+        EXPECT_TRUE(next.KeyExists(key)) << key;
+}

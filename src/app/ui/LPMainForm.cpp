@@ -377,7 +377,7 @@ void TLPMainForm::BuildEditPage()
     auto* navigation = new QHBoxLayout;
     m_prevCardButton = toolButton("CardPrevBtn", QStringLiteral("戻る"));
     m_nextCardButton = toolButton("CardNextBtn", QStringLiteral("進む"));
-    m_cardIndexCombo = new QComboBox(page);
+    m_cardIndexCombo = new TNumberCombo(page);
     m_cardIndexCombo->setObjectName(QStringLiteral("CardIndexCombo"));
     navigation->addWidget(m_prevCardButton);
     navigation->addWidget(m_cardIndexCombo, 1);

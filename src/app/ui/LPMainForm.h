@@ -8,6 +8,7 @@
 #include "app/MainControl.h"
 #include "app/MainWindowRules.h"
 #include "app/ui/MainPanels.h"
+#include "app/ui/NumberCombo.h"
 
 #include "app/ui/V3DrawModes.h"
 #include "editor/ui/CardViewer.h"
@@ -219,7 +220,7 @@ private:
     std::unique_ptr<TCopiedFaceViewer> m_copiedFaceViewer;
     QToolButton* m_prevCardButton = nullptr;
     QToolButton* m_nextCardButton = nullptr;
-    QComboBox* m_cardIndexCombo = nullptr;
+    TNumberCombo* m_cardIndexCombo = nullptr;
     TCardEditor* m_cardEditor = nullptr;
     TNumberingPanel* m_numberingPanel = nullptr;
     TShapePanel* m_shapePanel = nullptr;

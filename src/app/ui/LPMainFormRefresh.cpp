@@ -329,18 +329,12 @@ void TLPMainForm::UpdateCardNavigation()
     m_cardIndexCombo->setEnabled(false);
 }
 
-// The combo lists "1" to count, refilled only when its count differs.
 void TLPMainForm::ShowNavigation(bool back, bool forward, int count, int current)
 {
     m_prevCardButton->setEnabled(back);
     m_nextCardButton->setEnabled(forward);
     const QSignalBlocker quiet(m_cardIndexCombo);
-    if (m_cardIndexCombo->count() != count) {
-        m_cardIndexCombo->clear();
-        for (int i = 1; i <= count; ++i)
-            m_cardIndexCombo->addItem(QString::number(i));
-    }
-    m_cardIndexCombo->setCurrentIndex(current);
+    m_cardIndexCombo->ShowNumbers(count, current);
     m_cardIndexCombo->setEnabled(true);
 }
 

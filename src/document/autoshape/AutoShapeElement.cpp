@@ -78,7 +78,12 @@ void TAutoShapeElement::DrawPlain(TCanvas& canvas, const TRect& device, const TM
 
 void TAutoShapeElement::DrawGradient(TCanvas& canvas, const TRect& device, const TMetafile& shape) const
 {
-    const TRect whole{0, 0, shape.GetWidth(), shape.GetHeight()};
+    // At the size the shape takes on the device: the picture's own frame may claim far more
+    // pixels than the few millimetres it is drawn into.
+    const TRect whole{0, 0, device.Width(), device.Height()};
+    if (whole.Width() <= 0 || whole.Height() <= 0)
+        return;
+    CheckBitmapSize(whole.Width(), whole.Height());
     QImage silhouette(whole.Width(), whole.Height(), QImage::Format_RGB32);
     QImage gradient(whole.Width(), whole.Height(), QImage::Format_RGB32);
     if (silhouette.isNull() || gradient.isNull())

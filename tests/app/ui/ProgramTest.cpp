@@ -456,6 +456,39 @@ QString SavedDesign(const QString& folder, const QString& name)
     return design;
 }
 
+// The start dialog is modal, as a print's progress is: later starts hand their files over
+// meanwhile, and each is opened once it has gone, with no box a start.
+TEST_F(ProgramTest, FilesHandedOverWhileADialogIsUpAreAllOpenedOnceItHasGone)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString folder = home.path() + QStringLiteral("/designs");
+    const QStringList designs = {SavedDesign(folder, QStringLiteral("a")), SavedDesign(folder, QStringLiteral("b")),
+                                 SavedDesign(folder, QStringLiteral("c")), SavedDesign(folder, QStringLiteral("d"))};
+    Start(first, {});
+    QString start;
+    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    const auto shown = [&] {
+        return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .size();
+    };
+    const qsizetype before = shown();
+    EXPECT_EQ(Run({designs[0]}), 0);
+    EXPECT_EQ(Run({designs[1], designs[2]}), 0);
+    EXPECT_EQ(Run({designs[3]}), 0);
+    QThread::msleep(1500);
+    Screenshot(QStringLiteral("hand-overs-while-a-dialog-is-up"));
+    EXPECT_EQ(shown(), before) << "no box came up for a start";
+    for (const QString& design : designs)
+        EXPECT_FALSE(Settings().contains(design.toUtf8())) << "nothing opens while the dialog is up";
+
+    Keys(start, {QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitFor([&] {
+        return std::all_of(designs.begin(), designs.end(), [&](const QString& d) { return Settings().contains(d.toUtf8()); });
+    }, 30000)) << "every start's files opened (they are in the recent files)";
+    EXPECT_EQ(first.state(), QProcess::Running) << "leaving the start dialog keeps the window for them";
+}
+
 // An exception that escapes an event handler (raised by the program's test hook) is logged and
 // shown in the program's error box; the program and its design go on.
 TEST_F(ProgramTest, AnExceptionEscapingAnEventHandlerIsShownAndTheDesignStaysOpen)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -239,6 +240,48 @@ TEST_P(AutoShapeDrawing, APictureClaimingAHugeFrameDrawsNothing)
             SKIP_FOR_WANT_OF("pdftoppm is not installed");
         EXPECT_EQ(InkCount(page), 0);
     }
+}
+
+// The first pixel of the row inside [from, to) that the gradient paints, or to.
+int GradientStart(const QImage& page, int y, int from, int to)
+{
+    for (int x = from; x < to; ++x)
+        if (qRed(page.pixel(x, y)) > 200 && qBlue(page.pixel(x, y)) < 100)
+            return x;
+    return to;
+}
+
+class AutoShapeGradientResolution : public ObjectKindsTest {};
+
+TEST_F(AutoShapeGradientResolution, ThePrintedGradientFollowsTheShapeAtThePrintersPixels)
+{
+    auto shape = CreateDrawObjectOf<TDrawAutoShape>();
+    shape->Frame() = TCoordRect(1000, 1000, 5000, 5000);
+    shape->Line().Width.Value = 200;
+    shape->Illust().SetIllust(TwoShapes());
+    shape->Fill().FillMode = TFillMode::Gradient;
+    shape->Fill().Color = clRed;
+    shape->Fill().Color2 = clYellow;
+    TDrawingContext context;
+    TGraphicsRecorder recorder;
+    shape->PrintOn(recorder, FloatPoint(0, 0), context);
+    const int dpi = 600;
+    QImage page = WhiteImage(PixelsOfMm(PageMm, dpi), PixelsOfMm(PageMm, dpi), dpi);
+    {
+        TCanvas canvas(&page);
+        canvas.SetOutputCanvas(true);
+        recorder.ReplayAll(canvas, FloatPoint(dpi, dpi), FloatPoint(0, 0));
+    }
+    SaveTestPicture(page, QStringLiteral("registered-shape-gradient-edge-printed-600dpi"));
+    // Near its top the ellipse's left edge moves about a printer pixel a row; the picture's
+    // own 100 x 100 pixels stretched nine times would move it once in nine rows.
+    const int top = PixelsOfMm(MmOf(12), dpi);
+    const int from = PixelsOfMm(MmOf(55), dpi), to = PixelsOfMm(MmOf(72.5), dpi);
+    std::set<int> starts;
+    for (int y = top; y < top + 9; ++y)
+        starts.insert(GradientStart(page, y, from, to));
+    EXPECT_FALSE(starts.count(to)) << "every row holds gradient";
+    EXPECT_GE(starts.size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, AutoShapeDrawing,

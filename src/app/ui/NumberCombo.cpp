@@ -1,0 +1,39 @@
+#include "app/ui/NumberCombo.h"
+
+#include <QListView>
+
+void TNumberListModel::SetCount(int count)
+{
+    beginResetModel();
+    m_count = count;
+    endResetModel();
+}
+
+int TNumberListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+QVariant TNumberListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return QString::number(index.row() + 1);
+}
+
+TNumberCombo::TNumberCombo(QWidget* parent) : QComboBox(parent), m_numbers(new TNumberListModel(this))
+{
+    setModel(m_numbers);
+    // Sized by the widest number it can show rather than by measuring every item.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(7);
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
+}
+
+void TNumberCombo::ShowNumbers(int count, int current)
+{
+    if (m_numbers->Count() != count)
+        m_numbers->SetCount(count);
+    setCurrentIndex(current);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The most records one merge source may hold. Each record costs the binding, the data grid and
+// the record navigation a few bytes; a source far beyond it would take the machine's memory.
+
+#include "platform/AnsiString.h"
+
+#include <cstdint>
+
+constexpr int32_t kMaxMergeRecords = 1000000;
+
+// "レコードが多すぎます。差し込みに使えるのは1,000,000件までです", after the source's
+// name when one is given ("「name」のレコードが…").
+AnsiString TooManyRecordsMessage(const AnsiString& sourceName = {});
