@@ -10,6 +10,7 @@
 #include "barcode/ui/BarcodeCreators.h"
 #include "document/DrawingContext.h"
 #include "foundation/GraphicsRecorder.h"
+#include "printing/CardOutputModel.h"
 #include "support/PixelSupport.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,23 @@ TEST_F(BarcodeOverflowTest, AJan13InAJan8FrameShowsTheMarksOnScreenAndNoneInPrin
     const QImage printed = Printed();
     EXPECT_EQ(ColourBox(printed, kRed), TRect{}) << "no marks in print";
     EXPECT_TRUE(Read(printed, QStringLiteral("barcode-overflow-cut")).empty()) << "the cut symbol does not read";
+}
+
+// 画像出力 of a face whose barcode overflows: the picture is output, so it has the bars and
+// none of the editor's marks.
+TEST_F(BarcodeOverflowTest, TheExportedPictureOfAFaceHoldsNoMarks)
+{
+    TDrawNumberingBarcode* barcode = AddBarcode(static_cast<int>(TBarcodeType::Jan13), TCoordRect(1000, 1000, 4000, 3500));
+    barcode->Barcode().Text = kJan13;
+    Face->NotifyCardChanged();
+    ASSERT_FALSE(ColourBox(Screen(), kRed).IsEmpty()) << "the editor marks the overflow";
+    TFileOutputModel model(300);
+    TDrawingContext context;
+    model.SetFace(*Face, context);
+    const QImage exported = model.RenderImage().convertToFormat(QImage::Format_RGB32);
+    SaveTestPicture(exported, QStringLiteral("barcode-overflow-export"));
+    EXPECT_EQ(ColourBox(exported, kRed), TRect{});
+    EXPECT_FALSE(ColourBox(exported, 0xFF000000).IsEmpty()) << "the bars are exported";
 }
 
 TEST_F(BarcodeOverflowTest, AFrameGrownToFitTakesTheMarksAwayAndThePrintReads)
