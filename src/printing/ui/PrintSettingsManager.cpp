@@ -361,15 +361,14 @@ void TPrintSettingsManager::PrinterSetup()
 
 bool TPrintSettingsManager::Print()
 {
-    if (!m_settings || !MergeDataReadable())
+    // What the job will leave out is told before the printer asks whether it is ready.
+    if (!m_settings || !MergeDataReadable() || !ConfirmPrintNotices(*m_sheet))
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {
         ShowPrinterName();
         return false;
     }
-    if (!ConfirmPrintNotices(*m_sheet))
-        return false;
     TPrintingDlgInterface printing;
     printing.FileTitle = SjisToQString(m_sheet->GetTitle());
     printing.Execute(std::make_shared<TPrintDocument>(
