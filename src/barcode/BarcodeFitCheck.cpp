@@ -2,7 +2,6 @@
 
 #include "barcode/DrawBarcode.h"
 #include "document/SheetObject.h"
-#include "platform/MessageService.h"
 
 #include <string>
 
@@ -35,15 +34,14 @@ std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet)
     return names;
 }
 
-bool ConfirmCutBarcodes(TSheetObject& sheet)
+std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet)
 {
     const std::vector<AnsiString> faces = FacesWithCutBarcodes(sheet);
     if (faces.empty())
-        return true;
+        return {};
     AnsiString list;
     for (const AnsiString& face : faces)
         list += (list.empty() ? AnsiString() : Sjis("、")) + face;
-    const AnsiString text = Sjis("枠に収まっていないバーコードがあります：") + list + "\r" +
-                            Sjis("このまま印刷すると、切れたバーコードは読み取れません。\r印刷しますか？");
-    return AskConfirmation(text, TMsgButtons::YesNo) == TMsgResult::Yes;
+    return {Sjis("枠に収まっていないバーコードがあります：") + list + "\r" +
+            Sjis("このまま印刷すると、切れたバーコードは読み取れません。")};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Before a print job: barcodes whose frame cuts their symbol print unreadable bars, so the
-// user is told once which faces hold them and chooses whether the job goes ahead.
+// user is told once, with the job's other notices, which faces hold them.
 
 #include "platform/AnsiString.h"
 
@@ -12,5 +12,5 @@ class TSheetObject;
 // frame does not hold its whole symbol.
 std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet);
 
-// True when every barcode fits or the user prints anyway.
-bool ConfirmCutBarcodes(TSheetObject& sheet);
+// The notice before a job that names those faces; none when every barcode fits.
+std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet);

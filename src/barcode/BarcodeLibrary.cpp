@@ -7,7 +7,7 @@
 #include "barcode/OldDesignFormat.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/PutinPlugins.h"
-#include "printing/PrintPreflight.h"
+#include "printing/PrintJobNotices.h"
 
 #include <mutex>
 
@@ -46,6 +46,6 @@ void InstallBarcodeLibrary()
         RegisterBarcodeObjectKinds(DrawObjManager());
         DrawPutinPlugins().SelectionHint = &MergeBarcodeSelectionHint;
         InstallOldDesignFormat();
-        AddPrintPreflight(&ConfirmCutBarcodes);
+        AddPrintNoticeSource(&CutBarcodeNotices);
     });
 }

@@ -354,7 +354,33 @@ void TSheetObject::ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLa
     TSheetLayout kept = layout;
     if (Layout.DoubleSided)
         kept.DoubleSided = 1;
+    const bool wasRepeated = !Layout.PerLabelDesigns;
+    const int fronts = m_frontCards.Count();
+    const int backs = m_backCards.Count();
     NewType(std::move(paper), kept);
+    if (wasRepeated && Layout.PerLabelDesigns) {
+        RepeatFirstFace(m_frontCards, fronts);
+        RepeatFirstFace(m_backCards, backs);
+    }
+}
+
+void TSheetObject::RepeatFirstFace(TCardObjList& cards, int from)
+{
+    if (from <= 0 || cards.Count() <= from)
+        return;
+    TMemoryStream record;
+    TRecordSharedList written;
+    WriteCard(*cards.GetItem(0), record, written);
+    for (int i = from; i < cards.Count(); ++i) {
+        record.SetPosition(0);
+        TRecordSharedList read;
+        ReadCard(*cards.GetItem(i), record, read);
+    }
+}
+
+bool TSheetObject::LabelsTakeSuccessiveRecords() const
+{
+    return !Layout.PerLabelDesigns || dynamic_cast<const TFreePaperType*>(m_paperType.get()) != nullptr;
 }
 
 int TSheetObject::FaceIndex(const TCardObject& card, bool& back) const
@@ -680,16 +706,25 @@ void TSheetObject::PrintPage(I_GraphicsCanvas& canvas, bool printFrame, bool bac
             return;
         const int32_t n = m_paperType->GetLabelCount();
         const int64_t base = static_cast<int64_t>(pageIndex) * n;
-        const auto* grid = dynamic_cast<const TFixedPaperType*>(m_paperType.get());
         const bool mirror = backSide != (Layout.BackSideMirror != 0);
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t order = grid ? grid->GetLabelOrder(i, Layout) : 0;
+            const int32_t order = LabelPrintOrder(*m_paperType, i, Layout);
             if (base + order >= static_cast<int64_t>(settings.Count) * iterations)
                 continue;
             TLabelGeometry geometry;
             m_paperType->GetLabelGeometry(i, Layout.Rotated != 0, mirror, m_objectOffset.Value, geometry);
             context.ItemNumber = static_cast<int32_t>((base + order) / iterations + settings.StartIndex);
             CardPrintOn(*cards.GetItem(0), canvas, geometry, printFrame, context);
+        }
+    } else if (LabelsTakeSuccessiveRecords()) {
+        const int64_t base = static_cast<int64_t>(pageIndex) * cards.Count();
+        for (int i = 0; i < cards.Count(); ++i) {
+            if (base + i >= static_cast<int64_t>(settings.Count) * iterations)
+                break;
+            TLabelGeometry geometry;
+            GetCardObjectGeometry(*cards.GetItem(i), geometry);
+            context.ItemNumber = static_cast<int32_t>((base + i) / iterations + settings.StartIndex);
+            CardPrintOn(*cards.GetItem(i), canvas, geometry, printFrame, context);
         }
     } else if (pageIndex < settings.Count) {
         for (const auto& card : cards) {

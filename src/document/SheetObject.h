@@ -212,8 +212,13 @@ public:
     void NewType(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);
     // The paper change of the editor: as NewType, but a double-sided design stays
     // double-sided (the paper dialog has no such choice), so its back faces are kept as
-    // far as the new paper has labels for them.
+    // far as the new paper has labels for them. A repeated face that becomes a face per
+    // label gives its design to every added label, so each of them still prints it.
     void ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);
+    // Each label takes the next count or merge record: a repeated face, or the faces of a
+    // free-layout paper (placed labels, as on a grid). A grid with a face per label prints
+    // one count or record per sheet.
+    bool LabelsTakeSuccessiveRecords() const;
 
     // Geometry of a front or back face on the paper; any other face raises
     // ESheetObjectException "TSheetObject.GetCardObjectGeometry".
@@ -306,6 +311,8 @@ private:
     int FaceIndex(const TCardObject& card, bool& back) const;
     void FreeCardsBeyond(TCardObjList& cards, int n);
     void AddCardsUpTo(TCardObjList& cards, int n);
+    // Faces from index on take the design of face 0 (a copy of its record).
+    void RepeatFirstFace(TCardObjList& cards, int from);
     int RequiredCardCount() const;
 
     TExtensionList m_extensions;

@@ -12,14 +12,14 @@ std::vector<TSheetPlaneSlot> SheetPlaneSlots(const TSheetObject& sheet)
     if (!paper || faces == 0)
         return result;
     if (sheet.Layout.PerLabelDesigns) {
+        const bool successive = sheet.LabelsTakeSuccessiveRecords();
         for (int32_t i = 0; i < faces; ++i)
-            result.push_back({i, 0});
+            result.push_back({i, successive ? LabelPrintOrder(*paper, i, sheet.Layout) : 0});
         return result;
     }
-    const auto* grid = dynamic_cast<const TFixedPaperType*>(paper);
     const int32_t labels = paper->GetLabelCount();
     for (int32_t i = 0; i < labels; ++i)
-        result.push_back({0, grid ? grid->GetLabelOrder(i, sheet.Layout) : 0});
+        result.push_back({0, LabelPrintOrder(*paper, i, sheet.Layout)});
     return result;
 }
 

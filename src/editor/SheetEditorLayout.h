@@ -14,15 +14,16 @@
 // What one plane shows.
 struct TSheetPlaneSlot {
     int32_t CardIndex = 0;  // in the sheet's front list
-    int32_t LabelOrder = 0; // the grid position's print order; 0 on the other paper kinds
+    // The position's print order among the labels that take successive records; 0 where a
+    // sheet shares one.
+    int32_t LabelOrder = 0;
 
     friend bool operator==(const TSheetPlaneSlot&, const TSheetPlaneSlot&) = default;
 };
 
 // With one face per label: a plane per front face, in list order. Otherwise a plane per label
-// position, every one showing face 0 (on a grid paper with its position's label order), so
-// that a free-layout paper shows its repeated face on every label too. None without a paper
-// or faces.
+// position, every one showing face 0, so that a free-layout paper shows its repeated face on
+// every label too. None without a paper or faces.
 std::vector<TSheetPlaneSlot> SheetPlaneSlots(const TSheetObject& sheet);
 
 // The paper's size, turned with the layout: the sheet view's page and virtual extent. (0, 0)

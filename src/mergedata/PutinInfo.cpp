@@ -10,12 +10,16 @@
 #include "mergedata/LabelDBPutinExt.h"
 #include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/QuantityCopies.h"
 #include "mergedata/ValueConversion.h"
 #include "platform/DateTime.h"
 #include "platform/Stream.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -301,7 +305,7 @@ bool TPutinInfo::FieldsChanged() const
     return false;
 }
 
-int32_t TPutinInfo::CopiesOf(int32_t record, TField* quantity) const
+std::optional<int32_t> TPutinInfo::CopiesOf(int32_t record, TField* quantity) const
 {
     if (!CopiesPerRecord.empty() && record < static_cast<int32_t>(CopiesPerRecord.size()))
         return CopiesPerRecord[static_cast<size_t>(record)];
@@ -310,10 +314,9 @@ int32_t TPutinInfo::CopiesOf(int32_t record, TField* quantity) const
     if (!quantity)
         return 0;
     try {
-        const int64_t copies = quantity->AsInteger();
-        return static_cast<int32_t>(std::clamp<int64_t>(copies, 0, TPutinRecordSelection::kMaxCopies));
+        return CopiesOfField(*quantity);
     } catch (const Exception&) {
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -327,7 +330,7 @@ void TPutinInfo::BuildRecordSelection()
     const int32_t count = dataSet.RecordCount();
     if (LinkField.empty() && (QuantityField.empty() || CopiesPerRecord.size() >= static_cast<size_t>(count))) {
         for (int32_t record = 0; record < count; ++record)
-            m_recordSelection->Add(record, CopiesOf(record, nullptr));
+            m_recordSelection->Add(record, CopiesOf(record, nullptr).value_or(0));
         dataSet.First();
         return;
     }
@@ -335,7 +338,7 @@ void TPutinInfo::BuildRecordSelection()
     TField* link = LinkField.empty() ? nullptr : dataSet.FindField(LinkField);
     int32_t record = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
-        const int32_t copies = CopiesOf(record, quantity);
+        const int32_t copies = CopiesOf(record, quantity).value_or(0);
         if (copies <= 0)
             continue;
         if (!LinkField.empty() && (!link || !IsKnownLinkTag(link->AsString())))
@@ -343,6 +346,91 @@ void TPutinInfo::BuildRecordSelection()
         m_recordSelection->Add(record, copies);
     }
     dataSet.First();
+}
+
+namespace {
+
+// Why the picture file cannot be read; empty when it can.
+AnsiString PictureFileProblem(const AnsiString& path)
+{
+    if (!QFileInfo(SjisPathToQString(path)).isFile())
+        return Sjis("ファイルがありません");
+    try {
+        NewIllust()->LoadFromFile(path);
+        return {};
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+}
+
+} // namespace
+
+TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TStrings& fields)
+{
+    TUnreadablePictures found;
+    const TPutinRecordSelection* selection = ActiveSelection();
+    if (!m_dataset || !selection)
+        return found;
+    TDataSet& dataSet = m_dataset->GetDataSet();
+    std::vector<TField*> links;
+    for (const AnsiString& name : fields) {
+        const bool linked = std::find(ImageLinkFields.begin(), ImageLinkFields.end(), name) != ImageLinkFields.end();
+        TField* field = linked ? dataSet.FindField(name) : nullptr;
+        if (field && field->DataType() == ftString)
+            links.push_back(field);
+    }
+    if (links.empty())
+        return found;
+    std::vector<int32_t> labelled;
+    for (int n = 0; n < selection->EntryCount(); ++n)
+        labelled.push_back(selection->EntryRecord(n));
+    std::sort(labelled.begin(), labelled.end());
+    std::map<AnsiString, AnsiString> problems;
+    int32_t record = 0;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
+        if (!std::binary_search(labelled.begin(), labelled.end(), record))
+            continue;
+        for (TField* link : links) {
+            const AnsiString path = LinkedImagePath(ImageFolder, link->AsString());
+            if (path.empty())
+                continue;
+            const auto [known, fresh] = problems.try_emplace(path);
+            if (fresh)
+                known->second = PictureFileProblem(path);
+            if (known->second.empty())
+                continue;
+            ++found.Records;
+            if (found.Reason.empty())
+                found.Reason = known->second;
+            break;
+        }
+    }
+    dataSet.First();
+    m_cursorRecord = 0;
+    return found;
+}
+
+int32_t TPutinInfo::CountUnreadableCopies()
+{
+    TField* quantity = m_dataset && !QuantityField.empty() ? m_dataset->GetDataSet().FindField(QuantityField) : nullptr;
+    if (!quantity)
+        return 0;
+    TDataSet& dataSet = m_dataset->GetDataSet();
+    int32_t unreadable = 0;
+    int32_t record = 0;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
+        bool readable = false;
+        try {
+            readable = CopiesOfField(*quantity).has_value();
+        } catch (const Exception&) {
+        }
+        // Copies the grid gives such a record count as the user's.
+        if (!readable && CopiesOf(record, quantity).value_or(0) == 0)
+            ++unreadable;
+    }
+    dataSet.First();
+    m_cursorRecord = 0;
+    return unreadable;
 }
 
 const TPutinRecordSelection* TPutinInfo::ActiveSelection() const

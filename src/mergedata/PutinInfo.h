@@ -9,6 +9,7 @@
 #include "mergedata/YubinCache.h"
 
 #include <memory>
+#include <optional>
 
 // The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
 // or one with a ".." part leaves the folder and gives none. A value without an extension
@@ -74,6 +75,18 @@ public:
 
     // Copies per record number as entered in the data grid; empty: the quantity field.
     std::vector<int32_t> CopiesPerRecord;
+    // The records that take a label whose picture, in one of fields (image link fields), cannot
+    // be read, and why the first one cannot: a missing file, or what the image reader says.
+    // Walks the records, reading each file once.
+    struct TUnreadablePictures {
+        int32_t Records = 0;
+        AnsiString Reason;
+    };
+    TUnreadablePictures FindUnreadablePictures(const TStrings& fields);
+    // Records that take no label since their quantity field holds no whole number of copies
+    // (empty, negative, a fraction, not a number); 0 without a quantity field. Walks the
+    // records.
+    int32_t CountUnreadableCopies();
     // The records of one print run (none: all); in use while UsePrintSelection is set.
     void SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection);
     TPutinRecordSelection* PrintSelection() const { return m_printSelection.get(); }
@@ -102,7 +115,8 @@ private:
     // Fills the selection from the dataset's records (their copies, the link filter).
     void BuildRecordSelection();
     void StartSelection();
-    int32_t CopiesOf(int32_t record, TField* quantity) const;
+    // The copies of a record; none when its quantity field holds no whole number of copies.
+    std::optional<int32_t> CopiesOf(int32_t record, TField* quantity) const;
     // Moves the cursor to record n relative to where it stands; false when there is none.
     bool GotoRecord(int32_t n);
     // The field of the current label's record; none when there is no such record or field.

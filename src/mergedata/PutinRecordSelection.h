@@ -3,6 +3,7 @@
 // records through the running total of copies, so memory follows the records, not the
 // labels, and a total beyond the 32-bit range is held without wrapping.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // or its first label lies beyond the 32-bit range.
     int32_t FirstLabelOf(int32_t record) const;
     int EntryCount() const { return static_cast<int>(m_records.size()); }
+    // The record of entry n (0 <= n < EntryCount), in the order added.
+    int32_t EntryRecord(int n) const { return m_records[static_cast<std::size_t>(n)]; }
 
 private:
     std::vector<int32_t> m_records;

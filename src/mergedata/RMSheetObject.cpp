@@ -142,10 +142,27 @@ void TRMSheetObject::PrintPage(I_GraphicsCanvas& canvas, bool printFrame, bool b
                  settings, context,   putin,    grid,      n,
                  std::max<int64_t>(1, settings.Iterations),
                  pageIndex * n - (grid ? settings.StartLabel : 0)};
-    if (Layout.PerLabelDesigns)
-        PrintPerLabelDesigns(run);
-    else
+    if (!Layout.PerLabelDesigns)
         PrintRepeatedDesign(run);
+    else if (LabelsTakeSuccessiveRecords())
+        PrintPlacedLabels(run);
+    else
+        PrintPerLabelDesigns(run);
+}
+
+// Each placed label of a free-layout paper prints its own face with the next record.
+void TRMSheetObject::PrintPlacedLabels(TPageRun& run)
+{
+    for (int i = 0; i < run.Cards.Count(); ++i) {
+        const int64_t index = run.Base + i;
+        if (index >= static_cast<int64_t>(run.Settings.Count) * run.Iterations)
+            break;
+        TCardObject& face = *run.Cards.GetItem(i);
+        TLabelGeometry geometry;
+        GetCardObjectGeometry(face, geometry);
+        const int64_t item = index / run.Iterations + run.Settings.StartIndex;
+        run.Print(face, geometry, item, RecordLinkTag(item));
+    }
 }
 
 // Each label prints its own face. A grid paper's first sheet may start at a later label; the
@@ -184,7 +201,7 @@ void TRMSheetObject::PrintRepeatedDesign(TPageRun& run)
     const bool mirror = run.BackSide != (Layout.BackSideMirror != 0);
     TCardObject& card = *run.Cards.GetItem(0);
     for (int64_t i = 0; i < run.LabelCount; ++i) {
-        const int64_t order = run.Grid ? run.Grid->GetLabelOrder(static_cast<int32_t>(i), Layout) : 0;
+        const int64_t order = LabelPrintOrder(*GetPaperType(), static_cast<int32_t>(i), Layout);
         if (run.Grid && run.Page == 0 && order < run.Settings.StartLabel)
             continue;
         if (run.Base + order >= static_cast<int64_t>(run.Settings.Count) * run.Iterations)

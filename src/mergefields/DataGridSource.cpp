@@ -2,12 +2,12 @@
 
 #include "foundation/TextLines.h"
 #include "mergedata/PutinRecordSelection.h"
+#include "mergedata/QuantityCopies.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/ValueConversion.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -33,21 +33,6 @@ AnsiString MemoCellText(TDataSet& dataSet, const TField& field)
         const size_t end = raw.find_first_of("\r\n");
         return end == AnsiString::npos ? raw : raw.substr(0, end) + "...";
     }
-}
-
-int32_t ClampedCopies(int64_t copies)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(copies, 0, TPutinRecordSelection::kMaxCopies));
-}
-
-bool ParseInteger(const AnsiString& text, int64_t& value)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    return error == std::errc() && stop == end && begin != end;
 }
 
 } // namespace
@@ -210,9 +195,9 @@ std::vector<int32_t> TDatabaseGridSource::ReadCopies(const AnsiString& quantityF
     m_dataSet->First();
     for (size_t record = 0; record < copies.size() && !m_dataSet->Eof(); ++record, m_dataSet->Next()) {
         try {
-            copies[record] = ClampedCopies(quantity->AsInteger());
+            copies[record] = CopiesOfField(*quantity).value_or(0);
         } catch (const Exception&) {
-            // not an integer: the record prints once
+            copies[record] = 0; // unreadable: no label, and the user is told before a job
         }
     }
     m_recordsMoved += m_recordCount;
@@ -258,9 +243,7 @@ std::vector<int32_t> TDataSheetGridSource::ReadCopies(const AnsiString& quantity
     if (field < 0)
         return copies;
     for (size_t record = 0; record < copies.size(); ++record) {
-        int64_t value = 0;
-        copies[record] =
-            ParseInteger(DataSheetCellText(m_sheet, static_cast<int>(record), field), value) ? ClampedCopies(value) : 0;
+        copies[record] = CopiesOfText(DataSheetCellText(m_sheet, static_cast<int>(record), field)).value_or(0);
     }
     return copies;
 }

@@ -1,9 +1,14 @@
 #include "mergefields/MergePrinting.h"
 
+#include "document/DrawGroup.h"
 #include "mergedata/SheetPutinExt.h"
+#include "mergefields/DrawPutinIllust.h"
 #include "printing/PrintDocument.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/PrintingInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,11 +52,54 @@ public:
     }
 };
 
+// Told before a job: records that take no label since their 部数 cannot be read.
+std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet)
+{
+    TPutinInfo* binding = BindingOf(sheet);
+    const int32_t records = binding && binding->IsOpen() ? binding->CountUnreadableCopies() : 0;
+    if (records == 0)
+        return {};
+    return {Sjis("部数が空欄、負の数または整数でない ") + std::to_string(records) +
+            Sjis(" 件の差込データは、ラベルを印刷しません。")};
+}
+
+void AddPictureFields(const TDrawObjList& objects, TStrings& fields)
+{
+    for (int i = 0; i < objects.Count(); ++i) {
+        const TDrawObject* object = objects[i];
+        if (const auto* group = dynamic_cast<const TDrawGroup*>(object))
+            AddPictureFields(group->Children(), fields);
+        const auto* picture = dynamic_cast<const TDrawPutinIllust*>(object);
+        if (picture && !picture->Putin().Macro &&
+            std::find(fields.begin(), fields.end(), picture->Putin().FieldName) == fields.end())
+            fields.push_back(picture->Putin().FieldName);
+    }
+}
+
+// Told before a job: records whose merge picture cannot be read print none.
+std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
+{
+    TPutinInfo* binding = BindingOf(sheet);
+    if (!binding || !binding->IsOpen())
+        return {};
+    TStrings fields;
+    for (const TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
+        for (const auto& face : *faces)
+            AddPictureFields(face->Objects, fields);
+    const TPutinInfo::TUnreadablePictures found = binding->FindUnreadablePictures(fields);
+    if (found.Records == 0)
+        return {};
+    return {Sjis("差込画像を読み込めない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
+            found.Reason + Sjis("）。その画像は印刷されません。")};
+}
+
 } // namespace
 
 void InstallMergePrinting()
 {
     SetPrintMergeSource(std::make_unique<TMergePrintSource>());
+    AddPrintNoticeSource(&UnreadableCopiesNotice);
+    AddPrintNoticeSource(&UnreadablePicturesNotice);
     PrintSelectionSwitch() = [](TSheetObject& sheet, bool printing) {
         if (TPutinInfo* binding = BindingOf(sheet))
             binding->UsePrintSelection = printing;

@@ -5,6 +5,7 @@
 #include "mergefields/PutinFormatItems.h"
 #include "mergefields/macro/StrFilter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,6 +30,20 @@ void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& re
     if (!g_macroEvaluator)
         throw Exception("The macro language is not installed");
     g_macroEvaluator(binding, macro, result);
+}
+
+bool IsPictureField(const TPutinInfo& binding, int n)
+{
+    if (!binding.SQLSetting)
+        return false;
+    const TFieldList& fields = binding.SQLSetting->GetFieldList();
+    if (n < 0 || n >= fields.Count())
+        return false;
+    if (FieldCategory(fields.GetFieldType(n)) == TFieldCategory::Blob)
+        return true;
+    const AnsiString& name = fields.GetFieldName(n);
+    return std::any_of(binding.ImageLinkFields.begin(), binding.ImageLinkFields.end(),
+                       [&name](const AnsiString& link) { return !link.empty() && SameTextIgnoringCase(link, name); });
 }
 
 bool TPutinProperty::Accepts(TFieldCategory category) const

@@ -20,6 +20,10 @@ TPutinMacroEvaluator SetPutinMacroEvaluator(TPutinMacroEvaluator evaluator);
 // Evaluates through the installed evaluator; without one raises Exception.
 void EvaluatePutinMacro(TPutinInfo* binding, const TStrings& macro, TStrings& result);
 
+// Whether field n of the binding's field list gives pictures: an image field, or a text field
+// the binding names as an image link. The merge image's field pages and menus list these.
+bool IsPictureField(const TPutinInfo& binding, int n);
+
 class TPutinProperty : public TObjProperty {
     RM_OBJ_PROPERTY_CLASS(TPutinProperty)
 public:

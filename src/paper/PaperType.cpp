@@ -282,6 +282,12 @@ void TFixedPaperType::GetLabelGeometry(int32_t index, bool rotated, bool mirror,
     TransformGeometry(g, rotated, mirror);
 }
 
+int32_t LabelPrintOrder(const TPaperType& paper, int32_t index, const TSheetLayout& layout)
+{
+    const auto* grid = dynamic_cast<const TFixedPaperType*>(&paper);
+    return grid ? grid->GetLabelOrder(index, layout) : index;
+}
+
 int32_t TFixedPaperType::GetLabelOrder(int32_t index, const TSheetLayout& layout) const
 {
     if (Columns <= 0 || Rows <= 0)

@@ -273,6 +273,9 @@ protected:
     TLabelFace GetLabelFace(int32_t index, bool rotated, bool mirror) const override;
 };
 
+// The print order of label position index: a grid's own order, else the index itself, so
+// that each placed label of a free-layout paper takes the next count or record.
+int32_t LabelPrintOrder(const TPaperType& paper, int32_t index, const TSheetLayout& layout);
 
 // The printing subsystem's part of the paper editors: the printer's confirmation of a paper,
 // one printed page of a test sheet, and the printer set-up. Until it installs one, no test

@@ -24,8 +24,6 @@ bool IsWholePdf(QFile& file)
 // The delivered file replaces an older one only when all of it reached the disk.
 bool CopyInto(QFile& from, const QString& target)
 {
-    if (!from.open(QIODevice::ReadOnly) || !IsWholePdf(from))
-        return false;
     TCheckedSaveFile to(target);
     if (!to.open(QIODevice::WriteOnly))
         return false;
@@ -57,10 +55,15 @@ TPagedDevicePrintJob::~TPagedDevicePrintJob()
         Abort();
 }
 
-void TPagedDevicePrintJob::DeliverTo(std::unique_ptr<QTemporaryFile> spool, const QString& target)
+void TPagedDevicePrintJob::DeliverTo(std::unique_ptr<QTemporaryFile> spool, TDelivery deliver)
 {
     m_spool = std::move(spool);
-    m_target = target;
+    m_deliver = std::move(deliver);
+}
+
+TPagedDevicePrintJob::TDelivery TPagedDevicePrintJob::CopyTo(const QString& target)
+{
+    return [target](QFile& written) { return CopyInto(written, target); };
 }
 
 bool TPagedDevicePrintJob::Finish()
@@ -71,7 +74,8 @@ bool TPagedDevicePrintJob::Finish()
         return ended;
     // A fresh handle: the device wrote through a file of its own.
     QFile written(m_spool->fileName());
-    const bool delivered = ended && CopyInto(written, m_target);
+    const bool delivered =
+        ended && written.open(QIODevice::ReadOnly) && IsWholePdf(written) && m_deliver && m_deliver(written);
     m_spool.reset();
     return delivered;
 }

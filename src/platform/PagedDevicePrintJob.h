@@ -4,6 +4,7 @@
 
 #include "platform/PlatformPrinters.h"
 
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTemporaryFile>
@@ -18,9 +19,13 @@ public:
                          std::function<void(QPagedPaintDevice&)> abort);
     ~TPagedDevicePrintJob() override;
 
-    // The device writes into spool; a job that finishes well replaces target with it in one
-    // step, so a dropped or failed job leaves target as it was.
-    void DeliverTo(std::unique_ptr<QTemporaryFile> spool, const QString& target);
+    // Hands on the whole file a finished job wrote; false when it could not.
+    using TDelivery = std::function<bool(QFile& written)>;
+    // The device writes into spool; only a job that finishes well hands the file on, so
+    // nothing of a dropped or failed job reaches its printer or file.
+    void DeliverTo(std::unique_ptr<QTemporaryFile> spool, TDelivery deliver);
+    // The delivery into a file: target is replaced in one step, or left as it was.
+    static TDelivery CopyTo(const QString& target);
     bool Started() const { return m_painter.isActive(); }
     QPainter& Painter() override { return m_painter; }
     int Resolution() const override { return m_resolution; }
@@ -34,6 +39,6 @@ private:
     std::function<void(QPagedPaintDevice&)> m_abort;
     QPainter m_painter;
     std::unique_ptr<QTemporaryFile> m_spool;
-    QString m_target;
+    TDelivery m_deliver;
     bool m_done = false;
 };

@@ -139,7 +139,9 @@ QImage TFileOutputModel::RenderImage() const
         throw EInvalidGraphic(Sjis("画像のメモリを確保できません"));
     image.fill(Qt::white);
     {
+        // The picture is output: the editor's marks (a barcode's overflow) stay out of it.
         TCanvas canvas(&image);
+        canvas.SetOutputCanvas(true);
         const float scale = static_cast<float>(ExportScale());
         m_recording->ReplayAll(canvas, {scale, scale}, {0, 0});
     }
@@ -163,6 +165,7 @@ void TFileOutputModel::Export(const AnsiString& path) const
         TEmfPaintDevice metafile(std::max(1, m_pixelWidth), std::max(1, m_pixelHeight), scale, scale);
         {
             TCanvas canvas(&metafile);
+            canvas.SetOutputCanvas(true);
             m_recording->ReplayAll(canvas, {float(scale), float(scale)}, {0, 0});
         }
         metafile.SaveToFile(path);

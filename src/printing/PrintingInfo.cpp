@@ -98,7 +98,7 @@ void TPrintingInfo::PrepareForSheet(TSheetObject& sheet, int32_t records)
         else if (PrintSides == TPrintSides::Unchosen)
             PrintSides = TPrintSides::Both;
     } else {
-        Count = records >= 0 ? records : (sheet.Layout.PerLabelDesigns ? 1 : LabelCountOf(sheet));
+        Count = records >= 0 ? records : (sheet.LabelsTakeSuccessiveRecords() ? LabelCountOf(sheet) : 1);
         Iterations = 1;
         if (doubleSided)
             PrintSides = TPrintSides::Both;
@@ -116,7 +116,7 @@ int32_t TPrintingInfo::GetPageCount(const TSheetObject& sheet, int32_t records) 
 {
     const int64_t labelsPerSheet = LabelCountOf(sheet);
     const int64_t n = records >= 0 ? records : Count;
-    const int64_t labels = sheet.Layout.PerLabelDesigns ? n * labelsPerSheet * Iterations : n * Iterations;
+    const int64_t labels = sheet.LabelsTakeSuccessiveRecords() ? n * Iterations : n * labelsPerSheet * Iterations;
     return ClampToInt32((labels + StartLabel + labelsPerSheet - 1) / labelsPerSheet);
 }
 

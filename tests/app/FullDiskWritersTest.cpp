@@ -80,7 +80,7 @@ std::string PrintToFile()
     if (!spool->open())
         return "no spool";
     TPagedDevicePrintJob job(std::make_unique<QPdfWriter>(spool->fileName()), 72, {});
-    job.DeliverTo(std::move(spool), PrintTarget());
+    job.DeliverTo(std::move(spool), TPagedDevicePrintJob::CopyTo(PrintTarget()));
     for (int line = 0; line < lines; ++line)
         job.Painter().drawText(100, 100 + 20 * line, QStringLiteral("宛名ラベル %1").arg(line));
     job.Painter().drawRect(50, 50, 300, 200);

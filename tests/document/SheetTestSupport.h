@@ -51,6 +51,23 @@ inline std::unique_ptr<TFixedPaperType> Grid12()
     return MakeGridPaper(2, 6);
 }
 
+// The catalogue's free-layout "A4 CD・DVD 2面": two discs of 117 x 117 mm, one above the other.
+inline std::unique_ptr<TFreePaperType> DiscPaper()
+{
+    auto paper = std::make_unique<TFreePaperType>();
+    paper->Name = "D";
+    paper->Group = "G";
+    paper->Size = TCoordPoint(21000, 29700);
+    for (const int32_t top : {2150, 15850}) {
+        auto label = std::make_unique<TLabelType>();
+        label->Position = TCoordPoint(4650, top);
+        label->Size = TCoordPoint(11700, 11700);
+        label->Shape = lsEllipse;
+        paper->AddLabel(std::move(label));
+    }
+    return paper;
+}
+
 inline AnsiString ModelPath(const QString& path)
 {
     return QStringToSjis(path);

@@ -8,6 +8,7 @@
 #include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/PutinInfo.h"
+#include "mergedata/QuantityCopies.h"
 #include "platform/DateTime.h"
 #include "support/TestSupport.h"
 #include "support/UnreadableFiles.h"
@@ -102,6 +103,35 @@ TEST(PutinBinding, CopiesFromTheQuantityFieldAndTheGrid)
         ASSERT_EQ(binding.info->Open(), "");
         EXPECT_EQ(binding.Labels(), c.labels);
     }
+}
+
+TEST(QuantityCopies, OnlyAWholeNumberIsACountOfCopies)
+{
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"2", 2},          {"０２", 2},          {" 3 ", 3},           {"0", 0},
+        {"00000000000007", 7}, {"123456789012", 99999}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"2.5", std::nullopt}, {"-1", std::nullopt}, {"+2", std::nullopt}, {"1e3", std::nullopt},
+    };
+    for (const auto& [text, copies] : cases)
+        EXPECT_EQ(CopiesOfText(Sjis(text)), copies) << text;
+}
+
+// Empty, negative, fractional or other 部数 take no label and are counted for the notice
+// before a job; copies the grid gives such a record are the user's.
+TEST(PutinBinding, RecordsWhoseCopiesCannotBeReadAreCounted)
+{
+    TCSVBinding binding(Sjis("Name,Q\nA,2\nB,abc\nC,2.5\nD,０２\nE,\nF,-1\nG,0\n"));
+    binding.info->QuantityField = "Q";
+    ASSERT_EQ(binding.info->Open(), "");
+    EXPECT_EQ(binding.Labels(), "AADD");
+    EXPECT_EQ(binding.info->CountUnreadableCopies(), 4);
+    EXPECT_EQ(binding.Value(2, "Name"), "D") << "the cursor is still right";
+    binding.info->CopiesPerRecord = {2, 1, 0, 2, 0, 0, 0};
+    binding.info->Reset();
+    EXPECT_EQ(binding.Labels(), "AABDD");
+    EXPECT_EQ(binding.info->CountUnreadableCopies(), 3);
+    binding.info->QuantityField.clear();
+    EXPECT_EQ(binding.info->CountUnreadableCopies(), 0) << "without a quantity field every record counts one";
 }
 
 TEST(PutinBinding, LabelsReadTheirRecordsInAnyOrder)

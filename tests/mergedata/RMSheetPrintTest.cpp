@@ -117,6 +117,33 @@ TEST_F(RMSheetPrintTest, ARepeatedFacePrintsEachPositionWithItsLabelIndex)
     ExpectPages({0, 0, 0, 0, 0, 0}, rows);
 }
 
+TEST_F(RMSheetPrintTest, EachDiscOfAFreeLayoutPaperTakesTheNextRecord)
+{
+    // Moved there from a repeated face: both discs hold its design.
+    auto sheet = NewSheet(Grid12(), {});
+    sheet->FrontCards().GetItem(0)->AddObject(NewProbe("F"));
+    sheet->ChangePaper(DiscPaper(), {0, 1, 0, 0, 0, 1});
+    ASSERT_EQ(sheet->FrontCards().Count(), 2);
+    const struct {
+        const char* why;
+        int32_t iterations, startIndex, count, page;
+        const char* printed;
+    } rows[] = {
+        {"the first sheet", 1, 0, 3000, 0, "0:F@0 1:F@1"},
+        {"the last sheet holds the last two records", 1, 0, 3000, 1499, "0:F@2998 1:F@2999"},
+        {"an odd count leaves the lower disc empty", 1, 0, 3, 1, "0:F@2"},
+        {"two discs per record from a later record", 2, 5, 4, 1, "0:F@6 1:F@6"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TSheetPrintSettings& settings = sheet->PrintingInfo();
+        settings.Iterations = row.iterations;
+        settings.StartIndex = row.startIndex;
+        settings.Count = row.count;
+        EXPECT_EQ(PrintedPage(*sheet, row.page), row.printed);
+    }
+}
+
 TEST_F(RMSheetPrintTest, TheSecondPageOfATwelveLabelGridAfterStartLabelTwoBeginsAtTen)
 {
     auto sheet = NewSheet(Grid12(), {});

@@ -111,6 +111,19 @@ TEST_F(PrintingInfoSheetTest, PageCountRoundsUpPartSheets)
     }
 }
 
+TEST_F(PrintingInfoSheetTest, AFreeLayoutPaperCountsLabelsAsAGridDoes)
+{
+    const auto sheet = Sheet(FreePaper(2), true);
+    TPrintingInfo& info = Info(*sheet);
+    info.PrepareForSheet(*sheet, -1);
+    EXPECT_EQ(info.Count, 2) << "fresh settings print one sheet of labels";
+    EXPECT_EQ(info.GetPageCount(*sheet, -1), 1);
+    EXPECT_EQ(info.GetPageCount(*sheet, 3000), 1500);
+    EXPECT_EQ(info.GetPageCount(*sheet, 3001), 1501);
+    info.Iterations = 2;
+    EXPECT_EQ(info.GetPageCount(*sheet, 3000), 3000);
+}
+
 TEST_F(PrintingInfoSheetTest, SelectedPagesAreCountedWithinThePageCount)
 {
     const auto sheet = Sheet(Grid12());

@@ -16,20 +16,19 @@ int32_t MergeLabelCount(const TSheetObject* sheet)
     return ext ? ext->DataCount() : TSheetPutinExt::UnboundDataCount;
 }
 
-// The paper's label count when every label of a grid paper shows the one repeated face, else 0.
-int32_t RepeatedFaceLabels(const TSheetObject* sheet)
+// The paper's label count when each label takes the next record, else 0 (a sheet shares one).
+int32_t SuccessiveLabels(const TSheetObject* sheet)
 {
-    if (!sheet || sheet->Layout.PerLabelDesigns)
+    if (!sheet || !sheet->GetPaperType() || !sheet->LabelsTakeSuccessiveRecords())
         return 0;
-    const auto* grid = dynamic_cast<const TFixedPaperType*>(sheet->GetPaperType());
-    return grid ? grid->GetLabelCount() : 0;
+    return sheet->GetPaperType()->GetLabelCount();
 }
 
 } // namespace
 
 int64_t TRMSheetEdPainter::PlaneLabel(const TSheetPlane& plane, int32_t current) const
 {
-    const int32_t labels = RepeatedFaceLabels(Editor->Sheet());
+    const int32_t labels = SuccessiveLabels(Editor->Sheet());
     if (labels <= 0 || current < 0)
         return current;
     return int64_t{current} - current % labels + plane.LabelOrder;

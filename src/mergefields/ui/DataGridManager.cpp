@@ -1,5 +1,6 @@
 #include "mergefields/ui/DataGridManager.h"
 
+
 #include "app/MainControl.h"
 #include "app/ui/ThumbnailGrid.h"
 #include "document/CardObject.h"
@@ -9,6 +10,7 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/FlowLayout.h"
 #include "mergedata/PutinInfo.h"
+#include "mergedata/QuantityCopies.h"
 #include "mergedata/RMSheetObject.h"
 #include "mergefields/DataGridModel.h"
 #include "mergefields/DrawPutinIllust.h"
@@ -759,10 +761,7 @@ void TDataGridManager::StoreValue(TDataSheet& sheet, int row, int column, const 
     record.UpdatedAt = Now();
     sheet.UpdateAutoFields(record);
     if (column == QuantityFieldInSheet()) {
-        bool integer = false;
-        const int copies = QString::fromLatin1(value.c_str()).trimmed().toInt(&integer);
-        if (integer)
-            m_model->Copies[static_cast<size_t>(row)] = std::max(0, copies);
+        m_model->Copies[static_cast<size_t>(row)] = CopiesOfText(value).value_or(0);
         ApplySelection();
         m_grid->RowHeader().viewport()->update();
     }

@@ -1,8 +1,11 @@
 #include "mergefields/ui/PutinItemMenus.h"
 
+#include "mergefields/PutinProperty.h"
+
 #include "foundation/Environ.h"
 #include "foundation/ui/HintDlg.h"
 #include "mergedata/PutinInfo.h"
+#include "mergefields/PutinProperty.h"
 #include "mergefields/ui/DataGridManager.h"
 #include "mergefields/ui/PutinObjectCommands.h"
 
@@ -52,12 +55,6 @@ QMenu* AddSubMenu(QMenu& menu, const QString& caption, int tag)
     QAction* action = menu.addMenu(sub);
     action->setData(tag);
     return sub;
-}
-
-bool IsImageLinkField(const TPutinInfo& binding, const AnsiString& name)
-{
-    return std::any_of(binding.ImageLinkFields.begin(), binding.ImageLinkFields.end(),
-                       [&name](const AnsiString& link) { return !link.empty() && SameTextIgnoringCase(link, name); });
 }
 
 // The entries with their tag in data, sub-menu entries included.
@@ -136,7 +133,7 @@ std::vector<TFieldMenuEntry> FieldMenuEntries(const TPutinInfo* binding, bool im
     const TFieldList& fields = binding->SQLSetting->GetFieldList();
     for (int i = 0; i < fields.Count() && i < MaxFieldMenuEntries; ++i) {
         const AnsiString& name = fields.GetFieldName(i);
-        if (!imagesOnly || IsImageLinkField(*binding, name))
+        if (!imagesOnly || IsPictureField(*binding, i))
             entries.push_back({i, name});
     }
     return entries;

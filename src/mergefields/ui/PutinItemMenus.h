@@ -53,7 +53,7 @@ struct TFieldMenuEntry {
     int Index; // in the binding's field list
     AnsiString Name;
 };
-// The binding's fields in order (only its image-link fields when imagesOnly), at most
+// The binding's fields in order (only its picture fields, IsPictureField, when imagesOnly), at most
 // MaxFieldMenuEntries; none without a binding.
 std::vector<TFieldMenuEntry> FieldMenuEntries(const TPutinInfo* binding, bool imagesOnly);
 // The main window's field menu of an action: empty without a binding; otherwise the fields

@@ -75,7 +75,9 @@ void TPutinPropEditor::FillFieldList()
     const TFieldList& fields = m_binding->SQLSetting->GetFieldList();
     for (int i = 0; i < fields.Count(); ++i) {
         const TFieldCategory category = FieldCategory(fields.GetFieldType(i));
-        if (category != TFieldCategory::Other && Putin().Accepts(category))
+        // A picture page lists the image link fields too, as the merge image menu does.
+        const bool picture = Putin().Accepts(TFieldCategory::Blob) && IsPictureField(*m_binding, i);
+        if (picture || (category != TFieldCategory::Other && Putin().Accepts(category)))
             m_controls.Fields->addItem(SjisToQString(fields.GetFieldName(i)));
     }
 }

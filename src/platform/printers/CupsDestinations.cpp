@@ -1,5 +1,6 @@
 #include "platform/printers/CupsDestinations.h"
 
+#include <QFile>
 #include <cups/cups.h>
 #include <memory>
 
@@ -108,4 +109,27 @@ uint16_t BinIdOf(const QString& keyword, int position)
         if (keyword == QLatin1String(word))
             return id;
     return static_cast<uint16_t>(256 + position);
+}
+
+bool SubmitToQueue(const QString& printer, const QString& file, const QString& title, const QStringList& options)
+{
+    const QByteArray name = printer.section(QChar('/'), 0, 0).toUtf8();
+    const QByteArray instance = printer.section(QChar('/'), 1).toUtf8();
+    int count = 0;
+    cups_option_t* all = nullptr;
+    {
+        const std::unique_ptr<cups_dest_t, TDestsDeleter> dest(
+            cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData()),
+            TDestsDeleter{1});
+        if (!dest)
+            return false;
+        for (int i = 0; i < dest->num_options; ++i)
+            count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &all);
+    }
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        count = cupsAddOption(options[i].toUtf8().constData(), options[i + 1].toUtf8().constData(), count, &all);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(file).constData(),
+                                   title.toUtf8().constData(), count, all);
+    cupsFreeOptions(count, all);
+    return job > 0;
 }

@@ -21,3 +21,8 @@ TCupsQueueInfo CupsQueueInfo(const QString& printer);
 // The Windows bin id of a media-source keyword; position gives the ids of the sources Windows
 // has no id for (256 on).
 uint16_t BinIdOf(const QString& keyword, int position);
+
+// Hands a written job to the queue (printer as above) under title, with the queue's own
+// default options and then options (name and value in turn); false when the queue did not
+// take it.
+bool SubmitToQueue(const QString& printer, const QString& file, const QString& title, const QStringList& options);

@@ -144,3 +144,38 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& printer, const TDeviceSetti
         device->printEngine()->setProperty(CupsOptionsKey, options);
     return device;
 }
+
+namespace {
+
+const char* SidesOf(const QPrinter& device)
+{
+    switch (device.duplex()) {
+    case QPrinter::DuplexLongSide:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexAuto:
+        return device.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                           : "two-sided-short-edge";
+    case QPrinter::DuplexNone:
+        break;
+    }
+    return "one-sided";
+}
+
+} // namespace
+
+QStringList QueueJobOptions(QPrinter& device)
+{
+    QStringList options{QStringLiteral("media"), device.pageLayout().pageSize().key()};
+    const int copies = device.copyCount();
+    if (copies > 1)
+        options << QStringLiteral("copies") << QString::number(copies);
+    if (copies > 1 && device.collateCopies())
+        options << QStringLiteral("Collate") << QStringLiteral("True");
+    options << QStringLiteral("sides") << QString::fromLatin1(SidesOf(device));
+    if (device.pageLayout().orientation() == QPageLayout::Landscape)
+        options << QStringLiteral("landscape") << QString();
+    options << device.printEngine()->property(CupsOptionsKey).toStringList();
+    return options;
+}

@@ -26,3 +26,8 @@ QList<QPageSize> PageSizesOf(const QString& printer);
 // job names) with the settings: paper, orientation, resolution, copies, collation, duplex,
 // paper source and further CUPS options. None for a queue that is not there.
 std::unique_ptr<QPrinter> MakePrinter(const QString& printer, const TDeviceSettings& settings);
+
+// The options a queue is given with a job written for device, as Qt's own hand-over gives
+// them: media, copies, collation, sides, landscape and the further CUPS options; name and
+// value in turn.
+QStringList QueueJobOptions(QPrinter& device);

@@ -151,20 +151,24 @@ std::unique_ptr<I_PrintJob> TQtPrinters::StartJob(const QString& printer, const 
     if (!device)
         return nullptr;
     device->setDocName(request.Title);
-    std::unique_ptr<QTemporaryFile> spool;
-    if (IsBuiltInPdfPrinter(printer)) {
-        spool = std::make_unique<QTemporaryFile>();
-        if (request.OutputFile.isEmpty() || !spool->open())
-            return nullptr;
-        device->setOutputFileName(spool->fileName());
-    }
+    const bool toFile = IsBuiltInPdfPrinter(printer);
+    if (toFile && request.OutputFile.isEmpty())
+        return nullptr;
+    // A queue's job too is written into a spool first and handed to the queue only when it
+    // ends well: a cancelled job never reaches the printer.
+    auto spool = std::make_unique<QTemporaryFile>();
+    if (!spool->open())
+        return nullptr;
+    TPagedDevicePrintJob::TDelivery deliver =
+        toFile ? TPagedDevicePrintJob::CopyTo(request.OutputFile)
+               : [printer, title = request.Title, options = QueueJobOptions(*device)](QFile& written) {
+                     return SubmitToQueue(printer, written.fileName(), title, options);
+                 };
+    device->setOutputFileName(spool->fileName());
     const int dpi = device->resolution();
-    auto job = std::make_unique<TPagedDevicePrintJob>(std::move(device), dpi, [](QPagedPaintDevice& paged) {
-        static_cast<QPrinter&>(paged).abort();
-    });
+    auto job = std::make_unique<TPagedDevicePrintJob>(std::move(device), dpi, nullptr);
     if (!job->Started())
         return nullptr;
-    if (spool)
-        job->DeliverTo(std::move(spool), request.OutputFile);
+    job->DeliverTo(std::move(spool), std::move(deliver));
     return job;
 }

@@ -10,8 +10,8 @@
 #include "platform/Rounding.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
-#include "printing/PrintPreflight.h"
 #include "printing/PrinterControl.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/PrintingInfo.h"
 #include "printing/ui/PreViewer.h"
 #include "printing/ui/PrintSettingsPanel.h"
@@ -102,14 +102,14 @@ int32_t TPrintSettingsManager::LabelsPerSheet() const
     return paper ? std::max<int32_t>(1, paper->GetLabelCount()) : 1;
 }
 
-bool TPrintSettingsManager::PerLabelDesigns() const
+bool TPrintSettingsManager::OneCountPerSheet() const
 {
-    return m_sheet && m_sheet->Layout.PerLabelDesigns != 0;
+    return m_sheet && !m_sheet->LabelsTakeSuccessiveRecords();
 }
 
 int32_t TPrintSettingsManager::DefaultCount() const
 {
-    return PerLabelDesigns() ? 1 : LabelsPerSheet();
+    return OneCountPerSheet() ? 1 : LabelsPerSheet();
 }
 
 int32_t TPrintSettingsManager::MergeDataCount(bool printSelection) const
@@ -144,7 +144,7 @@ bool TPrintSettingsManager::BindSheet(TSheetObject* sheet)
     m_objectOffset.Value = 200;
     FitPrinterPaper();
     PrepareCounts(LabelsPerSheet());
-    if (PerLabelDesigns())
+    if (OneCountPerSheet())
         m_settings->Iterations = 1;
     m_vertEditor->SetValue(&m_settings->VertAdjust);
     m_horzEditor->SetValue(&m_settings->HorzAdjust);
@@ -361,7 +361,8 @@ void TPrintSettingsManager::PrinterSetup()
 
 bool TPrintSettingsManager::Print()
 {
-    if (!m_settings || !MergeDataReadable() || (m_sheet && !PassesPrintPreflights(*m_sheet)))
+    // What the job will leave out is told before the printer asks whether it is ready.
+    if (!m_settings || !MergeDataReadable() || !ConfirmPrintNotices(*m_sheet))
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {
@@ -450,7 +451,7 @@ void TPrintSettingsManager::UpdateNumberingRange()
     TPrintSettingsPanel& p = m_panel;
     TPrintingInfo& s = *m_settings;
     const int64_t first = int64_t(s.StartIndex) + 1;
-    int64_t last = PerLabelDesigns() ? first : int64_t(s.StartIndex) + s.Count;
+    int64_t last = OneCountPerSheet() ? first : int64_t(s.StartIndex) + s.Count;
     if (last < first) {
         last = first;
         s.Count = 1;
@@ -505,7 +506,7 @@ void TPrintSettingsManager::UpdateOptions()
     Show(p.FromLastCheck, s.FromLastSheet);
     Show(p.VertReverseCheck, s.VertReverse);
     p.IterationSpin->SetValue(s.Iterations);
-    p.IterationSpin->setEnabled(!PerLabelDesigns());
+    p.IterationSpin->setEnabled(!OneCountPerSheet());
 }
 
 TPrintSettingsManager::TTotals TPrintSettingsManager::ComputeTotals(int32_t labelsPerSheet) const
@@ -515,7 +516,7 @@ TPrintSettingsManager::TTotals TPrintSettingsManager::ComputeTotals(int32_t labe
     const int64_t start = s.StartLabel;
     const int64_t counted = m_recordCount < 0 ? int64_t(s.Count) * s.Iterations : int64_t(s.Iterations) * m_recordCount;
     TTotals totals;
-    totals.Labels = PerLabelDesigns() ? perSheet * counted : counted;
+    totals.Labels = OneCountPerSheet() ? perSheet * counted : counted;
     totals.Sheets = (totals.Labels + start + perSheet - 1) / perSheet;
     if (m_recordCount < 0 || s.PageList.empty())
         return totals;

@@ -72,7 +72,8 @@ private:
     void Preview();
     void PrinterSetup();
     bool StartLabelOptionOn() const;
-    bool PerLabelDesigns() const;
+    // A grid with a face per label: a whole sheet takes one count or record.
+    bool OneCountPerSheet() const;
     int32_t LabelsPerSheet() const;
     int32_t DefaultCount() const;
     int32_t MergeDataCount(bool printSelection) const;

@@ -11,7 +11,8 @@
 #include "barcode/ui/BarcodeCreators.h"
 #include "document/DrawingContext.h"
 #include "foundation/GraphicsRecorder.h"
-#include "printing/PrintPreflight.h"
+#include "printing/CardOutputModel.h"
+#include "printing/PrintJobNotices.h"
 #include "support/PixelSupport.h"
 
 #include <QGuiApplication>
@@ -88,10 +89,10 @@ TEST_F(BarcodeOverflowTest, PrintingNamesTheFacesWithCutBarcodesOnceBeforeTheJob
     TDrawNumberingBarcode* barcode = AddBarcode(static_cast<int>(TBarcodeType::Jan13), TCoordRect(1000, 1000, 4000, 3500));
     barcode->Barcode().Text = kJan13;
     ASSERT_EQ(FacesWithCutBarcodes(*Sheet), std::vector<AnsiString>{Sjis("1面目")});
-    for (const TMsgResult answer : {TMsgResult::No, TMsgResult::Yes}) {
+    for (const TMsgResult answer : {TMsgResult::Cancel, TMsgResult::Ok}) {
         Messages->Shown.clear();
         Messages->Answers = {answer};
-        EXPECT_EQ(PassesPrintPreflights(*Sheet), answer == TMsgResult::Yes);
+        EXPECT_EQ(ConfirmPrintNotices(*Sheet), answer == TMsgResult::Ok);
         ASSERT_EQ(Messages->Shown.size(), 1u) << "one warning before the job";
         const std::string text = SjisToUtf8(Messages->Shown[0].Text);
         EXPECT_NE(text.find("1面目"), std::string::npos) << text;
@@ -100,8 +101,25 @@ TEST_F(BarcodeOverflowTest, PrintingNamesTheFacesWithCutBarcodesOnceBeforeTheJob
     barcode->Frame() = TCoordRect(1000, 1000, 5000, 4500);
     Messages->Shown.clear();
     EXPECT_TRUE(FacesWithCutBarcodes(*Sheet).empty());
-    EXPECT_TRUE(PassesPrintPreflights(*Sheet));
+    EXPECT_TRUE(ConfirmPrintNotices(*Sheet));
     EXPECT_TRUE(Messages->Shown.empty()) << "a design whose barcodes fit prints without a word";
+}
+
+// 画像出力 of a face whose barcode overflows: the picture is output, so it has the bars and
+// none of the editor's marks.
+TEST_F(BarcodeOverflowTest, TheExportedPictureOfAFaceHoldsNoMarks)
+{
+    TDrawNumberingBarcode* barcode = AddBarcode(static_cast<int>(TBarcodeType::Jan13), TCoordRect(1000, 1000, 4000, 3500));
+    barcode->Barcode().Text = kJan13;
+    Face->NotifyCardChanged();
+    ASSERT_FALSE(ColourBox(Screen(), kRed).IsEmpty()) << "the editor marks the overflow";
+    TFileOutputModel model(300);
+    TDrawingContext context;
+    model.SetFace(*Face, context);
+    const QImage exported = model.RenderImage().convertToFormat(QImage::Format_RGB32);
+    SaveTestPicture(exported, QStringLiteral("barcode-overflow-export"));
+    EXPECT_EQ(ColourBox(exported, kRed), TRect{});
+    EXPECT_FALSE(ColourBox(exported, 0xFF000000).IsEmpty()) << "the bars are exported";
 }
 
 TEST_F(BarcodeOverflowTest, AFrameGrownToFitTakesTheMarksAwayAndThePrintReads)

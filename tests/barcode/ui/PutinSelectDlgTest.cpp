@@ -15,6 +15,7 @@
 #include "mergefields/PutinPlugins.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/PutinProperty.h"
+#include "mergefields/ui/PutinItemMenus.h"
 #include "support/WidgetFitSupport.h"
 
 #include <QApplication>
@@ -94,6 +95,27 @@ TEST_F(MergeToolTest, EachKindListsItsFieldsAndStartsFromAPlainBinding)
     EXPECT_EQ(putin.AcceptedCategories, TPutinProperty::TextCategories);
     EXPECT_FALSE(putin.Macro);
     EXPECT_TRUE(dialog.FanShapedChar_MacroWizMemo->toPlainText().isEmpty());
+}
+
+// A text field the binding names as an image link gives pictures: the image page lists it,
+// with the image field, and so does the merge image menu (差込画像).
+TEST_F(MergeToolTest, TheImagePageAndTheImageMenuListTheSamePictureFields)
+{
+    TPutinInfo* binding = Sheet->FindExtension<TSheetPutinExt>()->PutinInfo();
+    static_cast<TEasySQL&>(*binding->SQLSetting).FieldList.Add(Sjis("画像"), ftString, nullptr);
+    binding->SetImageLinkField(0, Sjis("画像"));
+    TPutinProperty putin;
+    TBarcodeProperty barcode;
+    TFanShapedCharProperty arc;
+    TPutinSelectDlg dialog(putin, barcode, arc, *Face);
+    ClickKind(dialog, TPutinKind::Image);
+    EXPECT_EQ(Listed(*dialog.ImageFieldList), (QStringList{"写真", "画像"}));
+    QStringList menu;
+    for (const TFieldMenuEntry& entry : FieldMenuEntries(binding, true))
+        menu << SjisToQString(entry.Name);
+    EXPECT_EQ(menu, (QStringList{"写真", "画像"}));
+    ClickKind(dialog, TPutinKind::Text);
+    EXPECT_EQ(Listed(*dialog.CharFieldList), (QStringList{"氏名", "金額", "画像"})) << "a link is text too";
 }
 
 TEST_F(MergeToolTest, ArcTextPageSetsTheBaseAngleInTenthsBySpinAndDial)

@@ -2,9 +2,13 @@
 // to its proportions, read anew for every output, and nothing where a label has none.
 
 #include "MergePrintFixture.h"
+#include "../../printing/ui/SaveDialogScript.h"
 #include "document/ObjectElements.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/PutinIllustCreator.h"
+#include "platform/TempConfigHome.h"
+#include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PrintSettingsPanel.h"
 #include "support/CollectingCanvas.h"
 
 namespace {
@@ -89,6 +93,39 @@ TEST_F(MergeImageTest, InsertedWithoutDraggingBoundToTheField)
     EXPECT_EQ(added->Frame(), TCoordRect(4000 - 705, 3500 - 705, 4000 - 705 + 1410, 3500 - 705 + 1410));
     EXPECT_EQ(added->Putin().FieldName, Sjis("画像"));
     EXPECT_FALSE(added->Putin().Macro);
+}
+
+// Pictures that designs cannot read (a PNG) or that are missing print nothing on their
+// labels, as before; the print command now says once, before the job, how many records
+// that concerns and why, and Cancel there begins none.
+TEST_F(MergeImageTest, RecordsWhosePictureCannotBeReadAreCountedBeforeTheJob)
+{
+    TempConfigHome settingsHome;
+    WritePicture("ok.bmp", 40, 20);
+    QImage png(40, 20, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    ASSERT_TRUE(png.save(csvFolder.filePath(QStringLiteral("clear.png")), "PNG"));
+    sheet->NewType(Grid12(), {});
+    auto picture = std::make_unique<TDrawPutinIllust>();
+    picture->Frame() = TCoordRect(500, 500, 3000, 3000);
+    picture->Putin().FieldName = Sjis("画像");
+    sheet->FrontCards().GetItem(0)->AddObject(std::move(picture));
+    BindToCsv({{1, "ok.bmp"}, {2, "clear.png"}, {3, "gone.bmp"}, {kCopiedRecord, "clear.png"}});
+    sheet->SetActive(true);
+    TPrintSettingsPanel panel;
+    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
+    SelectBuiltInPrinter();
+    panel.Manager().UpdateControls();
+    ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+
+    messages->Answers = {TMsgResult::Cancel};
+    TSaveDialogScript script({csvFolder.filePath(QStringLiteral("none"))});
+    EXPECT_FALSE(panel.Manager().Print());
+    ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+    const std::string told = ShownTexts();
+    EXPECT_EQ(told.rfind("差込画像を読み込めない差込データが 3 件あります（", 0), 0u) << told;
+    EXPECT_NE(told.find("）。その画像は印刷されません。\r\rこのまま印刷しますか？|"), std::string::npos) << told;
+    EXPECT_TRUE(script.Shown.empty()) << "no job begun";
 }
 
 } // namespace

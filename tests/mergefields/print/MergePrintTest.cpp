@@ -198,6 +198,34 @@ TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
     ExpectEveryRecordInLabelOrder(pdf + QStringLiteral(".pdf"));
 }
 
+// Records whose 部数 cannot be read take no label: the print command says how many, once,
+// before the job, and Cancel there begins none.
+TEST_F(MergePrintTest, RecordsWhoseCopiesCannotBeReadAreCountedBeforeTheJob)
+{
+    TempConfigHome settingsHome;
+    sheet->NewType(Grid12(), {});
+    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
+    WriteFile("list.csv", Sjis("番号,枚数\nR01,1\nR02,abc\nR03,\nR04,-2\nR05,2.5\nR06,０２\nR07,0\n"));
+    auto binding = CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)",
+                                                 QStringToSjis(csvFolder.path()), "list.csv");
+    binding->QuantityField = Sjis("枚数");
+    sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(std::move(binding));
+    sheet->SetActive(true);
+    TPrintSettingsPanel panel;
+    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
+    SelectBuiltInPrinter();
+    panel.Manager().UpdateControls();
+    EXPECT_EQ(panel.PrintLabelNumPanel->text(), QStringLiteral("3"));
+    ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+
+    messages->Answers = {TMsgResult::Cancel};
+    TSaveDialogScript script({csvFolder.filePath(QStringLiteral("none"))});
+    EXPECT_FALSE(panel.Manager().Print());
+    EXPECT_EQ(ShownTexts(), "部数が空欄、負の数または整数でない 4 件の差込データは、ラベルを印刷しません。\r\r"
+                            "このまま印刷しますか？|");
+    EXPECT_TRUE(script.Shown.empty()) << "no job begun";
+}
+
 // The data file moved away after the design was saved: reopening tells the user, and the
 // print tab then counts nothing, prints nothing and previews nothing, telling why once each time.
 TEST_F(MergePrintTest, ABindingWhoseFileHasGonePrintsNothing)

@@ -139,12 +139,13 @@ TEST_F(DataGridManagerTest, QuantityValuesGiveTheCopiesAndTheLabelOfEachRecord)
     WriteCsv("list.csv", CopiesCsv({"2", "0", "3", "x", "-4", "1"}));
     BindCsv("list.csv", Sjis("枚数"));
     ShowGrid();
-    EXPECT_EQ(grid->Copies(), (std::vector<int32_t>{2, 0, 3, 1, 0, 1}));
+    // "x" and "-4" are no whole numbers: no copies (the user is told before a job).
+    EXPECT_EQ(grid->Copies(), (std::vector<int32_t>{2, 0, 3, 0, 0, 1}));
     // The records' first labels: the copies of the records before, none for no copies.
     const struct {
         int record;
         int32_t label;
-    } cases[] = {{0, 0}, {1, -1}, {2, 2}, {3, 5}, {4, -1}, {5, 6}};
+    } cases[] = {{0, 0}, {1, -1}, {2, 2}, {3, -1}, {4, -1}, {5, 5}};
     for (const auto& c : cases) {
         grid->ShowRecord(c.record);
         EXPECT_EQ(ShownLabel(), c.label) << "record " << c.record;

@@ -321,7 +321,8 @@ TEST_F(DataSheetEditingTest, TheRecordMenuInsertsBeforeTheCurrentRecordAndDelete
     EXPECT_TRUE(sheet->IsModified());
 }
 
-TEST_F(DataSheetEditingTest, AnEditOfTheQuantityFieldSetsTheRecordsCopiesWhenItIsAnInteger)
+// A value that is no whole number asks for no copies, as the binding reads it for printing.
+TEST_F(DataSheetEditingTest, AnEditOfTheQuantityFieldSetsTheRecordsCopies)
 {
     BindDataSheet();
     TMergeBindingCopy copy = TMergeBindingCopy::Of(Binding());
@@ -333,7 +334,9 @@ TEST_F(DataSheetEditingTest, AnEditOfTheQuantityFieldSetsTheRecordsCopiesWhenItI
     EXPECT_EQ(Binding()->DataCount(), 3);
     Type(0, 0, QStringLiteral("many"), Qt::Key_Return);
     EXPECT_EQ(Data().GetRecord(0).GetValue(0), "many");
-    EXPECT_EQ(grid->Copies(), std::vector<int32_t>{3});
+    EXPECT_EQ(grid->Copies(), std::vector<int32_t>{0});
+    EXPECT_EQ(Binding()->DataCount(), 0);
+    EXPECT_EQ(Binding()->CountUnreadableCopies(), 1);
 }
 
 TEST_F(DataSheetEditingTest, AnEmptyCellOffersItsFieldsDefaultValueWithTheCaretAfterIt)

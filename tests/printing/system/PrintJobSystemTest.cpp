@@ -190,4 +190,44 @@ TEST_F(PrintJobSystemTest, ACupsQueueIsAskedForTheCopiesOnce)
     }
 }
 
+// The ids of the jobs under the program's title that the queue has taken, done or not.
+std::vector<int> QueuedJobsOfTheProgram(const char* queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i)
+        if (QString::fromUtf8(jobs[i].title) == SjisToQString(AppTitle))
+            ids.push_back(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return ids;
+}
+
+// Cancelled at the second page and confirmed: the job stops there and the queue is never
+// given it (a queue takes its jobs at once, so none can come later).
+TEST_F(PrintJobSystemTest, ACancelledJobNeverReachesTheQueue)
+{
+    if (!HasTestPrintQueues())
+        GTEST_SKIP() << NoTestPrintQueuesMessage();
+    Select(QStringLiteral("PDF"));
+    auto& messages = static_cast<TRecordingMessageService&>(MessageService());
+    messages.Answers = {TMsgResult::Yes};
+    const std::vector<int> before = QueuedJobsOfTheProgram("PDF");
+    TPrintCommander commander;
+    bool cancelled = false;
+    int progressAfterCancel = 0;
+    commander.OnPageProgress = [&](TPrintCommander& job, int32_t done, int32_t) {
+        if (cancelled)
+            ++progressAfterCancel;
+        else if (done == 2)
+            cancelled = job.QueryCancel();
+    };
+    EXPECT_EQ(commander.RunPrintJob(ThreePages()), 0);
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, Sjis("印刷を中止しますか?"));
+    EXPECT_EQ(progressAfterCancel, 0) << "no page is drawn after the answer";
+    EXPECT_EQ(QueuedJobsOfTheProgram("PDF"), before);
+}
+
 } // namespace
