@@ -401,7 +401,7 @@ long double TFanShapedCharDrawing::LinesDepth(I_CharMeasurer& measurer) const
 {
     // Measuring is done in millimetres; the resolution and box play no part in it.
     try {
-        return TFanLayout(*this, {MillimetersPerInch, MillimetersPerInch}, measurer, TRect(0, 0, 1, 1)).Depth();
+        return TFanLayout(*this, {MillimetersPerInch, MillimetersPerInch}, measurer, TRect{0, 0, 1, 1}).Depth();
     } catch (const Exception&) {
         return -1;
     }

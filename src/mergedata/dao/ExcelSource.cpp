@@ -3,11 +3,12 @@
 #include "mergedata/dao/ExcelStreamScan.h"
 #include "mergedata/dao/MappedFile.h"
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
-#include <QFile>
 #include <algorithm>
 #include <freexl.h>
+#include <unistd.h>
 
 
 namespace {
@@ -270,8 +271,15 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
 
 std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffVersion)
 {
+    int errorCode = 0;
+    const int fd = OpenRegularFile(SjisPathToQString(path), errorCode);
+    if (fd < 0)
+        return nullptr;
+    // freexl opens its file by name: it is given the checked one.
     const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(SjisPathToQString(path)).constData(), &handle) != FREEXL_OK) {
+    const int opened = freexl_open(DescriptorPath(fd).constData(), &handle);
+    ::close(fd);
+    if (opened != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
         return nullptr;

@@ -310,6 +310,13 @@ protected:
         Screenshot(QStringLiteral("start-dialog"));
         Keys(start, {QStringLiteral("Return")});
     }
+    // The program's users run a Japanese desktop session, whatever the test run's locale.
+    void UseJapaneseSession()
+    {
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+    }
     // Keeps the screen for a person to look at; never compared.
     void Screenshot(const QString& step)
     {
@@ -848,9 +855,7 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
 // handed over by its Japanese name, prints its texts.
 TEST_F(ProgramTest, InAJapaneseSessionAShippedTemplatePrintsItsTextsIntoAPdfFile)
 {
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
-        environment.remove(QString::fromLatin1(name));
+    UseJapaneseSession();
     QDir().mkpath(DesignFolder());
     const QString design = DesignFolder() + QStringLiteral("/名刺.PMD");
     ASSERT_TRUE(QFile::copy(QStringLiteral(RM_PROGRAM_DATA "/Template/名刺.PMD"), design));
@@ -1259,8 +1264,7 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
     // The desktop reads the installed files as it would those of /usr.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share:/usr/share"));
     environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    environment.remove(QStringLiteral("LC_ALL"));
+    UseJapaneseSession();
 
     // The workbook of three records and a design that prints their numbers, bound here.
     const QStringList records = {QStringLiteral("R01"), QStringLiteral("R02"), QStringLiteral("R03")};
