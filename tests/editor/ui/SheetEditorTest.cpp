@@ -4,6 +4,8 @@
 // middle-button grab scroll.
 
 #include "document/DrawingContext.h"
+#include "document/SheetTestSupport.h"
+#include "document/shape/DrawRectangle.h"
 #include "editor/PrintableAreaSource.h"
 #include "editor/SheetEditorLayout.h"
 #include "editor/ui/DrawingPrnMargin.h"
@@ -429,7 +431,14 @@ TEST_F(SheetEditorTest, AnObjectChangeRepaintsOnlyItsBoxOnThePlanesOfItsFace)
 
 TEST_F(SheetEditorTest, APaperChangeRebuildsThePlanes)
 {
-    Show(MakeTestDesign());
+    // A repeated face that becomes a face per label gives the new faces its design: a copy of
+    // its objects, which must be of kinds the program registers.
+    std::unique_ptr<TSheetObject> design = SheetManager().NewSheet();
+    design->NewType(MakeGridPaper(2, 6), TSheetLayout{});
+    auto rectangle = std::make_unique<TDrawRectangle>();
+    rectangle->Frame() = TCoordRect(500, 500, 4000, 2000);
+    design->FrontCards().GetItem(0)->AddObject(std::move(rectangle));
+    Show(std::move(design));
     TSheetLayout layout;
     layout.PerLabelDesigns = 1;
     auto paper = std::make_unique<TFixedPaperType>();
@@ -444,6 +453,7 @@ TEST_F(SheetEditorTest, APaperChangeRebuildsThePlanes)
         EXPECT_EQ(Plane(i)->Card(), sheet->FrontCards().GetItem(i));
     EXPECT_EQ(editor->CurrentCard(), sheet->FrontCards().GetItem(0));
     EXPECT_EQ(Plane(5)->CoordSystem().UnitsX, 9000);
+    EXPECT_EQ(sheet->FrontCards().GetItem(5)->Objects.Count(), 1) << "the added face has the design";
     window->Shot();
 }
 
