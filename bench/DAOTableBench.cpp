@@ -6,6 +6,7 @@
 // back and half a second apart. The same workbook and database read at the source, in this
 // process and through the reader process side by side, show what reading apart costs.
 
+#include "HeapInUse.h"
 #include "mergedata/DAODataSet.h"
 #include "mergedata/dao/AccessSource.h"
 #include "mergedata/dao/DAOReaderProcess.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -223,9 +223,7 @@ int main(int argc, char** argv)
     WriteMdb();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    PrintPeakResidentMemory();
     benchmark::Shutdown();
     return 0;
 }

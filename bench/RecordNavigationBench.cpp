@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -54,9 +52,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
+    PrintPeakResidentMemory();
     benchmark::Shutdown();
     return 0;
 }
