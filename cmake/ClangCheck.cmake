@@ -22,13 +22,17 @@ foreach(line ${lines})
   string(SUBSTRING "${command}" ${end} -1 arguments)
   string(REGEX REPLACE " -MD -MT [^ ]+ -MF [^ ]+ -o [^ ]+ -c [^ ]+$" "" flags "${arguments}")
   string(REGEX REPLACE " -o [^ ]+ -c [^ ]+$" "" flags "${flags}")
+  # The prelude reads only system headers, and a precompiled header keeps the paths it was made
+  # with: without the checkout's own include folders, read from standard input as if in "/" and
+  # written to standard output, it comes out byte for byte the same in every checkout, so ccache
+  # can hand the checks that read it from one checkout to another. (ccache cannot cache a
+  # compile of standard input; the header is made here, once per set of flags.)
+  string(REGEX REPLACE " -I[^ ]+" "" flags "${flags}")
   list(FIND flag_sets "${flags}" index)
   if(index EQUAL -1)
     list(LENGTH flag_sets index)
     list(APPEND flag_sets "${flags}")
-    # Without a timestamp the precompiled header comes out the same each time, so ccache can
-    # reuse the checks that read it.
-    set(pch_command "${LAUNCHER} clang++${flags} -Xclang -fno-pch-timestamp -x c++-header -MD -MF prelude-${index}.pch.d -o prelude-${index}.pch ${prelude}")
+    set(pch_command "clang++${flags} -working-directory / -Xclang -fno-pch-timestamp -x c++-header -MD -MF prelude-${index}.pch.d -MT prelude-${index}.pch -o - - < ${prelude} > prelude-${index}.pch.part && mv prelude-${index}.pch.part prelude-${index}.pch")
     string(REPLACE "$" "$$" pch_command "${pch_command}")
     string(APPEND ninja "build prelude-${index}.pch: prelude ${prelude}\n  cmd = ${pch_command}\n")
   endif()

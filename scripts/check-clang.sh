@@ -9,8 +9,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 OUT_DIR="$BUILD_DIR/clang-check"
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-# Each set of flags reads the standard and Qt headers from a header precompiled once, which
-# ccache caches only with these.
+# Each set of flags reads the standard and Qt headers from a header precompiled once; ccache
+# caches the checks that read it only with these.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 mkdir -p "$OUT_DIR"
 launcher=$(command -v ccache || true)
