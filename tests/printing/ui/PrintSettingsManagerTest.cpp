@@ -173,6 +173,17 @@ TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
     PrintAtDpi(30);
     UseMergeData(20);
     auto sheet = GridSheet(2, 5);
+    // A preview or job window that opens is closed again, and counted.
+    int windows = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++windows;
+            modal->close();
+        }
+    });
+    closer.start();
     for (const char* typed : {"", "4", "abc", "0"}) {
         SCOPED_TRACE(typed);
         ASSERT_TRUE(Manager().BindSheet(sheet.get()));
@@ -187,6 +198,7 @@ TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
             ASSERT_EQ(messages->Shown.size(), 1u);
             EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "印刷するページを指定してください。");
             EXPECT_TRUE(backend->Jobs.empty());
+            EXPECT_EQ(windows, 0);
             EXPECT_EQ(Totals(), "0 labels, 0 sheets");
             EXPECT_FALSE(panel.PrintBtn->isEnabled());
             panel.SelectPageEdit->setText(QStringLiteral("1"));
