@@ -667,7 +667,9 @@ void TEnviron::Load()
         if (registry.OpenKey(BaseKey + "\\Settings", false)) {
             // Each group stands alone: a value missing here resets only FEPControl.
             try {
-                FEPControl = registry.ReadBool("FEPControl");
+                // Missing until the first save: the default, not a fault.
+                if (registry.ValueExists("FEPControl"))
+                    FEPControl = registry.ReadBool("FEPControl");
             } catch (const std::exception& e) {
                 LogFailure("FEPControl", e);
                 FEPControl = true;

@@ -193,6 +193,20 @@ TEST_F(EnvironTest, AFirstRunStartsFromTheDefaults)
     EXPECT_EQ(preview->PreviewDPI, 0);
 }
 
+// The first load makes the "\Settings" key for the registered groups; a later load before
+// the first save finds the key without values.
+TEST_F(EnvironTest, LoadsBeforeTheFirstSaveLogNothing)
+{
+    for (int start = 0; start < 2; ++start) {
+        auto env = NewEnviron();
+        env->AddExtension(std::make_unique<TTestExt>());
+        const TLogCapture log;
+        env->Load();
+        EXPECT_EQ(log.Messages().join(u'\n').toStdString(), "") << "load " << start + 1;
+        EXPECT_TRUE(env->FEPControl);
+    }
+}
+
 TEST_F(EnvironTest, ASaveAndANewLoadGiveBackEveryGroup)
 {
     SaveNonDefaults();

@@ -69,15 +69,40 @@ TGeometryEdit MoveEditFor(TPositionEdge edge, bool larger)
     return larger ? TGeometryEdit::MoveDown : TGeometryEdit::MoveUp;
 }
 
-// The far edge of a size: right for the width, bottom for the height.
-TPositionEdge FarEdgeOf(TSizeSide side)
+TPositionEdge NearEdgeOf(int axis)
 {
-    return side == TSizeSide::Width ? TPositionEdge::Right : TPositionEdge::Bottom;
+    return axis == 0 ? TPositionEdge::Left : TPositionEdge::Top;
 }
 
-TPositionEdge NearEdgeOf(TSizeSide side)
+TPositionEdge FarEdgeOf(int axis)
 {
-    return side == TSizeSide::Width ? TPositionEdge::Left : TPositionEdge::Top;
+    return axis == 0 ? TPositionEdge::Right : TPositionEdge::Bottom;
+}
+
+// What one typed value does to its axis: one edge or the whole object moves by Delta.
+struct TAxisMove {
+    enum TKind : uint8_t { NearEdge, FarEdge, Whole } Kind = Whole;
+    int64_t Delta = 0;
+};
+
+// The typed field takes its value and the held one keeps its own; a line's size keeps its
+// direction.
+TAxisMove SolveAxis(int64_t nearEdge, int64_t farEdge, TAxisField typed, int64_t value, TAxisField held)
+{
+    const int64_t direction = farEdge < nearEdge ? -1 : 1;
+    switch (typed) {
+    case TAxisField::Near:
+        return {held == TAxisField::Far ? TAxisMove::NearEdge : TAxisMove::Whole, value - nearEdge};
+    case TAxisField::Far:
+        return {held == TAxisField::Size ? TAxisMove::Whole : TAxisMove::FarEdge, value - farEdge};
+    case TAxisField::Size:
+        if (held == TAxisField::Far)
+            return {TAxisMove::NearEdge, farEdge - direction * value - nearEdge};
+        return {TAxisMove::FarEdge, nearEdge + direction * value - farEdge};
+    case TAxisField::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -136,7 +161,9 @@ QGroupBox* TPopupPositionEditForm::NewCornerGroup(QWidget* parent, const char* n
         const int tag = static_cast<int>(edge);
         TFracSpinEdit* edit = NewEdit(group, names[tag], -PositionLimit, PositionLimit, hints[tag]);
         edit->move(EditLeft, row);
-        edit->OnChange = [this, edge](TFracSpinEdit*) { PositionChange(edge); };
+        const int axis = tag % 2;
+        const TAxisField field = tag < 2 ? TAxisField::Near : TAxisField::Far;
+        edit->OnChange = [this, axis, field](TFracSpinEdit* self) { Typed(axis, field, self->Value()); };
         m_position[tag] = edit;
     }
     return group;
@@ -148,11 +175,11 @@ void TPopupPositionEditForm::BuildSizePanel(TPM3SGroupBoxPanel& panel)
     NewLabel(&panel, "幅", 12, top + 2);
     m_size[0] = NewEdit(&panel, "SIZ_WidthEdit", 0, SizeLimit, "オブジェクトの幅をmm単位で指定します。");
     m_size[0]->move(EditLeft + 4, top);
-    m_size[0]->OnChange = [this](TFracSpinEdit*) { SizeChange(TSizeSide::Width); };
+    m_size[0]->OnChange = [this](TFracSpinEdit* self) { Typed(0, TAxisField::Size, std::abs(self->Value())); };
     NewLabel(&panel, "高さ", 12, top + 28);
     m_size[1] = NewEdit(&panel, "SIZ_HeightEdit", 0, SizeLimit, "オブジェクトの高さをmm単位で指定します。");
     m_size[1]->move(EditLeft + 4, top + 26);
-    m_size[1]->OnChange = [this](TFracSpinEdit*) { SizeChange(TSizeSide::Height); };
+    m_size[1]->OnChange = [this](TFracSpinEdit* self) { Typed(1, TAxisField::Size, std::abs(self->Value())); };
 }
 
 TFracSpinEdit* TPopupPositionEditForm::NewEdit(QWidget* parent, const char* name, int32_t min, int32_t max,
@@ -176,6 +203,7 @@ void TPopupPositionEditForm::ShowBy(const QWidget& sidePanel, const QWidget& but
     const QPoint buttonBottom =
         host ? button.mapTo(host, QPoint(0, button.height())) : button.pos() + QPoint(0, button.height());
     move(sideLeft.x() - width() - 3, buttonBottom.y() - height() + 8);
+    ForgetTyped();
     show();
     raise();
     UpdateFromSelection();
@@ -191,7 +219,12 @@ void TPopupPositionEditForm::UpdateFromSelection()
         edit->SetEnabled(enabled);
     for (TFracSpinEdit* edit : m_size)
         edit->SetEnabled(enabled);
+    const TRect before = m_box;
     FindBox();
+    std::vector<const TDrawObject*> selection(m_editor.GetSelection().begin(), m_editor.GetSelection().end());
+    if (!m_sending && (m_box != before || selection != m_shownSelection))
+        ForgetTyped();
+    m_shownSelection = std::move(selection);
     for (int tag = 0; tag < 4; ++tag)
         m_position[tag]->SetValue(EdgeOf(m_box, static_cast<TPositionEdge>(tag)));
     SetLimits();
@@ -223,58 +256,89 @@ void TPopupPositionEditForm::FindBox()
     }
 }
 
-// A typed top-left moves a rectangle whole and a typed bottom-right or size moves its far
-// edge, so the limits keep the far edges within the area and past the near ones. A line's
+// A rectangle's edges stay within the area and do not pass an edge the user typed; a line's
 // ends may lie either way.
 void TPopupPositionEditForm::SetLimits()
 {
-    const auto limit = [](TFracSpinEdit* edit, int32_t low, int32_t high) {
+    const auto limit = [](TFracSpinEdit* edit, int64_t low, int64_t high) {
         const int32_t shown = edit->Value();
-        edit->SetMinValue(low);
-        edit->SetMaxValue(high);
+        edit->SetMinValue(static_cast<int32_t>(low));
+        edit->SetMaxValue(static_cast<int32_t>(high));
         edit->SetValue(shown);
     };
-    if (m_line) {
-        for (TFracSpinEdit* edit : m_position)
-            limit(edit, -PositionLimit, PositionLimit);
-        for (TFracSpinEdit* edit : m_size)
-            limit(edit, 0, SizeLimit);
-        return;
+    for (int axis = 0; axis < 2; ++axis) {
+        TFracSpinEdit* nearEdit = PositionEdit(NearEdgeOf(axis));
+        TFracSpinEdit* farEdit = PositionEdit(FarEdgeOf(axis));
+        if (m_line) {
+            limit(nearEdit, -PositionLimit, PositionLimit);
+            limit(farEdit, -PositionLimit, PositionLimit);
+            limit(m_size[axis], 0, SizeLimit);
+            continue;
+        }
+        const int64_t nearEdge = EdgeOf(m_box, NearEdgeOf(axis));
+        const int64_t farEdge = EdgeOf(m_box, FarEdgeOf(axis));
+        const int64_t extent = farEdge - nearEdge;
+        const bool nearStays = HeldFor(axis, TAxisField::Far) == TAxisField::Near && WasTyped(axis, TAxisField::Near);
+        limit(nearEdit, -PositionLimit,
+              HeldFor(axis, TAxisField::Near) == TAxisField::Far ? farEdge : PositionLimit - extent);
+        limit(farEdit, nearStays ? nearEdge : -PositionLimit + extent, PositionLimit);
+        limit(m_size[axis], 0,
+              HeldFor(axis, TAxisField::Size) == TAxisField::Far ? farEdge + PositionLimit : PositionLimit - nearEdge);
     }
-    const int64_t width = m_box.Width();
-    const int64_t height = m_box.Height();
-    limit(PositionEdit(TPositionEdge::Left), -PositionLimit, static_cast<int32_t>(PositionLimit - width));
-    limit(PositionEdit(TPositionEdge::Top), -PositionLimit, static_cast<int32_t>(PositionLimit - height));
-    limit(PositionEdit(TPositionEdge::Right), m_box.Left, PositionLimit);
-    limit(PositionEdit(TPositionEdge::Bottom), m_box.Top, PositionLimit);
-    limit(SizeEdit(TSizeSide::Width), 0, static_cast<int32_t>(int64_t(PositionLimit) - m_box.Left));
-    limit(SizeEdit(TSizeSide::Height), 0, static_cast<int32_t>(int64_t(PositionLimit) - m_box.Top));
+}
+
+void TPopupPositionEditForm::ForgetTyped()
+{
+    for (std::array<TAxisField, 2>& typed : m_typed)
+        typed.fill(TAxisField::None);
+}
+
+TAxisField TPopupPositionEditForm::HeldFor(int axis, TAxisField field) const
+{
+    const std::array<TAxisField, 2>& typed = m_typed[axis];
+    const TAxisField latest = typed[0] != field ? typed[0] : typed[1];
+    if (latest != TAxisField::None)
+        return latest;
+    if (field == TAxisField::Near)
+        return m_line ? TAxisField::Far : TAxisField::Size;
+    return TAxisField::Near;
+}
+
+bool TPopupPositionEditForm::WasTyped(int axis, TAxisField field) const
+{
+    return m_typed[axis][0] == field || m_typed[axis][1] == field;
+}
+
+void TPopupPositionEditForm::Typed(int axis, TAxisField field, int64_t value)
+{
+    const int64_t nearEdge = EdgeOf(m_box, NearEdgeOf(axis));
+    const int64_t farEdge = EdgeOf(m_box, FarEdgeOf(axis));
+    TAxisField held = HeldFor(axis, field);
+    // A far edge typed before the near one an untyped near edge does not stop: the object
+    // moves there with its size.
+    if (!m_line && field == TAxisField::Far && held == TAxisField::Near && !WasTyped(axis, TAxisField::Near) &&
+        value < nearEdge)
+        held = TAxisField::Size;
+    const TAxisMove move = SolveAxis(nearEdge, farEdge, field, value, held);
+    std::array<TAxisField, 2>& typed = m_typed[axis];
+    if (typed[0] != field)
+        typed = {field, typed[0]};
+    const bool larger = move.Delta >= 0;
+    const TGeometryEdit kind = move.Kind == TAxisMove::Whole      ? MoveEditFor(NearEdgeOf(axis), larger)
+                               : move.Kind == TAxisMove::NearEdge ? EdgeEditFor(NearEdgeOf(axis), larger)
+                                                                  : EdgeEditFor(FarEdgeOf(axis), larger);
+    SendGeometry(kind, std::llabs(move.Delta));
 }
 
 void TPopupPositionEditForm::SendGeometry(TGeometryEdit kind, int64_t amount)
 {
+    // The refreshes on the way show the typed value's result; they start no new session.
+    const bool nested = m_sending;
+    m_sending = true;
     if (auto* ext = m_editor.FindExtension<TCardEdRectExt>())
         ext->EditSelectionGeometry(kind, static_cast<int32_t>(amount));
     UpdateFromSelection();
-}
-
-// A line's ends are typed point by point; a rectangle's top-left moves it with its size.
-void TPopupPositionEditForm::PositionChange(TPositionEdge edge)
-{
-    const int64_t d = int64_t(PositionEdit(edge)->Value()) - EdgeOf(m_box, edge);
-    const bool moves = !m_line && (edge == TPositionEdge::Left || edge == TPositionEdge::Top);
-    SendGeometry(moves ? MoveEditFor(edge, d >= 0) : EdgeEditFor(edge, d >= 0), std::llabs(d));
-}
-
-// The near edge (a line's start) stays; the far one moves to give the typed size, a line
-// keeping its direction.
-void TPopupPositionEditForm::SizeChange(TSizeSide side)
-{
-    const int64_t nearEdge = EdgeOf(m_box, NearEdgeOf(side));
-    const int64_t farEdge = EdgeOf(m_box, FarEdgeOf(side));
-    const int64_t direction = farEdge < nearEdge ? -1 : 1;
-    const int64_t d = nearEdge + direction * std::abs(SizeEdit(side)->Value()) - farEdge;
-    SendGeometry(EdgeEditFor(FarEdgeOf(side), d >= 0), std::llabs(d));
+    m_sending = nested;
 }
 
 void TPopupPositionEditForm::paintEvent(QPaintEvent* event)

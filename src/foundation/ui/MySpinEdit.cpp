@@ -3,18 +3,30 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
+// A whole number too long for 32 bits reads as the 32-bit bound on its side, so that the
+// range clamps it like any other number beyond it instead of it reading as no number.
 bool ParseInteger(const QString& text, int32_t& value)
 {
     bool ok = false;
     const int result = text.toInt(&ok, 10);
-    if (ok)
+    if (ok) {
         value = result;
-    return ok;
+        return true;
+    }
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*([+-]?)[0-9]+\\s*$"));
+    const QRegularExpressionMatch match = wholeNumber.match(text);
+    if (!match.hasMatch())
+        return false;
+    value = match.captured(1) == QLatin1String("-") ? std::numeric_limits<int32_t>::min()
+                                                    : std::numeric_limits<int32_t>::max();
+    return true;
 }
 
 } // namespace

@@ -304,6 +304,12 @@ bool TPrintSettingsManager::RunButton(QObject* control)
     if (control != p.PrintBtn && control != p.PreviewBtn && control != p.PrnSetBtn)
         return false;
     CommitPendingEntry();
+    if (control != p.PrnSetBtn && NoPagesChosen()) {
+        // An empty list would print every page.
+        ShowError(Sjis("印刷するページを指定してください。"));
+        UpdateControls();
+        return true;
+    }
     if (control == p.PrintBtn) {
         if (Print())
             Commit(true);
@@ -400,6 +406,11 @@ void TPrintSettingsManager::ShowPrinterName()
     TCurrentPrinter* printer = PrinterControl().GetPrinterList().Count() > 0 ? CurrentPrinter() : nullptr;
     m_panel.PrinterNamePanel->setText(printer ? SjisToQString(printer->GetDeviceName())
                                               : QStringLiteral("プリンタがありません"));
+}
+
+bool TPrintSettingsManager::NoPagesChosen() const
+{
+    return m_settings && m_recordCount >= 0 && m_panel.SelectPageRatio->isChecked() && m_settings->PageList.empty();
 }
 
 bool TPrintSettingsManager::StartLabelOptionOn() const
@@ -518,8 +529,10 @@ TPrintSettingsManager::TTotals TPrintSettingsManager::ComputeTotals(int32_t labe
     TTotals totals;
     totals.Labels = OneCountPerSheet() ? perSheet * counted : counted;
     totals.Sheets = (totals.Labels + start + perSheet - 1) / perSheet;
-    if (m_recordCount < 0 || s.PageList.empty())
+    if (m_recordCount < 0 || (s.PageList.empty() && !NoPagesChosen()))
         return totals;
+    if (NoPagesChosen())
+        return {0, 0};
     // The labels fill the positions one by one from the start label of the first sheet: a
     // listed first sheet lacks the start positions, a listed last one the unfilled rest.
     const TSelectedPages pages = s.CountSelectedPages(*m_sheet, m_recordCount);

@@ -71,6 +71,8 @@ private:
     void CouplePrintPaths();
     void Preview();
     void PrinterSetup();
+    // "ページ指定" is chosen and names no page of the job.
+    bool NoPagesChosen() const;
     bool StartLabelOptionOn() const;
     // A grid with a face per label: a whole sheet takes one count or record.
     bool OneCountPerSheet() const;

@@ -160,6 +160,22 @@ TEST_F(NumberingPanelTest, EachChangeIsOneStepKeepingEveryFullWidthFlag)
     EXPECT_TRUE(Full->Numbering().FullWidth);
 }
 
+// 初期値 runs to 1000000000: a larger number typed, also one too long for 32 bits, takes
+// the largest value instead of falling to 0.
+TEST_F(NumberingPanelTest, AnInitialValueBeyondTheRangeTakesTheLargest)
+{
+    Select({Half});
+    for (const char* typed : {"2000000000", "99999999999", "123456789012345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        Half->Numbering().InitialValue = 5;
+        Panel->Refresh(&Editor->GetSelection());
+        Panel->NB_InitValueSpin->Edit()->setText(QString::fromLatin1(typed));
+        Panel->NB_InitValueSpin->Edit()->OnExit();
+        EXPECT_EQ(Panel->NB_InitValueSpin->Edit()->text(), QStringLiteral("1000000000"));
+        EXPECT_EQ(Half->Numbering().InitialValue, 1000000000);
+    }
+}
+
 TEST_F(NumberingPanelTest, GroupingChosenBeforeFourDigitsStaysChosen)
 {
     Half->Numbering().Format = "##";

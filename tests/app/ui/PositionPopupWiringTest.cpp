@@ -12,7 +12,10 @@
 #include "platform/TempConfigHome.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,6 +57,55 @@ TEST(PositionPopupWiringTest, TheButtonShowsThePopupAndTheRefreshFollowsTheSelec
         EXPECT_EQ(form->PositionEdit(TPositionEdge::Top)->Value(), 500);
         form->CloseButton()->click();
         EXPECT_FALSE(form->isVisible());
+    }
+    DocumentDialogs() = {};
+    SetMessageService(nullptr);
+    AppEnviron.reset();
+}
+
+// Typed as a user types them, each value followed by Tab: the bottom-right typed first holds
+// when the top-left follows.
+TEST(PositionPopupWiringTest, ValuesTypedWithTabHoldInTheOrderTheyWereTyped)
+{
+    TempConfigHome config;
+    SetMessageService(std::make_unique<TRecordingMessageService>());
+    {
+        TLPMainForm window;
+        DocumentDialogs().NewSheet = [] {
+            std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+            sheet->NewType(MakeGridPaper(1, 1), TSheetLayout{});
+            return sheet;
+        };
+        window.Action(QStringLiteral("ActionNew"))->trigger();
+        TCardEditor& editor = *window.CardEditor();
+        auto owned = CreateDrawObjectOf<TDrawRectangle>();
+        auto* box = static_cast<TDrawRectangle*>(owned.get());
+        box->Frame() = TCoordRect(1000, 500, 3000, 1500);
+        editor.GetCard()->AddObject(std::move(owned));
+        editor.ClearSelection();
+        editor.AddSelection(box);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.UpdateMainWindow(0);
+        window.findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->click();
+        TPopupPositionEditForm* form = window.PositionForm();
+
+        const std::pair<TPositionEdge, const char*> typed[] = {
+            {TPositionEdge::Right, "40"}, {TPositionEdge::Top, "5"}, {TPositionEdge::Bottom, "20"}, {TPositionEdge::Left, "5"}};
+        for (const auto& [edge, text] : typed) {
+            QLineEdit* edit = form->PositionEdit(edge)->Edit();
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(box->Frame().AsRect(), TRect(500, 500, 4000, 2000)) << "left 5, top 5, right 40, bottom 20";
+        // One step per value that changed the box (the top was 5 already).
+        for (const TRect& before : {TRect(1000, 500, 4000, 2000), TRect(1000, 500, 4000, 1500), TRect(1000, 500, 3000, 1500)}) {
+            editor.Undo();
+            EXPECT_EQ(box->Frame().AsRect(), before);
+        }
     }
     DocumentDialogs() = {};
     SetMessageService(nullptr);

@@ -12,9 +12,20 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <algorithm>
+#include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The six edits, in the order of their letters LTRBWH.
+enum class TField : uint8_t { Left, Top, Right, Bottom, Width, Height };
+
+struct TTypedValue {
+    TField Field;
+    const char* Typed;
+};
 
 class PopupPositionEditFormTest : public FaceEditorTest {
 protected:
@@ -29,9 +40,11 @@ protected:
         Form.reset();
         FaceEditorTest::TearDown();
     }
+    // As the main window does, the pop-up hears of the cleared selection too.
     void Select(std::initializer_list<TDrawObject*> objects)
     {
         Editor->ClearSelection();
+        Form->UpdateFromSelection();
         for (TDrawObject* o : objects)
             Editor->AddSelection(o);
         Form->UpdateFromSelection();
@@ -60,6 +73,10 @@ protected:
                Form->TopLeftGroup()->isEnabled() == enabled && Form->BottomRightGroup()->isEnabled() == enabled;
     }
 
+    // Types the values into R1 from the start box: one undo step per value that changes
+    // something, the box expected at the end, and every step undone gives the start back.
+    void CheckTypingOrder(const TRect& start, const std::vector<TTypedValue>& values, const TRect& expected);
+
     std::unique_ptr<TPopupPositionEditForm> Form;
 };
 
@@ -72,8 +89,9 @@ TEST_F(PopupPositionEditFormTest, ShowsTheBoxOfTheSelectionInMillimetres)
     EXPECT_EQ(Form->BottomRightGroup()->title(), QStringLiteral("右下位置"));
     EXPECT_EQ(Form->PositionEdit(TPositionEdge::Left)->MaxValue(), 48400) << "a move keeps the right edge in the area";
     EXPECT_EQ(Form->PositionEdit(TPositionEdge::Top)->MaxValue(), 49200);
-    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Right)->MinValue(), 800);
-    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Bottom)->MinValue(), 800);
+    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Right)->MinValue(), -48400)
+        << "a right edge typed left of an untyped left edge moves the box";
+    EXPECT_EQ(Form->PositionEdit(TPositionEdge::Bottom)->MinValue(), -49200);
 
     Select({R1, R2});
     EXPECT_EQ(Shown(), "32.00 8.00 48.00 24.00 16.00 16.00") << "the one selected last wins";
@@ -111,17 +129,9 @@ const TTypedCase TypedCases[] = {
     {"bottom larger", false, 3, "20.00", {800, 800, 2400, 2000}},
     {"width keeps the left edge", true, 0, "20.00", {800, 800, 2800, 1600}},
     {"height keeps the top edge", true, 1, "4.00", {800, 800, 2400, 1200}},
-    {"right before the left edge stops there", false, 2, "5.00", {800, 800, 800, 1600}},
+    {"right before the untyped left edge moves the object there", false, 2, "5.00", {-1100, 800, 500, 1600}},
     {"left past the area's end keeps the size inside it", false, 0, "499.00", {48400, 800, 50000, 1600}},
     {"width past the area's end ends there", true, 0, "600.00", {800, 800, 50000, 1600}},
-};
-
-// The six edits in the order of TypedOrder's letters.
-enum class TField : uint8_t { Left, Top, Right, Bottom, Width, Height };
-
-struct TTypedValue {
-    TField Field;
-    const char* Typed;
 };
 
 struct TTypingOrder {
@@ -152,18 +162,34 @@ const TTypingOrder TypingOrders[] = {
      {9000, 6000, 9500, 7000},
      {{TField::Width, "30.00"}, {TField::Height, "8.00"}, {TField::Left, "55.00"}, {TField::Top, "40.00"}},
      {5500, 4000, 8500, 4800}},
-    {"bottom-right first, then top-left keeps the size made",
+    {"bottom-right first, then top-left keeps the bottom-right typed",
      {800, 800, 2400, 1600},
      {{TField::Right, "85.00"}, {TField::Bottom, "48.00"}, {TField::Left, "55.00"}, {TField::Top, "40.00"}},
-     {5500, 4000, 13200, 8000}},
-    {"top then left, then width then right",
+     {5500, 4000, 8500, 4800}},
+    {"right, top, bottom, left, as a user typed them",
+     {800, 800, 2400, 1600},
+     {{TField::Right, "40.00"}, {TField::Top, "5.00"}, {TField::Bottom, "20.00"}, {TField::Left, "5.00"}},
+     {500, 500, 4000, 2000}},
+    {"of three values of an axis the two typed last hold",
+     {800, 800, 2400, 1600},
+     {{TField::Right, "40.00"}, {TField::Left, "5.00"}, {TField::Width, "10.00"}, {TField::Height, "3.00"}},
+     {500, 800, 1500, 1100}},
+    {"a width, then the right edge, keeps the width",
+     {800, 800, 2400, 1600},
+     {{TField::Width, "10.00"}, {TField::Right, "40.00"}},
+     {3000, 800, 4000, 1600}},
+    {"a right edge, then the width, keeps the right edge",
+     {800, 800, 2400, 1600},
+     {{TField::Right, "40.00"}, {TField::Width, "10.00"}},
+     {3000, 800, 4000, 1600}},
+    {"top then left, then width then right: the width and the right edge hold",
      {800, 800, 2400, 1600},
      {{TField::Top, "40.00"}, {TField::Left, "55.00"}, {TField::Width, "10.00"}, {TField::Right, "85.00"}},
-     {5500, 4000, 8500, 4800}},
-    {"height, then bottom, then top",
+     {7500, 4000, 8500, 4800}},
+    {"height, then bottom, then top: the two typed last hold",
      {9000, 6000, 9500, 7000},
      {{TField::Height, "2.00"}, {TField::Bottom, "68.00"}, {TField::Top, "40.00"}},
-     {9000, 4000, 9500, 4800}},
+     {9000, 4000, 9500, 6800}},
 };
 
 } // namespace
@@ -188,28 +214,82 @@ TEST_F(PopupPositionEditFormTest, ATypedValueIsOneUndoableGeometryEdit)
     EXPECT_EQ(Steps(), 0) << "the same value changes nothing";
 }
 
+void PopupPositionEditFormTest::CheckTypingOrder(const TRect& start, const std::vector<TTypedValue>& values,
+                                                 const TRect& expected)
+{
+    R1->Frame() = TCoordRect(start.Left, start.Top, start.Right, start.Bottom);
+    Face->Performer().Clear();
+    Select({R1});
+    int steps = 0;
+    for (const TTypedValue& value : values) {
+        const int field = static_cast<int>(value.Field);
+        TFracSpinEdit* edit = field < 4 ? Form->PositionEdit(static_cast<TPositionEdge>(field))
+                                        : Form->SizeEdit(static_cast<TSizeSide>(field - 4));
+        if (edit->Edit()->text() != QString::fromLatin1(value.Typed))
+            ++steps;
+        Type(edit, value.Typed);
+        EXPECT_EQ(Steps(), steps) << "one undo step per typed value that changes, " << value.Typed;
+    }
+    EXPECT_EQ(R1->Frame().AsRect(), expected);
+    EXPECT_EQ(Form->ShownBox(), expected);
+    for (int i = 0; i < steps && Steps() > 0; ++i)
+        Editor->Undo();
+    EXPECT_EQ(R1->Frame().AsRect(), start) << "each step undoes one value";
+}
+
+namespace {
+
+std::string Letters(const std::vector<TTypedValue>& values)
+{
+    std::string letters;
+    for (const TTypedValue& value : values)
+        letters += "LTRBWH"[static_cast<int>(value.Field)];
+    return letters;
+}
+
+} // namespace
+
 TEST_F(PopupPositionEditFormTest, EveryTypedValueHoldsWhateverTheOrder)
 {
     for (const TTypingOrder& order : TypingOrders) {
         SCOPED_TRACE(order.Why);
-        R1->Frame() = TCoordRect(order.Start.Left, order.Start.Top, order.Start.Right, order.Start.Bottom);
-        Face->Performer().Clear();
-        Select({R1});
-        int steps = 0;
-        for (const TTypedValue& value : order.Values) {
-            const int field = static_cast<int>(value.Field);
-            TFracSpinEdit* edit = field < 4 ? Form->PositionEdit(static_cast<TPositionEdge>(field))
-                                            : Form->SizeEdit(static_cast<TSizeSide>(field - 4));
-            if (edit->Edit()->text() != QString::fromLatin1(value.Typed))
-                ++steps;
-            Type(edit, value.Typed);
-            EXPECT_EQ(Steps(), steps) << "one undo step per typed value that changes, " << value.Typed;
-        }
-        EXPECT_EQ(R1->Frame().AsRect(), order.Expected);
-        EXPECT_EQ(Form->ShownBox(), order.Expected);
-        for (int i = 0; i < steps && Steps() > 0; ++i)
-            Editor->Undo();
-        EXPECT_EQ(R1->Frame().AsRect(), order.Start) << "each step undoes one value";
+        CheckTypingOrder(order.Start, order.Values, order.Expected);
+    }
+}
+
+// Every order of the four edges, and of all six values when they agree, from boxes left of,
+// right of and around the values.
+TEST_F(PopupPositionEditFormTest, EveryOrderOfTheFieldsEndsInTheTypedBox)
+{
+    const TRect starts[] = {{800, 800, 2400, 1600}, {9000, 6000, 9500, 7000}, {5000, 3000, 9000, 6000}};
+    const struct {
+        std::vector<TTypedValue> Values;
+        TRect Expected;
+    } sets[] = {
+        {{{TField::Left, "5.00"}, {TField::Top, "5.00"}, {TField::Right, "40.00"}, {TField::Bottom, "20.00"}},
+         {500, 500, 4000, 2000}},
+        {{{TField::Left, "55.00"},
+          {TField::Top, "40.00"},
+          {TField::Right, "85.00"},
+          {TField::Bottom, "48.00"},
+          {TField::Width, "30.00"},
+          {TField::Height, "8.00"}},
+         {5500, 4000, 8500, 4800}},
+    };
+    for (const auto& set : sets) {
+        std::vector<int> order(set.Values.size());
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            std::vector<TTypedValue> values;
+            for (int i : order)
+                values.push_back(set.Values[i]);
+            // All six from the box the values lie left of and above only: each run takes a while.
+            for (const TRect& start : set.Values.size() > 4 ? std::vector<TRect>{starts[1]}
+                                                            : std::vector<TRect>(std::begin(starts), std::end(starts))) {
+                SCOPED_TRACE(Letters(values) + " from " + std::to_string(start.Left) + "," + std::to_string(start.Top));
+                CheckTypingOrder(start, values, set.Expected);
+            }
+        } while (std::next_permutation(order.begin(), order.end()) && !HasFailure());
     }
 }
 
@@ -267,6 +347,7 @@ TEST_F(PopupPositionEditFormTest, ALinesEndsAreTypedPointByPoint)
     EXPECT_EQ(ends(), TRect(5000, 2400, 7200, 3200)) << "the start moves, the end stays";
     Type(Form->SizeEdit(TSizeSide::Width), "10.00");
     EXPECT_EQ(ends(), TRect(5000, 2400, 6000, 3200)) << "a width keeps the start";
+    Select({Line}); // afresh: no value typed yet
     Type(Form->PositionEdit(TPositionEdge::Left), "70.00");
     EXPECT_EQ(Shown(), "70.00 24.00 60.00 32.00 10.00 8.00") << "a start right of the end";
     Type(Form->SizeEdit(TSizeSide::Width), "25.00");

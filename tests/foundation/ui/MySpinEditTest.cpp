@@ -71,6 +71,8 @@ TEST(MySpinEdit, ChangeEventTable)
         {"t:7 x t:7 x", "7", 1, "leaving again without typing: nothing"},
         {"t:12 x", "10", 1, "clamped on leaving"},
         {"s:abc x", "0", 1, "no number: the clamped minimum"},
+        {"s:99999999999 x", "10", 1, "a number too long for 32 bits: clamped like any larger one"},
+        {"s:-99999999999 x", "0", 1, ""},
         {"u", "6", 1, "an arrow announces at once"},
         {"u u d", "6", 3, ""},
         {"k:u k:u", "7", 2, "arrow keys spin too"},
@@ -100,14 +102,14 @@ TEST(MySpinEdit, ValueReadsTheText)
         int value;
     };
     const Row rows[] = {
-        {"12", 12}, {"-2", -2}, {"+4", 4}, {" 7 ", 7}, {"", 3}, {"abc", 3}, {"1.5", 3}, {"2147483648", 3},
+        {"12", 12}, {"-2", -2}, {"+4", 4}, {" 7 ", 7}, {"", 3}, {"abc", 3}, {"1.5", 3}, {"2147483648", 2147483647}, {"-99999999999", -2147483647 - 1}, {"1e9", 3},
     };
     TMySpinEdit spin;
     spin.SetMinValue(3);
     spin.SetMaxValue(9);
     for (const Row& r : rows) {
         spin.Edit()->setText(QString::fromLatin1(r.text));
-        EXPECT_EQ(spin.Value(), r.value) << '"' << r.text << "\" reads unclamped, a non-number as MinValue";
+        EXPECT_EQ(spin.Value(), r.value) << '"' << r.text << "\" reads unclamped, a non-number as MinValue, one beyond 32 bits as the bound";
     }
 }
 

@@ -165,6 +165,51 @@ TEST_F(PrintSettingsManagerTest, FullWidthPageListsNormaliseOnLeavingTheField)
     EXPECT_EQ(Totals(), "10 labels, 1 sheets");
 }
 
+// "ページ指定" with a box that names no page of the job prints nothing and says so, also when
+// the entry is still being typed as a button is pressed.
+TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
+{
+    Install(backend->Devices);
+    PrintAtDpi(30);
+    UseMergeData(20);
+    auto sheet = GridSheet(2, 5);
+    // A preview or job window that opens is closed again, and counted.
+    int windows = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++windows;
+            modal->close();
+        }
+    });
+    closer.start();
+    for (const char* typed : {"", "4", "abc", "0"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+        panel.SelectPageRatio->click();
+        for (QPushButton* button : {panel.PrintBtn, panel.PreviewBtn}) {
+            panel.SelectPageEdit->setText(QString::fromLatin1(typed));
+            panel.SelectPageEdit->setModified(true);
+            messages->Shown.clear();
+            messages->Answers = {TMsgResult::Yes};
+            ASSERT_TRUE(button->isEnabled()) << "page 1 was listed";
+            button->click();
+            ASSERT_EQ(messages->Shown.size(), 1u);
+            EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "印刷するページを指定してください。");
+            EXPECT_TRUE(backend->Jobs.empty());
+            EXPECT_EQ(windows, 0);
+            EXPECT_EQ(Totals(), "0 labels, 0 sheets");
+            EXPECT_FALSE(panel.PrintBtn->isEnabled());
+            panel.SelectPageEdit->setText(QStringLiteral("1"));
+            emit panel.SelectPageEdit->editingFinished();
+            EXPECT_EQ(Totals(), "10 labels, 1 sheets");
+        }
+    }
+    panel.AllPageRatio->click();
+    EXPECT_EQ(Totals(), "20 labels, 2 sheets") << "all pages are one choice away";
+}
+
 TEST_F(PrintSettingsManagerTest, MirrorAndUpsideDownNeedTheBitmapPath)
 {
     auto sheet = GridSheet(2, 5);
