@@ -758,8 +758,9 @@ bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
         // Only a move to another control leaves the name: a box opening over the dialog (the
         // save's own check of the same name) takes the focus too, and would stack a second box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            IsSjisRepresentable(m_fileNameEdit->text()) && HasInvalidFileNameChar(QStringToSjis(m_fileNameEdit->text())))
+        const QString name = m_fileNameEdit->text();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && IsSjisRepresentable(name) &&
+            HasInvalidFileNameChar(QStringToSjis(name)))
             ShowInformation(Sjis("ファイル名に不正な文字が含まれています"));
     }
     return QDialog::eventFilter(watched, event);

@@ -533,8 +533,8 @@ TEST_F(DataGridManagerTest, ScrolledSidewaysTheFieldBesideColumn0IsShownWhole)
     const QPoint cells = view.viewport()->geometry().topLeft();
     const int height = view.rowViewportPosition(3) + view.rowHeight(3);
     const QRect field(cells.x(), cells.y(), view.columnWidth(first), height);
-    EXPECT_EQ(DifferingPixels(after.copy(field), before.copy(field.translated(shownAt[static_cast<size_t>(first)], 0))), 0)
-        << "field " << first << " as it was drawn before";
+    const QRect wasAt = field.translated(shownAt[static_cast<size_t>(first)], 0);
+    EXPECT_EQ(DifferingPixels(after.copy(field), before.copy(wasAt)), 0) << "field " << first << " as drawn before";
     const QRect column0(0, cells.y(), cells.x(), height);
     EXPECT_EQ(DifferingPixels(after.copy(column0), before.copy(column0)), 0) << "column 0 stays as it is";
 }
