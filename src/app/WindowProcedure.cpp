@@ -61,8 +61,10 @@ void TWindowProcedure::ReceiveCommandLine(const TCommandLineMessage& message)
     }
     m_names = message.Names;
     m_atStartup = message.Sender != TCommandLineSender::SecondInstance;
+    // A switch alone names nothing to open: the start dialog runs, and the window it leads to
+    // must be there to keep the program running once the dialog has gone.
     if (m_atStartup)
-        m_startsHidden = !m_names.empty() && IsCommandLineSwitch(m_names.front());
+        m_startsHidden = m_names.size() > 1 && IsCommandLineSwitch(m_names.front());
     m_queue.push_back({m_names, m_atStartup});
     owner->PostToMainWindow([this] { ProcessCommandLine(); });
 }

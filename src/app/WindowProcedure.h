@@ -28,8 +28,8 @@ public:
     // program's own start.
     const TCommandLineNames& ReceivedFileNames() const { return m_names; }
     bool ReceivedAtStartup() const { return m_atStartup; }
-    // The own start's first parameter is a switch ("-…"): the window is not shown until a
-    // later start hands something over.
+    // The own start's first parameter is a switch ("-…") followed by names: the window is not
+    // shown until a later start hands something over.
     bool StartsHidden() const { return m_startsHidden; }
     bool HasPendingCommandLine() const { return !m_queue.empty(); }
 

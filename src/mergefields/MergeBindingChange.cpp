@@ -213,6 +213,17 @@ bool DataSheetHoldsData(const TDataSheet& sheet)
     return false;
 }
 
+bool LeavesFilledDataSheet(TSheetObject& sheet, const TMergeBindingCopy& copy)
+{
+    const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+    const TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
+    if (!binding || !binding->Database || binding->Database->Kind != dkDataSheet || copy.Kind == dkDataSheet ||
+        copy.Path.empty())
+        return false;
+    const auto* holder = dynamic_cast<const TSheetDataSheetHolder*>(&sheet.GetDataSheet());
+    return holder && DataSheetHoldsData(*holder->DataSheet);
+}
+
 bool ImportIntoDataSheet(TSheetObject& sheet, TPutinInfo& binding)
 {
     if (!binding.SQLSetting || binding.SQLSetting->GetFieldList().Count() == 0 || !binding.Database)

@@ -42,6 +42,10 @@ TApplyResult ApplyMergeBinding(TSheetObject& sheet, TMergeBindingCopy& copy);
 // The data sheet has a record with any value.
 bool DataSheetHoldsData(const TDataSheet& sheet);
 
+// Applying the copy would bind another source in place of the design's data sheet while that
+// holds data: its records stay in the design, but are no longer merged.
+bool LeavesFilledDataSheet(TSheetObject& sheet, const TMergeBindingCopy& copy);
+
 // Reads the binding's records into a new data sheet: number fields (small integer, integer,
 // float, currency) become kind 1, memos kind 6 and the rest text; dates are written
 // "YYYY/MM/DD", nulls stay empty; every record is appended as a new one. A sheet that holds

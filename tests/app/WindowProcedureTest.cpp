@@ -74,6 +74,7 @@ TEST_F(WindowProcedureTest, OnlyTheOwnStartsFirstSwitchKeepsTheWindowHidden)
         {TCommandLineSender::OwnStartup, {"/d/a.PMD"}, false, {"/d/a.PMD"}, "an absolute path is a name"},
         {TCommandLineSender::OwnStartup, {"/d/a.PMD", "-x"}, false, {"/d/a.PMD", "-x"}, "only the first can be a switch"},
         {TCommandLineSender::OwnStartup, {"-"}, false, {"-"}, "a lone dash is a name"},
+        {TCommandLineSender::OwnStartup, {"--help"}, false, {}, "a switch alone starts as without names"},
     };
     for (const Row& row : rows) {
         TTestMainControl fresh;
@@ -89,7 +90,7 @@ TEST_F(WindowProcedureTest, OnlyTheOwnStartsFirstSwitchKeepsTheWindowHidden)
         EXPECT_EQ(paths, row.opened) << row.why;
         EXPECT_EQ(fresh.Count("restore"), 0) << row.why << ": the own start shows the window itself";
     }
-    Receive(TCommandLineSender::OwnStartup, {"-hidden"});
+    Receive(TCommandLineSender::OwnStartup, {"-hidden", "/d/b.PMD"});
     main.RunPosted();
     EXPECT_EQ(main.Count("restore"), 0);
     Receive(TCommandLineSender::SecondInstance, {"-hidden", "/d/a.PMD"});

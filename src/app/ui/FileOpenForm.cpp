@@ -754,10 +754,13 @@ bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree->viewport() && TreeDragEvent(event))
         return true;
-    if (watched == m_fileNameEdit && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (IsSjisRepresentable(m_fileNameEdit->text()) &&
-            HasInvalidFileNameChar(QStringToSjis(m_fileNameEdit->text())))
+    if (watched == m_fileNameEdit && event->type() == QEvent::FocusOut) {
+        // Only a move to another control leaves the name: a box opening over the dialog (the
+        // save's own check of the same name) takes the focus too, and would stack a second box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QString name = m_fileNameEdit->text();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && IsSjisRepresentable(name) &&
+            HasInvalidFileNameChar(QStringToSjis(name)))
             ShowInformation(Sjis("ファイル名に不正な文字が含まれています"));
     }
     return QDialog::eventFilter(watched, event);

@@ -225,7 +225,9 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent)
     setShowGrid(true);
     setGridStyle(Qt::SolidLine);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Sideways a field at a time, as the grid's left column is kept: the first field shown
+    // starts whole beside column 0 instead of half hidden under it.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     const int height = RowHeight();
     m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
     m_rowHeader->setDefaultSectionSize(height);

@@ -355,11 +355,27 @@ void TPopupSetPutinForm::MarkModified()
         sheet->SetModified();
 }
 
+TApplyResult TPopupSetPutinForm::ApplyWorkingCopy()
+{
+    TSheetObject* sheet = Sheet();
+    if (!sheet)
+        return TApplyResult::Unchanged;
+    if (LeavesFilledDataSheet(*sheet, m_copy) &&
+        AskConfirmation(Sjis("新しく作ったデータの代わりに、選んだファイルを差し込みます。\r"
+                             "作ったデータはデザインに残り、「新しくデータを作る」で再び差し込めます。\r"
+                             "よろしいですか？"),
+                        TMsgButtons::YesNo) != TMsgResult::Yes) {
+        m_copy = TMergeBindingCopy::Of(Binding());
+        return TApplyResult::Unchanged;
+    }
+    return ApplyMergeBinding(*sheet, m_copy);
+}
+
 void TPopupSetPutinForm::ApplyAndRefresh()
 {
     // Whatever the binding holds is saved with the design.
-    if (TSheetObject* sheet = Sheet(); sheet && ApplyMergeBinding(*sheet, m_copy) == TApplyResult::Applied) {
-        sheet->SetModified();
+    if (ApplyWorkingCopy() == TApplyResult::Applied) {
+        Sheet()->SetModified();
         if (Binding())
             RefreshFieldCombos();
     }
@@ -432,8 +448,7 @@ void TPopupSetPutinForm::BrowseFile()
         m_copy.Path = path;
         m_copy.Table.clear();
     }
-    if (TSheetObject* sheet = Sheet())
-        ApplyMergeBinding(*sheet, m_copy);
+    ApplyWorkingCopy();
     if (Binding())
         RefreshFieldCombos();
     UpdateControls();

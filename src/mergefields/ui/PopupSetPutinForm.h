@@ -78,6 +78,9 @@ private:
     void UpdateControls();
     void UpdateBoundControls(const TPutinInfo& binding);
     void UpdateUnboundControls();
+    // Applies the working copy; a change away from a data sheet holding data is asked first,
+    // and No takes the binding's values back into the copy.
+    TApplyResult ApplyWorkingCopy();
     // Applies the working copy, then shows the controls and refreshes the grid.
     void ApplyAndRefresh();
     void RefreshGrid();

@@ -14,6 +14,7 @@
 #include "foundation/ui/ModalDialog.h"
 #include "paper/EnvPaperExt.h"
 #include "paper/ui/PaperSelectDlg.h"
+#include "platform/ui/WidgetMessageService.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
@@ -26,11 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -325,6 +328,55 @@ TEST_F(FileOpenFormTest, SaveModeChecksTheNameTheFolderAndWhatIsThere)
     form.FolderTree()->setCurrentItem(form.FolderTree()->ComputerNode());
     EXPECT_FALSE(Child<QPushButton>(form, "OpenBtn")->isEnabled()) << "コンピュータ is no folder to save in";
     QFile::setPermissions(folder + QStringLiteral("/locked.PMD"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The program's own boxes, each closed by a timer once it is up; their texts in order.
+class TShownBoxes : public I_MessageService {
+public:
+    TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
+    {
+        Texts.push_back(SjisToUtf8(text));
+        QTimer::singleShot(100, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->close();
+        });
+        return m_boxes.Show(text, icon, buttons);
+    }
+    std::vector<std::string> Texts;
+
+private:
+    TWidgetMessageService m_boxes;
+};
+
+// A box opening takes the focus from the name too: one key shows one box, as real boxes do.
+TEST_F(FileOpenFormTest, ABadNameShowsOneBoxForEnterAndOneForLeavingTheField)
+{
+    const QString folder = Folder();
+    std::unique_ptr<TSheetObject> saved = SheetManager().NewSheet();
+    saved->NewType(GridPaper(2, 6), {});
+    const struct {
+        Qt::Key Key;
+        const char* Message;
+    } rows[] = {
+        {Qt::Key_Return, "ファイル名に使用できない文字（\\ / : * ? \" < > |)が含まれています"},
+        {Qt::Key_Tab, "ファイル名に不正な文字が含まれています"},
+    };
+    for (const auto& row : rows) {
+        auto service = std::make_unique<TShownBoxes>();
+        TShownBoxes* boxes = service.get();
+        SetMessageService(std::move(service));
+        TFileOpenForm form(TFileOpenMode::Save, {}, saved.get());
+        ShowIn(form, folder);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        auto* edit = Child<QLineEdit>(form, "FileNameEdit");
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("a?b"));
+        QTest::keyClick(QApplication::focusWidget(), row.Key);
+        QTest::qWait(300);
+        EXPECT_EQ(boxes->Texts, std::vector<std::string>{row.Message}) << row.Key;
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(FileOpenFormTest, TemplateModeOpensTheTemplateAsANewDesignOnTheChosenPaper)

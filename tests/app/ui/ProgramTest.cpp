@@ -294,9 +294,16 @@ protected:
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::ForwardedChannels);
         first.start(QStringLiteral("bash"), QStringList{QStringLiteral(RM_SOURCE_DIR "/scripts/run.sh")} + files);
+        if (!first.waitForStarted(10000))
+            return {};
+        return PlacedWindow(title, 180000);
+    }
+    // The running program's window of the title, once it is there, put at the screen's corner
+    // at 1000 x 700. Its id, empty when no window came in time.
+    QString PlacedWindow(const QString& title, int timeoutMs)
+    {
         QString window;
-        if (!first.waitForStarted(10000) ||
-            !WaitFor([&] { return !(window = WindowNamed(title)).isEmpty(); }, 180000))
+        if (!WaitFor([&] { return !(window = WindowNamed(title)).isEmpty(); }, timeoutMs))
             return {};
         XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
         XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
@@ -348,9 +355,9 @@ protected:
         environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
         return StartAsTheReadmeSays(files, title);
     }
-    // A new design of the catalogue's "A4 12面", one design for every label with merge data,
-    // bound to list.csv in the binding pop-up, with a merge text of the first field.
-    void MakeMergeDesign(const QString& window, const QString& shots)
+    // From the start dialog's 新規作成, the paper dialog's choice of the catalogue's "A4 12面",
+    // one design for every label with merge data.
+    void ChooseTwelveUpMergePaper(const QString& shots)
     {
         // The paper dialog: the catalogue's list, its sixth paper.
         NewDesignFromStartDialog();
@@ -365,6 +372,12 @@ protected:
         ClickInWindow(paperDialog, 205, 160); // "差込／ナンバリングを使用"
         Screenshot(shots + QStringLiteral("-2-layout"));
         ClickInWindow(paperDialog, -65, -37);
+    }
+    // A new design of the catalogue's "A4 12面", one design for every label with merge data,
+    // bound to list.csv in the binding pop-up, with a merge text of the first field.
+    void MakeMergeDesign(const QString& window, const QString& shots)
+    {
+        ChooseTwelveUpMergePaper(shots);
         ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
 
         // The merge tab's binding pop-up: a text/CSV file typed into its file field.
@@ -445,6 +458,21 @@ TEST_F(ProgramTest, AStartWithoutFilesShowsTheStartDialogAndLeavingItEndsTheProg
     Keys(start, {QStringLiteral("Escape")});
     ASSERT_TRUE(first.waitForFinished(20000)) << "closing the start dialog ends the program";
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// An argument that names no file, as "--help", is no reason to hide the window: the start
+// dialog's new design opens in the editor, and the program runs on.
+TEST_F(ProgramTest, AStartWithASwitchAloneOpensTheStartDialogsNewDesignInTheEditor)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    Start(first, {QStringLiteral("--help")});
+    const QString window = PlacedWindow(QStringLiteral("^VARNEK"), 30000);
+    ASSERT_FALSE(window.isEmpty()) << "the main window, under the start dialog as at a start without arguments";
+    ChooseTwelveUpMergePaper(QStringLiteral("switch"));
+    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000))
+        << "the editor with the new design";
+    Screenshot(QStringLiteral("switch-3-editor"));
+    EXPECT_FALSE(first.waitForFinished(2000)) << "the program runs on";
 }
 
 // A design file of one A4 sheet of 2 x 5 labels in the folder; its path.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -492,4 +493,48 @@ TEST_F(DataGridManagerTest, OnlyAnExistingFileOfTheKindsExtensionIsEverOpened)
     EXPECT_EQ(opens, 0);
     ASSERT_FALSE(messages->Shown.empty());
     EXPECT_EQ(SjisToUtf8(messages->Shown.back().Text), "編集できません");
+}
+
+// Scrolled sideways with the scroll bar's arrow, the field beside column 0 is shown whole from
+// its left edge, as it was before the scroll: column 0 covers no part of it.
+TEST_F(DataGridManagerTest, ScrolledSidewaysTheFieldBesideColumn0IsShownWhole)
+{
+    std::string csv;
+    for (int c = 0; c < 24; ++c)
+        csv += (c ? ",F" : "F") + std::to_string(c);
+    csv += "\r\n";
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 24; ++c)
+            csv += (c ? ",value " : "value ") + std::to_string(c) + std::string(static_cast<size_t>(c % 3), 'w');
+        csv += "\r\n";
+    }
+    WriteCsv("wide.csv", csv);
+    BindCsv("wide.csv");
+    ShowGrid();
+    TDataGridView& view = *grid->Grid();
+    view.viewport()->grab(); // the columns take the widths of the rows drawn
+    QApplication::processEvents();
+    const QImage before = view.grab().toImage();
+    std::vector<int> shownAt;
+    for (int c = 0; c < Model().columnCount(); ++c)
+        shownAt.push_back(view.columnViewportPosition(c));
+    QScrollBar* bar = view.horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+    QApplication::processEvents();
+    const QImage after = view.grab().toImage();
+    SaveTestPicture(after, QStringLiteral("data-grid-scrolled-sideways"));
+
+    const int first = view.columnAt(0);
+    ASSERT_GT(first, 0) << "scrolled";
+    EXPECT_EQ(view.columnViewportPosition(first), 0);
+    ASSERT_LE(shownAt[static_cast<size_t>(first)] + view.columnWidth(first), view.viewport()->width()) << "was whole";
+    const QPoint cells = view.viewport()->geometry().topLeft();
+    const int height = view.rowViewportPosition(3) + view.rowHeight(3);
+    const QRect field(cells.x(), cells.y(), view.columnWidth(first), height);
+    const QRect wasAt = field.translated(shownAt[static_cast<size_t>(first)], 0);
+    EXPECT_EQ(DifferingPixels(after.copy(field), before.copy(wasAt)), 0) << "field " << first << " as drawn before";
+    const QRect column0(0, cells.y(), cells.x(), height);
+    EXPECT_EQ(DifferingPixels(after.copy(column0), before.copy(column0)), 0) << "column 0 stays as it is";
 }

@@ -396,3 +396,62 @@ TEST_F(PopupSetPutinFormTest, EverySavedSettingOfThePopupMarksTheDesignModifiedA
         EXPECT_EQ(c.saved(*reopened), c.expected);
     }
 }
+
+// Records typed into the design's own data sheet are no longer merged once a file is bound in
+// its place: asked first, whether the file is chosen or typed; No keeps the sheet merged.
+TEST_F(PopupSetPutinFormTest, AFileInPlaceOfADataSheetHoldingDataIsAskedForAndNoKeepsTheSheet)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    const QString csv = csvFolder.filePath(QStringLiteral("list.csv"));
+    const struct {
+        const char* route;
+        std::function<void()> choose;
+    } routes[] = {
+        {"参照...", [&] {
+             TScriptedFileDialog dialog(csv);
+             form->PathRefButton()->click();
+         }},
+        {"typed", [&] {
+             form->PathEdit()->setText(csv);
+             form->PathEdited();
+         }},
+    };
+    form->KindButton(dkDataSheet)->click();
+    ShowGrid();
+    GetSheetDataSheet(*sheet).GetRecord(0).SetValue(0, Sjis("手入力"));
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        messages->Shown.clear();
+        messages->Answers = {TMsgResult::No};
+        form->KindButton(dkText)->click();
+        route.choose();
+        ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+        EXPECT_EQ(ShownText(0), "新しく作ったデータの代わりに、選んだファイルを差し込みます。\r"
+                                "作ったデータはデザインに残り、「新しくデータを作る」で再び差し込めます。\r"
+                                "よろしいですか？");
+        EXPECT_EQ(messages->Shown[0].Buttons, TMsgButtons::YesNo);
+        ASSERT_NE(Binding(), nullptr);
+        EXPECT_EQ(Binding()->Database->Kind, dkDataSheet);
+        EXPECT_TRUE(form->KindButton(dkDataSheet)->isChecked());
+        EXPECT_TRUE(grid->SheetMode());
+        EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("手入力"));
+    }
+
+    // Yes binds the file; the typed records come back with "新しくデータを作る".
+    messages->Answers = {TMsgResult::Yes};
+    form->KindButton(dkText)->click();
+    routes[0].choose();
+    EXPECT_EQ(Binding()->Database->Kind, dkText);
+    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("山田"));
+    form->KindButton(dkDataSheet)->click();
+    EXPECT_TRUE(grid->SheetMode());
+    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("手入力"));
+
+    // The default sheet with nothing typed is left without a question.
+    GetSheetDataSheet(*sheet).GetRecord(0).SetValue(0, "");
+    messages->Shown.clear();
+    form->KindButton(dkText)->click();
+    routes[1].choose();
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+    EXPECT_EQ(Binding()->Database->Kind, dkText);
+}
