@@ -5,16 +5,6 @@
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
 
-namespace {
-
-bool BitmapSizeFits(int64_t width, int64_t height)
-{
-    return width >= 1 && height >= 1 && width <= MaxBitmapSide && height <= MaxBitmapSide &&
-           width * height <= MaxBitmapPixels;
-}
-
-} // namespace
-
 QImage DrawIllustOnWhite(I_Illust& image, int32_t width, int32_t height, const TRect& dest)
 {
     CheckBitmapSize(width, height);

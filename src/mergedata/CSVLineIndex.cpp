@@ -4,6 +4,8 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -13,6 +15,13 @@ constexpr const char* kEucJpCodePage = "EUC-JP-MS";
 
 // The pass stops at the first line beyond what a merge may use, before its index grows further.
 constexpr size_t kMaxRows = kMaxMergeRecords;
+
+// "「name」のn行目の項目が多すぎます。差し込みに使えるのは16,384項目までです"
+AnsiString TooManyColumnsMessage(const TCSVFile& file, int64_t lineNumber)
+{
+    const AnsiString limit = QStringToSjis(QLocale(QLocale::English).toString(qulonglong{kCSVMaxColumns}));
+    return file.LineMessage(lineNumber, "行目の項目が多すぎます。差し込みに使えるのは") + limit + Sjis("項目までです");
+}
 
 bool IsAsciiText(std::string_view text)
 {
@@ -154,7 +163,7 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
             try {
                 return processor.ProcessLine(text);
             } catch (const EDatabaseError&) {
-                throw EDatabaseError(file.LineMessage(lineNumber, "行目の項目が多すぎます"));
+                throw EDatabaseError(TooManyColumnsMessage(file, lineNumber));
             }
         };
         if (!process(line) || !quotesCanClose)

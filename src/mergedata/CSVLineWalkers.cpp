@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Excel's own column limit; a line of more fields than this is no table but damage, and
-// each column costs memory before any value is read.
-constexpr size_t kMaxColumns = 16384;
-
-} // namespace
-
 std::string_view TCSVRowValues::Value(int k) const
 {
     const uint32_t start = k == 0 ? 0 : Ends[static_cast<size_t>(k) - 1];
@@ -97,7 +89,7 @@ bool TLineProcessor::ProcessLine(std::string_view line)
     bool inside = false;
     for (size_t index = 0; p != end; ++index) {
         if (index == m_columns.size()) {
-            if (index == kMaxColumns)
+            if (index == kCSVMaxColumns)
                 throw EDatabaseError(Sjis("項目が多すぎます"));
             m_columns.emplace_back(static_cast<int32_t>(index));
         }

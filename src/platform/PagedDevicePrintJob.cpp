@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,23 +24,43 @@ bool IsWholePdf(QFile& file)
     return file.seek(0) && whole;
 }
 
-// The delivered file replaces an older one only when all of it reached the disk.
+// Why the engine's spool was cut short. The engine keeps no error code, so the system is
+// asked again by a write of our own where the engine's writes stopped.
+AnsiString ShortSpoolReason(const QString& spool)
+{
+    const int fd = ::open(QFile::encodeName(spool).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return WriteFailureReason(errno);
+    static const char probe[64 * 1024] = {};
+    int error = 0;
+    for (size_t done = 0; done < sizeof probe && error == 0;) {
+        const ssize_t n = ::write(fd, probe + done, sizeof probe - done);
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return WriteFailureReason(error);
+}
+
+// The delivered file replaces an older one only when all of it reached the disk; raises
+// EWriteError with the system's reason when it did not.
 bool CopyInto(QFile& from, const QString& target)
 {
     TCheckedSaveFile to(target);
+    errno = 0;
     if (!to.open(QIODevice::WriteOnly))
-        return false;
+        throw EWriteError(WriteFailureReason(errno));
     while (!from.atEnd()) {
         const QByteArray block = from.read(CopyBlock);
-        if (block.isEmpty() || to.write(block) != block.size())
+        if (block.isEmpty())
             return false;
+        if (to.write(block) != block.size())
+            throw EWriteError(to.FailureReason());
     }
-    try {
-        to.CommitChecked();
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
+    to.CommitChecked();
+    return true;
 }
 
 } // namespace
@@ -69,13 +92,24 @@ TPagedDevicePrintJob::TDelivery TPagedDevicePrintJob::CopyTo(const QString& targ
 bool TPagedDevicePrintJob::Finish()
 {
     m_done = true;
+    m_failure.clear();
     const bool ended = m_painter.isActive() && m_painter.end();
     if (!m_spool)
         return ended;
     // A fresh handle: the device wrote through a file of its own.
     QFile written(m_spool->fileName());
-    const bool delivered =
-        ended && written.open(QIODevice::ReadOnly) && IsWholePdf(written) && m_deliver && m_deliver(written);
+    bool delivered = false;
+    if (ended && written.open(QIODevice::ReadOnly)) {
+        if (!IsWholePdf(written)) {
+            m_failure = ShortSpoolReason(written.fileName());
+        } else if (m_deliver) {
+            try {
+                delivered = m_deliver(written);
+            } catch (const EWriteError& e) {
+                m_failure = e.Message();
+            }
+        }
+    }
     m_spool.reset();
     return delivered;
 }

@@ -19,7 +19,8 @@ public:
                          std::function<void(QPagedPaintDevice&)> abort);
     ~TPagedDevicePrintJob() override;
 
-    // Hands on the whole file a finished job wrote; false when it could not.
+    // Hands on the whole file a finished job wrote; false when it could not. May raise
+    // EWriteError naming why.
     using TDelivery = std::function<bool(QFile& written)>;
     // The device writes into spool; only a job that finishes well hands the file on, so
     // nothing of a dropped or failed job reaches its printer or file.
@@ -31,6 +32,7 @@ public:
     int Resolution() const override { return m_resolution; }
     bool NewPage() override { return m_device->newPage(); }
     bool Finish() override;
+    AnsiString FailureReason() const override { return m_failure; }
     void Abort() override;
 
 private:
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<QTemporaryFile> m_spool;
     TDelivery m_deliver;
     bool m_done = false;
+    AnsiString m_failure;
 };

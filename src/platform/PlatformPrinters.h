@@ -6,6 +6,7 @@
 // The process's printer (PlatformPrinter) is what jobs print on and what the lower subsystems
 // ask for resolution and printing offset; the printing subsystem's printer control chooses it.
 
+#include "platform/AnsiString.h"
 #include "platform/DeviceSettings.h"
 
 #include <QString>
@@ -83,6 +84,9 @@ public:
     virtual bool NewPage() = 0;
     // Sends the job; false when it could not be sent.
     virtual bool Finish() = 0;
+    // After a Finish that failed: why, in the system's words (a full disk, say); empty when
+    // the device gave no reason.
+    virtual AnsiString FailureReason() const = 0;
     // Drops the job: nothing of it reaches the printer.
     virtual void Abort() = 0;
 };

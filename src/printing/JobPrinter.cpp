@@ -37,9 +37,10 @@ void TJobPrinter::EndDoc()
         return;
     m_canvas.reset();
     const bool sent = m_job->Finish();
+    const AnsiString why = sent ? AnsiString() : m_job->FailureReason();
     m_job.reset();
     if (!sent)
-        throw Exception(Sjis("印刷データを送れませんでした"));
+        throw Exception(Sjis("印刷データを送れませんでした") + (why.empty() ? AnsiString() : Sjis("（") + why + Sjis("）")));
 }
 
 void TJobPrinter::Abort()

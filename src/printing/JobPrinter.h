@@ -30,7 +30,8 @@ public:
     void BeginDoc();
     // Raises Exception "印刷を続けられません" when the device refuses another page.
     void NewPage();
-    // Sends the document; raises Exception "印刷データを送れませんでした" when it could not be.
+    // Sends the document; raises Exception "印刷データを送れませんでした" when it could not be,
+    // with the system's reason after it in brackets when there is one.
     void EndDoc();
     void Abort();
     bool Printing() const { return m_job != nullptr; }

@@ -84,7 +84,7 @@ std::string PrintToFile()
     for (int line = 0; line < lines; ++line)
         job.Painter().drawText(100, 100 + 20 * line, QStringLiteral("宛名ラベル %1").arg(line));
     job.Painter().drawRect(50, 50, 300, 200);
-    return job.Finish() ? "delivered" : "print error";
+    return job.Finish() ? "delivered" : "print error: " + SjisToUtf8(job.FailureReason());
 }
 
 struct TWriter {
@@ -159,7 +159,7 @@ TEST_F(FullDiskWritersTest, EachWriterKeepsTheOlderFileAndTellsTheFailureOnce)
              return told;
          },
          "", "desktop entry;", 1},
-        {"print to a PDF file", &PrintTarget, &PrintToFile, "delivered", "print error", 1},
+        {"print to a PDF file", &PrintTarget, &PrintToFile, "delivered", "print error: " + std::string(TooLarge), 1},
     };
     for (const TWriter& w : writers) {
         const std::string first = w.write();

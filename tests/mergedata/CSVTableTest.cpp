@@ -258,7 +258,7 @@ TEST(CSVTable, ALineOfTooManyFieldsNamesItsLine)
         wide += "a,";
     TCSVTable table;
     table.SetFilename(folder.Write("wide.csv", "A\n1\n" + wide + "\n"));
-    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("「wide.csv」の3行目の項目が多すぎます"));
+    EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("「wide.csv」の3行目の項目が多すぎます。差し込みに使えるのは16,384項目までです"));
     EXPECT_FALSE(table.Active());
     table.SetFilename(folder.Write("wide.csv", "A\n" + wide.substr(0, wide.size() - 2) + "\n"));
     table.Open();

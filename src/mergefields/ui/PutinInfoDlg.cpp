@@ -109,7 +109,7 @@ TPutinInfoDlg::TPutinInfoDlg(bool labelOnly, std::unique_ptr<TPutinDatabase> dat
     connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!m_database->TableNames.empty())
-        m_setting.BindTable(*m_database, m_database->TableNames.front());
+        BindTable(m_database->TableNames.front());
     UpdateControls(false);
 }
 
@@ -197,9 +197,16 @@ void TPutinInfoDlg::TableChosen(int index)
 {
     if (m_updating || index < 0)
         return;
-    m_setting.BindTable(*m_database, m_database->TableNames.at(static_cast<size_t>(index)));
+    BindTable(m_database->TableNames.at(static_cast<size_t>(index)));
     FillFieldCombos();
     UpdateSortButton();
+}
+
+void TPutinInfoDlg::BindTable(const AnsiString& table)
+{
+    AnsiString failure;
+    if (!m_setting.BindTable(*m_database, table, &failure) && !table.empty())
+        ShowError(TableOpenFailureText(table, failure));
 }
 
 void TPutinInfoDlg::EditSortKeysClicked()
@@ -241,7 +248,7 @@ void TPutinInfoDlg::RespecifyClicked()
     }
     m_database = std::move(chosen);
     if (wasOpen) {
-        m_setting.BindTable(*m_database, m_database->TableNames.empty() ? AnsiString() : m_database->TableNames.front());
+        BindTable(m_database->TableNames.empty() ? AnsiString() : m_database->TableNames.front());
     } else {
         const AnsiString text = m_setting.CheckStructure(*m_database, true);
         if (!text.empty())

@@ -62,6 +62,8 @@ private:
     void FillFieldCombos();
     void UpdateSortButton();
     void TableChosen(int index);
+    // Binds the setting to the table; one that does not open says why, its field lists empty.
+    void BindTable(const AnsiString& table);
     void EditSortKeysClicked();
     void PreviewClicked();
     // The selected table's file in its application, the connection closed meanwhile.

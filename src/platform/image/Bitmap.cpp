@@ -3,12 +3,19 @@
 #include "platform/Stream.h"
 #include "platform/image/BmpCodec.h"
 
+bool BitmapSizeFits(int64_t width, int64_t height)
+{
+    return width <= MaxBitmapSide && height <= MaxBitmapSide && width * height <= MaxBitmapPixels;
+}
+
+EImageTooLarge::EImageTooLarge() : EInvalidGraphic(Sjis("画像が大きすぎます")) {}
+
 void CheckBitmapSize(int64_t width, int64_t height)
 {
     if (width < 1 || height < 1)
         throw EInvalidGraphic(Sjis("画像のサイズが不正です"));
-    if (width > MaxBitmapSide || height > MaxBitmapSide || width * height > MaxBitmapPixels)
-        throw EInvalidGraphic(Sjis("画像が大きすぎます"));
+    if (!BitmapSizeFits(width, height))
+        throw EImageTooLarge();
 }
 
 bool CompressedDataJustifies(uint64_t pixels, uint64_t dataBytes)

@@ -14,7 +14,17 @@ enum class TTransparentMode { tmAuto, tmFixed };
 // before anything is allocated.
 constexpr int64_t MaxBitmapPixels = int64_t(64) * 1024 * 1024;
 constexpr int32_t MaxBitmapSide = 65535;
-// Raises EInvalidGraphic "画像が大きすぎます" for sizes beyond the limits above, and
+// Whether a picture of this size is within the limits above.
+bool BitmapSizeFits(int64_t width, int64_t height);
+
+// "画像が大きすぎます": a picture beyond the limits above. A reader that words its own
+// errors lets this one pass, so that the user hears the same of every format.
+class EImageTooLarge : public EInvalidGraphic {
+public:
+    EImageTooLarge();
+};
+
+// Raises EImageTooLarge for sizes beyond the limits above, and EInvalidGraphic
 // "画像のサイズが不正です" for sizes below 1.
 void CheckBitmapSize(int64_t width, int64_t height);
 

@@ -149,6 +149,8 @@ QImage DecodeEntry(const uint8_t* data, const TEntry& entry)
     if (entry.Size >= 8 && std::memcmp(picture, pngSignature, 8) == 0) {
         try {
             return DecodePng(picture, entry.Size);
+        } catch (const EImageTooLarge&) {
+            throw;
         } catch (const EInvalidGraphic&) {
             Invalid();
         }

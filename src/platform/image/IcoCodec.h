@@ -5,6 +5,7 @@
 
 #include "platform/image/BmpCodec.h"
 
-// Raises EInvalidGraphic "アイコンが不正です" for bad data. consumed answers the end of the
-// furthest picture data the directory names.
+// Raises EInvalidGraphic "アイコンが不正です" for bad data, and EImageTooLarge for a picture,
+// DIB or PNG, beyond the bitmap limits. consumed answers the end of the furthest picture data
+// the directory names.
 TDecodedBitmap DecodeIco(const uint8_t* data, size_t size, size_t* consumed = nullptr);

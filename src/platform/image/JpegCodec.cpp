@@ -89,7 +89,7 @@ TJobResult RunDecode(TDecodeJob& job)
         return TJobResult::HeaderOnly;
     }
     const int64_t pixels = int64_t(job.Width) * job.Height;
-    if (job.Width > MaxBitmapSide || job.Height > MaxBitmapSide || pixels > MaxBitmapPixels) {
+    if (!BitmapSizeFits(job.Width, job.Height)) {
         jpeg_destroy_decompress(&info);
         return TJobResult::TooLarge;
     }
@@ -206,7 +206,7 @@ TDecodedBitmap DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator
     case TJobResult::Ok:
         break;
     case TJobResult::TooLarge:
-        throw EInvalidGraphic(Sjis("画像が大きすぎます"));
+        throw EImageTooLarge();
     case TJobResult::NoMemory:
         result.Image = QImage();
         throw EInvalidGraphic(Sjis("画像のメモリを確保できません"));

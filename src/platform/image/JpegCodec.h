@@ -8,8 +8,8 @@
 #include <vector>
 
 // Grey pictures decode to pf8bit with a grey colour table, all others to pf24bit.
-// Raises EInvalidGraphic with libjpeg's message for bad data, "画像が大きすぎます" beyond
-// the bitmap limits. consumed answers how many bytes the decoder read.
+// Raises EInvalidGraphic with libjpeg's message for bad data, EImageTooLarge beyond the
+// bitmap limits. consumed answers how many bytes the decoder read.
 TDecodedBitmap DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator = 1, size_t* consumed = nullptr);
 TDecodedBitmap DecodeJpeg(TStream& stream, int scaleDenominator = 1);
 

@@ -7,6 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Raises EInvalidGraphic "PNGファイルが不正です" or "画像が大きすぎます".
+// Raises EInvalidGraphic "PNGファイルが不正です", or EImageTooLarge beyond the bitmap limits.
 QImage DecodePng(const uint8_t* data, size_t size);
 QImage LoadPngFile(const QString& path);

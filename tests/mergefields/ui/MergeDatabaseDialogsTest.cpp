@@ -461,6 +461,29 @@ TEST_F(MergeDatabaseDialogsTest, TheBindingDialogListsTablesAndFieldsAndBindsThe
     }
 }
 
+// A table that does not open, first in the folder or chosen in the table selector, says why
+// as its field lists stay empty: here a CSV of a million columns, beyond what a merge takes.
+TEST_F(MergeDatabaseDialogsTest, ATableThatDoesNotOpenSaysWhyWhenItIsBound)
+{
+    TCSVFolder csv;
+    csv.Write("a.csv", std::string(1000000, ',') + "\r\n1\r\n");
+    csv.Write("b.csv", Sjis("氏名\r\n山田\r\n"));
+    const std::string why =
+        "テーブル「a.csv」を開けません\r「a.csv」の1行目の項目が多すぎます。差し込みに使えるのは16,384項目までです";
+    RunBindingDialog(false, dkText, SjisToQString(csv.Path()), [&](TPutinInfoDlg& dialog) {
+        EXPECT_EQ(dialog.TableCombo()->currentText(), QStringLiteral("a.csv"));
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{why});
+        EXPECT_EQ(dialog.QuantityCombo()->count(), 1) << "only the empty entry";
+        messages->Shown.clear();
+        dialog.TableCombo()->setCurrentIndex(dialog.TableCombo()->findText(QStringLiteral("b.csv")));
+        EXPECT_TRUE(messages->Shown.empty()) << Shown();
+        EXPECT_EQ(dialog.QuantityCombo()->count(), 2);
+        dialog.TableCombo()->setCurrentIndex(dialog.TableCombo()->findText(QStringLiteral("a.csv")));
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{why});
+        dialog.reject();
+    });
+}
+
 TEST_F(MergeDatabaseDialogsTest, AQuantityOrLinkFieldTheTableLacksIsNamedAndKeepsTheDialogOpen)
 {
     TCSVFolder csv;

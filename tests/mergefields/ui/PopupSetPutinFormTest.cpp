@@ -455,3 +455,37 @@ TEST_F(PopupSetPutinFormTest, AFileInPlaceOfADataSheetHoldingDataIsAskedForAndNo
     EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
     EXPECT_EQ(Binding()->Database->Kind, dkText);
 }
+
+// A CSV whose header or data line has more columns than a merge takes, chosen in the file
+// dialog: the message names the file, the line and the limit, and the old binding stays.
+TEST_F(PopupSetPutinFormTest, ACsvOfTooManyColumnsSaysTheLimit)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    BindCsv("list.csv");
+    TPutinInfo* old = Binding();
+    const struct {
+        std::string File;
+        int Columns;
+        int Line;
+    } rows[] = {{"header.csv", 1000000, 1}, {"data.csv", 1000000, 2}, {"edge.csv", 16385, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File);
+        // A line of n separators holds n values: the one after the last is empty and not counted.
+        const std::string wide(static_cast<size_t>(row.Columns), ',');
+        WriteCsv(row.File, row.Line == 1 ? wide + "\r\n1\r\n" : Sjis("氏名\r\n") + wide + "\r\n");
+        form->TakeWorkingCopy();
+        form->KindChosen(dkText);
+        messages->Shown.clear();
+        TScriptedFileDialog dialog(csvFolder.filePath(QString::fromStdString(row.File)));
+        form->PathRefButton()->click();
+        ASSERT_EQ(dialog.Shown, 1);
+        ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+        const std::string told = ShownText(0);
+        EXPECT_NE(told.find("「" + row.File + "」の" + std::to_string(row.Line) +
+                            "行目の項目が多すぎます。差し込みに使えるのは16,384項目までです"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(Binding(), old);
+        EXPECT_TRUE(old->IsOpen());
+    }
+}

@@ -177,20 +177,6 @@ TEST(Jpeg, GreyDecodesToEightBits)
     EXPECT_TRUE(SameRgb(d.Image.pixel(4, 4), qRgb(128, 128, 128), 3));
 }
 
-// The file with its SOF0 frame claiming another size.
-Bytes WithJpegSize(Bytes file, uint16_t width, uint16_t height)
-{
-    for (size_t i = 0; i + 8 < file.size(); ++i)
-        if (file[i] == 0xFF && file[i + 1] == 0xC0) { // SOF0: length, precision, height, width
-            file[i + 5] = uint8_t(height >> 8);
-            file[i + 6] = uint8_t(height);
-            file[i + 7] = uint8_t(width >> 8);
-            file[i + 8] = uint8_t(width);
-            break;
-        }
-    return file;
-}
-
 TEST(Jpeg, BadFilesFailCleanly)
 {
     const Bytes file = Jpeg(Pattern(16, 16));

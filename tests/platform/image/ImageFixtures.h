@@ -52,6 +52,20 @@ inline Bytes Jpeg(const QImage& image, int quality = 95)
     return EncodeJpeg(image, quality);
 }
 
+// The JPEG file with its SOF0 frame claiming another size.
+inline Bytes WithJpegSize(Bytes file, uint16_t width, uint16_t height)
+{
+    for (size_t i = 0; i + 8 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) { // SOF0: length, precision, height, width
+            file[i + 5] = uint8_t(height >> 8);
+            file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8);
+            file[i + 8] = uint8_t(width);
+            break;
+        }
+    return file;
+}
+
 inline void Put16(Bytes& b, uint32_t v)
 {
     b.push_back(static_cast<uint8_t>(v));

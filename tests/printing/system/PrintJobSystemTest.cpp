@@ -8,6 +8,7 @@
 #include "printing/PrintDocument.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
+#include "support/FileSizeLimit.h"
 #include "support/PrintQueueSupport.h"
 
 #include <QDir>
@@ -99,6 +100,27 @@ TEST_F(PrintJobSystemTest, TheBuiltInPrinterWritesTheJobIntoAFile)
     commander.Printer().OutputFile = files.filePath(QStringLiteral("design.pdf"));
     ASSERT_EQ(commander.RunPrintJob(ThreePages()), 3);
     ExpectThreePagesOfLabels(commander.Printer().OutputFile);
+}
+
+// On a full disk the job is not delivered, and the message says why in the system's words.
+// A file size limit stands in for the full disk (EFBIG where a full disk gives ENOSPC).
+TEST_F(PrintJobSystemTest, TheBuiltInPrinterSaysWhyItsFileCouldNotBeWritten)
+{
+    Select(BuiltInPdfPrinterName());
+    const QString target = files.filePath(QStringLiteral("full.pdf"));
+    const auto print = [&] {
+        TPrintCommander commander;
+        commander.Printer().OutputFile = target;
+        std::string result = std::to_string(commander.RunPrintJob(ThreePages()));
+        for (const auto& shown : dynamic_cast<TRecordingMessageService&>(MessageService()).Shown)
+            result += ":" + SjisToUtf8(shown.Text);
+        return result;
+    };
+    ASSERT_EQ(print(), "3");
+    const qint64 whole = QFileInfo(target).size();
+    ASSERT_TRUE(QFile::remove(target));
+    EXPECT_EQ(RunWithFileSizeLimit(whole / 2, print), "0:印刷データを送れませんでした（ファイルが大きすぎます）");
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 // The built-in printer makes no copies of its own: the job writes every one, collated or
