@@ -5,18 +5,13 @@
 #include "images/ImageResize.h"
 #include "platform/Canvas.h"
 #include "platform/RegularFile.h"
+#include "platform/image/Bitmap.h"
 #include "platform/image/JpegCodec.h"
 
 #include <QFile>
 #include <algorithm>
 
 namespace {
-
-bool Fits(int64_t width, int64_t height)
-{
-    return width >= 1 && height >= 1 && width <= MaxBitmapSide && height <= MaxBitmapSide &&
-           width * height <= MaxBitmapPixels;
-}
 
 // The largest of 8, 4, 2 that still leaves both sides at least as large as wanted.
 int ReductionFor(int32_t width, int32_t height, int32_t wantedWidth, int32_t wantedHeight)
@@ -100,8 +95,8 @@ TScaledPicture LoadScaledPicture(const QString& path, int32_t side, bool smooth)
 
 QImage RenderScaledPicture(const TScaledPicture& picture, int32_t width, int32_t height, bool smooth)
 {
-    const bool reduce = smooth && (picture.Width > width || picture.Height > height) &&
-                        Fits(int64_t(width) * 4, int64_t(height) * 4);
+    const bool reduce = smooth && (picture.Width > width || picture.Height > height) && width >= 1 &&
+                        height >= 1 && BitmapSizeFits(int64_t(width) * 4, int64_t(height) * 4);
     if (!reduce)
         return DrawOnWhite(picture, width, height);
     TBitmap large;

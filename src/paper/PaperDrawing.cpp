@@ -52,13 +52,6 @@ QPainterPath ClipPath(uint8_t shape, const QSize& size, double cornerX, double c
     return path;
 }
 
-// A label's pixel rectangle can be held as a bitmap of that size.
-bool FitsOneBitmap(const TRect& r)
-{
-    return r.Width() <= MaxBitmapSide && r.Height() <= MaxBitmapSide &&
-           int64_t{r.Width()} * r.Height() <= MaxBitmapPixels;
-}
-
 // A label larger than any bitmap (a size typed far beyond the sheet) goes straight onto the
 // canvas: white with its outline, without pictures, which could not be drawn at that size.
 void DrawPlainLabel(TCanvas& canvas, const TRect& r, const TLabelShapeData& shape, int32_t cornerX, int32_t cornerY,
@@ -116,7 +109,7 @@ void TPaperType::DrawLabels(TCanvas& canvas, const TPoint& origin, double scaleX
         // An empty or inverted rectangle (margins larger than the sheet) draws nothing.
         if (r.Width() <= 0 || r.Height() <= 0)
             continue;
-        if (!FitsOneBitmap(r)) {
+        if (!BitmapSizeFits(r.Width(), r.Height())) {
             DrawPlainLabel(canvas, r, shape, ClampToInt32(Round(2.0L * shape.CornerRadius.Value * scaleX)),
                            ClampToInt32(Round(2.0L * shape.CornerRadius.Value * scaleY)), printerCanvas);
             continue;
