@@ -229,7 +229,7 @@ void RunExcelStream(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
     ScanExcelRecordStream(bytes);
-    ScanExcelRecordStream(ExcelRecordStream(bytes));
+    ScanExcelWorkbook(bytes);
 }
 
 std::string BiffRecord(uint16_t type, const std::string& data)
