@@ -69,11 +69,12 @@ void RunDBF(const uint8_t* data, size_t size)
     });
 }
 
+// Bytes beyond the value's eight are zeros.
 std::string Le(uint64_t value, int bytes)
 {
     std::string out;
     for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        out += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xFF : 0);
     return out;
 }
 
