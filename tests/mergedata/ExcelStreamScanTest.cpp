@@ -14,11 +14,12 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
+// Bytes beyond the value's eight are zeros.
 TBytes Le(uint64_t value, int bytes)
 {
     TBytes out;
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        out.push_back(static_cast<uint8_t>(i < 8 ? value >> (8 * i) : 0));
     return out;
 }
 
@@ -223,6 +224,10 @@ TEST(ExcelStreamScan, RecordsCutShortOrCountsBeyondTheirBytesGiveWhatTheBytesHol
         {"a cell written twice keeps its last", good + Formula(0x0006, 1, 0, Double(8)), {{1, 0, "8"}}},
         {"a record head cut short", good + TBytes{0x06, 0x00, 0xFF}, {{1, 0, "7"}}},
         {"a record longer than the stream", good + Le(0x0006, 2) + Le(200, 2) + TBytes(10, 0), {{1, 0, "7"}}},
+        {"a text continued in a CONTINUE record longer than the stream",
+         good + Formula(0x0006, 2, 0, Special(0)) + Record(0x0207, Le(4, 2) + TBytes{0} + Bytes("ab")) + Le(0x003C, 2) +
+             Le(200, 2) + TBytes{0, 'c'},
+         {{1, 0, "7"}, {2, 0, "ab"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

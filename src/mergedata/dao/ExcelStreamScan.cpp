@@ -395,11 +395,12 @@ std::string TSheetScan::UnicodeString(TRecordCursor& records, std::span<const ui
         left -= here;
         if (left == 0 || records.PeekType() != rtContinue)
             break;
-        const std::span<const uint8_t> next = records.Next()->Data;
-        if (next.empty())
+        // The CONTINUE record may be cut short by the stream's end.
+        const std::optional<TRecord> next = records.Next();
+        if (!next || next->Data.empty())
             break;
-        wide = next[0] & 1;
-        part = next.subspan(1);
+        wide = next->Data[0] & 1;
+        part = next->Data.subspan(1);
     }
     return text.Finish();
 }
