@@ -65,7 +65,7 @@ std::vector<TFuzzInput> CSVSeeds()
         // EUC-JP, and UTF-16 in both byte orders after the mark (a lone surrogate and a cut unit).
         TextInput("\xCC\xBE\xC1\xB0,\xBD\xBB\xBD\xEA\r\n\xBB\xB3\xC5\xC4,\"\xA5\xDD,\xA5\xBD\"\r\n"),
         TextInput(std::string("\xFF\xFE" "A\0,\0B\0\r\0\n\0\x71\x5C,\0\x00\xD8\r\0\n\0x", 23)),
-        TextInput(std::string("\xFE\xFF\0A\0,\0B\0\n\x5C\x71\0,\0z", 18)),
+        TextInput(std::string("\xFE\xFF\0A\0,\0B\0\n\x5C\x71\0,\0z", 16)),
         // Quoted values over lines: closed on a later line, then one never closed.
         TextInput("Lang,Text,Note\r\nEnglish,\"Hello\r\nWorld\",note\n\"a\n\n\"\"b\",\"c\rd\"\np,\"q\nr,\"s\n"),
     };

@@ -69,11 +69,12 @@ void RunDBF(const uint8_t* data, size_t size)
     });
 }
 
+// Bytes beyond the value's eight are zeros.
 std::string Le(uint64_t value, int bytes)
 {
     std::string out;
     for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        out += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xFF : 0);
     return out;
 }
 
@@ -229,7 +230,7 @@ void RunExcelStream(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
     ScanExcelRecordStream(bytes);
-    ScanExcelRecordStream(ExcelRecordStream(bytes));
+    ScanExcelWorkbook(bytes);
 }
 
 std::string BiffRecord(uint16_t type, const std::string& data)

@@ -1,8 +1,11 @@
 // The workbook stream's formula results and Boolean and error cells, from record bytes
 // written here: each BIFF version's FORMULA and STRING records, texts continued over
-// CONTINUE records, the sheet list's order and records cut short.
+// CONTINUE records, the sheet list's order, records cut short, and workbook files whose
+// streams pass through the reading window in pieces.
 
 #include "mergedata/dao/ExcelStreamScan.h"
+
+#include "document/ole/OleStorage.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -11,11 +14,12 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
+// Bytes beyond the value's eight are zeros.
 TBytes Le(uint64_t value, int bytes)
 {
     TBytes out;
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        out.push_back(static_cast<uint8_t>(i < 8 ? value >> (8 * i) : 0));
     return out;
 }
 
@@ -220,6 +224,10 @@ TEST(ExcelStreamScan, RecordsCutShortOrCountsBeyondTheirBytesGiveWhatTheBytesHol
         {"a cell written twice keeps its last", good + Formula(0x0006, 1, 0, Double(8)), {{1, 0, "8"}}},
         {"a record head cut short", good + TBytes{0x06, 0x00, 0xFF}, {{1, 0, "7"}}},
         {"a record longer than the stream", good + Le(0x0006, 2) + Le(200, 2) + TBytes(10, 0), {{1, 0, "7"}}},
+        {"a text continued in a CONTINUE record longer than the stream",
+         good + Formula(0x0006, 2, 0, Special(0)) + Record(0x0207, Le(4, 2) + TBytes{0} + Bytes("ab")) + Le(0x003C, 2) +
+             Le(200, 2) + TBytes{0, 'c'},
+         {{1, 0, "7"}, {2, 0, "ab"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +237,59 @@ TEST(ExcelStreamScan, RecordsCutShortOrCountsBeyondTheirBytesGiveWhatTheBytesHol
     }
     EXPECT_TRUE(ScanExcelRecordStream({}).empty());
     EXPECT_TRUE(ExcelRecordStream(Bytes("not a workbook")).empty());
+}
+
+// Far more than the scan's reading window of text results "ab0", "ab1", ...: some records,
+// and in BIFF8 some texts continued in CONTINUE records, lie across the window's edges.
+TBytes ManyTextResults(int biff, uint16_t rows)
+{
+    TBytes records;
+    for (uint16_t row = 1; row <= rows; ++row) {
+        const auto digit = static_cast<uint8_t>('0' + row % 10);
+        records = std::move(records) + Formula(biff == 4 ? 0x0406 : 0x0006, row, 0, Special(0)) +
+                  (biff == 8 ? Record(0x0207, Le(3, 2) + TBytes{0, 'a'}) + Record(0x003C, TBytes{1, 'b', 0, digit, 0})
+                             : Record(0x0207, Le(3, 2) + TBytes{'a', 'b', digit}));
+    }
+    return records;
+}
+
+TEST(ExcelStreamScan, AWorkbookFileGivesWhatItsWholeRecordStreamGivesThoughItIsReadInPieces)
+{
+    constexpr uint16_t kRows = 6000; // about 250 KB of records
+    const TBytes biff8 = Workbook8({{"S", ManyTextResults(8, kRows)}});
+    // A BIFF5 workbook keeps its stream under the name Book.
+    const TBytes biff5 = Record(0x0809, Le(0x0500, 2) + Le(0x10, 2)) + ManyTextResults(5, kRows) + Eof();
+    const TBytes biff4 = Record(0x0409, Le(0, 2) + Le(0x10, 2)) + ManyTextResults(4, kRows) + Eof();
+    const auto compound = [](const char* name, const TBytes& stream) {
+        TOleStorageImage image;
+        image.Streams.push_back({"\005SummaryInformation", TBytes(48, 0)});
+        image.Streams.push_back({name, stream});
+        return WriteOleStorage(image);
+    };
+    const struct {
+        const char* name;
+        TBytes file;
+        TBytes stream;
+    } cases[] = {
+        {"a Workbook stream", compound("Workbook", biff8), biff8},
+        {"a Book stream", compound("Book", biff5), biff5},
+        {"a BIFF4 worksheet file", biff4, biff4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExcelRecordStream(c.file), c.stream);
+        const auto sheets = ScanExcelWorkbook(c.file);
+        ASSERT_EQ(sheets.size(), 1u);
+        const auto& cells = sheets[0].Cells;
+        ASSERT_EQ(cells.size(), kRows);
+        for (uint16_t row = 1; row <= kRows; ++row) {
+            ASSERT_EQ(cells[row - 1].Row, row);
+            ASSERT_EQ(cells[row - 1].Text, "ab" + std::to_string(row % 10));
+        }
+        EXPECT_EQ(Seen(sheets[0]), Seen(ScanExcelRecordStream(c.stream)[0]));
+    }
+    EXPECT_TRUE(ScanExcelWorkbook(Bytes("not a workbook")).empty());
+    EXPECT_TRUE(ScanExcelWorkbook(compound("Other", biff8)).empty());
 }
 
 } // namespace

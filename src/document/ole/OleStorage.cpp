@@ -101,6 +101,59 @@ std::optional<TOleStorageImage> ReadOleStorage(const uint8_t* data, size_t size)
     return image;
 }
 
+struct TOleStreamReader::TState {
+    TGObjectPtr<GsfInput> Source;
+    TGObjectPtr<GsfInfile> Root;
+    TGObjectPtr<GsfInput> Stream;
+};
+
+TOleStreamReader::TOleStreamReader(std::unique_ptr<TState> state) : m_state(std::move(state)) {}
+
+TOleStreamReader::~TOleStreamReader() = default;
+
+std::unique_ptr<TOleStreamReader> TOleStreamReader::Open(std::span<const uint8_t> file,
+                                                         std::initializer_list<const char*> names)
+{
+    EnsureGsf();
+    t_storageDamaged = false;
+    if (file.size() < 512)
+        return nullptr;
+    auto state = std::make_unique<TState>();
+    state->Source.reset(gsf_input_memory_new(file.data(), static_cast<gsf_off_t>(file.size()), FALSE));
+    GError* error = nullptr;
+    state->Root.reset(gsf_infile_msole_new(state->Source.get(), &error));
+    if (error)
+        g_error_free(error);
+    if (!state->Root)
+        return nullptr;
+    for (const char* name : names)
+        if (!state->Stream)
+            state->Stream.reset(gsf_infile_child_by_name(state->Root.get(), name));
+    GsfInput* stream = state->Stream.get();
+    if (!stream || (GSF_IS_INFILE(stream) && gsf_infile_num_children(GSF_INFILE(stream)) >= 0) ||
+        gsf_input_size(stream) < 0 || static_cast<uint64_t>(gsf_input_size(stream)) > file.size())
+        return nullptr;
+    return std::unique_ptr<TOleStreamReader>(new TOleStreamReader(std::move(state)));
+}
+
+size_t TOleStreamReader::Read(uint8_t* into, size_t size)
+{
+    const size_t count = std::min<uint64_t>(size, static_cast<uint64_t>(gsf_input_remaining(m_state->Stream.get())));
+    if (count == 0 || !gsf_input_read(m_state->Stream.get(), count, into))
+        return 0;
+    return count;
+}
+
+size_t TOleStreamReader::Size() const
+{
+    return static_cast<size_t>(gsf_input_size(m_state->Stream.get()));
+}
+
+bool TOleStreamReader::Damaged() const
+{
+    return t_storageDamaged;
+}
+
 TOleBytes WriteOleStorage(const TOleStorageImage& image)
 {
     EnsureGsf();

@@ -75,7 +75,9 @@ void TCardViewer::PaintCard()
 
 bool TCardViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panel && event->type() == QEvent::Resize)
+    // The panel's own destructor sends events while it is a plain QWidget: the pointer to it is
+    // compared only for a resize, which it never sends then.
+    if (event->type() == QEvent::Resize && watched == m_panel)
         Layout();
     return QObject::eventFilter(watched, event);
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <freexl.h>
-#include <unistd.h>
 
 
 namespace {
@@ -271,23 +270,17 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
 
 std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffVersion)
 {
-    int errorCode = 0;
-    const int fd = OpenRegularFile(SjisPathToQString(path), errorCode);
-    if (fd < 0)
+    TMappedFile file;
+    if (!file.Open(SjisPathToQString(path)))
         return nullptr;
-    // freexl opens its file by name: it is given the checked one.
+    // freexl opens its file by name: it is given the checked one, which the scan reads too.
     const void* handle = nullptr;
-    const int opened = freexl_open(DescriptorPath(fd).constData(), &handle);
-    ::close(fd);
-    if (opened != FREEXL_OK) {
+    if (freexl_open(DescriptorPath(file.Descriptor()).constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
         return nullptr;
     }
-    TMappedFile file;
-    std::vector<TExcelSheetResults> results;
-    if (file.Open(SjisPathToQString(path)))
-        results = ScanExcelRecordStream(ExcelRecordStream(file.Bytes()));
+    std::vector<TExcelSheetResults> results = ScanExcelWorkbook(file.Bytes());
     auto source = std::make_unique<TExcelSource>(path, handle, std::move(results));
     unsigned version = 0;
     unsigned password = 0;

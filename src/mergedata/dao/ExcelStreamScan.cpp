@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <memory>
 #include <optional>
@@ -49,31 +50,68 @@ uint32_t Le32(std::span<const uint8_t> bytes, size_t at)
 struct TRecord {
     uint16_t Type = 0;
     size_t Offset = 0; // of its head in the stream
-    std::span<const uint8_t> Data;
+    std::span<const uint8_t> Data; // valid until the cursor moves on
 };
+
+// Copies the stream's next bytes, at most size of them, into `into`; 0 at its end.
+using TStreamSource = std::function<size_t(uint8_t* into, size_t size)>;
+
+// Room for the longest record and more: a workbook stream of megabytes passes through it in
+// pieces, never copied whole.
+constexpr size_t kWindowSize = size_t(1) << 17;
 
 // The stream's records one after another; a record cut short ends them.
 class TRecordCursor {
 public:
-    explicit TRecordCursor(std::span<const uint8_t> stream) : m_stream(stream) {}
+    TRecordCursor(TStreamSource source, size_t streamSize)
+        : m_source(std::move(source)), m_window(std::min(streamSize, kWindowSize))
+    {
+    }
 
     std::optional<TRecord> Next()
     {
-        if (m_stream.size() - m_at < kRecordHeadSize)
+        if (!Have(kRecordHeadSize))
             return std::nullopt;
-        const size_t length = Le16(m_stream, m_at + 2);
-        if (m_stream.size() - m_at - kRecordHeadSize < length)
+        const size_t length = Le16(Unread(), 2);
+        if (!Have(kRecordHeadSize + length))
             return std::nullopt;
-        TRecord record{Le16(m_stream, m_at), m_at, m_stream.subspan(m_at + kRecordHeadSize, length)};
+        const std::span<const uint8_t> unread = Unread();
+        TRecord record{Le16(unread, 0), m_base + m_at, unread.subspan(kRecordHeadSize, length)};
         m_at += kRecordHeadSize + length;
         return record;
     }
     // The type of the record that Next gives, 0 at the end.
-    uint16_t PeekType() const { return m_stream.size() - m_at >= kRecordHeadSize ? Le16(m_stream, m_at) : 0; }
+    uint16_t PeekType() { return Have(kRecordHeadSize) ? Le16(Unread(), 0) : 0; }
 
 private:
-    std::span<const uint8_t> m_stream;
+    std::span<const uint8_t> Unread() const { return std::span<const uint8_t>(m_window).subspan(m_at, m_end - m_at); }
+
+    // At least count unread bytes in the window, unless the stream ends before them. Moves
+    // the unread bytes to the window's start.
+    bool Have(size_t count)
+    {
+        if (m_end - m_at >= count)
+            return true;
+        if (count > m_window.size())
+            return false;
+        std::memmove(m_window.data(), m_window.data() + m_at, m_end - m_at);
+        m_base += m_at;
+        m_end -= m_at;
+        m_at = 0;
+        while (m_end < count) {
+            const size_t read = m_source(m_window.data() + m_end, m_window.size() - m_end);
+            if (read == 0)
+                return false;
+            m_end += read;
+        }
+        return true;
+    }
+
+    TStreamSource m_source;
+    std::vector<uint8_t> m_window;
+    size_t m_base = 0; // the stream offset of the window's start
     size_t m_at = 0;
+    size_t m_end = 0;
 };
 
 // Text of the workbook's code page (its CODEPAGE record) as UTF-8, through iconv.
@@ -357,11 +395,12 @@ std::string TSheetScan::UnicodeString(TRecordCursor& records, std::span<const ui
         left -= here;
         if (left == 0 || records.PeekType() != rtContinue)
             break;
-        const std::span<const uint8_t> next = records.Next()->Data;
-        if (next.empty())
+        // The CONTINUE record may be cut short by the stream's end.
+        const std::optional<TRecord> next = records.Next();
+        if (!next || next->Data.empty())
             break;
-        wide = next[0] & 1;
-        part = next.subspan(1);
+        wide = next->Data[0] & 1;
+        part = next->Data.subspan(1);
     }
     return text.Finish();
 }
@@ -426,35 +465,9 @@ std::string SheetName(std::span<const uint8_t> data, int biff, const TCodePageTe
     return text.Finish();
 }
 
-} // namespace
 
-const TExcelCellResult* TExcelSheetResults::Find(uint32_t row, uint16_t column) const
+std::vector<TExcelSheetResults> ScanRecords(TRecordCursor& records)
 {
-    const auto it = std::lower_bound(Cells.begin(), Cells.end(), std::pair(row, column),
-                                     [](const TExcelCellResult& cell, const std::pair<uint32_t, uint16_t>& place) {
-                                         return cell.Row != place.first ? cell.Row < place.first
-                                                                        : cell.Column < place.second;
-                                     });
-    return it != Cells.end() && it->Row == row && it->Column == column ? &*it : nullptr;
-}
-
-std::vector<uint8_t> ExcelRecordStream(std::span<const uint8_t> file)
-{
-    const uint16_t first = Le16(file, 0);
-    if (first == rtBof2 || first == rtBof3 || first == rtBof4)
-        return std::vector<uint8_t>(file.begin(), file.end());
-    std::optional<TOleStorageImage> storage = ReadOleStorage(file.data(), file.size());
-    if (!storage)
-        return {};
-    for (const char* name : {"Workbook", "Book"})
-        if (TOleBytes* stream = storage->Find(name))
-            return std::move(*stream);
-    return {};
-}
-
-std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> stream)
-{
-    TRecordCursor records(stream);
     TCodePageText codePage;
     std::vector<std::pair<size_t, std::string>> listed; // each listed sheet's BOF offset and name
     std::vector<TExcelSheetResults> sheets;
@@ -498,4 +511,78 @@ std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> s
         sheets.back().Name = std::move(sheet.second);
     }
     return sheets;
+}
+
+TStreamSource BytesSource(std::span<const uint8_t> bytes)
+{
+    return [bytes, at = size_t(0)](uint8_t* into, size_t size) mutable {
+        const size_t count = std::min(size, bytes.size() - at);
+        if (count)
+            std::memcpy(into, bytes.data() + at, count);
+        at += count;
+        return count;
+    };
+}
+
+struct TWorkbookStream {
+    std::unique_ptr<TOleStreamReader> Ole; // a compound file's stream
+    TStreamSource Source; // null when the file has no record stream
+    size_t Size = 0;
+};
+
+// The Workbook or Book stream of a compound file, else the file itself when it begins with a
+// BIFF2-4 worksheet.
+TWorkbookStream OpenWorkbookStream(std::span<const uint8_t> file)
+{
+    TWorkbookStream stream;
+    const uint16_t first = Le16(file, 0);
+    if (first == rtBof2 || first == rtBof3 || first == rtBof4) {
+        stream.Source = BytesSource(file);
+        stream.Size = file.size();
+        return stream;
+    }
+    stream.Ole = TOleStreamReader::Open(file, {"Workbook", "Book"});
+    if (!stream.Ole)
+        return stream;
+    TOleStreamReader* ole = stream.Ole.get();
+    stream.Source = [ole](uint8_t* into, size_t size) { return ole->Read(into, size); };
+    stream.Size = ole->Size();
+    return stream;
+}
+
+} // namespace
+
+const TExcelCellResult* TExcelSheetResults::Find(uint32_t row, uint16_t column) const
+{
+    const auto it = std::lower_bound(Cells.begin(), Cells.end(), std::pair(row, column),
+                                     [](const TExcelCellResult& cell, const std::pair<uint32_t, uint16_t>& place) {
+                                         return cell.Row != place.first ? cell.Row < place.first
+                                                                        : cell.Column < place.second;
+                                     });
+    return it != Cells.end() && it->Row == row && it->Column == column ? &*it : nullptr;
+}
+
+std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> stream)
+{
+    TRecordCursor records(BytesSource(stream), stream.size());
+    return ScanRecords(records);
+}
+
+std::vector<uint8_t> ExcelRecordStream(std::span<const uint8_t> file)
+{
+    TWorkbookStream stream = OpenWorkbookStream(file);
+    std::vector<uint8_t> bytes(stream.Size);
+    bytes.resize(stream.Size ? stream.Source(bytes.data(), bytes.size()) : 0);
+    return stream.Ole && stream.Ole->Damaged() ? std::vector<uint8_t>() : bytes;
+}
+
+std::vector<TExcelSheetResults> ScanExcelWorkbook(std::span<const uint8_t> file)
+{
+    TWorkbookStream stream = OpenWorkbookStream(file);
+    if (!stream.Source)
+        return {};
+    TRecordCursor records(std::move(stream.Source), stream.Size);
+    std::vector<TExcelSheetResults> sheets = ScanRecords(records);
+    // As ReadOleStorage, a compound file libgsf calls invalid is not trusted.
+    return stream.Ole && stream.Ole->Damaged() ? std::vector<TExcelSheetResults>() : sheets;
 }

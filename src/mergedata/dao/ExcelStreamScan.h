@@ -32,3 +32,5 @@ std::vector<uint8_t> ExcelRecordStream(std::span<const uint8_t> file);
 // The results of each sheet in the workbook's sheet list (BIFF5 and 8: its BOUNDSHEET
 // records, charts and macro sheets among them; a BIFF2-4 file is one sheet).
 std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> stream);
+// The same for the record stream of a workbook file, read in pieces, never copied whole.
+std::vector<TExcelSheetResults> ScanExcelWorkbook(std::span<const uint8_t> file);
