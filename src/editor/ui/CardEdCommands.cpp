@@ -143,6 +143,8 @@ void TCardEdCommands::PlacePasted(TDroppedObjects pasted)
         Editor()->DropRectShape(std::move(pasted.Shape), at, pasted.Size);
     else
         Editor()->DropObjectList(std::move(pasted.Objects), at);
+    // Whatever the paste was chosen from, the arrow keys move what arrived.
+    Editor()->FocusKeepingScroll();
     Editor()->Changed();
 }
 

@@ -16,6 +16,7 @@
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/GridSetDlg.h"
+#include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/PropEditDlg.h"
 #include "editor/ui/RMEditPropertyDelegate.h"
 #include "editor/ui/SheetEditor.h"
@@ -23,8 +24,10 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/CoordEditor.h"
 #include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ExTabSheet.h"
 #include "foundation/ui/HintDlg.h"
+#include "foundation/ui/MyEdit.h"
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
@@ -45,6 +48,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -677,6 +681,41 @@ TEST_F(MainWindowTest, ATransparentPngFromAFileManagerBecomesATransparentImageIn
     const QImage reopened = face_picture::FacePicture(*Face(), PerMm, faceColour);
     EXPECT_EQ(face_picture::FacePixel(reopened, PerMm, centre), faceColour);
     EXPECT_EQ(face_picture::FacePixel(reopened, PerMm, {box.Left + box.Width() / 6, centre.Y}), qRgb(0, 128, 0));
+}
+
+TEST_F(MainWindowTest, AfterAPasteTheFocusIsOnTheFaceAndTheArrowKeysMoveThePastedObject)
+{
+    NewDesignWithPicture("picture.bmp");
+    Trigger("ActionRectangle");
+    DragOnFace({500, 500}, {2500, 1500});
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->click();
+    ASSERT_TRUE(window->PositionForm()->isVisible());
+    const TPoint inside = Editor().CoordSystem().ToDevice({1500, 1000}, true);
+    QTest::mouseClick(&Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(inside.X, inside.Y));
+    // The offscreen platform activates no window by itself.
+    QApplication::setActiveWindow(window.get());
+    Editor().setFocus();
+    QTest::keyClick(&Editor(), Qt::Key_C, Qt::ControlModifier);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Ctrl+V on the face" : "貼り付け with the focus in 数値指定");
+        if (!byKey) {
+            // The user typed a value into the pop-up, then chose the menu's paste.
+            window->PositionForm()->SizeEdit(TSizeSide::Width)->Edit()->setFocus();
+            ASSERT_NE(QApplication::focusWidget(), &Editor());
+            Trigger("ActionPaste");
+        } else {
+            QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &Editor());
+        TDrawObject* pasted = Face()->Objects[0];
+        ASSERT_TRUE(Editor().GetSelection().Contains(pasted));
+        const TRect before = pasted->GetCoordBox();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_GT(pasted->GetCoordBox().Left, before.Left) << "the arrow key moved the pasted object";
+    }
+    EXPECT_EQ(Face()->Objects.Count(), 3);
 }
 
 TEST(WindowMenuCaptionTest, NumbersThenLettersWithTheTitleAsItIs)
