@@ -3,6 +3,7 @@
 #include "document/character/DrawCharacter.h"
 #include "editor/ObjectClipData.h"
 #include "foundation/StartupConstants.h"
+#include "platform/Rounding.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -21,6 +22,18 @@ const QStringList& ReadablePictureTypes()
 }
 
 } // namespace
+
+TPoint PictureSizeOnFace(const QImage& picture)
+{
+    if (picture.isNull() || picture.dotsPerMeterX() <= 0 || picture.dotsPerMeterY() <= 0)
+        return {};
+    // 100,000 hundredths of a millimetre to the metre.
+    // A resolution of a dot or two a metre gives kilometres; the face's fit makes them smaller.
+    const auto length = [](int pixels, int perMetre) {
+        return ClampToInt32(Round(pixels * 100000.0L / perMetre));
+    };
+    return {length(picture.width(), picture.dotsPerMeterX()), length(picture.height(), picture.dotsPerMeterY())};
+}
 
 bool TDataFlavor::IsOffered(const QMimeData& data) const
 {

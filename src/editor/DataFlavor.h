@@ -53,6 +53,9 @@ public:
     QByteArray Render(const TFlavorObject& source) const override;
 };
 
+// A picture's size at the resolution it carries, in 1/100 mm; (0, 0) when it names none.
+TPoint PictureSizeOnFace(const QImage& picture);
+
 // Pictures: offered as PNG; PNG, BMP and JPEG read through the image readers, which check
 // their data and refuse sizes beyond their allocation limit.
 class TPictureFlavor : public TDataFlavor {

@@ -15,6 +15,19 @@ int32_t PlaceSpan(int32_t centre, int32_t length, int32_t face)
     return ClampToInt32(std::max<int64_t>(first, 0));
 }
 
+// A size larger than the face made smaller, keeping its proportions, until it fits.
+TPoint FittedInto(TPoint size, const TPoint& faceSize)
+{
+    if (size.X <= 0 || size.Y <= 0 || faceSize.X <= 0 || faceSize.Y <= 0)
+        return size;
+    const long double scale = std::min({1.0L, static_cast<long double>(faceSize.X) / size.X,
+                                        static_cast<long double>(faceSize.Y) / size.Y});
+    if (scale >= 1)
+        return size;
+    return {std::min(faceSize.X, ClampToInt32(Round(size.X * scale))),
+            std::min(faceSize.Y, ClampToInt32(Round(size.Y * scale)))};
+}
+
 } // namespace
 
 TRect PlaceDroppedShape(const TPoint& point, const TPoint& faceSize, TPoint size, const TPoint* naturalSize)
@@ -27,6 +40,7 @@ TRect PlaceDroppedShape(const TPoint& point, const TPoint& faceSize, TPoint size
         else
             size.X = ClampToInt32(Round(size.Y * nw / nh));
     }
+    size = FittedInto(size, faceSize);
     const int32_t left = PlaceSpan(point.X, size.X, faceSize.X);
     const int32_t top = PlaceSpan(point.Y, size.Y, faceSize.Y);
     return {left, top, left + size.X, top + size.Y};

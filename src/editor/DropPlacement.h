@@ -6,7 +6,8 @@
 
 // The frame (1/100 mm) of one rectangle-framed object dropped at point with the size it is
 // given; with a natural size it keeps that aspect, shrinking the side that is too long. A
-// natural size with a side of 0 or less has no aspect to keep.
+// natural size with a side of 0 or less has no aspect to keep. A frame larger than the face
+// is made smaller, keeping its proportions, to fit inside it.
 TRect PlaceDroppedShape(const TPoint& point, const TPoint& faceSize, TPoint size, const TPoint* naturalSize);
 
 // The move that brings a list of objects whose boxes span box to point, centred, inside the

@@ -3,6 +3,8 @@
 // what the clipboard's transfer manager provides to the editor. The editor asks it for the
 // data of a drag and for the objects foreign data holds.
 
+#include "platform/Types.h"
+
 #include <QMimeData>
 #include <memory>
 #include <vector>
@@ -16,6 +18,9 @@ class TDrawRectShape;
 // picture from another program), or objects that keep their sizes.
 struct TDroppedObjects {
     std::unique_ptr<TDrawRectShape> Shape;
+    // The shape's own size in 1/100 mm (a picture at its resolution); (0, 0) lets the editor
+    // size it to the view.
+    TPoint Size;
     std::vector<std::unique_ptr<TDrawObject>> Objects;
 };
 

@@ -135,9 +135,14 @@ TDroppedObjects TObjectTransferManager::ReadFlavor(const QMimeData& data, const 
     if (!cls)
         return {};
     std::unique_ptr<TFlavorObject> carried = flavor.Read(data);
+    const auto* picture = dynamic_cast<const TImageFlavorObject*>(carried.get());
+    const TPoint size = picture ? PictureSizeOnFace(picture->Image) : TPoint{};
     std::unique_ptr<TDrawObject> object = CreateDrawObject(*cls);
     object->SetFlavorObject(flavor, carried);
-    return OneObject(std::move(object));
+    TDroppedObjects dropped = OneObject(std::move(object));
+    if (dropped.Shape)
+        dropped.Size = size;
+    return dropped;
 }
 
 TDroppedObjects TObjectTransferManager::ReadShowingErrors(const QMimeData& data, const TDataFlavor& flavor)

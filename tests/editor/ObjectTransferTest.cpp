@@ -351,6 +351,45 @@ TEST_F(TransferTest, AnImageObjectOffersItsOwnPixels)
     EXPECT_NE(dynamic_cast<TDrawIllust*>(pasted.Objects[0].get()), nullptr);
 }
 
+TEST_F(TransferTest, ATransparentImageGoesOutWithAlphaAndItsSizeAndComesBackSo)
+{
+    // Blue and yellow stripes with a white band, the bottom-left pixel white: transparent.
+    QImage stored = Stripes(30, 10);
+    for (int x = 10; x < 20; ++x)
+        for (int y = 0; y < 10; ++y)
+            stored.setPixel(x, y, qRgb(255, 255, 255));
+    stored.setPixel(0, 9, qRgb(255, 255, 255));
+    const struct {
+        bool transparent;
+        QRgb band; // as the PNG has it
+    } cases[] = {{true, qRgba(0, 0, 0, 0)}, {false, qRgb(255, 255, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transparent ? "背景透過" : "opaque");
+        auto image = std::make_unique<TDrawIllust>();
+        image->Frame() = TCoordRect(0, 0, 4950, 1650);
+        image->Illust().SetIllust(IllustFromImage(stored));
+        image->Illust().Transparent = c.transparent;
+        Copy(Objects(std::move(image)));
+        const QImage picture =
+            QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png"), "PNG").convertToFormat(
+                QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(30, 10));
+        EXPECT_EQ(picture.pixel(15, 5), c.band);
+        EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 255);
+        EXPECT_EQ(PictureSizeOnFace(picture), (TPoint{4950, 1650})) << "the object's size in the resolution";
+
+        auto data = new QMimeData();
+        data->setData("image/png", QGuiApplication::clipboard()->mimeData()->data("image/png"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        TDroppedObjects pasted = Manager().Paste();
+        auto* back = dynamic_cast<TDrawIllust*>(pasted.Shape.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(pasted.Size, (TPoint{4950, 1650}));
+        EXPECT_EQ(back->Illust().Transparent, c.transparent);
+        EXPECT_EQ(back->Illust().GetIllust()->GetTransparentColor(), clWhite);
+    }
+}
+
 TEST_F(TransferTest, ImageObjectsTravelWithTheirImagesBetweenProcesses)
 {
     auto shared = IllustFromImage(Stripes(8, 4));

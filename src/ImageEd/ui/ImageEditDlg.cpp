@@ -74,6 +74,34 @@ bool Editable(const std::shared_ptr<I_Illust>& source)
     return true;
 }
 
+// Light and white squares where a picture lets the face show through.
+void PaintCheckers(QPainter& painter, const QRect& area)
+{
+    constexpr int Side = 8;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, Qt::white);
+    for (int y = area.top(); y <= area.bottom(); y += Side)
+        for (int x = area.left() + ((y - area.top()) / Side % 2) * Side; x <= area.right(); x += 2 * Side)
+            painter.fillRect(x, y, Side, Side, QColor(0xCC, 0xCC, 0xCC));
+    painter.restore();
+}
+
+// The picture with every pixel of the key colour made fully transparent.
+QImage KeyedOut(const QImage& picture, TColor key)
+{
+    const TColor rgb = ColorToRGB(key);
+    const QRgb keyRgb = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xFF000000u) == keyRgb)
+                line[x] = 0;
+    }
+    return out;
+}
+
 std::shared_ptr<I_Illust> BitmapIllust(const TBitmap& bitmap)
 {
     std::shared_ptr<I_Illust> illust = NewIllust();
@@ -386,6 +414,7 @@ void TImageEditDlg::resizeEvent(QResizeEvent* event)
 void TImageEditDlg::TakeSource(const std::shared_ptr<I_Illust>& source, TPoint aspect, bool transparent)
 {
     m_source = source;
+    m_transparent = transparent;
     m_transparencyMask.reset();
     if (transparent) {
         if (const std::unique_ptr<TBitmap> mask = source->CreateMask())
@@ -455,9 +484,10 @@ void TImageEditDlg::RebuildPreview()
     m_preview.reset();
     const std::shared_ptr<const TBitmap32> adjusted = m_processor.GetAdjusted();
     const QSize size = FitInto(PreviewBox->contentsRect().size(), adjusted->Image().size());
+    // Smoothing would blend the transparent colour into its neighbours, which then show.
+    const Qt::TransformationMode mode = m_transparent ? Qt::FastTransformation : Qt::SmoothTransformation;
     if (!size.isEmpty())
-        m_preview = TBitmap32::FromImage(
-            adjusted->Image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_preview = TBitmap32::FromImage(adjusted->Image().scaled(size, Qt::IgnoreAspectRatio, mode));
     RebuildRotatedPreview();
 }
 
@@ -480,9 +510,16 @@ void TImageEditDlg::PaintPicture(QPainter& painter)
 {
     if (!m_source)
         return;
-    TCanvas canvas(&painter);
     const TRect display = m_cutter->DisplayRect();
-    m_source->Draw(canvas, display, nullptr, 0, display);
+    if (m_transparent)
+        PaintCheckers(painter, display.ToQRect());
+    TCanvas canvas(&painter);
+    m_source->Draw(canvas, display, nullptr, m_transparent ? RefGraphicDrawTransparent : 0, display);
+}
+
+QImage TImageEditDlg::AsShown(const QImage& picture) const
+{
+    return m_transparent ? KeyedOut(picture, m_processor.GetBackColor()) : picture;
 }
 
 void TImageEditDlg::PaintProcessed(QPainter& painter, const TRect& onScreen)
@@ -490,7 +527,15 @@ void TImageEditDlg::PaintProcessed(QPainter& painter, const TRect& onScreen)
     if (!m_processor.GetSource() || onScreen.IsEmpty())
         return;
     try {
-        painter.drawImage(onScreen.ToQRect(), m_processor.GetAdjusted()->Image());
+        const QRect area = onScreen.ToQRect();
+        const QImage& adjusted = m_processor.GetAdjusted()->Image();
+        if (!m_transparent) {
+            painter.drawImage(area, adjusted);
+            return;
+        }
+        // Keyed at the size shown, not at the picture's own.
+        PaintCheckers(painter, area);
+        painter.drawImage(area, AsShown(adjusted.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     } catch (const Exception&) {
         // Told when the stage was built; the picture shows unprocessed meanwhile.
     }
@@ -506,7 +551,9 @@ void TImageEditDlg::PaintPreview()
     QPainter painter(PreviewBox);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPoint corner(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
-    painter.drawImage(QRect(corner, size), shown->Image());
+    if (m_transparent)
+        PaintCheckers(painter, QRect(corner, size));
+    painter.drawImage(QRect(corner, size), AsShown(shown->Image()));
 }
 
 void TImageEditDlg::OKClicked()

@@ -105,6 +105,9 @@ private:
     void RebuildPreview();
     void RebuildRotatedPreview();
     void PaintPicture(QPainter& painter);
+    // A picture of the editor as the face will show it: with a transparent source the back
+    // colour lets the face through.
+    QImage AsShown(const QImage& picture) const;
     void PaintProcessed(QPainter& painter, const TRect& onScreen);
     void PaintPreview();
     void OKClicked();
@@ -115,6 +118,9 @@ private:
     TPatternSelector* m_patterns = nullptr;
     TImageProcessor m_processor;
     std::shared_ptr<I_Illust> m_source;
+    // The source is drawn transparently: its transparent area and whatever is cut away show
+    // the face, so the pictures show them over checkers.
+    bool m_transparent = false;
     std::unique_ptr<TBitmap1> m_transparencyMask;
     std::unique_ptr<TBitmap32> m_preview;
     std::unique_ptr<TBitmap32> m_rotatedPreview;

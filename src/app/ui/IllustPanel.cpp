@@ -102,8 +102,9 @@ void TIllustPanel::EditImage()
     if (!image || !editor)
         return;
     TPoint aspect{0, 0};
-    // The object keeps its own transparency whatever the editor answers.
-    bool transparent = false;
+    // A picture drawn transparently is edited with its transparent area cut away, so that area
+    // stays transparent in the result; the object keeps its own flag whatever the editor answers.
+    bool transparent = image->Illust().Transparent;
     ReplaceImage(editor->EditIllust(image->Illust().GetIllust(), aspect, transparent), true);
 }
 

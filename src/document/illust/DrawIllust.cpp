@@ -1,11 +1,31 @@
 #include "document/illust/DrawIllust.h"
 
 #include "document/ObjectElements.h"
+#include "document/illust/ImageFlavorObject.h"
 #include "foundation/GraphicsContext.h"
+#include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 RM_DRAW_OBJECT_CLASS_IMPL(TDrawIllust)
+
+namespace {
+
+// The picture's resolution becomes what the object shows it at, so that it arrives with the
+// object's size in millimetres.
+void SetSizeOnFace(QImage& picture, const TCoordRect& frame)
+{
+    const int64_t width = std::abs(int64_t{frame.Right()} - frame.Left());
+    const int64_t height = std::abs(int64_t{frame.Bottom()} - frame.Top());
+    if (width == 0 || height == 0)
+        return;
+    // Frames are in 1/100 mm: 100,000 to the metre.
+    picture.setDotsPerMeterX(std::max(1, ClampToInt32(Round(picture.width() * 100000.0L / width))));
+    picture.setDotsPerMeterY(std::max(1, ClampToInt32(Round(picture.height() * 100000.0L / height))));
+}
+
+} // namespace
 
 TDrawIllust::TDrawIllust() : IllustProperty(std::make_unique<TIllustProperty>()) {}
 
@@ -42,6 +62,8 @@ void TDrawIllust::SetFlavorObject(const TDataFlavor& flavor, std::unique_ptr<TFl
 TFlavorObject* TDrawIllust::GetFlavorObject(const TDataFlavor& flavor, bool& owned)
 {
     std::unique_ptr<TFlavorObject> object = IllustProperty->GetFlavorObject(flavor);
+    if (auto* picture = dynamic_cast<TImageFlavorObject*>(object.get()))
+        SetSizeOnFace(picture->Image, Frame());
     owned = object != nullptr;
     return object.release();
 }

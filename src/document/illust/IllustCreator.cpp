@@ -2,6 +2,8 @@
 
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustPlugins.h"
+#include "platform/Stream.h"
+#include "platform/image/PngCodec.h"
 
 #include <algorithm>
 
@@ -46,9 +48,31 @@ std::unique_ptr<TDrawRectShape> TDrawIllustCreator::MakeObject() const
     return CreateDrawObjectOf<TDrawIllust>();
 }
 
+namespace {
+
+// The pixels of a PNG file; a null image for anything else.
+QImage PngPixels(const AnsiString& path)
+{
+    try {
+        return LoadPngFile(SjisPathToQString(path));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
 std::unique_ptr<TDrawIllust> NewIllustObjectFromFile(const AnsiString& path)
 {
     std::unique_ptr<TDrawIllust> object = CreateDrawObjectOf<TDrawIllust>();
-    object->Illust().LoadFromFile(path);
+    try {
+        object->Illust().LoadFromFile(path);
+    } catch (const std::exception&) {
+        // Designs hold no PNG: one is taken in as a bitmap that keeps its transparency.
+        const QImage png = PngPixels(path);
+        if (png.isNull())
+            throw;
+        object->Illust().SetIllust(IllustFromImage(png));
+    }
     return object;
 }

@@ -44,5 +44,6 @@ T* InsertImageKindAtViewCentre(TCardObject& card, std::shared_ptr<I_Illust> imag
 }
 
 // A new image object showing the image file at path, keeping its aspect; it gets its frame
-// where it is placed (the face editor's drop). The file's load errors pass to the caller.
+// where it is placed (the face editor's drop). A PNG file becomes a bitmap drawn
+// transparently where the PNG is. The file's load errors pass to the caller.
 std::unique_ptr<TDrawIllust> NewIllustObjectFromFile(const AnsiString& path);

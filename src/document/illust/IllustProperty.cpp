@@ -1,10 +1,12 @@
 #include "document/illust/IllustProperty.h"
 
+#include "document/illust/HyperBitmap.h"
 #include "document/illust/ImageFlavorObject.h"
 #include "foundation/BinaryRecords.h"
 #include "platform/image/Bitmap.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +16,66 @@ enum : uint16_t {
     TransparentFlag = 4,
     KeepAspectFlag = 8,
 };
+
+// Pixels less than half covered count as transparent.
+bool IsSeeThrough(QRgb pixel)
+{
+    return qAlpha(pixel) < 128;
+}
+
+bool HasSeeThroughPixels(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return false;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        if (std::any_of(line, line + argb.width(), IsSeeThrough))
+            return true;
+    }
+    return false;
+}
+
+QImage OnWhite(const QImage& picture)
+{
+    QImage pixels(picture.size(), QImage::Format_RGB32);
+    if (pixels.isNull())
+        throw EInvalidGraphic(Sjis("画像のメモリを確保できません"));
+    pixels.fill(Qt::white);
+    QPainter painter(&pixels);
+    painter.drawImage(0, 0, picture);
+    return pixels;
+}
+
+// The picture on white with its transparent pixels in white, the bitmaps' transparent colour
+// where the bottom-left pixel names it: that pixel is made white too, and a white pixel of the
+// picture itself becomes (255, 255, 254) so that it is not taken for transparent.
+QImage KeyedOnWhite(const QImage& picture)
+{
+    QImage pixels = OnWhite(picture);
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* alpha = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (IsSeeThrough(alpha[x]))
+                line[x] = qRgb(255, 255, 255);
+            else if (line[x] == qRgb(255, 255, 255))
+                line[x] = qRgb(255, 255, 254);
+        }
+    }
+    pixels.setPixel(0, pixels.height() - 1, qRgb(255, 255, 255));
+    return pixels;
+}
+
+// The image's pixels with its transparent colour fully transparent.
+QImage TransparentPixels(I_Illust& illust)
+{
+    auto* bitmap = dynamic_cast<THyperBitmap*>(illust.GetGraphic());
+    if (!bitmap || !bitmap->Image())
+        return {};
+    return bitmap->Image()->GetCache(bitmap->GetTransparentColor())->ComposedImage();
+}
 
 } // namespace
 
@@ -131,30 +193,28 @@ std::unique_ptr<TFlavorObject> TIllustProperty::GetFlavorObject(const TDataFlavo
         throw EObjPropertyException("getFlavorObject");
     if (&flavor != PictureFlavor)
         return nullptr;
-    bool owned = false;
-    std::unique_ptr<TGraphic> graphic = m_illust->GetFlavorObject(TImageFlavor::Bitmap, owned);
-    const auto* bitmap = dynamic_cast<const TBitmap*>(graphic.get());
-    if (!bitmap || bitmap->Image().isNull())
-        return nullptr;
     auto picture = std::make_unique<TImageFlavorObject>();
-    picture->Image = bitmap->Image();
+    if (Transparent) {
+        // Other programs know transparency only as alpha.
+        picture->Image = TransparentPixels(*m_illust);
+    } else {
+        bool owned = false;
+        std::unique_ptr<TGraphic> graphic = m_illust->GetFlavorObject(TImageFlavor::Bitmap, owned);
+        if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic.get()))
+            picture->Image = bitmap->Image();
+    }
+    if (picture->Image.isNull())
+        return nullptr;
     return picture;
 }
 
 std::shared_ptr<I_Illust> IllustFromImage(const QImage& picture)
 {
     CheckBitmapSize(picture.width(), picture.height());
-    QImage pixels = picture;
-    if (picture.hasAlphaChannel()) {
-        pixels = QImage(picture.size(), QImage::Format_RGB32);
-        if (pixels.isNull())
-            throw EInvalidGraphic(Sjis("画像のメモリを確保できません"));
-        pixels.fill(Qt::white);
-        QPainter painter(&pixels);
-        painter.drawImage(0, 0, picture);
-    }
+    const bool transparent = HasSeeThroughPixels(picture);
     TBitmap bitmap;
-    bitmap.SetImage(pixels);
+    bitmap.SetImage(transparent ? KeyedOnWhite(picture) : picture.hasAlphaChannel() ? OnWhite(picture) : picture);
+    bitmap.SetTransparent(transparent);
     std::shared_ptr<I_Illust> illust = NewIllust();
     illust->AssignGraphic(bitmap);
     return illust;

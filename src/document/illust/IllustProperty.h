@@ -48,14 +48,15 @@ public:
     // A TImageFlavorObject of the picture flavour becomes a new image (object is cleared);
     // false for anything else.
     bool SetFlavorObject(const TDataFlavor& flavor, std::unique_ptr<TFlavorObject>& object);
-    // The image's pixels; without an image EObjPropertyException "getFlavorObject". The
-    // caller owns the answer; none for other flavours or an image without pixels.
+    // The image's pixels, its transparent colour fully transparent when it is drawn so; without
+    // an image EObjPropertyException "getFlavorObject". The caller owns the answer; none for
+    // other flavours or an image without pixels.
     std::unique_ptr<TFlavorObject> GetFlavorObject(const TDataFlavor& flavor) const;
 
 private:
     std::shared_ptr<I_Illust> m_illust;
 };
 
-// A new image holder with the pixels of picture; transparent pixels of the picture are laid
-// on white, as they would show on a label.
+// A new image holder with the pixels of picture, laid on white. When some pixels are
+// transparent it is a bitmap drawn transparently, with white as its transparent colour.
 std::shared_ptr<I_Illust> IllustFromImage(const QImage& picture);

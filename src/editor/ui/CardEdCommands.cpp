@@ -140,9 +140,11 @@ void TCardEdCommands::PlacePasted(TDroppedObjects pasted)
     const QPoint centre = Editor()->mapFrom(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
     const TPoint at{centre.x(), centre.y()};
     if (pasted.Shape)
-        Editor()->DropRectShape(std::move(pasted.Shape), at);
+        Editor()->DropRectShape(std::move(pasted.Shape), at, pasted.Size);
     else
         Editor()->DropObjectList(std::move(pasted.Objects), at);
+    // Whatever the paste was chosen from, the arrow keys move what arrived.
+    Editor()->FocusKeepingScroll();
     Editor()->Changed();
 }
 

@@ -631,17 +631,19 @@ bool TCardEditor::IsInView(const QPoint& point) const
     return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()).contains(point);
 }
 
-void TCardEditor::DropRectShape(std::unique_ptr<TDrawRectShape> object, const TPoint& point)
+void TCardEditor::DropRectShape(std::unique_ptr<TDrawRectShape> object, const TPoint& point, const TPoint& ownSize)
 {
     if (!m_card || !object)
         return;
     TPoint at;
     CoordSystem().FromDevice(point, true, at);
     const TLabelGeometry g = m_card->GetGeometry();
-    const QWidget* viewport = ScrollBox()->viewport();
-    const QRect visible = rect() & QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-    TPoint size;
-    CoordSystem().FromDevice({visible.width() * 2 / 3, visible.height() * 2 / 3}, false, size);
+    TPoint size = ownSize;
+    if (size.X <= 0 || size.Y <= 0) {
+        const QWidget* viewport = ScrollBox()->viewport();
+        const QRect visible = rect() & QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        CoordSystem().FromDevice({visible.width() * 2 / 3, visible.height() * 2 / 3}, false, size);
+    }
     TPoint natural;
     const bool keeps = object->KeepsAspect(natural);
     const TRect frame = PlaceDroppedShape(at, {g.Width, g.Height}, size, keeps ? &natural : nullptr);

@@ -210,7 +210,9 @@ public:
     void SameChangeProperties(const TDrawObjList& list, const std::vector<const TObjProperty*>& properties);
 
     // --- arriving objects (pixel points of the client area)
-    void DropRectShape(std::unique_ptr<TDrawRectShape> object, const TPoint& point);
+    // The shape gets its own size (1/100 mm) when one is given, else two thirds of the view;
+    // either is made smaller to fit inside the face.
+    void DropRectShape(std::unique_ptr<TDrawRectShape> object, const TPoint& point, const TPoint& ownSize = {});
     void DropObjectList(std::vector<std::unique_ptr<TDrawObject>> objects, const TPoint& point);
     // Drops anywhere on window (the owner's) reach the editor's drop target.
     void InstallDropTarget(QWidget* window);

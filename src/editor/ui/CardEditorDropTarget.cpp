@@ -171,7 +171,7 @@ bool TCardEditorDropTarget::Place(const QMimeData& data, const QPoint& point)
 {
     TDroppedObjects dropped = m_editor->GetObjectTransfer()->Read(data);
     if (dropped.Shape) {
-        m_editor->DropRectShape(std::move(dropped.Shape), {point.x(), point.y()});
+        m_editor->DropRectShape(std::move(dropped.Shape), {point.x(), point.y()}, dropped.Size);
         return true;
     }
     if (dropped.Objects.empty())

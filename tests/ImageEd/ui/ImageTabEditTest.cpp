@@ -11,11 +11,20 @@
 #include "app/ui/IllustPanel.h"
 #include "document/illust/DrawIllust.h"
 #include "foundation/ui/ModalDialog.h"
+#include "foundation/ui/BasicForm.h"
+#include "foundation/ui/MyCheckBox.h"
+#include "foundation/ui/MyImageButton.h"
 #include "foundation/ui/MyScrollBar.h"
+#include "foundation/ui/MySpinEdit.h"
+#include "images/GifFixtures.h"
+#include "platform/Stream.h"
+#include "support/FacePicture.h"
 #include "support/PixelSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 using namespace editor_test;
 
@@ -110,6 +119,89 @@ TEST_F(ImageTabEditTest, AnEditedPictureKeepsTheObjectsTransparency)
     Editor->Undo();
     EXPECT_EQ(Image->Illust().GetIllust(), Original);
     EXPECT_TRUE(Image->Illust().Transparent);
+}
+
+// A GIF of red, green and blue stripes, 40 x 30, with a 10 x 10 hole in the middle in its
+// transparent index, which is black.
+std::shared_ptr<I_Illust> GifWithAHole()
+{
+    giffix::TGifSpec spec;
+    spec.Width = 40;
+    spec.Height = 30;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            spec.Pixels.push_back(x >= 15 && x < 25 && y >= 10 && y < 20 ? 0 : 1 + (x / 4) % 3);
+    spec.Transparent = 0;
+    TMemoryStream stream(giffix::Gif(spec));
+    std::shared_ptr<I_Illust> gif = NewIllust();
+    gif->LoadFromStream(stream);
+    return gif;
+}
+
+// Pixels of pure black: what the hole showed as before.
+int BlackPixels(const QImage& picture, const QRect& area)
+{
+    int black = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            black += (picture.pixel(x, y) | 0xFF000000u) == qRgb(0, 0, 0);
+    return black;
+}
+
+TEST_F(ImageTabEditTest, ATransparentGifKeepsItsHoleThroughEveryEditInBothPicturesAndOnTheFace)
+{
+    TPatternFolder patterns{1};
+    TDrawObjList others;
+    others.Add(R);
+    others.Add(Text);
+    Face->DeleteObjects(others);
+    const struct {
+        const char* what;
+        std::function<void(TImageEditDlg&)> act;
+    } edits[] = {
+        {"トリミング to a shape", [](TImageEditDlg& d) { QTest::mouseClick(d.Patterns()->Button(0), Qt::LeftButton); }},
+        {"モノクローム", [](TImageEditDlg& d) { d.MonoToneCheck->click(); }},
+        {"回転 90", [](TImageEditDlg& d) { d.Right90Btn->click(); }},
+        {"回転 30",
+         [](TImageEditDlg& d) {
+             d.RotationSpin->SetValue(30);
+             d.RotationSpin->OnChange(d.RotationSpin);
+         }},
+    };
+    constexpr int PerMm = 4;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        Image->Frame() = TCoordRect(0, 0, 4000, 3000);
+        Image->Illust().SetIllust(GifWithAHole());
+        ASSERT_TRUE(Image->Illust().Transparent) << "a GIF with a transparent index is drawn transparently";
+        Select({Image});
+        Under->Refresh(&Editor->GetSelection());
+        SetModalHandler([&](QDialog& dialog) {
+            auto* editor = dynamic_cast<TImageEditDlg*>(&dialog);
+            ASSERT_NE(editor, nullptr);
+            editor->show();
+            edit.act(*editor);
+            QApplication::processEvents();
+            // The middle of the crop panel, where the hole is, away from the crop's frame and handles.
+            const QImage crop = editor->EditPanel->grab().toImage();
+            EXPECT_EQ(BlackPixels(crop, QRect(crop.rect().center() - QPoint(15, 15), QSize(30, 30))), 0)
+                << "加工前の画像";
+            EXPECT_EQ(BlackPixels(editor->PreviewBox->grab().toImage(), editor->PreviewBox->contentsRect()), 0)
+                << "加工後の画像";
+            SaveTestPicture(editor->grab().toImage(), QStringLiteral("image-editor-transparent-gif"));
+            editor->OKBtn->click();
+        });
+        Control<QPushButton>("IllustEffectBtn")->click();
+        ASSERT_NE(Image->Illust().GetIllust()->GetFormatCode(), ImageFormatGIF) << "edited";
+        EXPECT_TRUE(Image->Illust().Transparent);
+        const QImage face = face_picture::FacePicture(*Face, PerMm);
+        const TCoordRect frame = Image->Frame();
+        const TPoint centre{(frame.Left() + frame.Right()) / 2, (frame.Top() + frame.Bottom()) / 2};
+        EXPECT_EQ(face_picture::FacePixel(face, PerMm, centre), qRgb(255, 255, 255)) << "the hole shows the face";
+        EXPECT_NE(face_picture::FacePixel(face, PerMm, {centre.X + 700, centre.Y}), qRgb(255, 255, 255))
+            << "the picture around it";
+        EXPECT_EQ(BlackPixels(face, face.rect()), 0);
+    }
 }
 
 TEST(ShippedPatternsTest, ADozenWhiteShapesOnBlackSortedByName)

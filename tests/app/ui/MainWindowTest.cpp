@@ -16,6 +16,7 @@
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/CardViewer.h"
 #include "editor/ui/GridSetDlg.h"
+#include "editor/ui/PopupPositionEditForm.h"
 #include "editor/ui/PropEditDlg.h"
 #include "editor/ui/RMEditPropertyDelegate.h"
 #include "editor/ui/SheetEditor.h"
@@ -23,11 +24,14 @@
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/CoordEditor.h"
 #include "foundation/ui/ExPageControl.h"
+#include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ExTabSheet.h"
 #include "foundation/ui/HintDlg.h"
+#include "foundation/ui/MyEdit.h"
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/FacePicture.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
@@ -44,6 +48,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -375,7 +380,7 @@ TEST_F(MainWindowTest, DroppedFilesThatAreNoImagesBecomeEmbeddedPackages)
     } drops[] = {
         {"notes.txt", "first\nsecond\n", false, 1.0},
         {"manual.pdf", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n", false, 1.0},
-        {"picture.png", QByteArray(), false, 2.0}, // designs hold no PNG images: it shows itself
+        {"picture.png", QByteArray(), true, 0}, // designs hold no PNG: taken in as a bitmap
         {"picture.bmp", QByteArray(), true, 0},
     };
     for (const auto& drop : drops) {
@@ -409,7 +414,8 @@ TEST_F(MainWindowTest, DroppedFilesThatAreNoImagesBecomeEmbeddedPackages)
     Trigger("ActionCloseFile");
     ASSERT_TRUE(window->OpenSheetFile(QStringToSjis(file)));
     ASSERT_EQ(Face()->Objects.Count(), 4);
-    for (int i = 1; i < 4; ++i) {
+    // The newest first: the two pictures, then the packages.
+    for (int i = 2; i < 4; ++i) {
         SCOPED_TRACE(drops[3 - i].name);
         const auto& ole = dynamic_cast<const TDrawOleObject&>(*Face()->Objects[i]);
         const TOleBytes& kept = ole.Ole().GetItem()->StorageBytes();
@@ -630,6 +636,86 @@ TEST_F(MainWindowTest, FilesDroppedFromAFileManagerOpenOrGoOntoTheFace)
             window->OpenSheetList()->SetCurrentSheet(base);
         }
     }
+}
+
+TEST_F(MainWindowTest, ATransparentPngFromAFileManagerBecomesATransparentImageInsideTheFace)
+{
+    NewDesignWithPicture("picture.bmp");
+    // Green with a transparent hole in its middle third.
+    QImage png(300, 240, QImage::Format_ARGB32);
+    png.fill(qRgba(0, 128, 0, 255));
+    for (int y = 80; y < 160; ++y)
+        for (int x = 100; x < 200; ++x)
+            png.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const QString path = Path(QStringLiteral("hole.png"));
+    ASSERT_TRUE(png.save(path));
+    // Zoomed out, two thirds of the view are more than the face.
+    Trigger("ActionZoomOut");
+    Trigger("ActionZoomOut");
+    const QPoint at = Editor().mapTo(window.get(), QPoint(Editor().width() / 2, Editor().height() / 2));
+    DropUrls(*window, at, {path}, false);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u' ').toStdString();
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    const auto* image = dynamic_cast<const TDrawIllust*>(Face()->Objects[0]);
+    ASSERT_NE(image, nullptr) << "an image object, not an embedded package";
+    EXPECT_TRUE(image->Illust().Transparent);
+    EXPECT_EQ(image->NaturalSize(), (TPoint{300, 240}));
+    const TRect box = image->GetCoordBox();
+    const TLabelGeometry g = Face()->GetGeometry();
+    EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Right <= g.Width && box.Bottom <= g.Height)
+        << box.Left << "," << box.Top << " - " << box.Right << "," << box.Bottom << " on " << g.Width << " x " << g.Height;
+    EXPECT_NEAR(double(box.Width()) / box.Height(), 300.0 / 240.0, 0.01);
+    constexpr int PerMm = 4;
+    const QRgb faceColour = qRgb(255, 255, 200);
+    const QImage face = face_picture::FacePicture(*Face(), PerMm, faceColour);
+    const TPoint centre{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+    EXPECT_EQ(face_picture::FacePixel(face, PerMm, centre), faceColour) << "the hole shows the face";
+    EXPECT_EQ(face_picture::FacePixel(face, PerMm, {box.Left + box.Width() / 6, centre.Y}), qRgb(0, 128, 0));
+
+    // Saved and opened again, the picture keeps its transparent hole.
+    saveNames.push_back(QStringLiteral("hole.PMD"));
+    Trigger("ActionSaveFile");
+    Trigger("ActionCloseFile");
+    ASSERT_TRUE(window->OpenSheetFile(QStringToSjis(Path(QStringLiteral("hole.PMD")))));
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    const QImage reopened = face_picture::FacePicture(*Face(), PerMm, faceColour);
+    EXPECT_EQ(face_picture::FacePixel(reopened, PerMm, centre), faceColour);
+    EXPECT_EQ(face_picture::FacePixel(reopened, PerMm, {box.Left + box.Width() / 6, centre.Y}), qRgb(0, 128, 0));
+}
+
+TEST_F(MainWindowTest, AfterAPasteTheFocusIsOnTheFaceAndTheArrowKeysMoveThePastedObject)
+{
+    NewDesignWithPicture("picture.bmp");
+    Trigger("ActionRectangle");
+    DragOnFace({500, 500}, {2500, 1500});
+    ASSERT_EQ(Face()->Objects.Count(), 1);
+    window->findChild<QToolButton*>(QStringLiteral("PositionWidthSizeBtn"))->click();
+    ASSERT_TRUE(window->PositionForm()->isVisible());
+    const TPoint inside = Editor().CoordSystem().ToDevice({1500, 1000}, true);
+    QTest::mouseClick(&Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(inside.X, inside.Y));
+    // The offscreen platform activates no window by itself.
+    QApplication::setActiveWindow(window.get());
+    Editor().setFocus();
+    QTest::keyClick(&Editor(), Qt::Key_C, Qt::ControlModifier);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Ctrl+V on the face" : "貼り付け with the focus in 数値指定");
+        if (!byKey) {
+            // The user typed a value into the pop-up, then chose the menu's paste.
+            window->PositionForm()->SizeEdit(TSizeSide::Width)->Edit()->setFocus();
+            ASSERT_NE(QApplication::focusWidget(), &Editor());
+            Trigger("ActionPaste");
+        } else {
+            QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &Editor());
+        TDrawObject* pasted = Face()->Objects[0];
+        ASSERT_TRUE(Editor().GetSelection().Contains(pasted));
+        const TRect before = pasted->GetCoordBox();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_GT(pasted->GetCoordBox().Left, before.Left) << "the arrow key moved the pasted object";
+    }
+    EXPECT_EQ(Face()->Objects.Count(), 3);
 }
 
 TEST(WindowMenuCaptionTest, NumbersThenLettersWithTheTitleAsItIs)

@@ -17,6 +17,7 @@
 #include "editor/ui/CardEdCommands.h"
 #include "editor/ui/CardEdContextMenu.h"
 #include "platform/MessageService.h"
+#include "support/FacePicture.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -225,6 +227,99 @@ TEST_F(CommandTest, CutThenPasteBringsTheObjectBackInTheMiddleOfTheView)
     Editor->Undo();
     Editor->Undo();
     EXPECT_TRUE(Face->Objects.Contains(R1));
+}
+
+// A green picture of w x h pixels at the resolution, with a transparent hole in its middle
+// third.
+QImage PictureWithAHole(int w, int h, int dotsPerMetre)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 128, 0, 255));
+    for (int y = h / 3; y < h * 2 / 3; ++y)
+        for (int x = w / 3; x < w * 2 / 3; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+}
+
+void PutPng(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    auto* data = new QMimeData();
+    data->setData("image/png", bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+TEST_F(CommandTest, APastedPictureKeepsItsSizeAndItsTransparencyAndFitsTheFace)
+{
+    const struct {
+        const char* what;
+        std::function<void(CommandTest&)> put;
+        bool special; // 形式を選択して貼り付け, choosing PNG
+        TPoint size;
+    } cases[] = {
+        {"a transparent picture of the program 49.5 x 37 mm, cut",
+         [](CommandTest& t) {
+             auto image = std::make_unique<TDrawIllust>();
+             image->Frame() = TCoordRect(1000, 500, 5950, 4200);
+             image->Illust().SetIllust(IllustFromImage(PictureWithAHole(198, 148, 0)));
+             t.Face->AddObject(std::move(image));
+             t.Editor->ClearSelection();
+             t.Editor->AddSelection(t.Face->Objects[0]);
+             t.Editor->Cut();
+         },
+         true, {4950, 3700}},
+        {"another program's PNG at 300 dpi", [](CommandTest&) { PutPng(PictureWithAHole(600, 300, 11811)); }, false,
+         {5080, 2540}},
+        {"the same chosen in 形式を選択して貼り付け", [](CommandTest&) { PutPng(PictureWithAHole(600, 300, 11811)); },
+         true, {5080, 2540}},
+        {"a picture larger than the face, made smaller to fit",
+         [](CommandTest&) { PutPng(PictureWithAHole(2000, 1000, 3780)); }, false, {8480, 4240}},
+    };
+    int chosen = 0;
+    ObjectTransferManager().SetPasteSpecialChooser([&](const std::vector<const TDataFlavor*>& entries) {
+        ++chosen;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->FormatName() == "PNG")
+                return static_cast<int>(i);
+        return -1;
+    });
+    constexpr int PerMm = 4;
+    const QRgb faceColour = qRgb(255, 255, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor->ClearSelection();
+        TDrawObjList all;
+        for (TDrawObject* object : Face->Objects)
+            all.Add(object);
+        Face->DeleteObjects(all);
+        c.put(*this);
+        chosen = 0;
+        if (c.special)
+            Editor->PasteSpecial();
+        else
+            Editor->Paste();
+        EXPECT_EQ(chosen, c.special ? 1 : 0);
+        ASSERT_EQ(Face->Objects.Count(), 1);
+        auto* image = dynamic_cast<TDrawIllust*>(Face->Objects[0]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Illust().Transparent);
+        const TRect box = image->Frame().AsRect();
+        EXPECT_NEAR(box.Width(), c.size.X, 3);
+        EXPECT_NEAR(box.Height(), c.size.Y, 3);
+        const TLabelGeometry g = Face->GetGeometry();
+        EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Right <= g.Width && box.Bottom <= g.Height) << "on the face";
+        const QImage face = face_picture::FacePicture(*Face, PerMm, faceColour);
+        const TPoint centre{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+        EXPECT_EQ(face_picture::FacePixel(face, PerMm, centre), faceColour) << "the hole shows the face";
+        EXPECT_EQ(face_picture::FacePixel(face, PerMm, {box.Left + box.Width() / 6, centre.Y}), qRgb(0, 128, 0));
+    }
+    EXPECT_TRUE(Messages->Shown.empty());
+    ObjectTransferManager().SetPasteSpecialChooser({});
 }
 
 TEST_F(CommandTest, APasteWithAnEmptyClipboardDoesNothing)

@@ -44,9 +44,10 @@ TEST_F(DropTest, AForeignShapeIsSizedToTheViewAndCentredOnTheDropPoint)
     ASSERT_EQ(Face->Objects.Count(), 6);
     auto* added = dynamic_cast<TDrawRectangle*>(Face->Objects[0]);
     ASSERT_NE(added, nullptr);
-    // Two thirds of the 560 x 400 pixels in view, 373 x 266 pixels, are 5968 x 4256; centred
-    // on the point it would start above the face, so it starts at the face's top.
-    EXPECT_EQ(added->GetCoordBox(), (TRect{1016, 0, 6984, 4256}));
+    // Two thirds of the 560 x 400 pixels in view, 373 x 266 pixels, are 5968 x 4256, higher
+    // than the face's 4240: made smaller in proportion, 5946 x 4240. Centred on the point it
+    // would start above the face, so it starts at the face's top.
+    EXPECT_EQ(added->GetCoordBox(), (TRect{1027, 0, 6973, 4240}));
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(Editor->CurrentOperator(), nullptr);
 }
