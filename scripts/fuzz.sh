@@ -3,8 +3,9 @@
 # runs each for SECONDS seconds, starting from the seeds the program's writers make.
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]   (all targets when none are named)
 # FUZZ_JOBS=N runs N targets at once (default 1); BUILD_JOBS=N limits the build's compile jobs;
-# FUZZ_NO_BUILD=1 skips set-up and build
-# (for a second run beside one that is still going).
+# FUZZ_NO_BUILD=1 skips set-up and build (for a second run beside one that is still going);
+# FUZZ_TIMEOUT=S is the seconds one input may take (3: a database seed takes a second on a busy
+# machine).
 # Per target it prints the executions, the coverage and whether anything was found; a
 # finding is left in fuzz-build/artifacts/<target>/ to be kept under fuzz/regressions/.
 set -euo pipefail
@@ -40,9 +41,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_target() {
   local t=$1 corpus="$BUILD/corpus/$1" artifacts="$BUILD/artifacts/$1" log="$BUILD/fuzz-$1.log" rc
   mkdir -p "$corpus" "$artifacts"
+  # libgsf leaks inside gsf_infile_msole_new (fuzz/lsan.supp); GLib keeps no frame pointers, so
+  # only the slow unwinder sees that frame in the leak's stack.
+  local asan=$ASAN_OPTIONS
+  case $t in excel_stream | ole_stream) asan=$asan:fast_unwind_on_malloc=0 ;; esac
   set +e
-  QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_PER_TARGET" \
-    -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+  ASAN_OPTIONS=$asan QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_PER_TARGET" \
+    -timeout="${FUZZ_TIMEOUT:-3}" -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"$log" 2>&1
   rc=$?
   set -e
