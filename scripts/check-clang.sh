@@ -12,6 +12,9 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # Each set of flags reads the standard and Qt headers from a header precompiled once; ccache
 # caches the checks that read it only with these.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# The prelude is precompiled from standard input (cmake/ClangCheck.cmake), which ccache's
+# preprocessor pass cannot read again; the checks' depfiles name every header instead.
+export CCACHE_DEPEND=1
 mkdir -p "$OUT_DIR"
 launcher=$(command -v ccache || true)
 cmake -DBUILD_DIR="$BUILD_DIR" -DOUT_DIR="$OUT_DIR" -DLAUNCHER="$launcher" -P cmake/ClangCheck.cmake
