@@ -3,6 +3,7 @@
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustPlugins.h"
 #include "platform/Stream.h"
+#include "platform/image/Bitmap.h"
 #include "platform/image/PngCodec.h"
 
 #include <algorithm>
@@ -50,11 +51,14 @@ std::unique_ptr<TDrawRectShape> TDrawIllustCreator::MakeObject() const
 
 namespace {
 
-// The pixels of a PNG file; a null image for anything else.
+// The pixels of a PNG file; a null image for anything else. A PNG too large for any bitmap says
+// so, as the other formats do.
 QImage PngPixels(const AnsiString& path)
 {
     try {
         return LoadPngFile(SjisPathToQString(path));
+    } catch (const EImageTooLarge&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }

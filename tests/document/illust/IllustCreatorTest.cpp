@@ -7,9 +7,12 @@
 #include "document/illust/FitRectToImage.h"
 #include "document/illust/IllustCreator.h"
 #include "document/illust/IllustPlugins.h"
+#include "platform/image/Bitmap.h"
 #include "platform/image/ImageFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace fixtures;
@@ -175,6 +178,13 @@ TEST_F(IllustCreatorTest, AnObjectFromAFile)
     EXPECT_TRUE(object->KeepAspectFlag());
     EXPECT_ANY_THROW(NewIllustObjectFromFile(QStringToSjis(dir.filePath(QStringLiteral("bad.jpg")))));
     EXPECT_ANY_THROW(NewIllustObjectFromFile(QStringToSjis(dir.filePath(QStringLiteral("none.jpg")))));
+
+    // A PNG dropped as a picture: one wider than any bitmap is too large, not of an unknown kind.
+    const QString wide = dir.filePath(QStringLiteral("横長.png"));
+    QImage wideImage(MaxBitmapSide + 1, 1, QImage::Format_ARGB32);
+    wideImage.fill(Qt::transparent);
+    ASSERT_TRUE(wideImage.save(wide, "PNG"));
+    EXPECT_EQ(Utf8MessageOf([&] { NewIllustObjectFromFile(QStringToSjis(wide)); }), "画像が大きすぎます");
 
     TIllustProperty property;
     property.LoadFromFile(QStringToSjis(path));
