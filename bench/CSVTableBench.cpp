@@ -107,9 +107,5 @@ BENCHMARK(RefuseTenMillionRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintPeakResidentMemory();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrintPeakMemory(argc, argv);
 }

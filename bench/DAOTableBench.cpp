@@ -221,9 +221,5 @@ int main(int argc, char** argv)
     WriteDbf();
     WriteXls();
     WriteMdb();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintPeakResidentMemory();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrintPeakMemory(argc, argv);
 }

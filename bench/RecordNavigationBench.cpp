@@ -50,9 +50,5 @@ BENCHMARK(NumbersOnDemand)->Arg(1000)->Arg(kMaxMergeRecords)->Arg(10000000)->Uni
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintPeakResidentMemory();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAndPrintPeakMemory(argc, argv);
 }
