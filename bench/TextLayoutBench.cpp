@@ -1,5 +1,6 @@
 // Laying out and drawing one 20-character line with the installed fonts, straight and on an
-// arc.
+// arc; and one long line of an address list pasted into one text object, whose time per
+// character stays the same at any length.
 
 #include "document/text/CharDrawing.h"
 #include "document/text/FanShapedCharDrawing.h"
@@ -64,6 +65,59 @@ void DrawLine(benchmark::State& state)
     }
 }
 BENCHMARK(DrawLine)->Arg(0)->Arg(1);
+
+// Addresses of mixed kanji, kana, digits and Latin letters, one after the other on one line at
+// 10 pt, as many characters as asked.
+TCharDrawing LongLine(size_t characters)
+{
+    static const char* const addresses[] = {"東京都千代田区丸の内１－２－３ ", "Osaka-shi Kita-ku 4-5-6, ",
+                                            "名古屋市中区栄三丁目１５番３３号、", "Sapporo 060-0001. "};
+    QString text;
+    for (size_t k = 0; static_cast<size_t>(text.size()) < characters; ++k)
+        text += QString::fromUtf8(addresses[k % 4]);
+    TCharDrawing d;
+    d.FontName = Sjis("ＭＳ ゴシック");
+    d.CharHeight = -10 * 0.3527763888888889L;
+    d.Lines = {QStringToSjis(text.left(static_cast<qsizetype>(characters)))};
+    return d;
+}
+
+void SetPerCharacter(benchmark::State& state, size_t characters)
+{
+    state.counters["per_character"] = benchmark::Counter(
+        static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A 60 x 10 mm text object at 600 dpi.
+void LayoutLongLine(benchmark::State& state)
+{
+    const auto characters = static_cast<size_t>(state.range(0));
+    const TCharDrawing line = LongLine(characters);
+    const TRect box = Rect(0, 0, 1417, 236);
+    TNullDevice device;
+    for (auto _ : state) {
+        TCharDrawing d = line;
+        d.Draw(TFloatPoint{600, 600}, ScreenCharMeasurer(), device, box, box);
+    }
+    SetPerCharacter(state, characters);
+}
+BENCHMARK(LayoutLongLine)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The same object drawn on a screen page at 96 dpi: the characters beyond the frame are clipped.
+void DrawLongLine(benchmark::State& state)
+{
+    const auto characters = static_cast<size_t>(state.range(0));
+    const TCharDrawing line = LongLine(characters);
+    QImage image(400, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const TRect box = Rect(0, 0, 227, 38);
+    for (auto _ : state) {
+        TCharDrawing d = line;
+        d.Draw(TFloatPoint{96, 96}, painter, box, box);
+    }
+    SetPerCharacter(state, characters);
+}
+BENCHMARK(DrawLongLine)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void LayoutArcLine(benchmark::State& state)
 {

@@ -40,7 +40,8 @@ public:
     // Raises ECharDrawingError "CreateFontIndirect Error" when no font can be made.
     virtual void SelectFont(const TCharFont& font) = 0;
     // False when the extent cannot be measured. An extent too large for the context is
-    // answered as 32767.
+    // answered as 32767. Below that, extents add up: a text measures as the sum of its
+    // characters, so the layout measures each character once and adds.
     virtual bool GetTextExtent(const AnsiString& text, TTextExtent& extent) = 0;
 };
 

@@ -148,10 +148,10 @@ TLine SubLine(const TLine& line, size_t from, size_t to)
 }
 
 // The text as measured: each upright group stands as one "○".
-AnsiString UnitsForm(const TLine& line, size_t from = 0)
+AnsiString UnitsForm(const TLine& line)
 {
     AnsiString out;
-    for (size_t i = from; i < line.Units.size(); ++i)
+    for (size_t i = 0; i < line.Units.size(); ++i)
         out += line.Units[i].Group ? Circle() : line.Units[i].Text;
     return out;
 }
@@ -274,7 +274,30 @@ private:
     {
         return Extent(text).Cy / static_cast<long double>(m_r);
     }
-    long double UnitsWidth(const TLine& line, size_t from = 0) { return Width(UnitsForm(line, from)); }
+    long double UnitsWidth(const TLine& line) { return Width(UnitsForm(line)); }
+    // Running sums of the units' measured advances (logical units): entry i is the advance of
+    // the first i units. The measuring context's extents add up, so the width of any run of
+    // units is the difference of two entries, each unit measured once.
+    std::vector<int64_t> Advances(const TLine& line)
+    {
+        std::vector<int64_t> sums(line.Units.size() + 1, 0);
+        for (size_t i = 0; i < line.Units.size(); ++i)
+            sums[i + 1] = sums[i] + Extent(line.Units[i].Group ? Circle() : line.Units[i].Text).Cx;
+        return sums;
+    }
+    // The width of the units [from, to), failing as a measurement of their text would.
+    long double RunWidth(const std::vector<int64_t>& sums, size_t from, size_t to) const
+    {
+        const int64_t cx = sums[to] - sums[from];
+        if (cx >= ExtentLimit)
+            Fail("Unit Over");
+        return cx / static_cast<long double>(m_r);
+    }
+    // The width of the units after the first 'from'.
+    long double RestWidth(const std::vector<int64_t>& sums, size_t from) const
+    {
+        return RunWidth(sums, from, sums.size() - 1);
+    }
     long double Intervals(const TLine& line) const
     {
         return m_d.CharInterval * std::max<long double>(0, static_cast<long double>(line.Units.size()) - 1);
@@ -680,14 +703,14 @@ std::vector<TLine> TCharLayout::Break(const TLine& paragraph)
         pieces.push_back(TLine{});
         return pieces;
     }
+    const std::vector<int64_t> sums = Advances(paragraph);
     size_t pos = 0;
     const size_t count = paragraph.Units.size();
     while (pos < count) {
         size_t end = count; // exclusive end of the piece
         size_t fitting = 0;
         for (size_t i = pos; i < count; ++i) {
-            TLine prefix = SubLine(paragraph, pos, i + 1);
-            long double width = UnitsWidth(prefix) + m_d.CharInterval * static_cast<long double>(i - pos);
+            long double width = RunWidth(sums, pos, i + 1) + m_d.CharInterval * static_cast<long double>(i - pos);
             if (width <= m_L) {
                 ++fitting;
                 continue;
@@ -712,7 +735,8 @@ void TCharLayout::DrawAlignedFree(const TLine& line, long double cross)
     if (n == 0)
         return;
     const long double ci = m_d.CharInterval;
-    long double c = UnitsWidth(line) + (n - 1) * ci;
+    const std::vector<int64_t> sums = Advances(line);
+    long double c = RestWidth(sums, 0) + (n - 1) * ci;
     long double start = 0;
     if (m_d.CharShift == csCenter)
         start = (m_L - c) / 2;
@@ -724,7 +748,7 @@ void TCharLayout::DrawAlignedFree(const TLine& line, long double cross)
     for (size_t i = 0; i < line.Units.size(); ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < line.Units.size())
-            pos = (start + c) - (UnitsWidth(line, i + 1) + (n - 2) * ci);
+            pos = (start + c) - (RestWidth(sums, i + 1) + (n - 2) * ci);
         --n;
     }
 }
@@ -735,13 +759,15 @@ void TCharLayout::DrawDistributedFree(const TLine& line, long double cross)
     if (n == 0)
         return;
     DrawUnderline(0, m_L, cross);
-    long double gap = n < 2 ? 0 : (m_L - UnitsWidth(line)) / (n - 1);
+    // One unit of one character is placed without being measured.
+    const std::vector<int64_t> sums = n < 2 ? std::vector<int64_t>{} : Advances(line);
+    long double gap = n < 2 ? 0 : (m_L - RestWidth(sums, 0)) / (n - 1);
     long double lineHeight = line.LongestGroup > 0 ? TextHeight(UnitsForm(line)) : 0;
     long double pos = 0;
     for (size_t i = 0; i < line.Units.size(); ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < line.Units.size())
-            pos = m_L - (UnitsWidth(line, i + 1) + (n - 2) * gap);
+            pos = m_L - (RestWidth(sums, i + 1) + (n - 2) * gap);
         --n;
     }
 }
@@ -927,7 +953,8 @@ void TCharLayout::DrawAlignedFit(const TLine& line, long double x, long double c
     if (count == 0)
         return;
     long double n = static_cast<long double>(count);
-    long double c = (n - 1) * x + UnitsWidth(line) * m_F;
+    const std::vector<int64_t> sums = Advances(line);
+    long double c = (n - 1) * x + RestWidth(sums, 0) * m_F;
     long double end = c;
     if (m_d.CharShift == csCenter)
         end = m_L - (m_L - c) / 2;
@@ -940,7 +967,7 @@ void TCharLayout::DrawAlignedFit(const TLine& line, long double x, long double c
     for (size_t i = 0; i < count; ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < count)
-            pos = end - x * (n - 2) - UnitsWidth(line, i + 1) * m_F;
+            pos = end - x * (n - 2) - RestWidth(sums, i + 1) * m_F;
         n -= 1;
     }
 }
@@ -951,7 +978,8 @@ void TCharLayout::DrawDistributedFit(const TLine& line, long double cross)
     if (count == 0)
         return;
     long double n = static_cast<long double>(count);
-    long double free = m_L - UnitsWidth(line) * m_F;
+    const std::vector<int64_t> sums = Advances(line);
+    long double free = m_L - RestWidth(sums, 0) * m_F;
     long double gap = count > 1 ? free / (n - 1) : 0;
     long double pos = count == 1 ? free / 2 : 0;
     DrawUnderline(0, m_L, cross);
@@ -959,7 +987,7 @@ void TCharLayout::DrawDistributedFit(const TLine& line, long double cross)
     for (size_t i = 0; i < count; ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < count)
-            pos = m_L - (n - 2) * gap - UnitsWidth(line, i + 1) * m_F;
+            pos = m_L - (n - 2) * gap - RestWidth(sums, i + 1) * m_F;
         n -= 1;
     }
 }

@@ -172,6 +172,91 @@ TEST(CharLayoutTest, Table)
     }
 }
 
+// Proportional metrics (at an em of 8 mm: "i", "l", ".", ",", " " and "1" are 20 units, "W",
+// "M" and "m" 60, "。", "、" and "，" 40, other single bytes 40 and double bytes 80), so that
+// each place depends on the widths of the characters before and after it.
+const TLayoutCase ProportionalCases[] = {
+    {"mixed letters and kana, left", "Wil あ.mい", -8, 0, 0, 0, csLeft, csTop, false, false, false, false,
+     false, 0, 1000, 300, "W@0,0 i@60,0 l@80,0 あ@120,0 .@200,0 m@220,0 い@280,0"},
+    {"centred with an interval", "Wil あ.mい", -8, 0, 0.7, 0, csCenter, csTop, false, false, false, false,
+     false, 0, 1000, 300, "W@296,0 i@363,0 l@390,0 あ@444,0 .@530,0 m@557,0 い@624,0"},
+    {"right aligned", "Wil あ.mい", -8, 0, 0, 0, csRight, csTop, false, false, false, false, false, 0, 1000,
+     300, "W@640,0 i@700,0 l@720,0 あ@760,0 .@840,0 m@860,0 い@920,0"},
+    {"distributed", "Wil あ.mい", -8, 0, 0, 0, csInterval, csTop, false, false, false, false, false, 0, 1000,
+     300, "W@0,0 i@151,0 l@263,0 あ@486,0 .@657,0 m@769,0 い@920,0"},
+    {"wrap: '。' and ',' past the line end take the last character along", "Mailあい。うlえ,M", -8, 0, 0, 0,
+     csLeft, csTop, false, true, false, false, false, 0, 300, 400,
+     "M@0,0 a@80,0 i@140,0 l@180,0 あ@220,0 い@0,80 。@107,80 う@173,80 l@280,80 え@0,160 ,@80,160 M@100,160"},
+    {"wrap with an interval, centred", "Wil あ.mいう、えお", -8, 0, 0.5, 0, csCenter, csTop, false, true, false,
+     false, false, 0, 300, 400,
+     "W@0,0 i@76,0 l@112,0 あ@184,0 .@280,0 m@0,80 い@73,80 う@167,80 、@260,80 え@68,160 お@152,160"},
+    {"wrap, distributed", "あいiうMえおか、", -8, 0, 0, 0, csInterval, csTop, false, true, false, false, false,
+     0, 300, 400, "あ@0,0 い@93,0 i@187,0 う@220,0 M@0,80 え@100,80 お@220,80 か@0,160 、@260,160"},
+    {"wrap: where only the mark would fit, both go", "W。あ", -8, 0, 0, 0, csLeft, csTop, false, true, false,
+     false, false, 0, 70, 400, "W@0,0 。@30,0 あ@0,80"},
+    {"wrap, vertical, with an upright group", "あ12い。うえお", -8, 0, 0, 0, csLeft, csTop, true, true, false,
+     false, true, 0, 400, 250, "あ@400,0 12@330,125 い@320,0 。@320,105 う@320,170 え@240,0 お@240,80"},
+    {"fit to frame", "Wil あ.m|いう", 0, 0, 0, 0, csLeft, csTop, false, false, true, false, false, 0, 500, 200,
+     "W@0,0 i@107,0 l@143,0 あ@214,0 .@357,0 m@393,0 い@0,100 う@143,100"},
+    {"fit to frame, centred, with an interval", "Wil あ.m|いう", 0, 0, 0.3, 0, csCenter, csTop, false, false,
+     true, false, false, 0, 500, 200, "W@0,0 i@106,0 l@144,0 あ@218,0 .@359,0 m@397,0 い@111,100 う@251,100"},
+    {"fit to frame keeping the ratio", "Wil あ|いうえお.", 0, 0, 0, 0, csRight, csTop, false, false, true, true,
+     false, 0, 500, 200, "W@206,0 i@292,0 l@328,0 あ@400,0 い@0,100 う@119,100 え@237,100 お@356,100 .@475,100"},
+};
+
+TEST(CharLayoutTest, ProportionalBreaksAndPlaces)
+{
+    for (const TLayoutCase& c : ProportionalCases) {
+        SCOPED_TRACE(c.Why);
+        TCharDrawing d = MakeDrawing(c);
+        TProportionalCharMeasurer measurer;
+        TFakeCharDevice device;
+        d.Draw(TenPerMM, measurer, device, Rect(0, 0, c.BoxW, c.BoxH), Rect(0, 0, c.BoxW, c.BoxH));
+        EXPECT_EQ(Trace(device.Glyphs()), c.Expected);
+    }
+}
+
+// A line is measured a bounded number of times whatever its length, not once per character
+// through the rest of it: a pasted list of 4,000 characters on one line costs no more per
+// character than a short one.
+TEST(CharLayoutTest, ALongLineIsMeasuredABoundedNumberOfTimesPerCharacter)
+{
+    const struct {
+        const char* Why;
+        uint8_t Shift;
+        bool Wrap;
+        bool Fixed;
+        bool Force;
+    } rows[] = {
+        {"aligned", csCenter, false, false, false},
+        {"distributed", csInterval, false, false, false},
+        {"wrapped", csLeft, true, false, false},
+        {"fit to the frame", csRight, false, true, false},
+        {"fit keeping the ratio", csLeft, false, true, true},
+    };
+    AnsiString line;
+    while (line.size() < 4000)
+        line += Sjis("東京都千代田区1-2-3、Wil.");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TCharDrawing d;
+        d.FontName = "F";
+        d.CharHeight = row.Fixed ? 0 : -0.5;
+        d.CharShift = row.Shift;
+        d.WrapMode = row.Wrap;
+        d.FixedFrame = row.Fixed;
+        d.ForceRatio = row.Force;
+        d.Lines = {line};
+        TProportionalCharMeasurer measurer;
+        TFakeCharDevice device;
+        // A narrow tall box for the set size, a long low one to fit to.
+        const TRect box = row.Fixed ? Rect(0, 0, 40000, 20) : Rect(0, 0, 600, 30000);
+        d.Draw(TenPerMM, measurer, device, box, box);
+        EXPECT_FALSE(device.Glyphs().empty());
+        EXPECT_LT(measurer.MeasuredBytes, 64 * static_cast<long>(line.size()));
+    }
+}
+
 TEST(CharLayoutTest, FontsFollowTheDirectionAndVerticalFace)
 {
     struct Row {

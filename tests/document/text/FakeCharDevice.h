@@ -4,6 +4,7 @@
 
 #include "document/text/CharDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,21 +24,50 @@ public:
         for (size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
             if (IsSjisLeadByte(c) && i + 1 < text.size()) {
-                cx += 2 * half;
+                cx += Advance(text.substr(i, 2), half);
                 ++i;
             } else {
-                cx += half;
+                cx += Advance(text.substr(i, 1), half);
             }
         }
         extent.Cx = static_cast<int32_t>(std::min<int64_t>(cx, 32767));
         extent.Cy = static_cast<int32_t>(std::min<int64_t>(em, 32767));
         ++Measurements;
+        MeasuredBytes += static_cast<long>(text.size());
         return true;
     }
 
     TCharFont Font;
     int Selections = 0;
     long Measurements = 0;
+    // Bytes of all the texts measured: the work of measuring.
+    long MeasuredBytes = 0;
+
+protected:
+    // The advance of one character from the half-width advance.
+    virtual int64_t Advance(const AnsiString& ch, int64_t half) const { return ch.size() == 2 ? 2 * half : half; }
+};
+
+// Proportional metrics: narrow Latin letters and marks take a quarter of an em, wide ones three
+// quarters, the full-width punctuation marks half an em; everything else as above.
+class TProportionalCharMeasurer : public TFakeCharMeasurer {
+protected:
+    int64_t Advance(const AnsiString& ch, int64_t half) const override
+    {
+        static const std::vector<AnsiString> narrow = {"i", "l", ".", ",", " ", "1"};
+        static const std::vector<AnsiString> wide = {"W", "M", "m"};
+        static const std::vector<AnsiString> marks = {Sjis("。"), Sjis("、"), Sjis("，")};
+        const auto in = [&](const std::vector<AnsiString>& set) {
+            return std::find(set.begin(), set.end(), ch) != set.end();
+        };
+        if (in(narrow))
+            return half / 2;
+        if (in(wide))
+            return 3 * half / 2;
+        if (in(marks))
+            return half;
+        return TFakeCharMeasurer::Advance(ch, half);
+    }
 };
 
 struct TTextOutCall {
