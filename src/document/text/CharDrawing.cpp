@@ -147,15 +147,6 @@ TLine SubLine(const TLine& line, size_t from, size_t to)
     return part;
 }
 
-// The text as measured: each upright group stands as one "○".
-AnsiString UnitsForm(const TLine& line)
-{
-    AnsiString out;
-    for (size_t i = 0; i < line.Units.size(); ++i)
-        out += line.Units[i].Group ? Circle() : line.Units[i].Text;
-    return out;
-}
-
 // The extra line space a line's longest upright group asks for, in heights.
 long double GroupTerm(const TLine& line)
 {
@@ -270,33 +261,37 @@ private:
         return e;
     }
     long double Width(const AnsiString& text) { return Extent(text).Cx / static_cast<long double>(m_r); }
-    long double TextHeight(const AnsiString& text)
+    // The units of a line measured one by one, each upright group as one "○" (logical units):
+    // Sums[i] is the advance of the first i units, Height the tallest cell. The measuring
+    // context's extents add up, so the width of any run of units is the difference of two sums.
+    // Its limit holds for what it measures, one unit: a line may be longer than the limit.
+    struct TAdvances {
+        std::vector<int64_t> Sums;
+        int32_t Height = 0;
+    };
+    TAdvances Measure(const TLine& line)
     {
-        return Extent(text).Cy / static_cast<long double>(m_r);
+        TAdvances a;
+        a.Sums.assign(line.Units.size() + 1, 0);
+        for (size_t i = 0; i < line.Units.size(); ++i) {
+            const TTextExtent e = Extent(line.Units[i].Group ? Circle() : line.Units[i].Text);
+            a.Sums[i + 1] = a.Sums[i] + e.Cx;
+            a.Height = std::max(a.Height, e.Cy);
+        }
+        return a;
     }
-    long double UnitsWidth(const TLine& line) { return Width(UnitsForm(line)); }
-    // Running sums of the units' measured advances (logical units): entry i is the advance of
-    // the first i units. The measuring context's extents add up, so the width of any run of
-    // units is the difference of two entries, each unit measured once.
-    std::vector<int64_t> Advances(const TLine& line)
+    // The width of the units [from, to).
+    long double RunWidth(const TAdvances& a, size_t from, size_t to) const
     {
-        std::vector<int64_t> sums(line.Units.size() + 1, 0);
-        for (size_t i = 0; i < line.Units.size(); ++i)
-            sums[i + 1] = sums[i] + Extent(line.Units[i].Group ? Circle() : line.Units[i].Text).Cx;
-        return sums;
-    }
-    // The width of the units [from, to), failing as a measurement of their text would.
-    long double RunWidth(const std::vector<int64_t>& sums, size_t from, size_t to) const
-    {
-        const int64_t cx = sums[to] - sums[from];
-        if (cx >= ExtentLimit)
-            Fail("Unit Over");
-        return cx / static_cast<long double>(m_r);
+        return (a.Sums[to] - a.Sums[from]) / static_cast<long double>(m_r);
     }
     // The width of the units after the first 'from'.
-    long double RestWidth(const std::vector<int64_t>& sums, size_t from) const
+    long double RestWidth(const TAdvances& a, size_t from) const { return RunWidth(a, from, a.Sums.size() - 1); }
+    long double UnitsWidth(const TLine& line) { return RestWidth(Measure(line), 0); }
+    // The height of the line's cells, for the upright groups.
+    long double GroupLineHeight(const TLine& line, const TAdvances& a) const
     {
-        return RunWidth(sums, from, sums.size() - 1);
+        return line.LongestGroup > 0 ? a.Height / static_cast<long double>(m_r) : 0;
     }
     long double Intervals(const TLine& line) const
     {
@@ -593,7 +588,7 @@ bool TCharLayout::AutoSize()
             auto totalHeight = [&] {
                 long double t = 0;
                 for (const TLine& line : m_lines)
-                    t += TextHeight(UnitsForm(line)) * (1 + GroupTerm(line));
+                    t += Measure(line).Height / static_cast<long double>(m_r) * (1 + GroupTerm(line));
                 return t;
             };
             // Answers false when the line does not fit; 'failed' when no size can fit it.
@@ -703,14 +698,14 @@ std::vector<TLine> TCharLayout::Break(const TLine& paragraph)
         pieces.push_back(TLine{});
         return pieces;
     }
-    const std::vector<int64_t> sums = Advances(paragraph);
+    const TAdvances advances = Measure(paragraph);
     size_t pos = 0;
     const size_t count = paragraph.Units.size();
     while (pos < count) {
         size_t end = count; // exclusive end of the piece
         size_t fitting = 0;
         for (size_t i = pos; i < count; ++i) {
-            long double width = RunWidth(sums, pos, i + 1) + m_d.CharInterval * static_cast<long double>(i - pos);
+            long double width = RunWidth(advances, pos, i + 1) + m_d.CharInterval * static_cast<long double>(i - pos);
             if (width <= m_L) {
                 ++fitting;
                 continue;
@@ -735,20 +730,20 @@ void TCharLayout::DrawAlignedFree(const TLine& line, long double cross)
     if (n == 0)
         return;
     const long double ci = m_d.CharInterval;
-    const std::vector<int64_t> sums = Advances(line);
-    long double c = RestWidth(sums, 0) + (n - 1) * ci;
+    const TAdvances advances = Measure(line);
+    long double c = RestWidth(advances, 0) + (n - 1) * ci;
     long double start = 0;
     if (m_d.CharShift == csCenter)
         start = (m_L - c) / 2;
     else if (m_d.CharShift == csRight)
         start = m_L - c;
     DrawUnderline(start, c, cross);
-    long double lineHeight = line.LongestGroup > 0 ? TextHeight(UnitsForm(line)) : 0;
+    long double lineHeight = GroupLineHeight(line, advances);
     long double pos = start;
     for (size_t i = 0; i < line.Units.size(); ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < line.Units.size())
-            pos = (start + c) - (RestWidth(sums, i + 1) + (n - 2) * ci);
+            pos = (start + c) - (RestWidth(advances, i + 1) + (n - 2) * ci);
         --n;
     }
 }
@@ -759,15 +754,14 @@ void TCharLayout::DrawDistributedFree(const TLine& line, long double cross)
     if (n == 0)
         return;
     DrawUnderline(0, m_L, cross);
-    // One unit of one character is placed without being measured.
-    const std::vector<int64_t> sums = n < 2 ? std::vector<int64_t>{} : Advances(line);
-    long double gap = n < 2 ? 0 : (m_L - RestWidth(sums, 0)) / (n - 1);
-    long double lineHeight = line.LongestGroup > 0 ? TextHeight(UnitsForm(line)) : 0;
+    const TAdvances advances = Measure(line);
+    long double gap = n < 2 ? 0 : (m_L - RestWidth(advances, 0)) / (n - 1);
+    long double lineHeight = GroupLineHeight(line, advances);
     long double pos = 0;
     for (size_t i = 0; i < line.Units.size(); ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < line.Units.size())
-            pos = m_L - (RestWidth(sums, i + 1) + (n - 2) * gap);
+            pos = m_L - (RestWidth(advances, i + 1) + (n - 2) * gap);
         --n;
     }
 }
@@ -953,8 +947,8 @@ void TCharLayout::DrawAlignedFit(const TLine& line, long double x, long double c
     if (count == 0)
         return;
     long double n = static_cast<long double>(count);
-    const std::vector<int64_t> sums = Advances(line);
-    long double c = (n - 1) * x + RestWidth(sums, 0) * m_F;
+    const TAdvances advances = Measure(line);
+    long double c = (n - 1) * x + RestWidth(advances, 0) * m_F;
     long double end = c;
     if (m_d.CharShift == csCenter)
         end = m_L - (m_L - c) / 2;
@@ -962,12 +956,12 @@ void TCharLayout::DrawAlignedFit(const TLine& line, long double x, long double c
         end = m_L;
     long double start = end - c;
     DrawUnderline(start, c, cross);
-    long double lineHeight = line.LongestGroup > 0 ? TextHeight(UnitsForm(line)) : 0;
+    long double lineHeight = GroupLineHeight(line, advances);
     long double pos = start;
     for (size_t i = 0; i < count; ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < count)
-            pos = end - x * (n - 2) - RestWidth(sums, i + 1) * m_F;
+            pos = end - x * (n - 2) - RestWidth(advances, i + 1) * m_F;
         n -= 1;
     }
 }
@@ -978,16 +972,16 @@ void TCharLayout::DrawDistributedFit(const TLine& line, long double cross)
     if (count == 0)
         return;
     long double n = static_cast<long double>(count);
-    const std::vector<int64_t> sums = Advances(line);
-    long double free = m_L - RestWidth(sums, 0) * m_F;
+    const TAdvances advances = Measure(line);
+    long double free = m_L - RestWidth(advances, 0) * m_F;
     long double gap = count > 1 ? free / (n - 1) : 0;
     long double pos = count == 1 ? free / 2 : 0;
     DrawUnderline(0, m_L, cross);
-    long double lineHeight = line.LongestGroup > 0 ? TextHeight(UnitsForm(line)) : 0;
+    long double lineHeight = GroupLineHeight(line, advances);
     for (size_t i = 0; i < count; ++i) {
         DrawUnit(line.Units[i], pos, cross, lineHeight);
         if (i + 1 < count)
-            pos = m_L - (n - 2) * gap - RestWidth(sums, i + 1) * m_F;
+            pos = m_L - (n - 2) * gap - RestWidth(advances, i + 1) * m_F;
         n -= 1;
     }
 }

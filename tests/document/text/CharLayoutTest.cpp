@@ -257,6 +257,38 @@ TEST(CharLayoutTest, ALongLineIsMeasuredABoundedNumberOfTimesPerCharacter)
     }
 }
 
+// 7,000 em-wide characters of 5 mm measure more than the measuring context answers at once at
+// any of its resolutions; the line is laid out all the same, at the pitch of a short one.
+TEST(CharLayoutTest, ALineLongerThanTheMeasuringLimitIsLaidOut)
+{
+    for (const uint8_t shift : {csLeft, csRight, csInterval}) {
+        SCOPED_TRACE(static_cast<int>(shift));
+        TCharDrawing d;
+        d.FontName = "F";
+        d.CharHeight = -5;
+        d.CharShift = shift;
+        AnsiString line;
+        for (int i = 0; i < 7000; ++i)
+            line += Sjis("あ");
+        d.Lines = {line};
+        TFakeCharMeasurer measurer;
+        TFakeCharDevice device;
+        d.Draw(TenPerMM, measurer, device, Rect(0, 0, 500, 200), Rect(0, 0, 500, 200));
+        const std::vector<TTextOutCall> glyphs = device.Glyphs();
+        ASSERT_EQ(glyphs.size(), 7000u);
+        if (shift == csLeft) {
+            EXPECT_EQ(glyphs[1].X, 50);
+            EXPECT_EQ(glyphs.back().X, 6999 * 50);
+        } else {
+            EXPECT_EQ(glyphs.back().X, 450) << "ending at the line's end";
+        }
+        if (shift == csRight)
+            EXPECT_EQ(glyphs[6998].X, 400);
+        else
+            EXPECT_EQ(glyphs.front().X, 0);
+    }
+}
+
 TEST(CharLayoutTest, FontsFollowTheDirectionAndVerticalFace)
 {
     struct Row {

@@ -265,6 +265,35 @@ TEST(CharDrawElementTest, DrawsInsideTheMarginsClippedToTheObject)
 
 namespace {
 
+// However long a line of an address list pasted into one text object, the part that shows in
+// its box is drawn as the same characters alone would be: a line longer than the measuring
+// context answers at once is neither laid out at a coarser size nor dropped.
+TEST(CharRenderTest, ALongLineShowsAsItsFirstCharactersAlone)
+{
+    const QString address = QString::fromUtf8("東京都千代田区丸の内1-2-3 Osaka, ");
+    const TRect box = Rect(0, 0, 600, 60);
+    const auto render = [&](qsizetype characters) {
+        QString text;
+        while (text.size() < characters)
+            text += address;
+        TCharDrawing d = Text("", false, -10 * 0.3527763888888889L);
+        d.Lines = {QStringToSjis(text.left(characters))};
+        QImage image(box.Width(), box.Height(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        d.Draw(Res, painter, box, box);
+        painter.end();
+        return image;
+    };
+    const QImage alone = render(address.size());
+    ASSERT_FALSE(Ink(alone).isNull());
+    for (const qsizetype characters : {200, 4000, 17000}) {
+        SCOPED_TRACE(characters);
+        EXPECT_EQ(render(characters).copy(0, 0, Ink(alone).right() + 1, box.Height()),
+                  alone.copy(0, 0, Ink(alone).right() + 1, box.Height()));
+    }
+}
+
 TEST(CharRenderTest, RotationsStartFromTheirCorner)
 {
     struct Row {
