@@ -157,6 +157,14 @@ void CarryFontIntoArc(const TDrawObject& object, TDrawObject& made)
         CopyFont(*text, *arc);
 }
 
+// An arc text draws its lines on ellipses inside its frame, each further in: a frame taken
+// from a text of several lines grows about its centre until every line has room.
+void HoldArcLines(TDrawObject& made)
+{
+    if (auto* arc = dynamic_cast<TDrawFanShapedChar*>(&made))
+        arc->Frame() = FrameHoldingArcLines(arc->Frame(), arc->FanShapedChar(), arc->Text().Lines);
+}
+
 } // namespace
 
 std::optional<TConversionKind> ConversionKindOf(const TDrawObject& object)
@@ -220,6 +228,7 @@ std::unique_ptr<TDrawObject> ConvertObject(const TDrawObject& object, TConversio
         FillEmptyText(GetProperty<TStrListProperty>(*made)->Lines, object, source, target);
     else if (target == Kind::Barcode)
         FillBarcodeData(*made, object, source);
+    HoldArcLines(*made);
     return made;
 }
 

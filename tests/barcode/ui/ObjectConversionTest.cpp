@@ -15,7 +15,11 @@
 #include "mergefields/DrawPutin.h"
 #include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/DrawPutinIllust.h"
+#include "document/DrawingContext.h"
+#include "foundation/GraphicsRecorder.h"
+#include "platform/Canvas.h"
 #include "platform/image/ImageFixtures.h"
+#include "support/PixelSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -223,6 +227,50 @@ TEST_F(ObjectConversionTest, ATextTurnedIntoArcTextKeepsItsFontColourAndSize)
         EXPECT_EQ(arc->FontSize, 14);
         EXPECT_EQ(arc->CharInterval.Value, 50);
         EXPECT_EQ(arc->BaseAngle, 0) << "the arc's own settings start afresh";
+    }
+}
+
+// The object drawn at 10 pixels a millimetre on a 100 x 100 mm page.
+QImage Rendered(TDrawObject& object)
+{
+    TGraphicsRecorder recorder;
+    TDrawingContext context;
+    object.PrintOn(recorder, FloatPoint(0, 0), context);
+    QImage page(1000, 1000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    TCanvas canvas(&page);
+    recorder.ReplayAll(canvas, FloatPoint(254, 254), FloatPoint(0, 0));
+    return page;
+}
+
+TEST_F(ObjectConversionTest, ATextOfTwoLinesTurnedIntoArcTextDrawsBothLinesAtEveryAngle)
+{
+    // The frame a text of two lines at 10 points takes.
+    TDrawCharacter* text = AddText({Sjis("扇形の一行目"), Sjis("二行目")});
+    text->Char().FontSize = 10;
+    text->Frame() = TCoordRect(3000, 3000, 6000, 3900);
+    const std::unique_ptr<TDrawObject> made = ConvertObject(*text, Kind::Character, Kind::FanShapedChar);
+    auto& arc = dynamic_cast<TDrawFanShapedChar&>(*made);
+    const TCoordRect frame = arc.Frame();
+    EXPECT_EQ(frame.Left() + frame.Right(), 9000) << "grown about its centre";
+    EXPECT_EQ(frame.Top() + frame.Bottom(), 6900);
+    for (const int32_t angle : {0, 900, 1800, 2700, -450}) {
+        SCOPED_TRACE(angle);
+        arc.FanShapedChar().BaseAngle = angle;
+        const QImage both = Rendered(arc);
+        arc.Text().Lines = {Sjis("扇形の一行目"), ""};
+        const QImage first = Rendered(arc);
+        arc.Text().Lines = {"", Sjis("二行目")};
+        const QImage second = Rendered(arc);
+        arc.Text().Lines = {Sjis("扇形の一行目"), Sjis("二行目")};
+        SaveTestPicture(both, QStringLiteral("arc-text-from-two-lines-%1").arg(angle));
+        const TRect alone = InkBox(second);
+        ASSERT_FALSE(alone.IsEmpty()) << "the second line is drawn";
+        EXPECT_GT(DifferingPixels(both, first), 0) << "and drawn with the first";
+        const TRect all = InkBox(both);
+        EXPECT_TRUE(all.Left <= alone.Left && alone.Right <= all.Right && all.Top <= alone.Top &&
+                    alone.Bottom <= all.Bottom)
+            << "inside the first line's ring";
     }
 }
 
