@@ -112,16 +112,38 @@ AnsiString TDrawBarcode_Base::SizingText(const TBarcodeProperty&) const
     return {};
 }
 
-TCoordRect TDrawBarcode_Base::FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize) const
+namespace {
+
+// One side of a frame whose symbol changes size: a side that follows, or that the old symbol
+// filled (or passed), becomes the new symbol's; a roomier one only grows when the new symbol
+// needs more; a symbol of nothing (data its symbology refuses) leaves the side as it is.
+int64_t SideHolding(int64_t side, int64_t oldSymbol, int64_t newSymbol, bool follow)
+{
+    if (newSymbol <= 0)
+        return side;
+    return follow || side <= oldSymbol ? newSymbol : std::max(side, newSymbol);
+}
+
+} // namespace
+
+TCoordRect TDrawBarcode_Base::FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize,
+                                                 TSymbolFit fit) const
 {
     const TCoordRect& frame = Frame();
+    const TPoint before = BarcodeSymbolSize(Barcode().BarcodeRecord, SizingText(Barcode()));
     const TPoint symbol = BarcodeSymbolSize(settings.BarcodeRecord, SizingText(settings));
     const int64_t width = int64_t{frame.Right()} - frame.Left();
     const int64_t height = int64_t{frame.Bottom()} - frame.Top();
-    if (symbol.X <= width && symbol.Y <= height)
+    const bool follow = fit == TSymbolFit::Follow;
+    int64_t w = SideHolding(width, before.X, symbol.X, follow);
+    int64_t h = SideHolding(height, before.Y, symbol.Y, follow);
+    if (w == width && h == height)
         return frame;
-    const int64_t w = std::max<int64_t>(width, symbol.X);
-    const int64_t h = std::max<int64_t>(height, symbol.Y);
+    // No larger than the face; a symbol larger still shows its overflow marks.
+    if (faceSize.X > 0)
+        w = std::min<int64_t>(w, faceSize.X);
+    if (faceSize.Y > 0)
+        h = std::min<int64_t>(h, faceSize.Y);
     const auto onFace = [](int32_t from, int64_t size, int32_t face) {
         return std::min<int64_t>(from, std::max<int64_t>(0, face - size));
     };

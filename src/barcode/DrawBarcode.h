@@ -48,10 +48,16 @@ public:
 
     // The data a frame is sized for at settings: a merge barcode's sample (no data).
     virtual AnsiString SizingText(const TBarcodeProperty& settings) const;
-    // The frame grown to the right and downwards until it holds the whole symbol of settings,
-    // then moved back onto a face of faceSize (1/100 mm) as far as its top-left corner allows;
-    // the frame itself when it holds the symbol.
-    TCoordRect FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize) const;
+    // How a frame answers a new symbol: each side the present symbol fills follows it and a
+    // roomier side only grows when it needs more (a new value, scale, height or turn), or every
+    // side follows it (a new kind, whose symbol has nothing of the one before).
+    enum class TSymbolFit { Grow, Follow };
+    // The frame for the symbol of settings in place of the object's own, as fit says (sides
+    // change to the right and downwards); the result is no larger than a face of faceSize
+    // (1/100 mm) and moved back onto it as far as its top-left corner allows. The frame itself
+    // when no side changes; a side stays for a symbol of data its kind refuses.
+    TCoordRect FrameHoldingSymbol(const TBarcodeProperty& settings, const TPoint& faceSize,
+                                  TSymbolFit fit = TSymbolFit::Grow) const;
     // Whether the frame holds the whole symbol of the barcode's own settings.
     bool HoldsWholeSymbol() const;
 

@@ -330,10 +330,12 @@ void TBarcodePropertyEditor::ControlChange(QObject* control)
             continue;
         }
         settings->BarcodeRecord = Corrected(settings->BarcodeRecord);
-        // A symbol the change makes larger than its frame takes a larger frame in the same step.
+        // The frame follows the symbol the change makes, in the same step.
         auto rect = std::make_unique<TRectProperty>();
         rect->Assign(barcode->RectProp());
-        rect->Rect = barcode->FrameHoldingSymbol(*settings, face);
+        rect->Rect = barcode->FrameHoldingSymbol(*settings, face,
+                                                 control == m_panel.BarTypeCombo ? TDrawBarcode_Base::TSymbolFit::Follow
+                                                                                 : TDrawBarcode_Base::TSymbolFit::Grow);
         clones.push_back(std::move(settings));
         if (rect->Rect != barcode->Frame()) {
             objects.Add(barcode);

@@ -4,12 +4,16 @@
 
 #include "BarcodeUiFixture.h"
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/ui/BarcodePropertyEditor.h"
 #include "foundation/ui/LineKindCombo.h"
 #include "document/CardObject.h"
+#include "document/DrawingContext.h"
+#include "foundation/GraphicsRecorder.h"
+#include "platform/Canvas.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/HintDlg.h"
 #include "foundation/ui/ModalDialog.h"
@@ -192,7 +196,7 @@ TEST_F(BarcodePanelTest, AChangeThatMakesTheSymbolLargerThanItsFrameGrowsTheFram
          }},
         {"an ITF value", TBarcodeType::Itf, "",
          [](TBarcodePanel& p) {
-             p.CodeEdit->setText(QStringLiteral("12345678"));
+             p.CodeEdit->setText(QStringLiteral("1234"));
              emit p.CodeEdit->textEdited(p.CodeEdit->text());
          }},
         {"the scale", TBarcodeType::Jan8, "49012347",
@@ -240,6 +244,55 @@ TEST_F(BarcodePanelTest, AGrownFrameStaysOnTheFaceAndAFittingOneStays)
     Show(roomy);
     Panel->RotateBtns[2]->click();
     EXPECT_EQ(roomy->Frame(), TCoordRect(500, 500, 6000, 5000));
+}
+
+// The barcode drawn on its 100 x 60 mm face at 10 pixels a millimetre.
+QImage RenderedOnFace(TDrawObject& barcode)
+{
+    TGraphicsRecorder recorder;
+    TDrawingContext context;
+    barcode.PrintOn(recorder, FloatPoint(0, 0), context);
+    QImage page = WhiteImage(1000, 600);
+    TCanvas canvas(&page);
+    recorder.ReplayAll(canvas, FloatPoint(254, 254), FloatPoint(0, 0));
+    return page;
+}
+
+TEST_F(BarcodePanelTest, SwitchingThroughEveryKindTheFrameFollowsTheSymbolWithinTheFace)
+{
+    TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::Jan13), TCoordRect(1000, 1000, 3000, 2500));
+    b->Barcode().Text = "4901234567894";
+    b->Line().PenStyle = psSolid;
+    Show(b);
+    const auto choose = [&](int type) {
+        Panel->BarTypeCombo->setCurrentIndex(type);
+        emit Panel->BarTypeCombo->activated(type);
+    };
+    const TLabelGeometry face = Face->GetGeometry();
+    bool widerThanTheFace = false;
+    for (int type = 0; type < Panel->BarTypeCombo->count(); ++type) {
+        SCOPED_TRACE(Panel->BarTypeCombo->itemText(type).toStdString());
+        choose(type);
+        const TCoordRect frame = b->Frame();
+        EXPECT_TRUE(frame.Left() >= 0 && frame.Top() >= 0 && frame.Right() <= face.Width &&
+                    frame.Bottom() <= face.Height)
+            << "on the face: " << frame.Left() << "-" << frame.Right() << " x " << frame.Top() << "-"
+            << frame.Bottom();
+        if (frame.Right() - frame.Left() == face.Width && !b->HoldsWholeSymbol())
+            widerThanTheFace = true; // the symbol passes the face: the frame spans it
+        else
+            EXPECT_TRUE(b->HoldsWholeSymbol());
+    }
+    EXPECT_TRUE(widerThanTheFace) << "one kind of symbol is wider than the 100 mm face";
+    choose(static_cast<int>(TBarcodeType::Jan13));
+    const TPoint symbol = BarcodeSymbolSize(b->Barcode().BarcodeRecord, b->SizingText(b->Barcode()));
+    EXPECT_EQ(b->Frame().Right() - b->Frame().Left(), symbol.X) << "back to the symbol it holds";
+    EXPECT_EQ(b->Frame().Bottom() - b->Frame().Top(), symbol.Y);
+    const TRect framed = InkBox(RenderedOnFace(*b));
+    b->Line().PenStyle = psClear;
+    const TRect bars = InkBox(RenderedOnFace(*b));
+    EXPECT_LE(framed.Right - bars.Right, 3) << "the frame line runs along the bars";
+    EXPECT_LE(framed.Bottom - bars.Bottom, 3) << "and along the digits under them";
 }
 
 TEST_F(BarcodePanelTest, TheScaleShownIsTheScaleOfTheBars)
