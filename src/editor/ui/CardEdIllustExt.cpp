@@ -1,6 +1,7 @@
 #include "editor/ui/CardEdIllustExt.h"
 
 #include "document/illust/FitRectToImage.h"
+#include "editor/DropPlacement.h"
 #include "editor/ui/CardEdChanges.h"
 #include "editor/ui/CardEditor.h"
 
@@ -23,6 +24,18 @@ std::unique_ptr<TRectProperty> RefittedRect(const TDrawObject& object, const TIl
     const TPoint size = property.ImageSize();
     refitted->Rect = FitRectToImage(rect->Rect, size.X, size.Y);
     return refitted;
+}
+
+// A frame brought onto a face as a pasted picture is: about its centre, made smaller keeping its
+// proportions when it is larger than the face, then pushed inside it.
+TCoordRect OnFace(const TCoordRect& frame, const TCardObject& face)
+{
+    const TLabelGeometry g = face.GetGeometry();
+    const TPoint centre{static_cast<int32_t>((int64_t{frame.Left()} + frame.Right()) / 2),
+                        static_cast<int32_t>((int64_t{frame.Top()} + frame.Bottom()) / 2)};
+    const TPoint size{frame.Right() - frame.Left(), frame.Bottom() - frame.Top()};
+    const TRect placed = PlaceDroppedShape(centre, {g.Width, g.Height}, size, nullptr);
+    return TCoordRect(placed.Left, placed.Top, placed.Right, placed.Bottom);
 }
 
 } // namespace
@@ -64,6 +77,9 @@ void TCardEdIllustExt::ReplaceIllust()
     if (KeepTransparent)
         image->Transparent = own->Transparent;
     std::unique_ptr<TRectProperty> rect = image->KeepAspect ? RefittedRect(*object, *image) : nullptr;
+    // A picture of other proportions (turned, trimmed) keeps its area: it stays on the face.
+    if (rect && editor->GetCard())
+        rect->Rect = OnFace(rect->Rect, *editor->GetCard());
     std::vector<const TObjProperty*> properties{image.get()};
     if (rect)
         properties.push_back(rect.get());

@@ -9,10 +9,14 @@
 #include "document/illust/DrawIllust.h"
 #include "document/illust/IllustPlugins.h"
 #include "foundation/ui/MyCheckBox.h"
+#include "document/DrawingContext.h"
+#include "foundation/GraphicsRecorder.h"
+#include "platform/Canvas.h"
 #include "platform/image/ImageFixtures.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace fixtures;
@@ -164,6 +168,67 @@ TEST_F(IllustPanelTest, TheEditedImageReplacesTheOldOneAndRefitsAnObjectKeepingI
     Editor->Undo();
     EXPECT_EQ(Image->Illust().GetIllust(), Original);
     EXPECT_EQ(Image->Frame(), TCoordRect(0, 0, 4000, 1000));
+}
+
+// A picture of width x height pixels, white with a red edge one pixel wide.
+std::shared_ptr<I_Illust> RedEdged(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::red);
+    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.end();
+    return IllustFromImage(picture);
+}
+
+// Whether the row or column of the page holds red pixels.
+bool RedIn(const QImage& page, int x0, int y0, int x1, int y1)
+{
+    for (int y = std::max(y0, 0); y <= std::min(y1, page.height() - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, page.width() - 1); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 100 && c.blue() < 100)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(IllustPanelTest, TheEditedPictureTurnedUprightFitsTheFaceWhole)
+{
+    // A landscape picture filling most of the face's height, turned upright by the editor: at the
+    // same area it would stand taller than the face.
+    const TLabelGeometry face = Face->GetGeometry();
+    const int32_t h = face.Height * 84 / 100;
+    const int32_t w = std::min(h * 4 / 3, face.Width);
+    Image->Frame() = TCoordRect(0, face.Height * 4 / 100, w, face.Height * 4 / 100 + h);
+    Fake->Answer = RedEdged(42, 68);
+    Show({Image});
+    Control<QPushButton>("IllustEffectBtn")->click();
+    ASSERT_EQ(Image->Illust().GetIllust(), Fake->Answer);
+    const TCoordRect frame = Image->Frame();
+    EXPECT_TRUE(frame.Left() >= 0 && frame.Top() >= 0 && frame.Right() <= face.Width && frame.Bottom() <= face.Height)
+        << frame.Left() << "-" << frame.Right() << " x " << frame.Top() << "-" << frame.Bottom() << " on "
+        << face.Width << " x " << face.Height;
+    const double aspect = static_cast<double>(frame.Right() - frame.Left()) / (frame.Bottom() - frame.Top());
+    EXPECT_NEAR(aspect, 42.0 / 68.0, 0.01) << "in the picture's proportions";
+
+    // The face at 10 pixels a millimetre shows the picture's whole edge.
+    TGraphicsRecorder recorder;
+    TDrawingContext context;
+    Image->PrintOn(recorder, FloatPoint(0, 0), context);
+    QImage page(face.Width / 10, face.Height / 10, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    TCanvas canvas(&page);
+    recorder.ReplayAll(canvas, FloatPoint(254, 254), FloatPoint(0, 0));
+    const int left = frame.Left() / 10, top = frame.Top() / 10;
+    const int right = frame.Right() / 10 - 1, bottom = frame.Bottom() / 10 - 1;
+    EXPECT_TRUE(RedIn(page, left, top, right, top + 1)) << "top edge";
+    EXPECT_TRUE(RedIn(page, left, bottom - 1, right, bottom)) << "bottom edge";
+    EXPECT_TRUE(RedIn(page, left, top, left + 1, bottom)) << "left edge";
+    EXPECT_TRUE(RedIn(page, right - 1, top, right, bottom)) << "right edge";
+    Editor->Undo();
+    EXPECT_EQ(Image->Frame(), TCoordRect(0, face.Height * 4 / 100, w, face.Height * 4 / 100 + h)) << "in one step";
 }
 
 TEST_F(IllustPanelTest, AnObjectFreeOfItsAspectKeepsItsFrameAndNoAnswerChangesNothing)
