@@ -1,7 +1,6 @@
 #pragma once
-// How a delimited text file's bytes are read: which encoding its first bytes show, and a file
-// in UTF-16 (it begins with its byte-order mark) copied as UTF-8 so that its lines end at the
-// bytes CR and LF like every other file's.
+// How a delimited text file's bytes are read: which encoding its first bytes show (a file in
+// UTF-16 tells by its byte-order mark, Utf16Text.h).
 
 #include "mergedata/CSVFile.h"
 
@@ -19,11 +18,3 @@ constexpr size_t kEncodingTestBytes = size_t{4} << 20;
 // file is no text. whole: the bytes are the whole file, so a character cut at their end
 // counts against them; in a prefix it does not.
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
-
-enum class TUtf16Mark { None, LittleEndian, BigEndian };
-TUtf16Mark Utf16MarkOf(std::string_view head);
-
-// A file of UTF-16 text in the byte order of its mark, after the mark, as UTF-8 in a new
-// temporary file that goes when its descriptor is closed; -1 with errno when none can be
-// made. A unit that is no character (a lone surrogate) becomes U+FFFD.
-int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size);

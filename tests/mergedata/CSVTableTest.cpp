@@ -366,6 +366,9 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
         {"UTF-8 with a wave dash, a minus sign, a character Shift-JIS lacks and an accent", ranges, rangeRecords,
          ChangedMessage("t.csv", 2, "住所", 2)},
         {"the same in UTF-16", Utf16(ranges, false), rangeRecords, ChangedMessage("t.csv", 2, "住所", 2)},
+        {"UTF-16 with a lone high and a lone low surrogate",
+         std::string("\xFF\xFE" "A\0\r\0\n\0" "x\0\x00\xD8y\0\r\0\n\0" "\x00\xDCz\0\r\0\n\0", 26), "x?y\n?z",
+         ChangedMessage("t.csv", 2, "A", 1)},
         {"a character Shift-JIS lacks in the second field of the first record", "A,B\r\nx,\xF0\x9F\x98\x80\r\n", "x|?",
          ChangedMessage("t.csv", 1, "B", 1)},
         {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
@@ -383,6 +386,32 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
         table.Open();
         EXPECT_EQ(RecordsOf(table), row.records);
         EXPECT_EQ(messages.Texts(), row.shown.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{row.shown});
+    }
+}
+
+// Files whose size claims far more than they hold (sparse files, so nothing is written): the
+// pass stops at the bound any file meets, with the message that names it.
+TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)
+{
+    const std::string utf16Head("\xFF\xFE" "A\0\n\0" "1\0\n\0", 10);
+    const struct {
+        const char* why;
+        std::string head;
+        qint64 size;
+        const char* message;
+    } rows[] = {
+        {"UTF-16 that is mostly a hole", utf16Head, qint64{8} << 30, "「t.csv」の3行目が長すぎます"},
+        {"Shift-JIS that is mostly a hole", "A\n1\n", qint64{8} << 30, "「t.csv」の3行目が長すぎます"},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const AnsiString path = folder.Write("t.csv", row.head);
+        ASSERT_TRUE(QFile(SjisPathToQString(path)).resize(row.size));
+        TCSVTable table;
+        table.SetFilename(path);
+        EXPECT_EQ(Utf8MessageOf([&] { table.Open(); }), row.message);
+        EXPECT_FALSE(table.Active());
     }
 }
 
