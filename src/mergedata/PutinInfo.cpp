@@ -525,12 +525,9 @@ std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)
     if (path.empty())
         return nullptr;
     try {
-        NewIllust()->LoadFromFile(path);
-        TFileStream file(path, TFileMode::fmOpenRead);
-        auto bytes = std::make_unique<TMemoryStream>();
-        bytes->CopyFrom(file, 0);
-        bytes->SetPosition(0);
-        return bytes;
+        // Read where it lies, as an image object reads its file: the picture's own header
+        // tells how much of the file it needs, never the file's size.
+        return std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
     } catch (const Exception&) {
         return nullptr;
     }
