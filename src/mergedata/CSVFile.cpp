@@ -57,6 +57,12 @@ TCSVEncoding TCSVFile::TextEncoding()
     return EncodingOfText(std::string_view(prefix.data(), prefix.size()), prefix.size() == m_fileSize);
 }
 
+bool TCSVFile::ChangedSinceOpen() const
+{
+    struct stat info {};
+    return ::fstat(m_fd, &info) != 0 || FileIdentityOf(info) != m_identity;
+}
+
 TCSVFile::~TCSVFile()
 {
     ::close(m_fd);

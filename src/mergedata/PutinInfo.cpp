@@ -5,6 +5,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextLines.h"
+#include "mergedata/CSVTable.h"
 #include "mergedata/DSDataSet.h"
 #include "mergedata/DataSheet.h"
 #include "mergedata/LabelDBPutinExt.h"
@@ -480,6 +481,25 @@ TField* TPutinInfo::CurrentField(const AnsiString& name)
     if (!GotoRecord(selection->GetRecordIndex(m_dataIndex)))
         return nullptr;
     return m_dataset->GetDataSet().FindField(name);
+}
+
+bool TPutinInfo::SourceChanged() const
+{
+    const auto* table = dynamic_cast<const TCSVTable*>(DataSet());
+    return table && table->FileChanged();
+}
+
+bool TPutinInfo::SourceExists() const
+{
+    // Data sources, aliases and the design's own sheet are no files of their own.
+    const TPutinEngineCode engine = Database ? Database->EngineCode() : ecNotStored;
+    if ((engine != ecBdeNative && engine != ecDaoNative && engine != ecTextEngine) || Database->Path.empty())
+        return true;
+    const QFileInfo path(SjisPathToQString(Database->Path));
+    const auto* table = dynamic_cast<const TEasySQL*>(SQLSetting.get());
+    if (Database->Kind == dkText && path.isDir() && table && !table->TableName.empty())
+        return QFileInfo::exists(SjisPathToQString(PathCombine(Database->Path, table->TableName)));
+    return path.exists();
 }
 
 bool TPutinInfo::IsNumberField(const AnsiString& field) const
