@@ -505,6 +505,9 @@ TEST(CSVTable, AFileThatIsNoTextIsRefusedAtItsFirstBadLine)
         {"a byte no Shift-JIS character starts", Sjis("名前\r\n山田\r\n") + "\x80" "abc\r\n", 3},
         {"a Shift-JIS lead byte without its trail", Sjis("名前\r\n") + "\x83\r\n", 2},
         {"a Shift-JIS lead byte before a line break", Sjis("名前\r\n山田\r\n") + "\x83\x0A", 3},
+        {"a NUL byte on the fifth line, inside a value quoted from the second",
+         std::string("A,B\r\n1,\"x\r\ny\r\nz\r\n\0\"\r\n", 21), 5},
+        {"a NUL byte on the fifth line of a UTF-8 file", std::string("名前\r\n山田\r\n佐藤\r\n鈴木\r\n\0\r\n", 35), 5},
         {"Shift-JIS with an end-of-file mark and a bell", Sjis("名前\r\n山田\x07\r\n佐藤\r\n") + "\x1A", 0},
         {"Shift-JIS with half-width kana and a tab", Sjis("名前\r\nｱｲｳ\t山田\r\n"), 0},
     };

@@ -267,7 +267,8 @@ TEST_F(MergePrintTest, ABindingWhoseFileHasGonePrintsNothing)
     ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
     sheet->SetActive(false);
     ASSERT_TRUE(QFile::rename(csvFolder.filePath(QStringLiteral("list.csv")), csvFolder.filePath(QStringLiteral("moved.csv"))));
-    const std::string unreadable = "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
+    const std::string unreadable = "差込ファイルを読み出すことができませんでした。\rテーブル「list.csv」が無くなっています\r"
+                                   "再指定をしてください\r差込ファイルが削除・移動された可能性があります。"
                                    "再度、差込ファイル読み込みを行ってください|";
     sheet->SetActive(true);
     ASSERT_EQ(ShownTexts(), unreadable) << "told once on opening";
