@@ -1,5 +1,7 @@
 #include "mergedata/CSVEncoding.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class TVerdict { Yes, No, NoText };
@@ -77,6 +79,11 @@ bool IsMarkedEucJp(std::string_view bytes, bool whole)
 }
 
 } // namespace
+
+bool IsAsciiText(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
 
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
 {

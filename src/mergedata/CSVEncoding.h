@@ -18,3 +18,5 @@ constexpr size_t kEncodingTestBytes = size_t{4} << 20;
 // file is no text. whole: the bytes are the whole file, so a character cut at their end
 // counts against them; in a prefix it does not.
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
+// No byte from 0x80: text that reads alike in each of them.
+bool IsAsciiText(std::string_view bytes);

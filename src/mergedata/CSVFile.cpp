@@ -48,13 +48,17 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
     }
 }
 
-TCSVEncoding TCSVFile::TextEncoding()
+TCSVEncoding TCSVFile::TextEncoding(uint64_t from, bool& decided)
 {
+    decided = true;
     if (m_utf8Mark || m_utf16)
         return TCSVEncoding::Utf8;
-    std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(m_fileSize, kEncodingTestBytes)));
-    prefix.resize(ReadInto(prefix.data(), prefix.size(), 0));
-    return EncodingOfText(std::string_view(prefix.data(), prefix.size()), prefix.size() == m_fileSize);
+    const uint64_t rest = m_fileSize > from ? m_fileSize - from : 0;
+    std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(rest, kEncodingTestBytes)));
+    prefix.resize(ReadInto(prefix.data(), prefix.size(), from));
+    const std::string_view bytes(prefix.data(), prefix.size());
+    decided = !IsAsciiText(bytes);
+    return EncodingOfText(bytes, prefix.size() == rest);
 }
 
 bool TCSVFile::ChangedSinceOpen() const

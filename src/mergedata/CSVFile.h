@@ -47,8 +47,10 @@ public:
     // The file begins with the UTF-8 byte-order mark, which the pass skips.
     bool HasUtf8Mark() const { return m_utf8Mark; }
     // The encoding of the file's text: UTF-8 after a UTF-8 or UTF-16 mark (a UTF-16 file is
-    // read as UTF-8), else as its first bytes show (CSVEncoding.h).
-    TCSVEncoding TextEncoding();
+    // read as UTF-8), else as its bytes from the offset show (CSVEncoding.h). decided: they
+    // held a byte to tell by (ASCII reads alike in every encoding, so a file whose first
+    // bytes are all ASCII is decided at its first line that is not).
+    TCSVEncoding TextEncoding(uint64_t from, bool& decided);
     // "「name」の" + line number + the rest, for what is wrong on one line.
     AnsiString LineMessage(int64_t lineNumber, const char* restUtf8) const;
 

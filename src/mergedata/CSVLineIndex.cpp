@@ -1,5 +1,6 @@
 #include "mergedata/CSVLineIndex.h"
 
+#include "mergedata/CSVEncoding.h"
 #include "mergedata/MergeRecordLimit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
@@ -21,11 +22,6 @@ AnsiString TooManyColumnsMessage(const TCSVFile& file, int64_t lineNumber)
 {
     const AnsiString limit = QStringToSjis(QLocale(QLocale::English).toString(qulonglong{kCSVMaxColumns}));
     return file.LineMessage(lineNumber, "行目の項目が多すぎます。差し込みに使えるのは") + limit + Sjis("項目までです");
-}
-
-bool IsAsciiText(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
 // Text as people write it: no NUL byte, and in Shift-JIS every byte a character of its own or
@@ -99,15 +95,17 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
 }
 
 std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
-                                           bool* changed) const
+                                           bool* changed)
 {
+    if (!m_encodingDecided && !IsAsciiText(raw))
+        m_encoding = file.TextEncoding(file.PassEnd() - raw.size() - file.LineBreak().size(), m_encodingDecided);
     if (!IsTextLine(raw, m_encoding))
         throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
     return ModelTextOf(raw, m_encoding, converted, changed);
 }
 
 bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                                    std::string& record) const
+                                    std::string& record)
 {
     const uint64_t resume = file.PassEnd();
     const int64_t firstLine = file.LineNumber();
@@ -136,7 +134,7 @@ bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, st
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
 {
-    m_encoding = file.TextEncoding();
+    m_encoding = file.TextEncoding(file.PassEnd(), m_encodingDecided);
     TFieldNamer namer(m_columns, format);
     TLineAnalyzer analyzer(m_columns, format);
     bool header = format.HeaderLine;

@@ -443,8 +443,7 @@ TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)
     }
 }
 
-// The encoding test reads a bounded prefix: a file whose first non-ASCII byte lies beyond it
-// is read as Shift-JIS, and one that never ends is never read whole for it.
+// The encoding test reads a bounded prefix, and one that never ends is never read whole for it.
 TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
 {
     const struct {
@@ -464,15 +463,30 @@ TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
     for (const auto& prefix : prefixes)
         EXPECT_EQ(EncodingOfText(prefix.bytes, prefix.whole), prefix.encoding) << prefix.why;
 
+    // Bytes beyond the test's prefix decide when every byte before them is ASCII: each
+    // encoding reads ASCII alike, and the first line that is not tells.
+    const struct {
+        const char* why;
+        std::string line;
+        AnsiString value;
+    } late[] = {
+        {"UTF-8", "\xE5\xB1\xB1\xE7\x94\xB0,x", Sjis("山田")},
+        {"EUC-JP", "\xBB\xB3\xC5\xC4\xC2\xC0\xCF\xBA,\xC5\xEC\xB5\xFE\xC5\xD4", Sjis("山田太郎")},
+        {"Shift-JIS", Sjis("山田太郎,東京都"), Sjis("山田太郎")},
+    };
     TCSVFolder folder;
-    std::string late(kEncodingTestBytes, 'a');
-    late.replace(0, 2, "A\n");
-    late += "\n\xE5\xB1\xB1\n";
-    TCSVTable table;
-    table.SetFilename(folder.Write("late.csv", late));
-    table.Open();
-    table.Last();
-    EXPECT_EQ(table.Fields(0).AsString(), "\xE5\xB1\xB1") << "read as the Shift-JIS its prefix shows";
+    for (const auto& row : late) {
+        SCOPED_TRACE(row.why);
+        std::string bytes(kEncodingTestBytes, 'a');
+        bytes.replace(0, 2, "A\n");
+        bytes += "\n" + row.line + "\nabc\n";
+        TCSVTable table;
+        table.SetFilename(folder.Write("late.csv", bytes));
+        table.Open();
+        table.Last();
+        table.Prior();
+        EXPECT_EQ(table.Fields(0).AsString(), row.value);
+    }
 
     // A link to an endless file: the test ends, and the open is refused.
     const QString endless = SjisToQString(PathCombine(folder.Path(), "endless.csv"));
