@@ -78,6 +78,39 @@ bool IsMarkedEucJp(std::string_view bytes, bool whole)
     return marked;
 }
 
+bool IsSjisLead(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+bool IsHalfWidthKana(unsigned char c)
+{
+    return c >= 0xA1 && c <= 0xDF;
+}
+
+// Non-ASCII bytes none of which reads as Japanese Shift-JIS would have it.
+bool LooksWestern(std::string_view bytes)
+{
+    bool nonAscii = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80)
+            continue;
+        nonAscii = true;
+        if (i + 1 == bytes.size() && IsSjisLead(c))
+            return false; // perhaps a character cut short
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (IsHalfWidthKana(c) && IsHalfWidthKana(next))
+            return false;
+        if (IsSjisLead(c) && next >= 0x40 && next != 0x7F && next <= 0xFC) {
+            if (c <= 0x9F || next >= 0x80)
+                return false;
+            ++i;
+        }
+    }
+    return nonAscii;
+}
+
 } // namespace
 
 bool IsAsciiText(std::string_view bytes)
@@ -93,5 +126,7 @@ TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
         return TCSVEncoding::Sjis;
     if (utf8 == TVerdict::Yes)
         return nonAscii ? TCSVEncoding::Utf8 : TCSVEncoding::Sjis;
-    return IsMarkedEucJp(bytes, whole) ? TCSVEncoding::EucJp : TCSVEncoding::Sjis;
+    if (IsMarkedEucJp(bytes, whole))
+        return TCSVEncoding::EucJp;
+    return LooksWestern(bytes) ? TCSVEncoding::Western : TCSVEncoding::Sjis;
 }

@@ -16,7 +16,10 @@ constexpr size_t kEncodingTestBytes = size_t{4} << 20;
 // 0xA5: EUC-JP's symbols, hiragana and katakana, which Shift-JIS reads as half-width
 // punctuation followed by a kana), Shift-JIS otherwise. A NUL byte ends the test: such a
 // file is no text. whole: the bytes are the whole file, so a character cut at their end
-// counts against them; in a prefix it does not.
+// counts against them; in a prefix it does not. Bytes that show nothing of Japanese
+// Shift-JIS (no character of two bytes whose second is not ASCII, none led by 0x81 to 0x9F,
+// no two half-width kana in a row), as a Western text's accented letters and signs stand
+// alone between ASCII, are Windows' Western code page.
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
 // No byte from 0x80: text that reads alike in each of them.
 bool IsAsciiText(std::string_view bytes);

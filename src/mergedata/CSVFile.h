@@ -26,6 +26,7 @@ enum class TCSVEncoding {
     Sjis,  // the bytes are the model's text as they stand
     Utf8,  // UTF-8: the file begins with the byte-order mark, or its first bytes are UTF-8 throughout
     EucJp, // EUC-JP, as its first bytes show (CSVEncoding.h)
+    Western, // Windows' Western code page 1252 (Latin-1), as its first bytes show
 };
 
 using TCSVFileIdentity = TFileIdentity;

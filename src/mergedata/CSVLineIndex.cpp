@@ -13,6 +13,7 @@ namespace {
 
 // EUC-JP with the extensions Windows' code page 20932 and other programs write.
 constexpr const char* kEucJpCodePage = "EUC-JP-MS";
+constexpr const char* kWesternCodePage = "CP1252";
 
 // The pass stops at the first line beyond what a merge may use, before its index grows further.
 constexpr size_t kMaxRows = kMaxMergeRecords;
@@ -69,8 +70,9 @@ std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::s
 {
     if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
         return raw;
-    TSjisConversion conversion =
-        encoding == TCSVEncoding::EucJp ? CodePageTextToSjis(raw, kEucJpCodePage) : ForeignUtf8ToSjis(raw);
+    TSjisConversion conversion = encoding == TCSVEncoding::EucJp     ? CodePageTextToSjis(raw, kEucJpCodePage)
+                                 : encoding == TCSVEncoding::Western ? CodePageTextToSjis(raw, kWesternCodePage)
+                                                                     : ForeignUtf8ToSjis(raw);
     if (changed)
         *changed = conversion.Changed;
     buffer = std::move(conversion.Text);

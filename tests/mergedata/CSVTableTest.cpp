@@ -400,6 +400,10 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
         {"a character Shift-JIS lacks in the second field of the first record", "A,B\r\nx,\xF0\x9F\x98\x80\r\n", "x|?",
          ChangedMessage("t.csv", 1, "B", 1)},
         {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
+        {"Windows' Western code page: signs and accented letters between ASCII",
+         "Name,Note\r\ncaf\xE9,\xA9 2024\r\nJos\xE9,Ma\xF1" "ana\r\n", "cafe|? 2024\nJose|Manana",
+         ChangedMessage("t.csv", 4, "Name", 1)},
+        {"Shift-JIS kanji whose second bytes are ASCII", Sjis("A\r\n山田\r\n"), Sjis("山田"), {}},
         // E3 82 A2 is UTF-8 "ア" and two Shift-JIS characters alike; 83 41 (Shift-JIS "ア") is no UTF-8.
         {"Shift-JIS that begins like UTF-8", "A\r\n\xE3\x82\xA2\r\n\x83\x41\r\n", "\xE3\x82\xA2\n\x83\x41", {}},
         {"Shift-JIS half-width kana that EUC-JP could read", "A\r\n\xB6\xC5\r\n", "\xB6\xC5", {}},
