@@ -1,6 +1,7 @@
 #include "mergedata/CSVFile.h"
 
 #include "mergedata/CSVEncoding.h"
+#include "mergedata/ReadProgress.h"
 #include "platform/DataSet.h"
 #include "platform/RegularFile.h"
 #include "platform/Stream.h"
@@ -115,6 +116,8 @@ void TCSVFile::FillPassBuffer()
         const size_t first = std::clamp(rest + 1, kMinBlockSize, kBlockSize);
         m_block.resize(m_block.empty() ? first : std::max(kBlockSize, m_block.size() * 2));
     }
+    if (m_progress)
+        m_progress->Report(m_utf16 ? m_blockOffset : m_blockOffset + m_have);
     if (m_utf16) {
         m_eof = DecodeNextBlock() == 0;
         return;

@@ -30,6 +30,7 @@ enum class TCSVEncoding {
 };
 
 using TCSVFileIdentity = TFileIdentity;
+class TReadProgressScope;
 
 class TCSVFile {
 public:
@@ -69,6 +70,9 @@ public:
     void RestartPassAt(uint64_t offset, int64_t lineNumber);
     // Frees what the pass needed.
     void EndPass();
+    // The file's size when opened, and where the pass tells how far it has read (none: nowhere).
+    uint64_t Size() const { return m_fileSize; }
+    void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
     // The bytes [offset, offset + count) (of a UTF-16 file, as UTF-8), valid until the next
     // read; false when the file no longer holds them all (it was cut short while open).
@@ -98,6 +102,7 @@ private:
     int64_t m_lineNumber = 0;
     std::string_view m_lineBreak;
     uint64_t m_passEnd = 0;
+    TReadProgressScope* m_progress = nullptr;
 
     // The last bytes read at an offset, which serve the lines after it.
     std::vector<char> m_window;

@@ -2,6 +2,7 @@
 
 #include "mergedata/CSVEncoding.h"
 #include "mergedata/MergeRecordLimit.h"
+#include "mergedata/ReadProgress.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 
@@ -136,6 +137,12 @@ bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, st
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
 {
+    TReadProgressScope progress(FileNamePart(file.FileName()), file.Size());
+    file.ReportPassTo(&progress);
+    struct TStopReporting {
+        TCSVFile& File;
+        ~TStopReporting() { File.ReportPassTo(nullptr); }
+    } stopReporting{file};
     m_encoding = file.TextEncoding(file.PassEnd(), m_encodingDecided);
     TFieldNamer namer(m_columns, format);
     TLineAnalyzer analyzer(m_columns, format);

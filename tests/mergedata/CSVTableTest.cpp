@@ -3,15 +3,18 @@
 #include "mergedata/CSVEncoding.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/MergeRecordLimit.h"
+#include "mergedata/ReadProgress.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -445,6 +448,56 @@ TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)
         EXPECT_EQ(Utf8MessageOf([&] { table.Open(); }), row.message);
         EXPECT_FALSE(table.Active());
     }
+}
+
+// A long pass tells the installed window how far it is, and stops when the window says so:
+// the table stays closed, telling why.
+TEST(CSVTable, ALongPassShowsHowFarItIsAndStopsWhenAsked)
+{
+    struct TRecordingWindow final : I_ReadProgressWindow {
+        void BeginRead(const AnsiString& name, uint64_t total) override
+        {
+            Name = name;
+            Total = total;
+        }
+        bool ShowRead(uint64_t done) override
+        {
+            Shown.push_back(done);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return static_cast<int>(Shown.size()) < StopAfter;
+        }
+        void EndRead() override { ++Ended; }
+        AnsiString Name;
+        uint64_t Total = 0;
+        std::vector<uint64_t> Shown;
+        int StopAfter = 1000;
+        int Ended = 0;
+    } window;
+    SetReadProgressWindow(&window);
+    const auto restore = qScopeGuard([] { SetReadProgressWindow(nullptr); });
+    TCSVFolder folder;
+    std::string lines = "A\n";
+    for (int i = 0; i < 200000; ++i)
+        lines += "\"" + std::to_string(i) + std::string(40, 'x') + "\n";
+    TCSVTable table;
+    table.SetFilename(folder.Write(Sjis("長い.csv"), lines));
+    table.Open();
+    EXPECT_EQ(window.Name, Sjis("長い.csv"));
+    EXPECT_EQ(window.Total, lines.size());
+    ASSERT_GE(window.Shown.size(), 2u) << "a value quoted to the end of the file reads it twice";
+    for (const uint64_t done : window.Shown)
+        EXPECT_LE(done, lines.size());
+    EXPECT_EQ(window.Ended, 1);
+    table.Close();
+
+    window.Shown.clear();
+    window.StopAfter = 2;
+    TCSVTable stopped;
+    stopped.SetFilename(folder.Write(Sjis("止める.csv"), lines));
+    EXPECT_EQ(Utf8MessageOf([&] { stopped.Open(); }), "読み込みを中止しました");
+    EXPECT_FALSE(stopped.Active());
+    EXPECT_EQ(window.Shown.size(), 2u);
+    EXPECT_EQ(window.Ended, 2);
 }
 
 // The encoding test reads a bounded prefix, and one that never ends is never read whole for it.
