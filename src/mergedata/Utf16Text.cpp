@@ -1,8 +1,10 @@
 #include "mergedata/Utf16Text.h"
 
+#include <QString>
+
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsHigh(char16_t unit)
 {
@@ -12,25 +14,6 @@ bool IsHigh(char16_t unit)
 bool IsLow(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void AppendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
@@ -44,25 +27,28 @@ TUtf16Mark Utf16MarkOf(std::string_view head)
     return TUtf16Mark::None;
 }
 
-void TUtf16ToUtf8::AppendUnit(char16_t unit, std::string& out)
+void TUtf16ToUtf8::AppendUnit(char16_t unit, std::u16string& units)
 {
     if (m_high != 0) {
         const char16_t high = m_high;
         m_high = 0;
         if (IsLow(unit)) {
-            AppendUtf8(0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00), out);
+            units += high;
+            units += unit;
             return;
         }
-        AppendUtf8(kReplacement, out);
+        units += kReplacement;
     }
     if (IsHigh(unit))
         m_high = unit;
     else
-        AppendUtf8(IsLow(unit) ? kReplacement : unit, out);
+        units += IsLow(unit) ? kReplacement : unit;
 }
 
 void TUtf16ToUtf8::Append(std::string_view bytes, std::string& out)
 {
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         if (m_oddByte < 0) {
@@ -71,14 +57,17 @@ void TUtf16ToUtf8::Append(std::string_view bytes, std::string& out)
         }
         const auto first = static_cast<char16_t>(m_oddByte);
         m_oddByte = -1;
-        AppendUnit(m_bigEndian ? static_cast<char16_t>(first << 8 | b) : static_cast<char16_t>(b << 8 | first), out);
+        AppendUnit(m_bigEndian ? static_cast<char16_t>(first << 8 | b) : static_cast<char16_t>(b << 8 | first), units);
     }
+    // Every surrogate left is one of a pair: the conversion changes no character.
+    const QByteArray utf8 = QStringView(units.data(), static_cast<qsizetype>(units.size())).toUtf8();
+    out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 void TUtf16ToUtf8::Finish(std::string& out)
 {
     if (m_high != 0)
-        AppendUtf8(kReplacement, out);
+        out += "\xEF\xBF\xBD"; // U+FFFD
     Reset();
 }
 

@@ -23,7 +23,8 @@ public:
     void Reset();
 
 private:
-    void AppendUnit(char16_t unit, std::string& out);
+    // The unit, or the pair it ends, into units; a unit that is no character as U+FFFD.
+    void AppendUnit(char16_t unit, std::u16string& units);
 
     bool m_bigEndian;
     int m_oddByte = -1;

@@ -18,24 +18,17 @@ extern "C" {
 
 namespace {
 
-AnsiString RecordsOf(int kind, const AnsiString& folder, const char* table)
+// The table's field names, each with its platform type, then its records (only the records
+// without the fields).
+AnsiString TableOf(int kind, const AnsiString& folder, const char* table, bool fields = true)
 {
     auto database = OpenPutinDatabase(kind, folder);
     TPutinTableRef ref = database->CreateTable();
     ref->SetTableName(table);
     TDataSet& ds = ref->GetDataSet();
     ds.Open();
-    return RecordsOf(ds);
-}
-
-// The table's field names, each with its platform type, then its records.
-AnsiString TableOf(int kind, const AnsiString& folder, const char* table)
-{
-    auto database = OpenPutinDatabase(kind, folder);
-    TPutinTableRef ref = database->CreateTable();
-    ref->SetTableName(table);
-    TDataSet& ds = ref->GetDataSet();
-    ds.Open();
+    if (!fields)
+        return RecordsOf(ds);
     AnsiString text;
     for (int i = 0; i < ds.FieldCount(); ++i)
         text += ds.Fields(i).FieldName() + ":" + std::to_string(static_cast<int>(ds.Fields(i).DataType())) + " ";
@@ -191,7 +184,7 @@ TEST(MomentLayout, AStoredMomentBeyondTheYear9999IsNull)
                                    {std::to_string((last + 1) * kDay)},
                                    {"1e300"},
                                    {"-1e300"}}));
-    EXPECT_EQ(RecordsOf(dkParadox, folder.Path(), "stamps"), "2024/01/05 12:00:00\n~\n~\n~");
+    EXPECT_EQ(TableOf(dkParadox, folder.Path(), "stamps", false), "2024/01/05 12:00:00\n~\n~\n~");
     const QString findings = QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/");
     const struct {
         int kind;
