@@ -237,11 +237,16 @@ bool TOpenSheetList::OpenFolder(const AnsiString& folder)
     const QStringList files = dir.entryList({QStringLiteral("*.") + SjisToQString(DesignFileExt)},
                                             QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     bool any = false;
+    bool named = false;
     for (const QString& name : files) {
         if (!IsSjisRepresentable(name))
             continue;  // no model path can name it
+        named = true;
         any = OpenOneFile(PathCombine(folder, QStringToSjis(name))) || any;
     }
+    // Each design that did not open has said why; a folder without one says so itself.
+    if (!named)
+        ShowError(Sjis("「") + folder + Sjis("」にはデザインファイル（.") + DesignFileExt + Sjis("）がありません"));
     return any;
 }
 

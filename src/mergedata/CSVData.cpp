@@ -70,7 +70,7 @@ void TCSVData::GetRowValues(int line, TCSVRowValues& values)
 {
     const int32_t rowId = RowId(line);
     std::string_view raw;
-    if (!ReadLine(rowId, raw))
+    if (FileChanged() || !ReadLine(rowId, raw))
         throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
     m_lineValues.ReadValues(ModelTextOf(raw, m_index->Encoding(), m_converted), FieldCount(), values);
 }

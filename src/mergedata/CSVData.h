@@ -31,8 +31,9 @@ public:
     int32_t RowId(int line) const;
     int FindRow(int32_t rowId) const;
     // The values of the line at a position, FieldCount at most. Raises EDatabaseError when the
-    // line can no longer be read as it was loaded (the file was cut short or changed).
+    // file was written since it was loaded: no line of another file is read as one of it.
     void GetRowValues(int line, TCSVRowValues& values);
+    bool FileChanged() const { return m_file.ChangedSinceOpen(); }
 
     struct TSortKey {
         int Column;

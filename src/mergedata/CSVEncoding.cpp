@@ -1,13 +1,6 @@
 #include "mergedata/CSVEncoding.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringDecoder>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -85,30 +78,45 @@ bool IsMarkedEucJp(std::string_view bytes, bool whole)
     return marked;
 }
 
-constexpr size_t kCopyBlock = size_t{1} << 20;
-
-int TemporaryFile()
+bool IsSjisLead(unsigned char c)
 {
-    const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    return fd >= 0 ? fd : ::memfd_create("csv-utf8", MFD_CLOEXEC);
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-bool WriteAll(int fd, const char* bytes, size_t count)
+bool IsHalfWidthKana(unsigned char c)
 {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
+    return c >= 0xA1 && c <= 0xDF;
+}
+
+// Non-ASCII bytes none of which reads as Japanese Shift-JIS would have it.
+bool LooksWestern(std::string_view bytes)
+{
+    bool nonAscii = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80)
             continue;
-        if (n <= 0)
+        nonAscii = true;
+        if (i + 1 == bytes.size() && IsSjisLead(c))
+            return false; // perhaps a character cut short
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (IsHalfWidthKana(c) && IsHalfWidthKana(next))
             return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
+        if (IsSjisLead(c) && next >= 0x40 && next != 0x7F && next <= 0xFC) {
+            if (c <= 0x9F || next >= 0x80)
+                return false;
+            ++i;
+        }
     }
-    return true;
+    return nonAscii;
 }
 
 } // namespace
+
+bool IsAsciiText(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
 
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
 {
@@ -118,44 +126,7 @@ TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
         return TCSVEncoding::Sjis;
     if (utf8 == TVerdict::Yes)
         return nonAscii ? TCSVEncoding::Utf8 : TCSVEncoding::Sjis;
-    return IsMarkedEucJp(bytes, whole) ? TCSVEncoding::EucJp : TCSVEncoding::Sjis;
-}
-
-TUtf16Mark Utf16MarkOf(std::string_view head)
-{
-    if (head.substr(0, 2) == "\xFF\xFE")
-        return TUtf16Mark::LittleEndian;
-    if (head.substr(0, 2) == "\xFE\xFF")
-        return TUtf16Mark::BigEndian;
-    return TUtf16Mark::None;
-}
-
-int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size)
-{
-    const int copy = TemporaryFile();
-    if (copy < 0)
-        return -1;
-    // The decoder keeps a unit cut at a block's end for the next block.
-    QStringDecoder decoder(mark == TUtf16Mark::BigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
-    std::vector<char> block(kCopyBlock);
-    uint64_t offset = 2;
-    size = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, block.data(), block.size(), static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        int error = n < 0 ? errno : 0;
-        const QByteArray utf8 = n > 0 ? QString(decoder.decode(QByteArrayView(block.data(), n))).toUtf8() : QByteArray();
-        if (error == 0 && !WriteAll(copy, utf8.constData(), static_cast<size_t>(utf8.size())))
-            error = errno ? errno : ENOSPC;
-        if (error != 0) {
-            ::close(copy);
-            errno = error;
-            return -1;
-        }
-        if (n == 0)
-            return copy;
-        offset += static_cast<uint64_t>(n);
-        size += static_cast<uint64_t>(utf8.size());
-    }
+    if (IsMarkedEucJp(bytes, whole))
+        return TCSVEncoding::EucJp;
+    return LooksWestern(bytes) ? TCSVEncoding::Western : TCSVEncoding::Sjis;
 }

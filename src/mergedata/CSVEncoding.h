@@ -1,7 +1,6 @@
 #pragma once
-// How a delimited text file's bytes are read: which encoding its first bytes show, and a file
-// in UTF-16 (it begins with its byte-order mark) copied as UTF-8 so that its lines end at the
-// bytes CR and LF like every other file's.
+// How a delimited text file's bytes are read: which encoding its first bytes show (a file in
+// UTF-16 tells by its byte-order mark, Utf16Text.h).
 
 #include "mergedata/CSVFile.h"
 
@@ -17,13 +16,10 @@ constexpr size_t kEncodingTestBytes = size_t{4} << 20;
 // 0xA5: EUC-JP's symbols, hiragana and katakana, which Shift-JIS reads as half-width
 // punctuation followed by a kana), Shift-JIS otherwise. A NUL byte ends the test: such a
 // file is no text. whole: the bytes are the whole file, so a character cut at their end
-// counts against them; in a prefix it does not.
+// counts against them; in a prefix it does not. Bytes that show nothing of Japanese
+// Shift-JIS (no character of two bytes whose second is not ASCII, none led by 0x81 to 0x9F,
+// no two half-width kana in a row), as a Western text's accented letters and signs stand
+// alone between ASCII, are Windows' Western code page.
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
-
-enum class TUtf16Mark { None, LittleEndian, BigEndian };
-TUtf16Mark Utf16MarkOf(std::string_view head);
-
-// A file of UTF-16 text in the byte order of its mark, after the mark, as UTF-8 in a new
-// temporary file that goes when its descriptor is closed; -1 with errno when none can be
-// made. A unit that is no character (a lone surrogate) becomes U+FFFD.
-int Utf16CopyAsUtf8(int fd, TUtf16Mark mark, uint64_t& size);
+// No byte from 0x80: text that reads alike in each of them.
+bool IsAsciiText(std::string_view bytes);

@@ -1,7 +1,7 @@
 #include "mergedata/CSVFile.h"
 
 #include "mergedata/CSVEncoding.h"
-
+#include "mergedata/ReadProgress.h"
 #include "platform/DataSet.h"
 #include "platform/RegularFile.h"
 #include "platform/Stream.h"
@@ -43,32 +43,29 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
         m_blockOffset = m_passEnd = sizeof head;
     }
     const TUtf16Mark utf16 = Utf16MarkOf(std::string_view(head, headSize));
-    if (utf16 != TUtf16Mark::None)
-        ReadAsUtf8Copy(utf16);
-}
-
-void TCSVFile::ReadAsUtf8Copy(TUtf16Mark mark)
-{
-    uint64_t size = 0;
-    const int copy = Utf16CopyAsUtf8(m_fd, mark, size);
-    if (copy < 0) {
-        const int error = errno;
-        ::close(m_fd);
-        throw EFOpenError(UnreadableFileMessage(m_fileName, error));
+    if (utf16 != TUtf16Mark::None) {
+        m_utf16.emplace(utf16);
+        m_blockOffset = m_passEnd = 2;
     }
-    ::close(m_fd);
-    m_fd = copy;
-    m_fileSize = size;
-    m_fromUtf16 = true;
 }
 
-TCSVEncoding TCSVFile::TextEncoding()
+TCSVEncoding TCSVFile::TextEncoding(uint64_t from, bool& decided)
 {
-    if (m_utf8Mark || m_fromUtf16)
+    decided = true;
+    if (m_utf8Mark || m_utf16)
         return TCSVEncoding::Utf8;
-    std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(m_fileSize, kEncodingTestBytes)));
-    prefix.resize(ReadInto(prefix.data(), prefix.size(), 0));
-    return EncodingOfText(std::string_view(prefix.data(), prefix.size()), prefix.size() == m_fileSize);
+    const uint64_t rest = m_fileSize > from ? m_fileSize - from : 0;
+    std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(rest, kEncodingTestBytes)));
+    prefix.resize(ReadInto(prefix.data(), prefix.size(), from));
+    const std::string_view bytes(prefix.data(), prefix.size());
+    decided = !IsAsciiText(bytes);
+    return EncodingOfText(bytes, prefix.size() == rest);
+}
+
+bool TCSVFile::ChangedSinceOpen() const
+{
+    struct stat info {};
+    return ::fstat(m_fd, &info) != 0 || FileIdentityOf(info) != m_identity;
 }
 
 TCSVFile::~TCSVFile()
@@ -106,7 +103,8 @@ void TCSVFile::FillPassBuffer()
 {
     if (m_begin > 0) {
         std::memmove(m_block.data(), m_block.data() + m_begin, m_have - m_begin);
-        m_blockOffset += m_begin;
+        if (!m_utf16)
+            m_blockOffset += m_begin;
         m_have -= m_begin;
         m_begin = 0;
     }
@@ -118,9 +116,38 @@ void TCSVFile::FillPassBuffer()
         const size_t first = std::clamp(rest + 1, kMinBlockSize, kBlockSize);
         m_block.resize(m_block.empty() ? first : std::max(kBlockSize, m_block.size() * 2));
     }
+    if (m_progress)
+        m_progress->Report(m_utf16 ? m_blockOffset : m_blockOffset + m_have);
+    if (m_utf16) {
+        m_eof = DecodeNextBlock() == 0;
+        return;
+    }
     const size_t n = ReadInto(m_block.data() + m_have, m_block.size() - m_have, m_blockOffset + m_have);
     m_eof = n == 0;
     m_have += n;
+}
+
+size_t TCSVFile::DecodeNextBlock()
+{
+    size_t total = 0;
+    std::string raw;
+    do {
+        // Half the room left: a unit takes up to three bytes as UTF-8, most take one or two.
+        raw.resize(std::max<size_t>(2, (m_block.size() - m_have) / 2));
+        raw.resize(ReadInto(raw.data(), raw.size(), m_blockOffset));
+        m_blockOffset += raw.size();
+        total += raw.size();
+        m_decoded.clear();
+        m_utf16->Append(raw, m_decoded);
+        if (raw.empty())
+            m_utf16->Finish(m_decoded);
+        if (m_have + m_decoded.size() > m_block.size())
+            m_block.resize(m_have + m_decoded.size());
+        std::memcpy(m_block.data() + m_have, m_decoded.data(), m_decoded.size());
+        m_have += m_decoded.size();
+        // The block is filled before the pass looks for a line end in it again.
+    } while (!raw.empty() && m_block.size() - m_have >= kMinBlockSize);
+    return total;
 }
 
 bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
@@ -128,19 +155,22 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
     for (;;) {
         const char* const begin = m_block.data() + m_begin;
         const char* const end = m_block.data() + m_have;
-        const char* p = begin;
+        const char* p = begin + std::min(m_scanned, static_cast<size_t>(end - begin));
         while (p != end && *p != '\n' && *p != '\r')
             ++p;
+        m_scanned = static_cast<size_t>(p - begin);
         // A CR at the end of the bytes read may be the first half of CR LF.
         const bool complete = p != end && !(*p == '\r' && p + 1 == end && !m_eof);
         if (complete || (m_eof && p != begin)) {
-            start = m_blockOffset + m_begin;
+            start = m_passEnd;
             line = std::string_view(begin, static_cast<size_t>(p - begin));
             const size_t breakSize = p == end ? 0 : (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
             m_lineBreak = breakSize == 0 ? std::string_view() : breakSize == 2 ? "\r\n" : *p == '\r' ? "\r" : "\n";
             p += breakSize;
+            const std::string_view taken(begin, static_cast<size_t>(p - begin));
             m_begin = static_cast<size_t>(p - m_block.data());
-            m_passEnd = m_blockOffset + m_begin;
+            m_scanned = 0;
+            m_passEnd += m_utf16 ? Utf16BytesOf(taken) : taken.size();
             ++m_lineNumber;
             return true;
         }
@@ -153,15 +183,17 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
 void TCSVFile::RestartPassAt(uint64_t offset, int64_t lineNumber)
 {
     m_blockOffset = m_passEnd = offset;
-    m_begin = m_have = 0;
+    m_begin = m_have = m_scanned = 0;
     m_eof = false;
     m_lineNumber = lineNumber;
+    if (m_utf16)
+        m_utf16->Reset();
 }
 
 void TCSVFile::EndPass()
 {
     std::vector<char>().swap(m_block);
-    m_begin = m_have = 0;
+    m_begin = m_have = m_scanned = 0;
 }
 
 bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
@@ -175,5 +207,9 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
             return false;
     }
     bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
+    if (m_utf16) {
+        Utf16AsUtf8(bytes, m_utf16->Mark(), m_decoded);
+        bytes = m_decoded;
+    }
     return true;
 }

@@ -2,10 +2,15 @@
 // A delimited text file as the CSV tables read it: kept open while its table is open, read
 // once from start to end in blocks to find its lines, and later read at the offset of one
 // line when that record is fetched, so that memory holds where lines are, not the lines.
-// A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike.
+// A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike. A file
+// in UTF-16 is read as UTF-8 a block at a time, its offsets the file's own, so that it takes
+// no more memory or time than the pass's limits let any file take.
 
 #include "platform/AnsiString.h"
+#include "mergedata/Utf16Text.h"
 #include "platform/FileIdentity.h"
+
+#include <optional>
 
 #include <cstdint>
 #include <string_view>
@@ -21,11 +26,11 @@ enum class TCSVEncoding {
     Sjis,  // the bytes are the model's text as they stand
     Utf8,  // UTF-8: the file begins with the byte-order mark, or its first bytes are UTF-8 throughout
     EucJp, // EUC-JP, as its first bytes show (CSVEncoding.h)
+    Western, // Windows' Western code page 1252 (Latin-1), as its first bytes show
 };
 
-enum class TUtf16Mark;
-
 using TCSVFileIdentity = TFileIdentity;
+class TReadProgressScope;
 
 class TCSVFile {
 public:
@@ -38,11 +43,16 @@ public:
     const AnsiString& FileName() const { return m_fileName; }
     // The file as it was when opened.
     const TCSVFileIdentity& Identity() const { return m_identity; }
+    // Whether the open file has been written since (rewritten in place, cut or grown): its
+    // lines no longer lie where the pass found them.
+    bool ChangedSinceOpen() const;
     // The file begins with the UTF-8 byte-order mark, which the pass skips.
     bool HasUtf8Mark() const { return m_utf8Mark; }
     // The encoding of the file's text: UTF-8 after a UTF-8 or UTF-16 mark (a UTF-16 file is
-    // read from a UTF-8 copy made when it opens), else as its first bytes show (CSVEncoding.h).
-    TCSVEncoding TextEncoding();
+    // read as UTF-8), else as its bytes from the offset show (CSVEncoding.h). decided: they
+    // held a byte to tell by (ASCII reads alike in every encoding, so a file whose first
+    // bytes are all ASCII is decided at its first line that is not).
+    TCSVEncoding TextEncoding(uint64_t from, bool& decided);
     // "「name」の" + line number + the rest, for what is wrong on one line.
     AnsiString LineMessage(int64_t lineNumber, const char* restUtf8) const;
 
@@ -60,15 +70,19 @@ public:
     void RestartPassAt(uint64_t offset, int64_t lineNumber);
     // Frees what the pass needed.
     void EndPass();
+    // The file's size when opened, and where the pass tells how far it has read (none: nowhere).
+    uint64_t Size() const { return m_fileSize; }
+    void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count), valid until the next read; false when the file no
-    // longer holds them all (it was cut short while open).
+    // The bytes [offset, offset + count) (of a UTF-16 file, as UTF-8), valid until the next
+    // read; false when the file no longer holds them all (it was cut short while open).
     bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);
-    void ReadAsUtf8Copy(TUtf16Mark mark);
     void FillPassBuffer();
+    // Appends the next bytes of a UTF-16 file to the pass's block as UTF-8; the file's bytes read.
+    size_t DecodeNextBlock();
     [[noreturn]] void FailRead(int errorCode) const;
 
     AnsiString m_fileName;
@@ -76,20 +90,23 @@ private:
     uint64_t m_fileSize = 0; // when opened
     TCSVFileIdentity m_identity;
     bool m_utf8Mark = false;
-    bool m_fromUtf16 = false;
+    std::optional<TUtf16ToUtf8> m_utf16; // a UTF-16 file's decoder
 
     // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
     std::vector<char> m_block;
-    uint64_t m_blockOffset = 0;
+    uint64_t m_blockOffset = 0; // of m_block[0]; of a UTF-16 file, where the next block is read
     size_t m_begin = 0;
     size_t m_have = 0;
+    size_t m_scanned = 0; // bytes from m_begin that hold no line break
     bool m_eof = false;
     int64_t m_lineNumber = 0;
     std::string_view m_lineBreak;
     uint64_t m_passEnd = 0;
+    TReadProgressScope* m_progress = nullptr;
 
     // The last bytes read at an offset, which serve the lines after it.
     std::vector<char> m_window;
     uint64_t m_windowOffset = 0;
     size_t m_windowSize = 0;
+    std::string m_decoded; // a UTF-16 file's bytes as UTF-8
 };

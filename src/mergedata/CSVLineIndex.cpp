@@ -1,6 +1,8 @@
 #include "mergedata/CSVLineIndex.h"
 
+#include "mergedata/CSVEncoding.h"
 #include "mergedata/MergeRecordLimit.h"
+#include "mergedata/ReadProgress.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 // EUC-JP with the extensions Windows' code page 20932 and other programs write.
 constexpr const char* kEucJpCodePage = "EUC-JP-MS";
+constexpr const char* kWesternCodePage = "CP1252";
 
 // The pass stops at the first line beyond what a merge may use, before its index grows further.
 constexpr size_t kMaxRows = kMaxMergeRecords;
@@ -21,11 +24,6 @@ AnsiString TooManyColumnsMessage(const TCSVFile& file, int64_t lineNumber)
 {
     const AnsiString limit = QStringToSjis(QLocale(QLocale::English).toString(qulonglong{kCSVMaxColumns}));
     return file.LineMessage(lineNumber, "行目の項目が多すぎます。差し込みに使えるのは") + limit + Sjis("項目までです");
-}
-
-bool IsAsciiText(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
 // Text as people write it: no NUL byte, and in Shift-JIS every byte a character of its own or
@@ -73,8 +71,9 @@ std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::s
 {
     if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
         return raw;
-    TSjisConversion conversion =
-        encoding == TCSVEncoding::EucJp ? CodePageTextToSjis(raw, kEucJpCodePage) : ForeignUtf8ToSjis(raw);
+    TSjisConversion conversion = encoding == TCSVEncoding::EucJp     ? CodePageTextToSjis(raw, kEucJpCodePage)
+                                 : encoding == TCSVEncoding::Western ? CodePageTextToSjis(raw, kWesternCodePage)
+                                                                     : ForeignUtf8ToSjis(raw);
     if (changed)
         *changed = conversion.Changed;
     buffer = std::move(conversion.Text);
@@ -99,15 +98,17 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
 }
 
 std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
-                                           bool* changed) const
+                                           bool* changed)
 {
+    if (!m_encodingDecided && !IsAsciiText(raw))
+        m_encoding = file.TextEncoding(file.PassEnd() - raw.size() - file.LineBreak().size(), m_encodingDecided);
     if (!IsTextLine(raw, m_encoding))
         throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
     return ModelTextOf(raw, m_encoding, converted, changed);
 }
 
 bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                                    std::string& record) const
+                                    std::string& record)
 {
     const uint64_t resume = file.PassEnd();
     const int64_t firstLine = file.LineNumber();
@@ -136,7 +137,13 @@ bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, st
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
 {
-    m_encoding = file.TextEncoding();
+    TReadProgressScope progress(FileNamePart(file.FileName()), file.Size());
+    file.ReportPassTo(&progress);
+    struct TStopReporting {
+        TCSVFile& File;
+        ~TStopReporting() { File.ReportPassTo(nullptr); }
+    } stopReporting{file};
+    m_encoding = file.TextEncoding(file.PassEnd(), m_encodingDecided);
     TFieldNamer namer(m_columns, format);
     TLineAnalyzer analyzer(m_columns, format);
     bool header = format.HeaderLine;

@@ -6,8 +6,8 @@
 // found by the file's device, inode, size and modification time, and lives while a table
 // holds it.
 //
-// The encoding is decided once, for the whole file, from its marks and first bytes
-// (TCSVFile::TextEncoding). A UTF-8 or EUC-JP line is converted to Shift-JIS before it is
+// The encoding is decided once, for the whole file, from its marks and first bytes, or when
+// those are all ASCII from the bytes of its first line that is not (TCSVFile::TextEncoding). A UTF-8 or EUC-JP line is converted to Shift-JIS before it is
 // parsed, as ForeignText.h converts, and sizes count the converted bytes. The values whose
 // text took other characters are counted, and the user is told once when the index is made;
 // a line that is no text (a NUL byte, or bytes no Shift-JIS character makes) stops the load
@@ -44,17 +44,18 @@ private:
     // The line's text as the model reads it, changed telling whether a character took another
     // form; raises the error of a line that is no text.
     std::string_view TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
-                                bool* changed = nullptr) const;
+                                bool* changed = nullptr);
     // The lines after first, which ends inside a quoted value, joined to it with their line
     // breaks up to the line where no value is left open, into record. False when every line to
     // the end of the file leaves one open: the pass is back after first.
     bool JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                         std::string& record) const;
+                         std::string& record);
     void FinishColumns();
     // Notes each value of a data line whose conversion changed it.
     void NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record);
 
     TCSVEncoding m_encoding = TCSVEncoding::Sjis;
+    bool m_encodingDecided = false; // by a byte that tells; until then every line was ASCII
     std::vector<TCSVFieldDef> m_columns;
     // Offsets of the data lines in file order, and the end of the last one.
     std::vector<uint64_t> m_lineStarts;

@@ -5,6 +5,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextLines.h"
+#include "mergedata/CSVTable.h"
 #include "mergedata/DSDataSet.h"
 #include "mergedata/DataSheet.h"
 #include "mergedata/LabelDBPutinExt.h"
@@ -482,6 +483,25 @@ TField* TPutinInfo::CurrentField(const AnsiString& name)
     return m_dataset->GetDataSet().FindField(name);
 }
 
+bool TPutinInfo::SourceChanged() const
+{
+    const auto* table = dynamic_cast<const TCSVTable*>(DataSet());
+    return table && table->FileChanged();
+}
+
+bool TPutinInfo::SourceExists() const
+{
+    // Data sources, aliases and the design's own sheet are no files of their own.
+    const TPutinEngineCode engine = Database ? Database->EngineCode() : ecNotStored;
+    if ((engine != ecBdeNative && engine != ecDaoNative && engine != ecTextEngine) || Database->Path.empty())
+        return true;
+    const QFileInfo path(SjisPathToQString(Database->Path));
+    const auto* table = dynamic_cast<const TEasySQL*>(SQLSetting.get());
+    if (Database->Kind == dkText && path.isDir() && table && !table->TableName.empty())
+        return QFileInfo::exists(SjisPathToQString(PathCombine(Database->Path, table->TableName)));
+    return path.exists();
+}
+
 bool TPutinInfo::IsNumberField(const AnsiString& field) const
 {
     const auto* sheet = dynamic_cast<const TDSDataSet*>(DataSet());
@@ -525,12 +545,9 @@ std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)
     if (path.empty())
         return nullptr;
     try {
-        NewIllust()->LoadFromFile(path);
-        TFileStream file(path, TFileMode::fmOpenRead);
-        auto bytes = std::make_unique<TMemoryStream>();
-        bytes->CopyFrom(file, 0);
-        bytes->SetPosition(0);
-        return bytes;
+        // Read where it lies, as an image object reads its file: the picture's own header
+        // tells how much of the file it needs, never the file's size.
+        return std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
     } catch (const Exception&) {
         return nullptr;
     }

@@ -51,6 +51,11 @@ public:
     AnsiString Reset();
     virtual bool IsOpen() const { return static_cast<bool>(m_dataset); }
     TDataSet* DataSet() const;
+    // Open over a data file written since it opened, whose records it no longer reads.
+    bool SourceChanged() const;
+    // Whether the data file or folder (and a CSV binding's file in it) is where the binding
+    // says; true for a source that is no file.
+    bool SourceExists() const;
     // The number of labels to fill: the print selection's while it is in use.
     virtual int32_t DataCount() const;
     // The field's text lines in the current label's record; false, with one empty line,

@@ -25,9 +25,11 @@ void TSheetPutinExt::SetActive(bool active)
     }
     if (error.empty())
         return;
-    // The user sees a fixed text; the reason goes to the log.
     qWarning().noquote() << "merge binding not opened:" << SjisToQString(error);
     m_putinInfo->Close();
-    ShowInformation(Sjis("差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
-                         "再度、差込ファイル読み込みを行ってください"));
+    // The reason is the user's to see: a file gone, a device, too many records, a bad line.
+    const AnsiString gone = m_putinInfo->SourceExists()
+                                ? AnsiString()
+                                : Sjis("\r差込ファイルが削除・移動された可能性があります。再度、差込ファイル読み込みを行ってください");
+    ShowInformation(Sjis("差込ファイルを読み出すことができませんでした。\r") + error + gone);
 }

@@ -3,6 +3,7 @@
 #include "document/DrawGroup.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutinIllust.h"
+#include "platform/MessageService.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintJobNotices.h"
 #include "printing/PrintMergeSource.h"
@@ -39,10 +40,18 @@ public:
     bool Readable(TSheetObject& sheet) override
     {
         TPutinInfo* binding = BindingOf(sheet);
-        if (!binding || binding->IsOpen())
+        if (!binding)
+            return true;
+        auto* ext = sheet.FindExtension<TSheetPutinExt>();
+        const bool changed = binding->IsOpen() && binding->SourceChanged();
+        if (changed)
+            ext->SetActive(false);
+        if (binding->IsOpen())
             return true;
         // The file may be back in its place; SetActive tells the user when it is not.
-        sheet.FindExtension<TSheetPutinExt>()->SetActive(true);
+        ext->SetActive(true);
+        if (changed && binding->IsOpen())
+            ShowInformation(Sjis("差込ファイルが読み込んだ後で書き換えられたため、読み込み直しました。"));
         return binding->IsOpen();
     }
     void ClearPrintSelection(TSheetObject& sheet) override

@@ -18,6 +18,7 @@
 #include "mergedata/QueryingWindow.h"
 #include "mergedata/ui/PasswordDlg.h"
 #include "mergedata/ui/QueryingDlg.h"
+#include "mergedata/ui/ReadProgressDlg.h"
 #include "mergedata/ui/RMSheetEdModules.h"
 #include "mergefields/ui/DataGridPanels.h"
 #include "mergefields/ui/MergeFieldsUiLibrary.h"
@@ -76,6 +77,7 @@ void RegisterMainPanels()
     SetDesignMergeInfo(MergeInfoOfDesigns());
     SetDatabaseLoginDialog(&AskDatabaseLoginDialog);
     SetQueryingWindow(&ProgramQueryingWindow());
+    SetReadProgressWindow(&ProgramReadProgressWindow());
     SetObjectConversion({[](const TCardEditor& editor) { return CanConvertSelection(editor); },
                          [](TCardEditor& editor, QWidget* parent) { ShowObjectConversionDialog(editor, parent); },
                          [](TCardEditor& editor, TMergeConversionKind kind, const std::string& field) {

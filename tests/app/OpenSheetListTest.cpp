@@ -214,6 +214,12 @@ TEST_F(OpenSheetListTest, AFolderOpensTheDesignsDirectlyInsideIt)
     EXPECT_EQ(SjisToQString(settings.ReadString("File1")), Path(QStringLiteral("d")))
         << "the folder goes to the recent files";
     EXPECT_FALSE(Open(QStringLiteral("d/sub/empty-folder-that-is-not-there")));
+    ASSERT_TRUE(QDir(Path(QString())).mkpath(QStringLiteral("空のフォルダ")));
+    messages.Service().Shown.clear();
+    EXPECT_FALSE(Open(QStringLiteral("空のフォルダ")));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"「" + Path(QStringLiteral("空のフォルダ")).toStdString() +
+                                                          "」にはデザインファイル（.PMD）がありません"}))
+        << "a folder without designs is not passed over without a word";
 }
 
 TEST_F(OpenSheetListTest, DesignsAreOrderedByTitleAndClosingChoosesTheNextOne)

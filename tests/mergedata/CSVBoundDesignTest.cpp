@@ -3,9 +3,13 @@
 
 #include "CSVFixtures.h"
 #include "ProductTestSupport.h"
+#include "foundation/PathUtils.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
 
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,23 +67,51 @@ TEST_F(CSVBoundDesignTest, ADesignFileBoundToACSVFolderOpensAndLabelZeroReadsRec
     EXPECT_FALSE(ext.PutinInfo()->IsOpen());
 }
 
-TEST_F(CSVBoundDesignTest, AMovedCSVShowsTheFixedMessage)
+// A bound file that cannot be read: the user is told why, as the reader says it (a moved
+// file also that it may have been moved), and the binding stays closed.
+TEST_F(CSVBoundDesignTest, ARefusedCSVShowsItsReason)
 {
-    auto sheet = NewSheet(Grid12());
-    Bind(*sheet, "Name\nA\n");
-    folder.Remove("list.csv");
-    Logged().clear();
-    const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
-    sheet->SetActive(true);
-    qInstallMessageHandler(previous);
-    ASSERT_EQ(Logged().size(), 1u);
-    EXPECT_TRUE(Logged()[0].contains(QStringLiteral("テーブル"))) << Logged()[0].toStdString() << ": the real reason is logged";
-    ASSERT_EQ(messages->Shown.size(), 1u);
-    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text),
-              "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
-              "再度、差込ファイル読み込みを行ってください");
-    EXPECT_FALSE(RM(*sheet).PutinExt().PutinInfo()->IsOpen());
-    EXPECT_EQ(RM(*sheet).PutinExt().DataCount(), 0);
+    const std::string head = "差込ファイルを読み出すことができませんでした。\r";
+    const std::string table = head + "テーブル「list.csv」を開けません\r";
+    const std::string again = "\r再指定をしてください";
+    const std::string moved = "\r差込ファイルが削除・移動された可能性があります。再度、差込ファイル読み込みを行ってください";
+    std::string many = "Name\n";
+    for (int i = 0; i <= kMaxMergeRecords; ++i)
+        many += "1\n";
+    const struct {
+        const char* why;
+        std::function<void(const TCSVFolder&)> spoil;
+        std::string shown;
+    } rows[] = {
+        {"moved away", [](const TCSVFolder& f) { f.Remove("list.csv"); },
+         head + "データベース内にテーブルが一つもありません" + moved},
+        {"a link to a device",
+         [](const TCSVFolder& f) {
+             f.Remove("list.csv");
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), SjisPathToQString(PathCombine(f.Path(), "list.csv"))));
+         },
+         table + "「" + SjisToUtf8(folder.Path()) + "/list.csv」を読み出せません\rファイルではありません（パイプや装置などです）" +
+             again},
+        {"too many records", [&](const TCSVFolder& f) { f.Write("list.csv", many); },
+         table + "「list.csv」のレコードが多すぎます。差し込みに使えるのは1,000,000件までです" + again},
+        {"a line no text", [](const TCSVFolder& f) { f.Write("list.csv", std::string("Name\nA\n\0\n", 9)); },
+         table + "「list.csv」の3行目に文字でないデータがあります。テキストファイルではありません" + again},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        messages->Shown.clear();
+        auto sheet = NewSheet(Grid12());
+        Bind(*sheet, "Name\nA\n");
+        row.spoil(folder);
+        const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
+        sheet->SetActive(true);
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(messages->Shown.size(), 1u);
+        EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), row.shown);
+        EXPECT_FALSE(RM(*sheet).PutinExt().PutinInfo()->IsOpen());
+        EXPECT_EQ(RM(*sheet).PutinExt().DataCount(), 0);
+        folder.Remove("list.csv");
+    }
 }
 
 TEST_F(CSVBoundDesignTest, TheLinkFieldKeepsRecordsTheLibraryKnows)

@@ -3,14 +3,18 @@
 #include "mergedata/CSVEncoding.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/MergeRecordLimit.h"
+#include "mergedata/ReadProgress.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -282,22 +286,49 @@ TEST(CSVTable, MoreRecordsThanAMergeMayUseAreRefusedNamingTheLimit)
     EXPECT_FALSE(table.Active());
 }
 
-TEST(CSVTable, AFileCutShortWhileOpenEndsTheData)
+// A file written while its table is open (cut short, rewritten longer, or rewritten to the
+// same size) gives no record of the new bytes at the old lines' places: the table reads none
+// until it is opened again, and then reads the new file whole.
+TEST(CSVTable, AFileWrittenWhileOpenReadsNoRecordUntilOpenedAgain)
 {
-    TCSVFolder folder;
     std::string file = "A\n";
     for (int i = 0; i < 200; ++i)
         file += std::to_string(i) + std::string(1000, 'x') + "\n";
-    TCSVTable table;
-    table.SetFilename(folder.Write("a.csv", file));
-    table.Open();
-    folder.Write("a.csv", file.substr(0, 100 * 1000));
-    int read = 0;
-    for (table.First(); !table.Eof(); table.Next())
-        EXPECT_EQ(table.Fields(0).AsString(), std::to_string(read++) + std::string(1000, 'x'));
-    EXPECT_GT(read, 0);
-    EXPECT_LT(read, 100) << "the records beyond the cut are gone";
-    EXPECT_EQ(table.RecordCount(), 200);
+    std::string longer = "A\n";
+    for (int i = 0; i < 300; ++i)
+        longer += "MEXX" + std::to_string(i * 7) + "\n";
+    std::string same = file;
+    same.replace(2, 1, "9");
+    const struct {
+        const char* why;
+        std::string bytes;
+    } rows[] = {{"cut short", file.substr(0, 100 * 1000)}, {"rewritten longer", longer + std::string(300000, 'y')},
+                {"rewritten to the same size", same}};
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TCSVTable table;
+        table.SetFilename(folder.Write("a.csv", file));
+        table.Open();
+        table.First();
+        EXPECT_FALSE(table.FileChanged());
+        folder.Write("a.csv", row.bytes);
+        QFile written(SjisPathToQString(table.Filename()));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        written.close();
+        EXPECT_TRUE(table.FileChanged());
+        int read = 0;
+        for (table.First(); !table.Eof(); table.Next())
+            ++read;
+        EXPECT_EQ(read, 0) << "no record read at the old places";
+        table.Close();
+        table.Open();
+        EXPECT_FALSE(table.FileChanged());
+        EXPECT_EQ(table.RecordCount(), std::count(row.bytes.begin(), row.bytes.end(), '\n') - (row.bytes.back() == '\n'));
+        table.First();
+        EXPECT_EQ(table.Fields(0).AsString(), row.bytes.substr(2, row.bytes.find('\n', 2) - 2));
+    }
 }
 
 TEST(CSVTable, UTF8WithMarkReadsAsItsShiftJISTwin)
@@ -366,9 +397,16 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
         {"UTF-8 with a wave dash, a minus sign, a character Shift-JIS lacks and an accent", ranges, rangeRecords,
          ChangedMessage("t.csv", 2, "住所", 2)},
         {"the same in UTF-16", Utf16(ranges, false), rangeRecords, ChangedMessage("t.csv", 2, "住所", 2)},
+        {"UTF-16 with a lone high and a lone low surrogate",
+         std::string("\xFF\xFE" "A\0\r\0\n\0" "x\0\x00\xD8y\0\r\0\n\0" "\x00\xDCz\0\r\0\n\0", 26), "x?y\n?z",
+         ChangedMessage("t.csv", 2, "A", 1)},
         {"a character Shift-JIS lacks in the second field of the first record", "A,B\r\nx,\xF0\x9F\x98\x80\r\n", "x|?",
          ChangedMessage("t.csv", 1, "B", 1)},
         {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
+        {"Windows' Western code page: signs and accented letters between ASCII",
+         "Name,Note\r\ncaf\xE9,\xA9 2024\r\nJos\xE9,Ma\xF1" "ana\r\n", "cafe|? 2024\nJose|Manana",
+         ChangedMessage("t.csv", 4, "Name", 1)},
+        {"Shift-JIS kanji whose second bytes are ASCII", Sjis("A\r\n山田\r\n"), Sjis("山田"), {}},
         // E3 82 A2 is UTF-8 "ア" and two Shift-JIS characters alike; 83 41 (Shift-JIS "ア") is no UTF-8.
         {"Shift-JIS that begins like UTF-8", "A\r\n\xE3\x82\xA2\r\n\x83\x41\r\n", "\xE3\x82\xA2\n\x83\x41", {}},
         {"Shift-JIS half-width kana that EUC-JP could read", "A\r\n\xB6\xC5\r\n", "\xB6\xC5", {}},
@@ -386,8 +424,83 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
     }
 }
 
-// The encoding test reads a bounded prefix: a file whose first non-ASCII byte lies beyond it
-// is read as Shift-JIS, and one that never ends is never read whole for it.
+// Files whose size claims far more than they hold (sparse files, so nothing is written): the
+// pass stops at the bound any file meets, with the message that names it.
+TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)
+{
+    const std::string utf16Head("\xFF\xFE" "A\0\n\0" "1\0\n\0", 10);
+    const struct {
+        const char* why;
+        std::string head;
+        qint64 size;
+        const char* message;
+    } rows[] = {
+        {"UTF-16 that is mostly a hole", utf16Head, qint64{8} << 30, "「t.csv」の3行目が長すぎます"},
+        {"Shift-JIS that is mostly a hole", "A\n1\n", qint64{8} << 30, "「t.csv」の3行目が長すぎます"},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const AnsiString path = folder.Write("t.csv", row.head);
+        ASSERT_TRUE(QFile(SjisPathToQString(path)).resize(row.size));
+        TCSVTable table;
+        table.SetFilename(path);
+        EXPECT_EQ(Utf8MessageOf([&] { table.Open(); }), row.message);
+        EXPECT_FALSE(table.Active());
+    }
+}
+
+// A long pass tells the installed window how far it is, and stops when the window says so:
+// the table stays closed, telling why.
+TEST(CSVTable, ALongPassShowsHowFarItIsAndStopsWhenAsked)
+{
+    struct TRecordingWindow final : I_ReadProgressWindow {
+        void BeginRead(const AnsiString& name, uint64_t total) override
+        {
+            Name = name;
+            Total = total;
+        }
+        bool ShowRead(uint64_t done) override
+        {
+            Shown.push_back(done);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return static_cast<int>(Shown.size()) < StopAfter;
+        }
+        void EndRead() override { ++Ended; }
+        AnsiString Name;
+        uint64_t Total = 0;
+        std::vector<uint64_t> Shown;
+        int StopAfter = 1000;
+        int Ended = 0;
+    } window;
+    SetReadProgressWindow(&window);
+    const auto restore = qScopeGuard([] { SetReadProgressWindow(nullptr); });
+    TCSVFolder folder;
+    std::string lines = "A\n";
+    for (int i = 0; i < 200000; ++i)
+        lines += "\"" + std::to_string(i) + std::string(40, 'x') + "\n";
+    TCSVTable table;
+    table.SetFilename(folder.Write(Sjis("長い.csv"), lines));
+    table.Open();
+    EXPECT_EQ(window.Name, Sjis("長い.csv"));
+    EXPECT_EQ(window.Total, lines.size());
+    ASSERT_GE(window.Shown.size(), 2u) << "a value quoted to the end of the file reads it twice";
+    for (const uint64_t done : window.Shown)
+        EXPECT_LE(done, lines.size());
+    EXPECT_EQ(window.Ended, 1);
+    table.Close();
+
+    window.Shown.clear();
+    window.StopAfter = 2;
+    TCSVTable stopped;
+    stopped.SetFilename(folder.Write(Sjis("止める.csv"), lines));
+    EXPECT_EQ(Utf8MessageOf([&] { stopped.Open(); }), "読み込みを中止しました");
+    EXPECT_FALSE(stopped.Active());
+    EXPECT_EQ(window.Shown.size(), 2u);
+    EXPECT_EQ(window.Ended, 2);
+}
+
+// The encoding test reads a bounded prefix, and one that never ends is never read whole for it.
 TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
 {
     const struct {
@@ -407,15 +520,30 @@ TEST(CSVTable, TheEncodingShowsInTheFirstBytes)
     for (const auto& prefix : prefixes)
         EXPECT_EQ(EncodingOfText(prefix.bytes, prefix.whole), prefix.encoding) << prefix.why;
 
+    // Bytes beyond the test's prefix decide when every byte before them is ASCII: each
+    // encoding reads ASCII alike, and the first line that is not tells.
+    const struct {
+        const char* why;
+        std::string line;
+        AnsiString value;
+    } late[] = {
+        {"UTF-8", "\xE5\xB1\xB1\xE7\x94\xB0,x", Sjis("山田")},
+        {"EUC-JP", "\xBB\xB3\xC5\xC4\xC2\xC0\xCF\xBA,\xC5\xEC\xB5\xFE\xC5\xD4", Sjis("山田太郎")},
+        {"Shift-JIS", Sjis("山田太郎,東京都"), Sjis("山田太郎")},
+    };
     TCSVFolder folder;
-    std::string late(kEncodingTestBytes, 'a');
-    late.replace(0, 2, "A\n");
-    late += "\n\xE5\xB1\xB1\n";
-    TCSVTable table;
-    table.SetFilename(folder.Write("late.csv", late));
-    table.Open();
-    table.Last();
-    EXPECT_EQ(table.Fields(0).AsString(), "\xE5\xB1\xB1") << "read as the Shift-JIS its prefix shows";
+    for (const auto& row : late) {
+        SCOPED_TRACE(row.why);
+        std::string bytes(kEncodingTestBytes, 'a');
+        bytes.replace(0, 2, "A\n");
+        bytes += "\n" + row.line + "\nabc\n";
+        TCSVTable table;
+        table.SetFilename(folder.Write("late.csv", bytes));
+        table.Open();
+        table.Last();
+        table.Prior();
+        EXPECT_EQ(table.Fields(0).AsString(), row.value);
+    }
 
     // A link to an endless file: the test ends, and the open is refused.
     const QString endless = SjisToQString(PathCombine(folder.Path(), "endless.csv"));
@@ -448,6 +576,9 @@ TEST(CSVTable, AFileThatIsNoTextIsRefusedAtItsFirstBadLine)
         {"a byte no Shift-JIS character starts", Sjis("名前\r\n山田\r\n") + "\x80" "abc\r\n", 3},
         {"a Shift-JIS lead byte without its trail", Sjis("名前\r\n") + "\x83\r\n", 2},
         {"a Shift-JIS lead byte before a line break", Sjis("名前\r\n山田\r\n") + "\x83\x0A", 3},
+        {"a NUL byte on the fifth line, inside a value quoted from the second",
+         std::string("A,B\r\n1,\"x\r\ny\r\nz\r\n\0\"\r\n", 21), 5},
+        {"a NUL byte on the fifth line of a UTF-8 file", std::string("名前\r\n山田\r\n佐藤\r\n鈴木\r\n\0\r\n", 35), 5},
         {"Shift-JIS with an end-of-file mark and a bell", Sjis("名前\r\n山田\x07\r\n佐藤\r\n") + "\x1A", 0},
         {"Shift-JIS with half-width kana and a tab", Sjis("名前\r\nｱｲｳ\t山田\r\n"), 0},
     };

@@ -18,14 +18,17 @@ extern "C" {
 
 namespace {
 
-// The table's field names, each with its platform type, then its records.
-AnsiString TableOf(int kind, const AnsiString& folder, const char* table)
+// The table's field names, each with its platform type, then its records (only the records
+// without the fields).
+AnsiString TableOf(int kind, const AnsiString& folder, const char* table, bool fields = true)
 {
     auto database = OpenPutinDatabase(kind, folder);
     TPutinTableRef ref = database->CreateTable();
     ref->SetTableName(table);
     TDataSet& ds = ref->GetDataSet();
     ds.Open();
+    if (!fields)
+        return RecordsOf(ds);
     AnsiString text;
     for (int i = 0; i < ds.FieldCount(); ++i)
         text += ds.Fields(i).FieldName() + ":" + std::to_string(static_cast<int>(ds.Fields(i).DataType())) + " ";
@@ -166,6 +169,49 @@ TEST(ParadoxLayout, BCDNumbersAndBytesAreOffered)
                                                                std::to_string(static_cast<int>(ftFloat)) + " Raw:" +
                                                                std::to_string(static_cast<int>(ftBlob)) +
                                                                " \na|-12.25|\x01\x02\x03\nb|~|~");
+}
+
+// Moments beyond the years a date holds (or no number at all) read as null, a stamp within
+// them as itself: hand-written stamps and databases the fuzzers made.
+TEST(MomentLayout, AStoredMomentBeyondTheYear9999IsNull)
+{
+    TCSVFolder folder;
+    constexpr double kDay = 86400000.0;
+    const double day = PX_GregorianToSdn(2024, 1, 5) - 1721425;
+    const double last = PX_GregorianToSdn(9999, 12, 31) - 1721425;
+    ASSERT_TRUE(WriteParadoxTable(folder, "stamps", {{"At", pxfTimestamp, 8}},
+                                  {{std::to_string(day * kDay + kDay / 2)},
+                                   {std::to_string((last + 1) * kDay)},
+                                   {"1e300"},
+                                   {"-1e300"}}));
+    EXPECT_EQ(TableOf(dkParadox, folder.Path(), "stamps", false), "2024/01/05 12:00:00\n~\n~\n~");
+    const QString findings = QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/");
+    const struct {
+        int kind;
+        const char* file;
+        const char* table;
+    } found[] = {{dkParadox, "paradox_table/stamp-1e300.DB", "stamp-1e300"},
+                 {dkParadox, "paradox_table/stamp-nan.DB", "stamp-nan"},
+                 {dkAccess, "access_database/extdate-int64max.mdb", nullptr}};
+    for (const auto& f : found) {
+        SCOPED_TRACE(f.file);
+        const QString name = QString::fromLatin1(f.file).section(QLatin1Char('/'), 1);
+        ASSERT_TRUE(QFile::copy(findings + QLatin1String(f.file), SjisToQString(folder.Path()) + "/" + name));
+        const AnsiString path = f.kind == dkParadox ? folder.Path() : PathCombine(folder.Path(), QStringToSjis(name));
+        auto database = OpenPutinDatabase(f.kind, path);
+        TPutinTableRef ref = database->CreateTable();
+        ref->SetTableName(f.table ? AnsiString(f.table) : database->TableNames.at(0));
+        TDataSet& ds = ref->GetDataSet();
+        ds.Open();
+        int moments = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (int i = 0; i < ds.FieldCount(); ++i)
+                if (IsDateFieldType(ds.Fields(i).DataType())) {
+                    ++moments;
+                    EXPECT_TRUE(ds.Fields(i).IsNull()) << SjisToUtf8(ds.Fields(i).AsString());
+                }
+        EXPECT_GT(moments, 0);
+    }
 }
 
 } // namespace

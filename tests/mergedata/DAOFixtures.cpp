@@ -75,6 +75,7 @@ void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::strin
         break;
     case pxfNumber:
     case pxfCurrency:
+    case pxfTimestamp: // milliseconds from 0001-01-01 as day 1
         PX_put_data_double(doc, data, field.px_flen, std::stod(value));
         break;
     case pxfLogical:

@@ -120,6 +120,27 @@ TEST(DAOReaderFrames, ATableOfMoreCellsThanTheBoundIsRefusedWithAMessage)
               Sjis("テーブルが大きすぎます（レコード数×項目数が5000000を超えています）"));
 }
 
+// Few cells that each hold a long text (one string that a workbook's cells share, sent once
+// a cell): the row whose values pass the byte bound is refused before it is kept.
+TEST(DAOReaderFrames, ATableOfMoreBytesThanTheBoundIsRefusedWithAMessage)
+{
+    const std::string text(1 << 20, 'x');
+    const auto records = static_cast<uint32_t>((kDAOTableByteLimit >> 20) + 8);
+    uint32_t sent = 0;
+    const auto next = [&] {
+        std::string bytes;
+        if (sent++ == 0)
+            TDAOFrameWriter().Fields({{"S", dbMemo}}).U32(records).AppendTo(TDAOFrameKind::Fields, bytes);
+        else
+            TDAOFrameWriter().U32(1).Value(AnsiString(text)).AppendTo(TDAOFrameKind::Row, bytes);
+        TDAOFrameStream stream;
+        stream.Append(bytes);
+        return std::move(*stream.Next());
+    };
+    EXPECT_EQ(MessageOf([&] { ReadTableReplies(next); }), Sjis("テーブルが大きすぎます（値が合わせて128MBを超えています）"));
+    EXPECT_EQ(sent, (kDAOTableByteLimit >> 20) + 2) << "the Fields reply, the rows within the bound and the one beyond";
+}
+
 // Stand-ins for the reader program, each failing in its own way.
 class DAOReaderProcess : public testing::Test {
 protected:

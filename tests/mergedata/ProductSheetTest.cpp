@@ -79,9 +79,8 @@ TEST_F(ProductSheetTest, ABindingThatCannotOpenIsClosedAndTheUserTold)
     EXPECT_TRUE(sheet->IsActive());
     EXPECT_EQ(binding.Closes, 1);
     ASSERT_EQ(messages->Shown.size(), 1u);
-    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text),
-              "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
-              "再度、差込ファイル読み込みを行ってください");
+    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "差込ファイルを読み出すことができませんでした。\rno such folder")
+        << "the binding's own reason";
     EXPECT_EQ(messages->Shown[0].Icon, TMsgIcon::Information);
 }
 

@@ -2,6 +2,7 @@
 // label, linked images and the postal caches, over CSV folders and tables in memory.
 
 #include "CSVFixtures.h"
+#include "document/illust/Illust.h"
 #include "VectorDatabase.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/PutinDatabase.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -322,6 +324,39 @@ TEST(PutinBinding, ImageLinksStayInTheirFolder)
     }
     binding.info->SetDataIndex(0);
     EXPECT_EQ(binding.info->GetFieldStream("Name"), nullptr) << "no image-link field";
+}
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 1 x 1 picture padded to 4 GiB (a sparse file) reads as an image object reads it: its
+// header's bytes, on every visit of its record, never the whole file.
+TEST(PutinBinding, ALinkedPicturePaddedToGigabytesReadsOnlyWhatItsHeaderNeeds)
+{
+    TCSVBinding binding("Name,Photo\nA,big.bmp\nB,big.bmp\n");
+    TCSVFolder images;
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::blue);
+    const QString path = SjisPathToQString(images.Path() + "/big.bmp");
+    ASSERT_TRUE(dot.save(path, "BMP"));
+    ASSERT_TRUE(QFile(path).resize(qint64{4} << 30));
+    binding.info->ImageFolder = images.Path();
+    binding.info->SetImageLinkField(0, "Photo");
+    ASSERT_EQ(binding.info->Open(), "");
+    const long before = PeakResidentKiB();
+    for (const int32_t label : {0, 1, 0}) {
+        binding.info->SetDataIndex(label);
+        auto stream = binding.info->GetFieldStream("Photo");
+        ASSERT_NE(stream, nullptr);
+        const std::shared_ptr<I_Illust> picture = NewIllust();
+        picture->LoadFromStream(*stream);
+        EXPECT_EQ(picture->GetWidth(), 1);
+    }
+    EXPECT_LT(PeakResidentKiB() - before, 256 * 1024) << "KiB more at the peak";
 }
 
 // A CSV file, a linked picture, a Paradox table and an Access database that are a pipe, a

@@ -1,6 +1,7 @@
 #include "app/ui/NumberCombo.h"
 
 #include <QListView>
+#include <QProxyStyle>
 
 void TNumberListModel::SetCount(int count)
 {
@@ -21,6 +22,23 @@ QVariant TNumberListModel::data(const QModelIndex& index, int role) const
     return QString::number(index.row() + 1);
 }
 
+namespace {
+
+// The list drops below the box instead of opening over it as a menu: a menu-like list is
+// measured row by row, every one of a million, each time it opens.
+class TDropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 TNumberCombo::TNumberCombo(QWidget* parent) : QComboBox(parent), m_numbers(new TNumberListModel(this))
 {
     setModel(m_numbers);
@@ -29,6 +47,9 @@ TNumberCombo::TNumberCombo(QWidget* parent) : QComboBox(parent), m_numbers(new T
     setMinimumContentsLength(7);
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
+    auto* style = new TDropDownListStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 void TNumberCombo::ShowNumbers(int count, int current)

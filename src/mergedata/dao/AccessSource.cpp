@@ -139,7 +139,8 @@ TDataValue StoredExtendedMoment(std::span<const unsigned char> bytes)
     const auto day = std::from_chars(begin, begin + kExtendedDateTimeDigits, days);
     const auto tick = std::from_chars(begin + kTicksAt, begin + kTicksAt + kExtendedDateTimeDigits, ticks);
     if (day.ec != std::errc() || tick.ec != std::errc() || day.ptr != begin + kExtendedDateTimeDigits ||
-        tick.ptr != begin + kTicksAt + kExtendedDateTimeDigits || days < 0 || ticks < 0 || ticks >= kTicksPerDay)
+        tick.ptr != begin + kTicksAt + kExtendedDateTimeDigits || days < 0 || days >= kLastDayNumber || ticks < 0 ||
+        ticks >= kTicksPerDay)
         return {};
     return MomentOfDay(DateOfDayNumber(days + 1), static_cast<double>(ticks) / kTicksPerDay);
 }

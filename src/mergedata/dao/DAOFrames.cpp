@@ -291,6 +291,7 @@ private:
     std::vector<TDAOField> m_fields;
     uint32_t m_records;
     uint32_t m_added = 0;
+    uint64_t m_bytes = 0; // of the texts and binary values taken
     TRowTable m_rows;
     std::vector<TDataValue> m_values;
 };
@@ -316,8 +317,15 @@ void TDAOTableBuilder::AddRow(TDAOFrameReader& row)
     if (count != m_fields.size())
         Garbage("values unlike the fields");
     m_values.clear();
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < count; ++i) {
         m_values.push_back(row.Value());
+        if (const auto* text = std::get_if<AnsiString>(&m_values.back()))
+            m_bytes += text->size();
+        else if (const auto* blob = std::get_if<TBlobData>(&m_values.back()))
+            m_bytes += blob->size();
+    }
+    if (m_bytes > kDAOTableByteLimit)
+        throw EDAOTableTooLarge(TableTooManyBytesMessage());
     row.CheckEnd();
     m_rows.AddRow(std::move(m_values));
     m_values = {};
@@ -336,6 +344,12 @@ AnsiString TableTooLargeMessage()
 {
     return Sjis("テーブルが大きすぎます（レコード数×項目数が") + std::to_string(kDAOTableCellLimit) +
            Sjis("を超えています）");
+}
+
+AnsiString TableTooManyBytesMessage()
+{
+    return Sjis("テーブルが大きすぎます（値が合わせて") + std::to_string(kDAOTableByteLimit >> 20) +
+           Sjis("MBを超えています）");
 }
 
 void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTableDef>& defs)

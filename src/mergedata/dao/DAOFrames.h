@@ -42,6 +42,11 @@ constexpr size_t kDAOFrameLimit = 256u << 20;
 constexpr uint64_t kDAOTableCellLimit = 5000000;
 // "テーブルが大きすぎます（レコード数×項目数が5000000を超えています）"
 AnsiString TableTooLargeMessage();
+// The most bytes of texts and binary values such a table may hold: a few cells that each
+// hold a long text add up far beyond any merge list long before the cells do.
+constexpr uint64_t kDAOTableByteLimit = uint64_t{128} << 20;
+// "テーブルが大きすぎます（値が合わせて128MBを超えています）"
+AnsiString TableTooManyBytesMessage();
 
 struct TDAOFrame {
     TDAOFrameKind Kind{};
@@ -115,5 +120,6 @@ void ReadOpenedReply(const TDAOFrame& reply, int& version, std::vector<TDAOTable
 AnsiString ReadErrorReply(const TDAOFrame& reply);
 // A table from the replies that next gives (Fields, Rows, End), as many rows as Fields counts;
 // an Error reply in their place raises EDatabaseError with its message. A Fields reply of
-// more cells than kDAOTableCellLimit raises EDAOTableTooLarge before any row is read.
+// more cells than kDAOTableCellLimit raises EDAOTableTooLarge before any row is read, and the
+// Row reply that takes the values beyond kDAOTableByteLimit raises it before it is kept.
 std::unique_ptr<TDAOTableReader> ReadTableReplies(const std::function<TDAOFrame()>& next);

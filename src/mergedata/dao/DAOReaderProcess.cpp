@@ -1,5 +1,6 @@
 #include "mergedata/dao/DAOReaderProcess.h"
 
+#include "mergedata/ReadProgress.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
@@ -124,7 +125,8 @@ public:
     // The next reply that is no progress report.
     TDAOFrame Receive();
     // A table's replies (Fields, Rows, End) as a table; an Error reply raises its message.
-    std::unique_ptr<TDAOTableReader> ReceiveTable();
+    // The read shows as the named one's; a stop by the user ends the process.
+    std::unique_ptr<TDAOTableReader> ReceiveTable(const AnsiString& name);
     // The reader's message of an Error reply.
     [[noreturn]] void RaiseReaderError(const TDAOFrame& error);
     // Ends the process and raises the failure message.
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     TDAOFrameStream m_stream;
     std::chrono::steady_clock::time_point m_openEnds;
+    TReadProgressScope* m_progress = nullptr; // while a table is received
 };
 
 void TDAOReaderProcess::Start()
@@ -196,6 +199,8 @@ TDAOFrame TDAOReaderProcess::Receive()
         } catch (const EDAOFrameError&) {
             Fail();
         }
+        if (frame && m_progress)
+            m_progress->Report(0);
         if (frame && frame->Kind != TDAOFrameKind::Progress)
             return std::move(*frame);
         if (frame) {
@@ -207,12 +212,21 @@ TDAOFrame TDAOReaderProcess::Receive()
     }
 }
 
-std::unique_ptr<TDAOTableReader> TDAOReaderProcess::ReceiveTable()
+std::unique_ptr<TDAOTableReader> TDAOReaderProcess::ReceiveTable(const AnsiString& name)
 {
+    TReadProgressScope progress(name, 0);
+    m_progress = &progress;
+    struct TForget {
+        TReadProgressScope*& Progress;
+        ~TForget() { Progress = nullptr; }
+    } forget{m_progress};
     try {
         return ReadTableReplies([this] { return Receive(); });
     } catch (const EDAOFrameError&) {
         Fail();
+    } catch (const EReadStopped&) {
+        Stop();
+        throw;
     } catch (const EDAOTableTooLarge&) {
         // The rows it is still sending are not taken.
         Stop();
@@ -289,7 +303,7 @@ std::unique_ptr<TDAOTableReader> TDAOReaderSource::OpenTable(const AnsiString& n
             throw EDatabaseError(OpenError(m_path));
     }
     m_process.Send(TDAOFrameKind::OpenTable, TDAOFrameWriter().Text(name));
-    return m_process.ReceiveTable();
+    return m_process.ReceiveTable(name);
 }
 
 } // namespace
@@ -353,5 +367,5 @@ std::unique_ptr<TDAOTableReader> ReadParadoxTableApart(const QString& path, cons
     process.Start();
     process.Send(TDAOFrameKind::OpenParadox,
                  TDAOFrameWriter().Text(path.toStdString()).Text(blobPath.toStdString()).Text(name));
-    return process.ReceiveTable();
+    return process.ReceiveTable(name);
 }

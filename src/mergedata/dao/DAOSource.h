@@ -88,6 +88,8 @@ AnsiString CutOnCharacter(AnsiString text, size_t limit);
 TDataValue MomentOfText(std::string_view text);
 // Days since 0001-01-01 as day 1 (the Paradox and Delphi calendars) and a Julian day number.
 TDateTime DateOfDayNumber(int64_t days);
+// 9999-12-31 as a day number: the last day a date of the program can hold.
+constexpr int64_t kLastDayNumber = 3652059;
 TDateTime DateOfJulianDay(int64_t julianDay);
 // A day of TDateTime and a time of day (a fraction) as one moment: before day zero the days
 // count back and the time of day forward, as TDateTime keeps them.

@@ -193,6 +193,9 @@ TDataValue TParadoxTable::Value(const TColumn& column, char* data) const
             return {};
         const double days = number / kMillisecondsPerDay;
         const double whole = std::floor(days);
+        // A stamp outside the years 1 to 9999 (or not a number) is no moment at all.
+        if (!(whole >= 1 && whole <= static_cast<double>(kLastDayNumber)))
+            return {};
         return MomentOfDay(DateOfDayNumber(static_cast<int64_t>(whole)), days - whole);
     }
     case pxfCurrency:

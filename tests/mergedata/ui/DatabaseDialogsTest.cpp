@@ -5,12 +5,15 @@
 #include "mergedata/QueryingWindow.h"
 #include "mergedata/ui/PasswordDlg.h"
 #include "mergedata/ui/QueryingDlg.h"
+#include "mergedata/ui/ReadProgressDlg.h"
 #include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,30 @@ TEST(PasswordDlg, OkGivesBothTextsBackAndCancelKeepsTheCallers)
         EXPECT_EQ(user, Sjis(ok ? "山田" : "前の人"));
         EXPECT_EQ(password, ok ? "a;b}c" : "old");
     }
+}
+
+// A read shows nothing for its first moment, then a modal dialog of how far it is, whose
+// button stops it; the dialog goes with the read.
+TEST(ReadProgressDlg, ShowsALongReadAndItsButtonStopsIt)
+{
+    TReadProgressDlg window;
+    window.BeginRead(Sjis("名簿.csv"), 1000);
+    EXPECT_TRUE(window.ShowRead(10));
+    EXPECT_EQ(window.Dialog(), nullptr) << "a short read shows no dialog";
+    QThread::msleep(TReadProgressDlg::ShowAfterMs + 50);
+    EXPECT_TRUE(window.ShowRead(500));
+    QProgressDialog* dialog = window.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("「名簿.csv」を読み込んでいます"));
+    EXPECT_EQ(dialog->value(), dialog->maximum() / 2);
+    EXPECT_TRUE(TextsFit(*dialog));
+    SaveScreenshot(*dialog, QStringLiteral("read-progress-dialog"));
+    dialog->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(window.ShowRead(600)) << "the button stops the read";
+    window.EndRead();
+    EXPECT_EQ(window.Dialog(), nullptr);
 }
 
 TEST(QueryingDlg, DisablesTheOtherWindowsAndReenablesOnlyThoseItDisabled)

@@ -18,6 +18,7 @@
 #include "support/PixelSupport.h"
 #include "support/PrintQueueSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -226,6 +227,34 @@ TEST_F(MergePrintTest, RecordsWhoseCopiesCannotBeReadAreCountedBeforeTheJob)
     EXPECT_TRUE(script.Shown.empty()) << "no job begun";
 }
 
+// The data file rewritten in place while the design is open: its labels read no line of the
+// new bytes at the old places, and the print tab reads it again before a job, telling the user.
+TEST_F(MergePrintTest, ABoundFileRewrittenWhileOpenIsReadAgainBeforeAJob)
+{
+    sheet->NewType(Grid12(), {});
+    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
+    BindToCsv();
+    sheet->SetActive(true);
+    ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+    WriteFile("list.csv", Sjis("番号,氏名,枚数,画像\nMEXX7930,様,1,\nMEXX7931,様,1,\n"));
+    QFile written(csvFolder.filePath(QStringLiteral("list.csv")));
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    written.close();
+    TPutinInfo& binding = *Binding();
+    EXPECT_TRUE(binding.SourceChanged());
+    binding.SetDataIndex(1);
+    TStrings lines;
+    EXPECT_FALSE(binding.GetFieldValue(Sjis("番号"), lines)) << "no value cut from the new file";
+
+    ASSERT_TRUE(PrintMergeSource()->Readable(*sheet));
+    EXPECT_EQ(ShownTexts(), "差込ファイルが読み込んだ後で書き換えられたため、読み込み直しました。|");
+    ASSERT_EQ(Binding()->DataCount(), 2);
+    Binding()->SetDataIndex(1);
+    EXPECT_TRUE(Binding()->GetFieldValue(Sjis("番号"), lines));
+    EXPECT_EQ(lines, TStrings{"MEXX7931"});
+}
+
 // The data file moved away after the design was saved: reopening tells the user, and the
 // print tab then counts nothing, prints nothing and previews nothing, telling why once each time.
 TEST_F(MergePrintTest, ABindingWhoseFileHasGonePrintsNothing)
@@ -238,7 +267,8 @@ TEST_F(MergePrintTest, ABindingWhoseFileHasGonePrintsNothing)
     ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
     sheet->SetActive(false);
     ASSERT_TRUE(QFile::rename(csvFolder.filePath(QStringLiteral("list.csv")), csvFolder.filePath(QStringLiteral("moved.csv"))));
-    const std::string unreadable = "差込ファイルを読み出すことができませんでした。\r差込ファイルが削除・移動された可能性があります。"
+    const std::string unreadable = "差込ファイルを読み出すことができませんでした。\rテーブル「list.csv」が無くなっています\r"
+                                   "再指定をしてください\r差込ファイルが削除・移動された可能性があります。"
                                    "再度、差込ファイル読み込みを行ってください|";
     sheet->SetActive(true);
     ASSERT_EQ(ShownTexts(), unreadable) << "told once on opening";
