@@ -350,7 +350,8 @@ void TPutinInfo::BuildRecordSelection()
 
 namespace {
 
-// Why the picture file cannot be read; empty when it can.
+// Why the picture cannot be read, without the file's name, so that files that fail alike
+// share one reason; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
     if (!QFileInfo(SjisPathToQString(path)).isFile())
@@ -359,9 +360,12 @@ AnsiString PictureFileProblem(const AnsiString& path)
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {
-        return e.Message();
+        const AnsiString& message = e.Message();
+        const size_t lastLine = message.find_last_of("\r\n");
+        return lastLine == AnsiString::npos ? message : message.substr(lastLine + 1);
     }
 }
+
 
 } // namespace
 
@@ -400,8 +404,7 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
             if (known->second.empty())
                 continue;
             ++found.Records;
-            if (found.Reason.empty())
-                found.Reason = known->second;
+            found.Reasons.Count(known->second);
             break;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinRecordSelection.h"
+#include "mergedata/ReasonTally.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/YubinCache.h"
 
@@ -76,11 +77,11 @@ public:
     // Copies per record number as entered in the data grid; empty: the quantity field.
     std::vector<int32_t> CopiesPerRecord;
     // The records that take a label whose picture, in one of fields (image link fields), cannot
-    // be read, and why the first one cannot: a missing file, or what the image reader says.
-    // Walks the records, reading each file once.
+    // be read, and how many for each reason (a missing file, or what the image reader says),
+    // the reasons in the order they were met. Walks the records, reading each file once.
     struct TUnreadablePictures {
         int32_t Records = 0;
-        AnsiString Reason;
+        TReasonTally Reasons;
     };
     TUnreadablePictures FindUnreadablePictures(const TStrings& fields);
     // Records that take no label since their quantity field holds no whole number of copies

@@ -90,7 +90,7 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
     if (found.Records == 0)
         return {};
     return {Sjis("差込画像を読み込めない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
-            found.Reason + Sjis("）。その画像は印刷されません。")};
+            found.Reasons.Text() + Sjis("）。その画像は印刷されません。")};
 }
 
 void AddEmptyFaces(const TCardObjList& faces, const char* side, AnsiString& names)
