@@ -455,6 +455,12 @@ int32_t TPutinInfo::FirstLabelOfRecord(int32_t n) const
     return selection ? selection->FirstLabelOf(n) : -1;
 }
 
+int32_t TPutinInfo::RecordOfLabel(int32_t n) const
+{
+    const TPutinRecordSelection* selection = ActiveSelection();
+    return selection && n >= 0 && n < selection->Count() ? selection->GetRecordIndex(n) : -1;
+}
+
 void TPutinInfo::SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection)
 {
     m_printSelection = std::move(selection);

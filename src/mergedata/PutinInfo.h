@@ -70,6 +70,8 @@ public:
     // The label that shows record n first (of the print selection while it is in use); -1
     // when the record takes no label or the binding is not open.
     virtual int32_t FirstLabelOfRecord(int32_t n) const;
+    // The record label n shows; -1 outside 0..DataCount-1.
+    int32_t RecordOfLabel(int32_t n) const;
     // The first line of the link field's value; without a link field raises
     // EPutinInfoException "GetLinkValue".
     AnsiString GetLinkValue();
