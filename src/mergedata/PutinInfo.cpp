@@ -275,6 +275,7 @@ void TPutinInfo::Close()
     m_printSelection.reset();
     m_zip7Cache.reset();
     m_customerBarcodeCache.reset();
+    m_pictures.reset();
     m_dataIndex = -1;
     Database->Close();
 }
@@ -524,6 +525,38 @@ std::unique_ptr<TStream> TPutinInfo::GetFieldStream(const AnsiString& field)
     if (!found->IsBlob())
         return nullptr;
     return m_dataset->GetDataSet().CreateBlobStream(*found);
+}
+
+std::shared_ptr<I_Illust> TPutinInfo::GetFieldPicture(const AnsiString& field)
+{
+    TField* found = CurrentField(field);
+    if (!found)
+        return nullptr;
+    if (found->DataType() == ftString) {
+        const bool linked = std::find(ImageLinkFields.begin(), ImageLinkFields.end(), field) != ImageLinkFields.end();
+        const AnsiString path = linked ? LinkedImagePath(ImageFolder, found->AsString()) : AnsiString();
+        if (path.empty())
+            return nullptr;
+        if (!m_pictures)
+            m_pictures = std::make_unique<TMergePictureCache>();
+        try {
+            return m_pictures->Picture(path);
+        } catch (const Exception&) {
+            return nullptr;
+        }
+    }
+    if (!found->IsBlob())
+        return nullptr;
+    try {
+        const std::unique_ptr<TStream> bytes = m_dataset->GetDataSet().CreateBlobStream(*found);
+        if (!bytes)
+            return nullptr;
+        std::shared_ptr<I_Illust> picture = NewIllust();
+        picture->LoadFromStream(*bytes);
+        return picture;
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)

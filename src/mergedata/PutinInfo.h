@@ -3,6 +3,7 @@
 // quantity, link and image-link fields, stored in the design file; opened, it expands its
 // records by their copies into labels and answers each label's values.
 
+#include "mergedata/MergePictureCache.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinRecordSelection.h"
 #include "mergedata/ReasonTally.h"
@@ -62,6 +63,10 @@ public:
     // An image-link field's picture file, or a blob field's bytes; none when there is no
     // such record, field or file. The caller owns the stream.
     std::unique_ptr<TStream> GetFieldStream(const AnsiString& field);
+    // The picture of that file or those bytes; none as above, or when it cannot be read. A
+    // file's picture is decoded once while the binding stays open and the file unchanged, so
+    // that the labels printing it share it.
+    std::shared_ptr<I_Illust> GetFieldPicture(const AnsiString& field);
 
     // Selects the n-th label; outside 0..DataCount-1 (with no labels: anything but 0) raises
     // EPutinInfoException "SetDataIndex".
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<TPutinRecordSelection> m_printSelection;
     std::unique_ptr<TYubinCache> m_zip7Cache;
     std::unique_ptr<TYubinCache> m_customerBarcodeCache;
+    std::unique_ptr<TMergePictureCache> m_pictures;
 };
 
 // A binding of the table on a connection made from an ODBC driver text (the older design

@@ -71,7 +71,13 @@ TEST_F(MergeImageTest, TheLabelsPictureFittedToItsProportions)
     ASSERT_NE(fill, nullptr);
     EXPECT_FLOAT_EQ(fill->Box.Top, 0);
     EXPECT_FLOAT_EQ(fill->Box.Bottom, 50);
-    EXPECT_NE(fill->Graphic, picture->Graphic) << "read anew for every output";
+    EXPECT_EQ(fill->Graphic, picture->Graphic) << "an unchanged file is one picture for every label";
+    WritePicture("wide.bmp", 100, 100);
+    const auto rewritten = Printed(object, 8, true);
+    auto* square = rewritten->Find<TRefGraphicElement>();
+    ASSERT_NE(square, nullptr);
+    EXPECT_NE(square->Graphic, picture->Graphic) << "a file written again is read again";
+    EXPECT_FLOAT_EQ(square->Box.Bottom, 50);
 
     for (int32_t label : {0, 9, 10, kRecords + 1, -1}) {
         const auto print = Printed(object, label, true);
