@@ -33,6 +33,12 @@ public:
     // The values of the line at a position, FieldCount at most. Raises EDatabaseError when the
     // line can no longer be read as it was loaded (the file was cut short or changed).
     void GetRowValues(int line, TCSVRowValues& values);
+    // The model text of the line at a position, for reading its values one by one with
+    // ReadValue; raises as GetRowValues.
+    void GetRowText(int line, std::string& text);
+    // The value of a column in a line's model text, as GetRowValues gives it; false for a
+    // column the line does not reach or the table does not have (null).
+    bool ReadValue(std::string_view text, int column, std::string& value) const;
 
     struct TSortKey {
         int Column;
@@ -44,6 +50,7 @@ public:
 
 private:
     bool ReadLine(int32_t rowId, std::string_view& line);
+    std::string_view RowText(int line);
 
     TCSVFormat m_format;
     TCSVFile m_file;
