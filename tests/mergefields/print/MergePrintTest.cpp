@@ -180,19 +180,12 @@ TEST_F(MergePrintTest, ZIP7PrintsThePostalCodeOfEachAddress)
 TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
 {
     TempConfigHome settingsHome;
-    sheet->NewType(Grid12(), {});
-    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
-    BindToCsv();
-    sheet->SetActive(true);
-    TPrintSettingsPanel panel;
-    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
-    SelectBuiltInPrinter();
-    panel.Manager().UpdateControls();
-    EXPECT_EQ(panel.PrintSheetNumPanel->text(), QStringLiteral("3"));
+    const auto panel = PrintTabOf(Grid12(), {}, TCoordRect(500, 500, 4000, 1200));
+    EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("3"));
 
     const QString pdf = csvFolder.filePath(QStringLiteral("宛名"));
     TSaveDialogScript script({pdf});
-    panel.PrintBtn->click();
+    panel->PrintBtn->click();
     EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|");
     ASSERT_EQ(script.Shown.size(), 1u);
     ExpectEveryRecordInLabelOrder(pdf + QStringLiteral(".pdf"));
@@ -204,19 +197,12 @@ TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
 TEST_F(MergePrintTest, AFreeLayoutPaperPrintsEachRecordOnTheDiscThatHoldsItsField)
 {
     TempConfigHome settingsHome;
-    sheet->NewType(DiscPaper(), {0, 1, 0, 0, 0, 1});
-    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(3000, 5000, 8000, 6000)));
-    BindToCsv();
-    sheet->SetActive(true);
-    TPrintSettingsPanel panel;
-    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
-    SelectBuiltInPrinter();
-    panel.Manager().UpdateControls();
-    EXPECT_EQ(panel.PrintSheetNumPanel->text(), QStringLiteral("31"));
+    const auto panel = PrintTabOf(DiscPaper(), {0, 1, 0, 0, 0, 1}, TCoordRect(3000, 5000, 8000, 6000));
+    EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("31"));
 
     const QString pdf = csvFolder.filePath(QStringLiteral("円盤"));
     TSaveDialogScript script({pdf});
-    EXPECT_TRUE(panel.Manager().Print()) << ShownTexts();
+    EXPECT_TRUE(panel->Manager().Print()) << ShownTexts();
     EXPECT_EQ(ShownTexts().rfind("何も置かれていないラベルがあります：2面目\r"
                                  "ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。\r"
                                  "差込データは 1 件ずつ 31 枚に印刷され、2面目には何も印刷されません。\r\r"
