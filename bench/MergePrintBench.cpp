@@ -1,7 +1,9 @@
 // Merge printing to PDF through the built-in PDF printer: an A4 12-label design with three
-// merge text fields bound to a generated CP932 CSV file of 1,000 to 100,000 records. Wall time
-// of the whole job and the resident memory it adds at its highest, which must stay flat: only
-// the CSV's line index and the record selection grow with the records.
+// merge text fields bound to a generated CP932 CSV file of 1,000 to 100,000 records, with a
+// merge barcode or a merge picture (one of five files per record). Wall time of the whole job
+// and the resident memory it adds at its highest, which must stay flat: only the CSV's line
+// index and the record selection grow with the records. A picture printed on many labels is
+// one image object of the file (pdf_images).
 
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/BarcodeTables.h"
@@ -10,6 +12,7 @@
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutin.h"
+#include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergeFieldsLibrary.h"
 #include "mergefields/MergePrinting.h"
 #include "paper/PaperType.h"
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -43,6 +47,7 @@ double ResidentMB()
 }
 
 constexpr int kLabels = 12;
+constexpr int kPictures = 5;
 
 // The record's three texts and its article number (twelve digits, the check digit computed).
 struct TRecordTexts {
@@ -60,17 +65,32 @@ TRecordTexts RecordTexts(int record)
             "東京都千代田区丸の内一丁目" + std::to_string(record % 50 + 1), jan};
 }
 
+QString PictureName(int record)
+{
+    return QStringLiteral("写真%1.bmp").arg(record % kPictures);
+}
+
+void WritePictures(const QString& folder)
+{
+    for (int i = 0; i < kPictures; ++i) {
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 360 / kPictures, 200, 220));
+        picture.save(folder + QLatin1Char('/') + PictureName(i), "BMP");
+    }
+}
+
 void WriteCsv(const QString& path, int records)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const std::string head = Sjis("番号,氏名,住所,JAN\n");
+    const std::string head = Sjis("番号,氏名,住所,JAN,画像\n");
     file.write(head.data(), static_cast<qint64>(head.size()));
     std::string line;
     for (int i = 1; i <= records; ++i) {
         const TRecordTexts r = RecordTexts(i);
-        line = r.Number + "," + Sjis(r.Name) + "," + Sjis(r.Address) + "," + r.Jan + "\n";
+        line = r.Number + "," + Sjis(r.Name) + "," + Sjis(r.Address) + "," + r.Jan + "," +
+               QStringToSjis(PictureName(i)) + "\n";
         file.write(line.data(), static_cast<qint64>(line.size()));
     }
 }
@@ -85,7 +105,7 @@ std::unique_ptr<TDrawPutin> MergeText(const char* field, const TCoordRect& frame
     return text;
 }
 
-std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode)
+std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode, bool picture)
 {
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Size = TCoordPoint(21000, 29700);
@@ -109,8 +129,17 @@ std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode)
         jan->Putin().FieldName = "JAN";
         face.AddObject(std::move(jan));
     }
-    sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(
-        CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(folder), "list.csv"));
+    if (picture) {
+        auto photo = std::make_unique<TDrawPutinIllust>();
+        photo->Frame() = TCoordRect(5000, 2000, 8200, 4000);
+        photo->Putin().FieldName = Sjis("画像");
+        face.AddObject(std::move(photo));
+    }
+    auto binding =
+        CreatePutinInfoFromConnection("Microsoft Text Driver (*.txt; *.csv)", QStringToSjis(folder), "list.csv");
+    binding->ImageFolder = QStringToSjis(folder);
+    binding->SetImageLinkField(0, Sjis("画像"));
+    sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(std::move(binding));
     sheet->SetActive(true);
     return sheet;
 }
@@ -156,6 +185,16 @@ std::string Ean13Modules(const std::string& twelve)
     return modules + "101";
 }
 
+// The image objects of a PDF file (QPdfWriter leaves the object dictionaries uncompressed).
+int PdfImageCount(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    return static_cast<int>(bytes.count("/Subtype /Image"));
+}
+
 // The floor: the labels' texts at 11 points and their bars at the design's places, one
 // drawText per text and one fillRect per bar, on the same A4 pages at the same resolution.
 double BareQPdfWriterSeconds(const QString& pdf, int records, bool barcode)
@@ -198,10 +237,12 @@ void MergePrintToPdf(benchmark::State& state)
 {
     const auto records = static_cast<int>(state.range(0));
     const bool barcode = state.range(1) != 0;
+    const bool picture = state.range(2) != 0;
     QTemporaryDir folder;
     WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
+    WritePictures(folder.path());
     const double start = ResidentMB();
-    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), barcode);
+    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), barcode, picture);
     const double opened = ResidentMB();
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
@@ -227,10 +268,14 @@ void MergePrintToPdf(benchmark::State& state)
         state.SkipWithError("the last label does not read the last record");
     else if (barcode && !lastPage.contains(QString::fromStdString(RecordTexts(records).Jan.substr(1, 6))))
         state.SkipWithError("the last label's barcode digits are missing");
+    const int images = PdfImageCount(pdf);
+    if (picture && (images < kPictures || images > kPictures * 4))
+        state.SkipWithError("the pictures are not each one image object of the file");
     const double floor = BareQPdfWriterSeconds(folder.filePath(QStringLiteral("floor.pdf")), records, barcode);
     state.counters["pages"] = pages;
     state.counters["wall_s"] = seconds;
     state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+    state.counters["pdf_images"] = images;
     state.counters["floor_s"] = floor;
     state.counters["floor_pdf_MB"] = static_cast<double>(QFileInfo(folder.filePath(QStringLiteral("floor.pdf"))).size()) / (1024.0 * 1024.0);
     state.counters["over_floor"] = seconds / floor;
@@ -239,8 +284,11 @@ void MergePrintToPdf(benchmark::State& state)
     state.counters["peak_resident_MB"] = highest;
 }
 BENCHMARK(MergePrintToPdf)
-    ->ArgNames({"records", "barcode"})
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"records", "barcode", "picture"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0}})
+    ->Args({1000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({100000, 0, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

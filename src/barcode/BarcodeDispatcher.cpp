@@ -71,6 +71,24 @@ TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text)
     return {length(e.Left), length(e.Top), length(e.Right), length(e.Bottom)};
 }
 
+bool BarcodePrintsCross(const TBarcodeRecord& record, const AnsiString& text, AnsiString& reason)
+{
+    if (record.BarType >= BarcodeTypeCount || !BarcodePainterSlots()[record.BarType].Painter)
+        return false;
+    const long double pixelSize = PixelSizeForDpi(GetPrinterResolution().Dpi);
+    if (pixelSize <= 0)
+        return false;
+    const auto side = static_cast<int32_t>(40000 / pixelSize);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    TCanvas canvas(&scratch);
+    TBarcodeDrawPass pass(canvas, TRect{0, 0, side, side}, 0, true);
+    pass.SetProbing();
+    const TBarcodePainterSlot& slot = BarcodePainterSlots()[record.BarType];
+    slot.Painter(TBarcodePaintJob{pass, record, text, pixelSize, slot.Variant});
+    reason = pass.CrossReason();
+    return pass.Crossed();
+}
+
 TPoint BarcodeSymbolSize(const TBarcodeRecord& record, const AnsiString& text)
 {
     const TRect extent = BarcodeSymbolExtent(record, text);

@@ -29,5 +29,8 @@ void DrawBarcodeOfType(uint8_t type, TCanvas& canvas, const TRect& frame, const 
 // top-left corner, along and across the symbol whatever its direction. Empty when nothing but
 // the cross would be drawn.
 TRect BarcodeSymbolExtent(const TBarcodeRecord& record, const AnsiString& text);
+// Whether the barcode of record and text prints the cross (data it cannot encode), and why;
+// nothing is drawn. False where it prints its symbol, or nothing for no text.
+bool BarcodePrintsCross(const TBarcodeRecord& record, const AnsiString& text, AnsiString& reason);
 // The width and height (1/100 mm) a frame needs to hold that symbol, turned with the record.
 TPoint BarcodeSymbolSize(const TBarcodeRecord& record, const AnsiString& text);

@@ -4,6 +4,7 @@
 // extent: the union, in barcode coordinates, of everything the painter laid out. The
 // overflow marks compare that extent with the frame.
 
+#include "platform/AnsiString.h"
 #include "platform/Canvas.h"
 #include "platform/Types.h"
 
@@ -34,6 +35,17 @@ public:
     // the frame is filled with color.
     void FillElement(const TRect& r, TColor color);
 
+    // A probing pass draws nothing: it only learns whether the data draws the cross, and why.
+    void SetProbing() { m_probing = true; }
+    bool Probing() const { return m_probing; }
+    void NoteCross(const AnsiString& reason)
+    {
+        m_crossed = true;
+        m_crossReason = reason;
+    }
+    bool Crossed() const { return m_crossed; }
+    const AnsiString& CrossReason() const { return m_crossReason; }
+
 private:
     TCanvas& m_canvas;
     TRect m_frame;
@@ -42,4 +54,7 @@ private:
     double m_stretchRatio;
     bool m_hasExtent = false;
     TRect m_extent;
+    bool m_probing = false;
+    bool m_crossed = false;
+    AnsiString m_crossReason;
 };

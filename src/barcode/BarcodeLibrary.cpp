@@ -3,6 +3,7 @@
 #include "barcode/BarcodeFitCheck.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/DrawPutinBarcode.h"
+#include "barcode/MergeBarcodeCheck.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/OldDesignFormat.h"
 #include "mergefields/MergeFieldsLibrary.h"
@@ -47,5 +48,6 @@ void InstallBarcodeLibrary()
         DrawPutinPlugins().SelectionHint = &MergeBarcodeSelectionHint;
         InstallOldDesignFormat();
         AddPrintNoticeSource(&CutBarcodeNotices);
+        AddPrintNoticeSource(&CrossedBarcodeNotices);
     });
 }

@@ -200,6 +200,9 @@ bool DrawOverflowMarks(TBarcodeDrawPass& pass)
 bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiString& crossReason)
 {
     if (outcome == TBarcodeOutcome::Cross) {
+        pass.NoteCross(crossReason);
+        if (pass.Probing())
+            return false;
         DrawInvalidCross(pass.Canvas(), pass.Frame());
         DrawCrossReason(pass, crossReason);
     }
@@ -209,6 +212,10 @@ bool BeginSymbol(TBarcodeDrawPass& pass, TBarcodeOutcome outcome, const AnsiStri
 void DrawBarcodeLayout(TBarcodeDrawPass& pass, const TBarcodeLayout& layout, const TBarcodeRecord& record,
                        bool sample, bool invalid, const AnsiString& crossReason)
 {
+    if (invalid)
+        pass.NoteCross(crossReason);
+    if (pass.Probing())
+        return;
     pass.ExtendDrawnExtent(layout.Elements);
     for (const TRect& bar : layout.Bars)
         pass.FillElement(bar, record.BarColor);

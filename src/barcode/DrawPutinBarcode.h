@@ -22,12 +22,13 @@ public:
     void PrintOn(I_GraphicsCanvas& canvas, const TFloatPoint& origin, TDrawingContext& context) override;
     // "【field】", or the captions of a macro's format items joined by "+".
     AnsiString PlaceholderCaption() const;
+    // The value of the context's label; false where the label has none.
+    bool LabelValue(TDrawingContext& context, AnsiString& value) const;
 
 protected:
     void ListProperties(TPropertyList& list) const override;
 
 private:
-    bool LabelValue(TDrawingContext& context, AnsiString& value) const;
     void AddMergeBarcodePlaceholder(I_GraphicsCanvas& canvas, const TFloatPoint& origin) const;
 
     std::unique_ptr<TPutinProperty> PutinProperty;

@@ -380,7 +380,7 @@ void TSheetObject::RepeatFirstFace(TCardObjList& cards, int from)
 
 bool TSheetObject::LabelsTakeSuccessiveRecords() const
 {
-    return !Layout.PerLabelDesigns || dynamic_cast<const TFreePaperType*>(m_paperType.get()) != nullptr;
+    return !Layout.PerLabelDesigns;
 }
 
 int TSheetObject::FaceIndex(const TCardObject& card, bool& back) const
@@ -715,16 +715,6 @@ void TSheetObject::PrintPage(I_GraphicsCanvas& canvas, bool printFrame, bool bac
             m_paperType->GetLabelGeometry(i, Layout.Rotated != 0, mirror, m_objectOffset.Value, geometry);
             context.ItemNumber = static_cast<int32_t>((base + order) / iterations + settings.StartIndex);
             CardPrintOn(*cards.GetItem(0), canvas, geometry, printFrame, context);
-        }
-    } else if (LabelsTakeSuccessiveRecords()) {
-        const int64_t base = static_cast<int64_t>(pageIndex) * cards.Count();
-        for (int i = 0; i < cards.Count(); ++i) {
-            if (base + i >= static_cast<int64_t>(settings.Count) * iterations)
-                break;
-            TLabelGeometry geometry;
-            GetCardObjectGeometry(*cards.GetItem(i), geometry);
-            context.ItemNumber = static_cast<int32_t>((base + i) / iterations + settings.StartIndex);
-            CardPrintOn(*cards.GetItem(i), canvas, geometry, printFrame, context);
         }
     } else if (pageIndex < settings.Count) {
         for (const auto& card : cards) {

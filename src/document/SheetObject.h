@@ -215,9 +215,9 @@ public:
     // far as the new paper has labels for them. A repeated face that becomes a face per
     // label gives its design to every added label, so each of them still prints it.
     void ChangePaper(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);
-    // Each label takes the next count or merge record: a repeated face, or the faces of a
-    // free-layout paper (placed labels, as on a grid). A grid with a face per label prints
-    // one count or record per sheet.
+    // Each label takes the next count or merge record: a repeated face on any paper. Faces of
+    // their own designs, on a grid or a free-layout paper, print one count or record per sheet:
+    // every face of the sheet takes it, so a face left empty takes none from the others.
     bool LabelsTakeSuccessiveRecords() const;
 
     // Geometry of a front or back face on the paper; any other face raises

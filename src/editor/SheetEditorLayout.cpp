@@ -12,9 +12,9 @@ std::vector<TSheetPlaneSlot> SheetPlaneSlots(const TSheetObject& sheet)
     if (!paper || faces == 0)
         return result;
     if (sheet.Layout.PerLabelDesigns) {
-        const bool successive = sheet.LabelsTakeSuccessiveRecords();
+        // Every face of the sheet takes the sheet's count or record.
         for (int32_t i = 0; i < faces; ++i)
-            result.push_back({i, successive ? LabelPrintOrder(*paper, i, sheet.Layout) : 0});
+            result.push_back({i, 0});
         return result;
     }
     const int32_t labels = paper->GetLabelCount();

@@ -66,13 +66,27 @@ bool TCSVData::ReadLine(int32_t rowId, std::string_view& line)
     return true;
 }
 
+std::string_view TCSVData::RowText(int line)
+{
+    std::string_view raw;
+    if (FileChanged() || !ReadLine(RowId(line), raw))
+        throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
+    return ModelTextOf(raw, m_index->Encoding(), m_converted);
+}
+
 void TCSVData::GetRowValues(int line, TCSVRowValues& values)
 {
-    const int32_t rowId = RowId(line);
-    std::string_view raw;
-    if (FileChanged() || !ReadLine(rowId, raw))
-        throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
-    m_lineValues.ReadValues(ModelTextOf(raw, m_index->Encoding(), m_converted), FieldCount(), values);
+    m_lineValues.ReadValues(RowText(line), FieldCount(), values);
+}
+
+void TCSVData::GetRowText(int line, std::string& text)
+{
+    text.assign(RowText(line));
+}
+
+bool TCSVData::ReadValue(std::string_view text, int column, std::string& value) const
+{
+    return column >= 0 && column < FieldCount() && m_lineValues.ReadValue(text, column, value);
 }
 
 void TCSVData::SortRows(const std::vector<TSortKey>& keys)

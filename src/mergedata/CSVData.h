@@ -34,6 +34,12 @@ public:
     // file was written since it was loaded: no line of another file is read as one of it.
     void GetRowValues(int line, TCSVRowValues& values);
     bool FileChanged() const { return m_file.ChangedSinceOpen(); }
+    // The model text of the line at a position, for reading its values one by one with
+    // ReadValue; raises as GetRowValues.
+    void GetRowText(int line, std::string& text);
+    // The value of a column in a line's model text, as GetRowValues gives it; false for a
+    // column the line does not reach or the table does not have (null).
+    bool ReadValue(std::string_view text, int column, std::string& value) const;
 
     struct TSortKey {
         int Column;
@@ -45,6 +51,7 @@ public:
 
 private:
     bool ReadLine(int32_t rowId, std::string_view& line);
+    std::string_view RowText(int line);
 
     TCSVFormat m_format;
     TCSVFile m_file;

@@ -10,9 +10,10 @@ std::string_view TCSVRowValues::Value(int k) const
 
 namespace {
 
-// Reads the rest of a field from the cursor, inside quotes or not; true when the bytes end
-// inside them.
-bool ReadFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value, bool quoted)
+// Reads the rest of a field from the cursor, inside quotes or not, giving its value's bytes to
+// the sink in runs; true when the bytes end inside the quotes.
+template <typename TSink>
+bool WalkFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, TSink&& value, bool quoted)
 {
     const char quote = format.Delimiter;
     const char separator = format.Separator;
@@ -50,6 +51,26 @@ bool ReadFieldRest(const char*& cursor, const char* end, const TCSVFormat& forma
     value.append(run, p);
     cursor = p;
     return quoted;
+}
+
+bool ReadFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value, bool quoted)
+{
+    return WalkFieldRest(cursor, end, format, value, quoted);
+}
+
+// Takes no bytes: the fields before the one wanted are only walked over.
+struct TSkippedValue {
+    void append(const char*, const char*) {}
+    void push_back(char) {}
+};
+
+// Walks over one field from the cursor, as ReadToken reads it.
+void SkipToken(const char*& cursor, const char* end, const TCSVFormat& format)
+{
+    const bool quoted = cursor != end && *cursor == format.Delimiter;
+    if (quoted)
+        ++cursor;
+    WalkFieldRest(cursor, end, format, TSkippedValue(), quoted);
 }
 
 } // namespace
@@ -114,6 +135,24 @@ void TLineAnalyzer::ProcessField(TCSVFieldDef& column, std::string_view value)
 }
 
 // --- TLineValues
+
+bool TLineValues::ReadValue(std::string_view line, int column, std::string& value) const
+{
+    value.clear();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (int k = 0; k < column; ++k) {
+        if (p == end)
+            return false;
+        SkipToken(p, end, m_format);
+        if (p != end && *p == m_format.Separator)
+            ++p;
+    }
+    if (p == end)
+        return false;
+    ReadToken(p, end, m_format, value);
+    return true;
+}
 
 void TLineValues::ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values)
 {

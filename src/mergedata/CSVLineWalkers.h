@@ -107,6 +107,9 @@ public:
     explicit TLineValues(const TCSVFormat& format) : m_format(format) {}
 
     void ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values);
+    // The value of one column as ReadValues gives it, the fields before it walked over without
+    // being taken; false where the line ends before it (a null value).
+    bool ReadValue(std::string_view line, int column, std::string& value) const;
 
 private:
     const TCSVFormat& m_format;

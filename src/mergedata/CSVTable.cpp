@@ -8,8 +8,10 @@
 
 namespace {
 
+// A record keeps its line; a field reads its own value from it, so that reading one field of
+// every record (the copies, a sort key) parses no other.
 struct TCSVRecBuffer : TRecordBuffer {
-    TCSVRowValues Values;
+    std::string Text;
     int32_t RowId = -1;
 };
 
@@ -153,7 +155,7 @@ void TCSVTable::FillBuffer(TRecordBuffer& buffer)
 {
     auto& record = static_cast<TCSVRecBuffer&>(buffer);
     record.RowId = m_data->RowId(m_position);
-    m_data->GetRowValues(m_position, record.Values);
+    m_data->GetRowText(m_position, record.Text);
 }
 
 bool TCSVTable::TryFillBuffer(TRecordBuffer& buffer)
@@ -202,15 +204,14 @@ void TCSVTable::InternalSetToRecord(TRecordBuffer& buffer)
 
 bool TCSVTable::GetFieldData(const TField& field, const TRecordBuffer& buffer, TDataValue& value)
 {
-    const TCSVRowValues& values = static_cast<const TCSVRecBuffer&>(buffer).Values;
-    const int column = field.FieldNo() - 1;
-    if (column < 0 || column >= values.Count())
+    const auto& record = static_cast<const TCSVRecBuffer&>(buffer);
+    if (!m_data->ReadValue(record.Text, field.FieldNo() - 1, m_value))
         return false;
     if (field.DataType() == ftString) {
-        value = AnsiString(values.Value(column));
+        value = AnsiString(m_value);
         return true;
     }
-    return ConvertCSVText(values.Value(column), field.DataType(), value);
+    return ConvertCSVText(m_value, field.DataType(), value);
 }
 
 AnsiString TCSVTable::GetBookmarkStr(const TRecordBuffer& buffer)

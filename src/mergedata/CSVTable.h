@@ -1,8 +1,8 @@
 #pragma once
 // One delimited text file as a read-only dataset. Every column is text; a persistent field
 // of another type reads its column's text converted to that type. The file is loaded when
-// the table opens (CSVData.h) and each record parsed from its line when it is fetched.
-// Editing of any kind raises a plain exception.
+// the table opens (CSVData.h); a fetched record keeps its line, and each field reads its own
+// value from it. Editing of any kind raises a plain exception.
 
 #include "mergedata/CSVData.h"
 #include "platform/DataSet.h"
@@ -56,6 +56,7 @@ private:
     AnsiString m_filename;
     TCSVFormat m_format;
     std::unique_ptr<TCSVData> m_data; // while open
+    std::string m_value;              // the field value read last
     int m_position = -1;              // -1 before the first row, the row count after the last
 };
 

@@ -276,6 +276,7 @@ void TPutinInfo::Close()
     m_printSelection.reset();
     m_zip7Cache.reset();
     m_customerBarcodeCache.reset();
+    m_pictures.reset();
     m_dataIndex = -1;
     Database->Close();
 }
@@ -351,7 +352,8 @@ void TPutinInfo::BuildRecordSelection()
 
 namespace {
 
-// Why the picture file cannot be read; empty when it can.
+// Why the picture cannot be read, without the file's name, so that files that fail alike
+// share one reason; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
     if (!QFileInfo(SjisPathToQString(path)).isFile())
@@ -360,9 +362,12 @@ AnsiString PictureFileProblem(const AnsiString& path)
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {
-        return e.Message();
+        const AnsiString& message = e.Message();
+        const size_t lastLine = message.find_last_of("\r\n");
+        return lastLine == AnsiString::npos ? message : message.substr(lastLine + 1);
     }
 }
+
 
 } // namespace
 
@@ -401,8 +406,7 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
             if (known->second.empty())
                 continue;
             ++found.Records;
-            if (found.Reason.empty())
-                found.Reason = known->second;
+            found.Reasons.Count(known->second);
             break;
         }
     }
@@ -451,6 +455,12 @@ int32_t TPutinInfo::FirstLabelOfRecord(int32_t n) const
 {
     const TPutinRecordSelection* selection = ActiveSelection();
     return selection ? selection->FirstLabelOf(n) : -1;
+}
+
+int32_t TPutinInfo::RecordOfLabel(int32_t n) const
+{
+    const TPutinRecordSelection* selection = ActiveSelection();
+    return selection && n >= 0 && n < selection->Count() ? selection->GetRecordIndex(n) : -1;
 }
 
 void TPutinInfo::SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection)
@@ -535,6 +545,38 @@ std::unique_ptr<TStream> TPutinInfo::GetFieldStream(const AnsiString& field)
     if (!found->IsBlob())
         return nullptr;
     return m_dataset->GetDataSet().CreateBlobStream(*found);
+}
+
+std::shared_ptr<I_Illust> TPutinInfo::GetFieldPicture(const AnsiString& field)
+{
+    TField* found = CurrentField(field);
+    if (!found)
+        return nullptr;
+    if (found->DataType() == ftString) {
+        const bool linked = std::find(ImageLinkFields.begin(), ImageLinkFields.end(), field) != ImageLinkFields.end();
+        const AnsiString path = linked ? LinkedImagePath(ImageFolder, found->AsString()) : AnsiString();
+        if (path.empty())
+            return nullptr;
+        if (!m_pictures)
+            m_pictures = std::make_unique<TMergePictureCache>();
+        try {
+            return m_pictures->Picture(path);
+        } catch (const Exception&) {
+            return nullptr;
+        }
+    }
+    if (!found->IsBlob())
+        return nullptr;
+    try {
+        const std::unique_ptr<TStream> bytes = m_dataset->GetDataSet().CreateBlobStream(*found);
+        if (!bytes)
+            return nullptr;
+        std::shared_ptr<I_Illust> picture = NewIllust();
+        picture->LoadFromStream(*bytes);
+        return picture;
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<TStream> TPutinInfo::LoadLinkedImage(const TField& field)

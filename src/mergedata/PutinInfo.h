@@ -3,8 +3,10 @@
 // quantity, link and image-link fields, stored in the design file; opened, it expands its
 // records by their copies into labels and answers each label's values.
 
+#include "mergedata/MergePictureCache.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinRecordSelection.h"
+#include "mergedata/ReasonTally.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/YubinCache.h"
 
@@ -66,6 +68,10 @@ public:
     // An image-link field's picture file, or a blob field's bytes; none when there is no
     // such record, field or file. The caller owns the stream.
     std::unique_ptr<TStream> GetFieldStream(const AnsiString& field);
+    // The picture of that file or those bytes; none as above, or when it cannot be read. A
+    // file's picture is decoded once while the binding stays open and the file unchanged, so
+    // that the labels printing it share it.
+    std::shared_ptr<I_Illust> GetFieldPicture(const AnsiString& field);
 
     // Selects the n-th label; outside 0..DataCount-1 (with no labels: anything but 0) raises
     // EPutinInfoException "SetDataIndex".
@@ -74,6 +80,8 @@ public:
     // The label that shows record n first (of the print selection while it is in use); -1
     // when the record takes no label or the binding is not open.
     virtual int32_t FirstLabelOfRecord(int32_t n) const;
+    // The record label n shows; -1 outside 0..DataCount-1.
+    int32_t RecordOfLabel(int32_t n) const;
     // The first line of the link field's value; without a link field raises
     // EPutinInfoException "GetLinkValue".
     AnsiString GetLinkValue();
@@ -81,11 +89,11 @@ public:
     // Copies per record number as entered in the data grid; empty: the quantity field.
     std::vector<int32_t> CopiesPerRecord;
     // The records that take a label whose picture, in one of fields (image link fields), cannot
-    // be read, and why the first one cannot: a missing file, or what the image reader says.
-    // Walks the records, reading each file once.
+    // be read, and how many for each reason (a missing file, or what the image reader says),
+    // the reasons in the order they were met. Walks the records, reading each file once.
     struct TUnreadablePictures {
         int32_t Records = 0;
-        AnsiString Reason;
+        TReasonTally Reasons;
     };
     TUnreadablePictures FindUnreadablePictures(const TStrings& fields);
     // Records that take no label since their quantity field holds no whole number of copies
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<TPutinRecordSelection> m_printSelection;
     std::unique_ptr<TYubinCache> m_zip7Cache;
     std::unique_ptr<TYubinCache> m_customerBarcodeCache;
+    std::unique_ptr<TMergePictureCache> m_pictures;
 };
 
 // A binding of the table on a connection made from an ODBC driver text (the older design

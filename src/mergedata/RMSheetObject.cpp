@@ -144,25 +144,8 @@ void TRMSheetObject::PrintPage(I_GraphicsCanvas& canvas, bool printFrame, bool b
                  pageIndex * n - (grid ? settings.StartLabel : 0)};
     if (!Layout.PerLabelDesigns)
         PrintRepeatedDesign(run);
-    else if (LabelsTakeSuccessiveRecords())
-        PrintPlacedLabels(run);
     else
         PrintPerLabelDesigns(run);
-}
-
-// Each placed label of a free-layout paper prints its own face with the next record.
-void TRMSheetObject::PrintPlacedLabels(TPageRun& run)
-{
-    for (int i = 0; i < run.Cards.Count(); ++i) {
-        const int64_t index = run.Base + i;
-        if (index >= static_cast<int64_t>(run.Settings.Count) * run.Iterations)
-            break;
-        TCardObject& face = *run.Cards.GetItem(i);
-        TLabelGeometry geometry;
-        GetCardObjectGeometry(face, geometry);
-        const int64_t item = index / run.Iterations + run.Settings.StartIndex;
-        run.Print(face, geometry, item, RecordLinkTag(item));
-    }
 }
 
 // Each label prints its own face. A grid paper's first sheet may start at a later label; the

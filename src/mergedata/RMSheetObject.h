@@ -45,7 +45,6 @@ public:
 private:
     struct TPageRun;
     void PrintPerLabelDesigns(TPageRun& run);
-    void PrintPlacedLabels(TPageRun& run);
     void PrintRepeatedDesign(TPageRun& run);
     // In label-face merge mode, the library label that record r names for this drawing (empty
     // beyond the records: the face's own design); none outside that mode.

@@ -29,12 +29,7 @@ std::shared_ptr<I_Illust> TDrawPutinIllust::LabelPicture(const TDrawingContext& 
     // A blob or image file that fails to read leaves the label without a picture; it never
     // stops a print or raises on a repaint.
     try {
-        const std::unique_ptr<TStream> stream = PutinProperty->GetStream(binding);
-        if (!stream)
-            return nullptr;
-        std::shared_ptr<I_Illust> picture = NewIllust();
-        picture->LoadFromStream(*stream);
-        return picture;
+        return PutinProperty->GetPicture(binding);
     } catch (...) {
         return nullptr;
     }

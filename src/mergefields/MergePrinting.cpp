@@ -99,7 +99,40 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
     if (found.Records == 0)
         return {};
     return {Sjis("差込画像を読み込めない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
-            found.Reason + Sjis("）。その画像は印刷されません。")};
+            found.Reasons.Text() + Sjis("）。その画像は印刷されません。")};
+}
+
+void AddEmptyFaces(const TCardObjList& faces, const char* side, AnsiString& names)
+{
+    bool designed = false;
+    AnsiString empty;
+    for (int i = 0; i < faces.Count(); ++i) {
+        if (faces.GetItem(i)->HasContent())
+            designed = true;
+        else
+            empty += (empty.empty() ? AnsiString() : Sjis("、")) + Sjis(side + std::to_string(i + 1) + "面目");
+    }
+    if (designed && !empty.empty())
+        names += (names.empty() ? AnsiString() : Sjis("、")) + empty;
+}
+
+// Told before a job: faces of their own designs print the sheet's record each, so a face left
+// empty prints nothing on any sheet; the user may have meant it to take the next record.
+std::vector<AnsiString> EmptyFacesNotice(TSheetObject& sheet)
+{
+    const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+    TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
+    if (!sheet.Layout.PerLabelDesigns || !binding || !binding->IsOpen() || ext->LibraryPlacement)
+        return {};
+    AnsiString names;
+    AddEmptyFaces(sheet.FrontCards(), "", names);
+    AddEmptyFaces(sheet.BackCards(), "ウラ", names);
+    if (names.empty())
+        return {};
+    const std::string sheets = std::to_string(LabelCount(*binding, true));
+    return {Sjis("何も置かれていないラベルがあります：") + names + "\r" +
+            Sjis("ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。") + "\r" +
+            Sjis("差込データは 1 件ずつ ") + sheets + Sjis(" 枚に印刷され、") + names + Sjis("には何も印刷されません。")};
 }
 
 } // namespace
@@ -109,6 +142,7 @@ void InstallMergePrinting()
     SetPrintMergeSource(std::make_unique<TMergePrintSource>());
     AddPrintNoticeSource(&UnreadableCopiesNotice);
     AddPrintNoticeSource(&UnreadablePicturesNotice);
+    AddPrintNoticeSource(&EmptyFacesNotice);
     PrintSelectionSwitch() = [](TSheetObject& sheet, bool printing) {
         if (TPutinInfo* binding = BindingOf(sheet))
             binding->UsePrintSelection = printing;

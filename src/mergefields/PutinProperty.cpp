@@ -126,11 +126,11 @@ bool TPutinProperty::GivesNumberText(TPutinInfo* binding) const
     return binding && binding->IsNumberField(FieldName);
 }
 
-std::unique_ptr<TStream> TPutinProperty::GetStream(TPutinInfo* binding) const
+std::shared_ptr<I_Illust> TPutinProperty::GetPicture(TPutinInfo* binding) const
 {
     if (Macro || !binding)
         return nullptr;
-    return binding->GetFieldStream(FieldName);
+    return binding->GetFieldPicture(FieldName);
 }
 
 AnsiString TPutinProperty::PlaceholderCaption() const

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class I_Illust;
 class TPutinInfo;
 
 // The macro language's evaluation (binding or none, macro lines, result lines), raising on a
@@ -54,9 +55,9 @@ public:
     // Whether those lines are a number format's text: a number field of a data sheet, or a
     // macro that formats a number.
     bool GivesNumberText(TPutinInfo* binding) const;
-    // The bound field's picture or blob bytes of the current label (none for a macro binding);
-    // the caller owns the stream.
-    std::unique_ptr<TStream> GetStream(TPutinInfo* binding) const;
+    // The picture of the bound field's file or blob bytes in the current label (none for a
+    // macro binding, or one that cannot be read).
+    std::shared_ptr<I_Illust> GetPicture(TPutinInfo* binding) const;
     // What a merge object without value shows: "【field】", or the captions of the macro's
     // format items joined with "+".
     AnsiString PlaceholderCaption() const;

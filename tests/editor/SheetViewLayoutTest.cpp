@@ -74,7 +74,7 @@ TEST(SheetViewLayout, PlanesPerPaperKind)
         {MakeGridPaper(2, 3), Layout(1), "0:0 1:0 2:0 3:0 4:0 5:0 ", "a face per label, in list order"},
         {FreePaper(3), Layout(0), "0:0 0:1 0:2 ",
          "a free paper sharing one face: a plane per label, each taking the next record"},
-        {FreePaper(3), Layout(1), "0:0 1:1 2:2 ", "a free paper with a face per label, each taking the next record"},
+        {FreePaper(3), Layout(1), "0:0 1:0 2:0 ", "a free paper with a face per label, all taking the sheet's record"},
         {OnePaper(), Layout(0), "0:0 ", "a one-label paper"},
     };
     for (Row& row : rows) {

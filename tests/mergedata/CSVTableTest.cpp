@@ -29,6 +29,16 @@ std::string ValuesOf(std::string_view line, const TCSVFormat& format)
     return text + "~";
 }
 
+// The same, each column read alone with ReadValue (as a record's field reads it).
+std::string ValuesOneByOne(std::string_view line, const TCSVFormat& format)
+{
+    std::string text;
+    std::string value;
+    for (int k = 0; TLineValues(format).ReadValue(line, k, value); ++k)
+        text += "[" + value + "]";
+    return text + "~";
+}
+
 TEST(CSVReadToken, ByteForByte)
 {
     const TCSVFormat comma;
@@ -60,8 +70,10 @@ TEST(CSVReadToken, ByteForByte)
         {"\x83\x7C|\x83", bar, "[\x83\x7C][]~"},
         {"\x88\x9F,\"x\x88\x9F\"\"\"", comma, "[\x88\x9F][x\x88\x9F\"]~"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ValuesOf(c.line, c.format), c.values) << ToHex(Bytes(c.line, c.line + strlen(c.line)));
+        EXPECT_EQ(ValuesOneByOne(c.line, c.format), c.values) << ToHex(Bytes(c.line, c.line + strlen(c.line)));
+    }
 }
 
 TEST(CSVReadToken, StopsOnTheSeparatorAndAppends)

@@ -117,30 +117,36 @@ TEST_F(RMSheetPrintTest, ARepeatedFacePrintsEachPositionWithItsLabelIndex)
     ExpectPages({0, 0, 0, 0, 0, 0}, rows);
 }
 
-TEST_F(RMSheetPrintTest, EachDiscOfAFreeLayoutPaperTakesTheNextRecord)
+TEST_F(RMSheetPrintTest, EveryDiscOfAFreeLayoutPaperTakesTheRecordOfItsSheet)
 {
     // Moved there from a repeated face: both discs hold its design.
-    auto sheet = NewSheet(Grid12(), {});
-    sheet->FrontCards().GetItem(0)->AddObject(NewProbe("F"));
-    sheet->ChangePaper(DiscPaper(), {0, 1, 0, 0, 0, 1});
-    ASSERT_EQ(sheet->FrontCards().Count(), 2);
+    auto moved = NewSheet(Grid12(), {});
+    moved->FrontCards().GetItem(0)->AddObject(NewProbe("F"));
+    moved->ChangePaper(DiscPaper(), {0, 1, 0, 0, 0, 1});
+    ASSERT_EQ(moved->FrontCards().Count(), 2);
+    // Made on the paper: only the upper disc holds something.
+    auto made = NewSheet(DiscPaper(), {0, 1, 0, 0, 0, 1});
+    made->FrontCards().GetItem(0)->AddObject(NewProbe("U"));
     const struct {
         const char* why;
+        TSheetObject* sheet;
         int32_t iterations, startIndex, count, page;
         const char* printed;
     } rows[] = {
-        {"the first sheet", 1, 0, 3000, 0, "0:F@0 1:F@1"},
-        {"the last sheet holds the last two records", 1, 0, 3000, 1499, "0:F@2998 1:F@2999"},
-        {"an odd count leaves the lower disc empty", 1, 0, 3, 1, "0:F@2"},
-        {"two discs per record from a later record", 2, 5, 4, 1, "0:F@6 1:F@6"},
+        {"the first sheet", moved.get(), 1, 0, 3000, 0, "0:F@0 1:F@0"},
+        {"the second sheet holds the second record", moved.get(), 1, 0, 3000, 1, "0:F@1 1:F@1"},
+        {"the last sheet holds the last record", moved.get(), 1, 0, 3000, 2999, "0:F@2999 1:F@2999"},
+        {"two sheets per record from a later record", moved.get(), 2, 5, 4, 3, "0:F@6 1:F@6"},
+        {"an empty lower disc takes no record of the upper one", made.get(), 1, 0, 3000, 1, "0:U@1"},
+        {"the upper disc prints the last record", made.get(), 1, 0, 3000, 2999, "0:U@2999"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        TSheetPrintSettings& settings = sheet->PrintingInfo();
+        TSheetPrintSettings& settings = row.sheet->PrintingInfo();
         settings.Iterations = row.iterations;
         settings.StartIndex = row.startIndex;
         settings.Count = row.count;
-        EXPECT_EQ(PrintedPage(*sheet, row.page), row.printed);
+        EXPECT_EQ(PrintedPage(*row.sheet, row.page), row.printed);
     }
 }
 

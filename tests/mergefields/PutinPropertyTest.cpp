@@ -179,14 +179,14 @@ TEST(PutinProperty, APlainBindingGivesTheFieldOfTheCurrentLabel)
     EXPECT_EQ(lines, TStrings{""});
 }
 
-TEST(PutinProperty, APlainBindingHasNoStreamWithoutAField)
+TEST(PutinProperty, APlainBindingHasNoPictureWithoutAField)
 {
     TRecordsBinding binding(std::vector<TRecordsBinding::TRecord>{{{"A", "one"}}});
     TPutinProperty property;
     property.FieldName = "A";
-    EXPECT_EQ(property.GetStream(nullptr), nullptr);
+    EXPECT_EQ(property.GetPicture(nullptr), nullptr);
     property.Macro = true;
-    EXPECT_EQ(property.GetStream(&binding), nullptr) << "a macro gives no stream";
+    EXPECT_EQ(property.GetPicture(&binding), nullptr) << "a macro gives no picture";
 }
 
 TEST(PutinProperty, AMacroBindingGivesTheEvaluatedLinesAndAFailureOneEmptyLine)

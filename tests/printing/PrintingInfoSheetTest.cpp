@@ -111,17 +111,17 @@ TEST_F(PrintingInfoSheetTest, PageCountRoundsUpPartSheets)
     }
 }
 
-TEST_F(PrintingInfoSheetTest, AFreeLayoutPaperCountsLabelsAsAGridDoes)
+TEST_F(PrintingInfoSheetTest, AFreeLayoutPaperWithAFacePerLabelPrintsASheetPerRecord)
 {
     const auto sheet = Sheet(FreePaper(2), true);
     TPrintingInfo& info = Info(*sheet);
     info.PrepareForSheet(*sheet, -1);
-    EXPECT_EQ(info.Count, 2) << "fresh settings print one sheet of labels";
+    EXPECT_EQ(info.Count, 1) << "fresh settings print one sheet";
     EXPECT_EQ(info.GetPageCount(*sheet, -1), 1);
-    EXPECT_EQ(info.GetPageCount(*sheet, 3000), 1500);
-    EXPECT_EQ(info.GetPageCount(*sheet, 3001), 1501);
-    info.Iterations = 2;
     EXPECT_EQ(info.GetPageCount(*sheet, 3000), 3000);
+    EXPECT_EQ(info.GetPageCount(*sheet, 3001), 3001);
+    info.Iterations = 2;
+    EXPECT_EQ(info.GetPageCount(*sheet, 3000), 6000);
 }
 
 TEST_F(PrintingInfoSheetTest, SelectedPagesAreCountedWithinThePageCount)

@@ -78,17 +78,20 @@ TPoint VisibleCentre(TCardEditor& editor)
 }
 
 // Adds the object a third by a quarter of the face's smaller side, or larger where its symbol
-// needs it, centred on the view.
-TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawBarcode_Base> object)
+// needs it (its sample, or the value it shows now), centred on the view.
+TDrawObject* InsertCentred(TCardEditor& editor, std::unique_ptr<TDrawBarcode_Base> object,
+                           const AnsiString& value = AnsiString())
 {
     TCardObject* card = editor.GetCard();
     if (!card)
         return nullptr;
     const TPoint page = editor.GetPageSize();
     const int32_t side = std::min(page.X, page.Y);
-    const TPoint symbol = BarcodeSymbolSize(object->Barcode().BarcodeRecord, object->SizingText(object->Barcode()));
-    const int32_t width = std::max(side / 3, symbol.X);
-    const int32_t height = std::max(side / 4, symbol.Y);
+    const TBarcodeRecord& record = object->Barcode().BarcodeRecord;
+    const TPoint sample = BarcodeSymbolSize(record, object->SizingText(object->Barcode()));
+    const TPoint shown = value.empty() ? TPoint{} : BarcodeSymbolSize(record, value);
+    const int32_t width = std::max({side / 3, sample.X, shown.X});
+    const int32_t height = std::max({side / 4, sample.Y, shown.Y});
     const TPoint centre = VisibleCentre(editor);
     const int32_t left = centre.X - width / 2;
     const int32_t top = centre.Y - height / 2;
@@ -110,5 +113,8 @@ TDrawObject* InsertPutinBarcode(TCardEditor& editor, const AnsiString& fieldName
 {
     auto object = CreateDrawObjectOf<TDrawPutinBarcode>();
     object->Putin().FieldName = fieldName;
-    return InsertCentred(editor, std::move(object));
+    // The record the face shows: a 13-digit value in a JAN-8 barcode draws a JAN-13 symbol.
+    AnsiString value;
+    object->LabelValue(editor.GetDrawingContext(), value);
+    return InsertCentred(editor, std::move(object), value);
 }

@@ -108,6 +108,7 @@ private:
     std::unique_ptr<TBitmap> m_mask;
     QImage m_screen;
     bool m_screenTrueColor = true;
+    QImage m_composed; // for printers and other canvases
 };
 
 // The drawing that stands in when a stretch is refused: shrinking both ways samples one

@@ -106,11 +106,16 @@ void TImageCache::Draw(TCanvas& canvas, const TRect& dest, const TRect& clip)
         break;
     case TPath::Printer:
     case TPath::General:
-        // Without a key colour the decoded pixels go as they are; no copy is made.
-        if (m_keyColor == NoKeyColor)
+        // Without a key colour the decoded pixels go as they are; no copy is made. With one,
+        // the composed image is made once and kept, so that a picture printed on many labels
+        // is one image each time (a PDF then holds it once).
+        if (m_keyColor == NoKeyColor) {
             StretchToCanvas(canvas, dest, m_image->NeedBitmap().Image());
-        else
-            StretchToCanvas(canvas, dest, ComposedImage());
+        } else {
+            if (m_composed.isNull())
+                m_composed = ComposedImage();
+            StretchToCanvas(canvas, dest, m_composed);
+        }
         break;
     }
 }

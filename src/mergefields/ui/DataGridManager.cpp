@@ -113,10 +113,35 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
     connect(m_grid, &TDataGridView::FocusLeft, this, [this] { FocusChanged(false); });
     connect(m_grid, &TDataGridView::MouseReleased, this, &TDataGridManager::StoreColumnWidths);
     m_panel->hide();
+    m_labelFollower = std::make_unique<TLabelFollower>(*this, m_control.EditingUnit());
 }
+
+// The grid hears of a label chosen elsewhere (a label picked in a sheet view).
+class TDataGridManager::TLabelFollower : public TEditingUnitAdapter {
+public:
+    TLabelFollower(TDataGridManager& grid, TEditingUnit& unit) : m_grid(grid), m_unit(&unit) { unit.AddListener(this); }
+    ~TLabelFollower() override
+    {
+        if (m_unit)
+            m_unit->RemoveListener(this);
+    }
+    TLabelFollower(const TLabelFollower&) = delete;
+    TLabelFollower& operator=(const TLabelFollower&) = delete;
+    void UnitDestroyed() override { m_unit = nullptr; }
+    void ContextChanged() override
+    {
+        if (m_unit)
+            m_grid.FollowLabel(m_unit->GetDrawingContext().ItemNumber);
+    }
+
+private:
+    TDataGridManager& m_grid;
+    TEditingUnit* m_unit;
+};
 
 TDataGridManager::~TDataGridManager()
 {
+    m_labelFollower.reset();
     m_grid->SetGridModel(nullptr);
 }
 
@@ -452,11 +477,8 @@ void TDataGridManager::SelectCell(int column, int row)
     CurrentChanged(column, row);
 }
 
-void TDataGridManager::CurrentChanged(int column, int row)
+void TDataGridManager::MarkCurrent(int column, int row)
 {
-    if (m_selecting || (column == m_currentColumn && row == m_currentRow && !m_cellChanged))
-        return;
-    const bool rowChanged = row != m_currentRow;
     m_currentColumn = column;
     m_currentRow = row;
     m_grid->SetCurrent(row - 1, column - 1);
@@ -464,6 +486,32 @@ void TDataGridManager::CurrentChanged(int column, int row)
         sheet->GridCol = column;
         sheet->GridRow = row;
     }
+}
+
+void TDataGridManager::FollowLabel(int32_t label)
+{
+    TPutinInfo* binding = Binding();
+    if (!m_model->Source() || !binding || !binding->IsOpen() || m_sheet != m_control.GetCurrentSheet())
+        return;
+    const int32_t record = binding->RecordOfLabel(label);
+    if (record < 0 || record + 1 == m_currentRow || record >= m_model->rowCount())
+        return;
+    {
+        const bool selecting = std::exchange(m_selecting, true);
+        m_grid->setCurrentIndex(m_model->index(record, m_currentColumn - 1));
+        m_selecting = selecting;
+    }
+    MarkCurrent(m_currentColumn, record + 1);
+    UpdateControls();
+    SynchroniseImage();
+}
+
+void TDataGridManager::CurrentChanged(int column, int row)
+{
+    if (m_selecting || (column == m_currentColumn && row == m_currentRow && !m_cellChanged))
+        return;
+    const bool rowChanged = row != m_currentRow;
+    MarkCurrent(column, row);
     if (rowChanged || m_cellChanged) {
         m_cellChanged = false;
         ShowRecord(row - 1);

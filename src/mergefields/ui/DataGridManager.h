@@ -67,6 +67,9 @@ public:
     bool CanMoveRecord(int step) const;
     // Grid position as the grid counts it: column 1 and row 1 are the first field and record.
     void SelectCell(int column, int row);
+    // A label made current elsewhere (a label picked in a sheet view): its record's row becomes
+    // the grid's current row, and the label stays the one shown.
+    void FollowLabel(int32_t label);
     int CurrentColumn() const { return m_currentColumn; }
     int CurrentRow() const { return m_currentRow; }
     const std::vector<int32_t>& Copies() const;
@@ -173,7 +176,9 @@ private:
     // Keeps the grid's position in the data sheet and reopens the binding over it.
     void SaveAndReopen();
     void UpdateMainWindow();
+    void MarkCurrent(int column, int row);
 
+    class TLabelFollower;
     TMainControl& m_control;
     I_CardEditorSite* m_editor;
     TSheetObject* m_sheet = nullptr;
@@ -184,6 +189,7 @@ private:
     bool m_cellChanged = false;
     bool m_selecting = false;
     std::vector<QAction*> m_clipboardActions;
+    std::unique_ptr<TLabelFollower> m_labelFollower;
 
     QWidget* m_panel = nullptr;
     TDataGridView* m_grid = nullptr;

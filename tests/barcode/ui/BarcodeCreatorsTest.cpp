@@ -9,6 +9,8 @@
 #include "barcode/ui/BarcodeCreators.h"
 #include "document/CardObject.h"
 #include "editor/ui/DrawScrollBox.h"
+#include "mergedata/PutinContext.h"
+#include "mergefields/MergeFieldsTestSupport.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ TEST_F(BarcodeUiTest, InsertedMergeBarcodeIsBoundToTheField)
     EXPECT_EQ(object->Putin().FieldName, Sjis("郵便番号"));
     EXPECT_FALSE(object->Putin().Macro);
     EXPECT_GE(object->Frame().Right() - object->Frame().Left(), 2000);
+}
+
+// The face shows a record whose value is 13 digits: the merge barcode of the default type
+// (JAN-8) draws it as a JAN-13 symbol, and the frame it is inserted with holds that symbol.
+TEST_F(BarcodeUiTest, AnInsertedMergeBarcodeHoldsTheSymbolOfTheRecordShown)
+{
+    TRecordsBinding binding(std::vector<TRecordsBinding::TRecord>{{{"JAN", "4901234567894"}}});
+    TDrawingContext& context = Editor->GetDrawingContext();
+    UsePutinContext(context, &binding);
+    context.ItemNumber = 0;
+    auto* object = dynamic_cast<TDrawPutinBarcode*>(InsertPutinBarcode(*Editor, "JAN"));
+    ASSERT_TRUE(object);
+    const TBarcodeRecord& record = object->Barcode().BarcodeRecord;
+    ASSERT_EQ(record.BarType, static_cast<uint8_t>(TBarcodeType::Jan8));
+    const TPoint symbol = BarcodeSymbolSize(record, "4901234567894");
+    ASSERT_GT(symbol.X, BarcodeSymbolSize(record, "").X) << "the JAN-13 symbol is wider than the JAN-8 sample";
+    EXPECT_GE(object->Frame().Right() - object->Frame().Left(), symbol.X);
+    EXPECT_GE(object->Frame().Bottom() - object->Frame().Top(), symbol.Y);
+    UsePutinContext(context, nullptr);
 }
 
 TEST_F(BarcodeUiTest, MergeDragToolRunsThePropertyDialog)

@@ -71,7 +71,13 @@ TEST_F(MergeImageTest, TheLabelsPictureFittedToItsProportions)
     ASSERT_NE(fill, nullptr);
     EXPECT_FLOAT_EQ(fill->Box.Top, 0);
     EXPECT_FLOAT_EQ(fill->Box.Bottom, 50);
-    EXPECT_NE(fill->Graphic, picture->Graphic) << "read anew for every output";
+    EXPECT_EQ(fill->Graphic, picture->Graphic) << "an unchanged file is one picture for every label";
+    WritePicture("wide.bmp", 100, 100);
+    const auto rewritten = Printed(object, 8, true);
+    auto* square = rewritten->Find<TRefGraphicElement>();
+    ASSERT_NE(square, nullptr);
+    EXPECT_NE(square->Graphic, picture->Graphic) << "a file written again is read again";
+    EXPECT_FLOAT_EQ(square->Box.Bottom, 50);
 
     for (int32_t label : {0, 9, 10, kRecords + 1, -1}) {
         const auto print = Printed(object, label, true);
@@ -110,7 +116,8 @@ TEST_F(MergeImageTest, RecordsWhosePictureCannotBeReadAreCountedBeforeTheJob)
     picture->Frame() = TCoordRect(500, 500, 3000, 3000);
     picture->Putin().FieldName = Sjis("画像");
     sheet->FrontCards().GetItem(0)->AddObject(std::move(picture));
-    BindToCsv({{1, "ok.bmp"}, {2, "clear.png"}, {3, "gone.bmp"}, {kCopiedRecord, "clear.png"}});
+    // A picture that is not there comes first; the PNG that is there is named for what it is.
+    BindToCsv({{1, "ok.bmp"}, {2, "gone.bmp"}, {3, "clear.png"}, {kCopiedRecord, "clear.png"}});
     sheet->SetActive(true);
     TPrintSettingsPanel panel;
     ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
@@ -123,8 +130,8 @@ TEST_F(MergeImageTest, RecordsWhosePictureCannotBeReadAreCountedBeforeTheJob)
     EXPECT_FALSE(panel.Manager().Print());
     ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
     const std::string told = ShownTexts();
-    EXPECT_EQ(told.rfind("差込画像を読み込めない差込データが 3 件あります（", 0), 0u) << told;
-    EXPECT_NE(told.find("）。その画像は印刷されません。\r\rこのまま印刷しますか？|"), std::string::npos) << told;
+    EXPECT_EQ(told, "差込画像を読み込めない差込データが 3 件あります（ファイルがありません 1 件、"
+                    "サポートされていない画像形式です 2 件）。その画像は印刷されません。\r\rこのまま印刷しますか？|");
     EXPECT_TRUE(script.Shown.empty()) << "no job begun";
 }
 

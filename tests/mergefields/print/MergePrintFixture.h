@@ -10,6 +10,8 @@
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrinterControl.h"
+#include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PrintSettingsPanel.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -88,6 +90,22 @@ protected:
         sheet->FindExtension<TSheetPutinExt>()->SetPutinInfo(std::move(binding));
     }
     TPutinInfo* Binding() const { return sheet->FindExtension<TSheetPutinExt>()->PutinInfo(); }
+
+    // The design on that paper, its first face holding the merge text of 番号 in that frame,
+    // bound to the records (BindToCsv) and shown by a print tab with the built-in PDF printer.
+    std::unique_ptr<TPrintSettingsPanel> PrintTabOf(std::unique_ptr<TPaperType> paper, const TSheetLayout& layout,
+                                                    const TCoordRect& number)
+    {
+        sheet->NewType(std::move(paper), layout);
+        sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", number));
+        BindToCsv();
+        sheet->SetActive(true);
+        auto panel = std::make_unique<TPrintSettingsPanel>();
+        EXPECT_TRUE(panel->Manager().BindSheet(sheet.get())) << ShownTexts();
+        SelectBuiltInPrinter();
+        panel->Manager().UpdateControls();
+        return panel;
+    }
 
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
     QTemporaryDir csvFolder;

@@ -181,22 +181,48 @@ TEST_F(MergePrintTest, ZIP7PrintsThePostalCodeOfEachAddress)
 TEST_F(MergePrintTest, ThePrintTabPrintsTheMergeIntoTheFileTheUserNames)
 {
     TempConfigHome settingsHome;
-    sheet->NewType(Grid12(), {});
-    sheet->FrontCards().GetItem(0)->AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
-    BindToCsv();
-    sheet->SetActive(true);
-    TPrintSettingsPanel panel;
-    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
-    SelectBuiltInPrinter();
-    panel.Manager().UpdateControls();
-    EXPECT_EQ(panel.PrintSheetNumPanel->text(), QStringLiteral("3"));
+    const auto panel = PrintTabOf(Grid12(), {}, TCoordRect(500, 500, 4000, 1200));
+    EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("3"));
 
     const QString pdf = csvFolder.filePath(QStringLiteral("宛名"));
     TSaveDialogScript script({pdf});
-    panel.PrintBtn->click();
+    panel->PrintBtn->click();
     EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|");
     ASSERT_EQ(script.Shown.size(), 1u);
     ExpectEveryRecordInLabelOrder(pdf + QStringLiteral(".pdf"));
+}
+
+// A new design on the two-disc paper with a merge field on the upper disc only: each face has
+// its own design, so every sheet takes one record and no record goes to the empty lower disc;
+// the print command names that disc before the job.
+TEST_F(MergePrintTest, AFreeLayoutPaperPrintsEachRecordOnTheDiscThatHoldsItsField)
+{
+    TempConfigHome settingsHome;
+    const auto panel = PrintTabOf(DiscPaper(), {0, 1, 0, 0, 0, 1}, TCoordRect(3000, 5000, 8000, 6000));
+    EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("31"));
+
+    const QString pdf = csvFolder.filePath(QStringLiteral("円盤"));
+    TSaveDialogScript script({pdf});
+    EXPECT_TRUE(panel->Manager().Print()) << ShownTexts();
+    EXPECT_EQ(ShownTexts().rfind("何も置かれていないラベルがあります：2面目\r"
+                                 "ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。\r"
+                                 "差込データは 1 件ずつ 31 枚に印刷され、2面目には何も印刷されません。\r\r"
+                                 "このまま印刷しますか？|", 0), 0u) << ShownTexts();
+    ASSERT_EQ(script.Shown.size(), 1u);
+    const QString file = pdf + QStringLiteral(".pdf");
+    ASSERT_EQ(PdfPageCount(file), 31);
+    const QStringList pages = PdfText(file).split(QLatin1Char('\f'));
+    QStringList printed;
+    for (int page = 0; page < 31; ++page) {
+        const QStringList numbers = RecordNumbers(pages.value(page));
+        EXPECT_EQ(numbers.size(), 1) << "page " << page + 1;
+        printed << numbers;
+    }
+    QStringList expected;
+    for (int i = 1; i <= kRecords; ++i)
+        for (int copy = 0; copy < (i == kCopiedRecord ? 2 : 1); ++copy)
+            expected << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(printed, expected);
 }
 
 // Records whose 部数 cannot be read take no label: the print command says how many, once,

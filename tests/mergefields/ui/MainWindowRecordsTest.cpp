@@ -451,9 +451,16 @@ TEST_F(MainWindowSheetViewTest, PickingALabelMakesItsRecordCurrent)
         QTest::mouseClick(plane, Qt::LeftButton, {}, plane->rect().center());
         return window->GetDrawingContext().ItemNumber;
     };
+    const auto gridRow = [&] {
+        const std::optional<TRecordNavigation> records = window->HostedPanel(TMainPanelPlace::DataGrid)->Records();
+        return records ? records->Current : -1;
+    };
     EXPECT_EQ(pick(3), 3);
+    EXPECT_EQ(gridRow(), 3) << "the grid highlights the picked label's record";
     EXPECT_EQ(pick(8), 3) << "a label beyond the last record keeps the record";
+    EXPECT_EQ(gridRow(), 3);
     EXPECT_EQ(pick(6), 6);
+    EXPECT_EQ(gridRow(), 6);
     window->Action(QStringLiteral("ActionDesignMode"))->trigger();
     EXPECT_EQ(window->GetDrawingContext().ItemNumber, 6) << "the face editor shows the picked record";
 }
