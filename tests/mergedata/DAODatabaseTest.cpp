@@ -278,15 +278,16 @@ TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
     }
 }
 
-// A sheet whose DIMENSION record claims more rows than the reader takes: the reader refuses
-// it with its own message, which the binding shows under its own.
+// A sheet whose body is not where the sheet list says: the reader refuses it with its own
+// message, which the binding shows under its own.
 TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
 {
     TCSVFolder folder;
-    const AnsiString path = PathCombine(folder.Path(), "tall.xls");
-    ASSERT_TRUE(WriteWorkbookClaimingRows(SjisToQString(path), 2000000));
+    const AnsiString path = PathCombine(folder.Path(), "lost.xls");
+    ASSERT_TRUE(WriteWorkbookLosingItsSheet(SjisToQString(path)));
     auto database = OpenKind(dkExcel, path);
-    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path + Sjis(" - データベースをオープンできません");
+    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path +
+                                Sjis(" - データベースをオープンできません\rブックが壊れています（シート「S」のデータが見つかりません）");
     TEasySQL setting;
     AnsiString failure;
     EXPECT_FALSE(setting.BindTable(*database, "S$", &failure));
@@ -295,6 +296,38 @@ TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
     EXPECT_EQ(setting.CheckStructure(*database, false), expected) << "not a table that has gone";
     setting.TableName = "gone$";
     EXPECT_EQ(setting.CheckStructure(*database, false), Sjis("テーブル「gone$」が無くなっています"));
+}
+
+// The damaged workbooks kept from the fuzz runs: each reads what it holds or says why not.
+TEST(DAOExcel, DamagedWorkbooksOfTheFuzzRunsReadWhatTheyHoldOrSayWhy)
+{
+    const AnsiString noStream = Sjis(" - データベースをオープンできません\rブックのデータが見つかりません（ファイルが壊れているか、Excel "
+                                     "のブックではありません）");
+    const struct {
+        const char* input;
+        const char* records; // the sheet's records, or the message after the path
+        bool opens;
+    } cases[] = {
+        {"crash-52a5a3a66ef01ea36937d71c6eccc8b739012678", "", false},
+        {"freexl-heap-overflow-min", "", false},
+        {"freexl-heap-overflow-c82e8473", "", true},
+        {"dim-257x65028.xls", "2024/01/05|~|~|~", true},
+        {"timeout-600d6b7a3941dcdf0771699eb0975cdf1e152dbc", "2024/01/05|~|~|~", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        TCSVFolder folder;
+        const AnsiString path = PathCombine(folder.Path(), "damaged.xls");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/excel_workbook/") + QLatin1String(c.input),
+                                SjisToQString(path)));
+        if (!c.opens) {
+            EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, path); }), Sjis("データベースをオープンできません\r") + path + noStream);
+            continue;
+        }
+        auto database = OpenKind(dkExcel, path);
+        ASSERT_EQ(database->TableNames, TStrings{Sjis("名簿$")});
+        EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), c.records);
+    }
 }
 
 TEST(DAOExcel, TwoConditionsAndASortOverASheet)
@@ -466,7 +499,7 @@ TEST(DAODatabase, EveryFileFolderAndDatasetText)
         {"a missing folder", dtDBase, folder.Path() + "/gone", folder.Path() + Sjis("/gone - ディレクトリが存在しません")},
         {"a file is no folder", dtParadox, book, book + Sjis(" - ディレクトリが存在しません")},
         {"bytes no reader takes", dtExcel, folder.Path() + "/not.xls",
-         folder.Path() + Sjis("/not.xls - データベースをオープンできません")},
+         folder.Path() + Sjis("/not.xls - データベースをオープンできません\rExcel のブック（.xls）ではありません")},
         {"Btrieve after its existence check", dtBtrieve, folder.Path() + "/bt.dat",
          folder.Path() + Sjis("/bt.dat - データベースをオープンできません")},
         {"no Access reader takes a workbook", dtAccess, book, book + Sjis(" - データベースをオープンできません")},
@@ -550,7 +583,9 @@ TEST(DAODatabase, TruncatedFilesOfEachFormatGiveTheOpenError)
         EXPECT_EQ(MessageOf([&] { ref->GetDataSet().Open(); }), AnsiString(table) + Sjis(" - データベースをオープンできません"));
     }
     EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, book); }),
-              Sjis("データベースをオープンできません\r") + book + Sjis(" - データベースをオープンできません"));
+              Sjis("データベースをオープンできません\r") + book +
+                  Sjis(" - データベースをオープンできません\rブックのデータが見つかりません（ファイルが壊れているか、Excel "
+                       "のブックではありません）"));
 }
 
 TEST(DAODataSet, TheTypeTableAndMemoHyperlinks)
