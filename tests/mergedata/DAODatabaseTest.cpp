@@ -234,6 +234,56 @@ save_with_results(wb, 'book.xls', {(0, 4): '見出し', (3, 0): 13.0, (1, 1): 'H
                                   "13|名簿|TRUE|#REF!|3"));
 }
 
+// Dates by their cell's format, as the spreadsheet shows them: the Japanese built-in formats
+// (here 31 年月日, 32 時分 and 58 和暦, which no FORMAT record of the workbook names), custom
+// ones, and a formula's result in a date format; serial 0, which it shows as 1900/1/0, is no
+// day.
+TEST(DAOExcel, NumbersAndFormulaResultsInADateFormatMergeAsDates)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, std::string(kFormulaResultWriter) + R"(
+import xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('S')
+styles = [xlwt.easyxf(num_format_str=f) for f in ('yyyy/mm/dd', 'hh:mm', 'yyyy/mm/dd hh:mm', '0.00', '"d"0')]
+for c, h in enumerate(['年月日', '時分', '和暦', '式', '数', '零']): ws.write(0, c, h)
+ws.write(1, 0, 326, styles[0])
+ws.write(2, 0, 45000, styles[0])
+ws.write(1, 1, 0.75, styles[1])
+ws.write(1, 2, 45000.5, styles[2])
+ws.write(1, 3, xlwt.Formula('DATE(2023,2,3)'), styles[0])
+ws.write(1, 4, 44960, styles[4])
+ws.write(1, 5, 0, styles[0])
+ws.write(2, 5, 1, styles[0])
+data = wb.get_biff_data()
+# The custom formats' XF records take the Japanese built-in ids instead.
+import struct
+out = bytearray(data)
+at = 0
+while at + 4 <= len(out):
+    kind, length = struct.unpack_from('<HH', out, at)
+    if kind == 0x00E0:
+        fmt = struct.unpack_from('<H', out, at + 6)[0]
+        struct.pack_into('<H', out, at + 6, {165: 31, 166: 32, 167: 58}.get(fmt, fmt))
+    at += 4 + length
+class Book:
+    def get_biff_data(self): return bytes(out)
+save_with_results(Book(), 'dates.xls', {(1, 3): 44960.0})
+)", errors)) << errors;
+    auto database = OpenKind(dkExcel, PathCombine(folder.Path(), "dates.xls"));
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName("S$");
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    const TFieldType types[] = {ftDate, ftTime, ftDate, ftDate, ftInteger, ftDate};
+    ASSERT_EQ(ds.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
+    EXPECT_EQ(RecordsOf(ds), "1900/11/21|18:00:00|2023/03/15|2023/02/03|44960|~\n"
+                             "2023/03/15|~|~|~|~|1900/01/01");
+}
+
 TEST(DAOExcel, TrailingRowsAndColumnsWithoutAValueAreNoRecordsOrFieldsAndAnEmptyRowInsideStays)
 {
     TCSVFolder folder;
