@@ -188,7 +188,7 @@ def save_with_results(wb, name, results):
     CompoundDoc.XlsDoc().save(name, bytes(out))
 )";
 
-TEST(DAOExcel, FormulasMergeTheirLastResultsAndAHeaderFormulaNamesItsFieldByNumber)
+TEST(DAOExcel, FormulasMergeTheirLastResultsAndAHeaderFormulaNamesItsFieldByItsResult)
 {
     TCSVFolder folder;
     std::string errors;
@@ -222,7 +222,7 @@ save_with_results(wb, 'book.xls', {(0, 4): '見出し', (3, 0): 13.0, (1, 1): 'H
     const struct {
         const char* name;
         TFieldType type;
-    } fields[] = {{"数", ftFloat}, {"文字", ftString}, {"真偽", ftString}, {"エラー", ftString}, {"F5", ftInteger}};
+    } fields[] = {{"数", ftFloat}, {"文字", ftString}, {"真偽", ftString}, {"エラー", ftString}, {"見出し", ftInteger}};
     ASSERT_EQ(ds.FieldCount(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(fields[i].name);

@@ -123,11 +123,11 @@ TExcelSheetReader::TExcelSheetReader(const TExcelWorkbookScan& book, const TExce
         if (field.Type == 0)
             field.Type = dbText;
         field.Size = field.Type == dbText ? 255 : 0;
-        // A formula's result does not name a field.
+        // A formula names its field by its result, as a plain cell would.
         const TExcelCellResult* header = sheet.Find(0, c);
         TDAOField asText;
         asText.Type = dbText;
-        const TDataValue name = header && !header->IsFormula ? Value(*header, asText, 0, names) : TDataValue();
+        const TDataValue name = header ? Value(*header, asText, 0, names) : TDataValue();
         const AnsiString* text = std::get_if<AnsiString>(&name);
         field.Name = text && !text->empty() ? *text : "F" + std::to_string(c + 1);
     }
