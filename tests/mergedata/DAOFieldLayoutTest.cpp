@@ -78,13 +78,13 @@ TEST(DBFLayout, TwoColumnsOfOneNameEachKeepTheirValuesUnderNamesOfTheirOwn)
         {{"氏名", "氏名"}, {"氏名", "氏名1"}},
     };
     for (const auto& c : cases) {
-        std::vector<TDAOField> fields;
+        std::vector<AnsiString> names;
         for (const char* name : c.names)
-            fields.push_back({Sjis(name)});
+            names.push_back(Sjis(name));
         std::vector<AnsiString> expected;
         for (const char* name : c.distinct)
             expected.push_back(Sjis(name));
-        EXPECT_EQ(DistinctFieldNames(fields), expected) << c.names.size();
+        EXPECT_EQ(DistinctFieldNames(names), expected) << c.names.size();
     }
 }
 
