@@ -88,6 +88,36 @@ TEST(DBFLayout, TwoColumnsOfOneNameEachKeepTheirValuesUnderNamesOfTheirOwn)
     }
 }
 
+// QGIS and GDAL name a shapefile table's code page in a .cpg file beside it, the language
+// driver left empty; a .cpg wins over the driver.
+TEST(DBFLayout, ACodePageFileBesideATableNamesItsCodePage)
+{
+    const struct {
+        const char* cpg;
+        const char* file; // the .cpg file's own name
+        uint8_t driver;
+        std::string name;
+        std::string record;
+        const char* shown;
+    } cases[] = {
+        {"UTF-8\r\n", "T.cpg", 0x00, "\xE5\x90\x8D\xE5\x89\x8D", "\xE5\xB1\xB1\xE7\x94\xB0  ", "名前:1 \n山田"},
+        {"UTF-8", "T.CPG", 0x57, "NAME", "caf\xC3\xA9   ", "NAME:1 \ncafe"},
+        {"1252", "T.cpg", 0x00, "NAME", "caf\xE9    ", "NAME:1 \ncafe"},
+        {"ANSI 1251", "T.cpg", 0x00, "NAME", "\xCC\xEE\xF1\xEA\xE2\xE0  ", "NAME:1 \nМосква"},
+        {"932", "T.cpg", 0x57, "NAME", "\x8E\x52\x93\x63    ", "NAME:1 \n山田"},
+        {"no such page", "T.cpg", 0x00, "NAME", "\x8E\x52\x93\x63    ", "NAME:1 \n山田"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpg);
+        TCSVFolder folder;
+        folder.Write("T.DBF", DBFTableBytes(0x03, {{c.name.c_str(), 'C', 8}}, {c.record}, static_cast<char>(c.driver)));
+        folder.Write(c.file, c.cpg);
+        AnsiString expected = Sjis(c.shown);
+        expected.replace(expected.find(":1"), 2, ":" + kType);
+        EXPECT_EQ(TableOf(dkDBase, folder.Path(), "T"), expected);
+    }
+}
+
 TEST(DBFLayout, VisualFoxProVarcharIsTextAsLongAsItsNullFlagsSay)
 {
     // NAME has the length bit 0 of the null flags, NOTE (nullable) the null bit 1.
