@@ -168,10 +168,10 @@ TEST(MomentFieldText, EachKindGivesWhatItsValueHolds)
         EXPECT_EQ(MomentFieldText(c.type, c.moment), c.text) << c.moment;
 }
 
-TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAndAnExtendedDateIsWhole)
+TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAnExtendedDateIsWholeAndAGuidHasEveryHyphen)
 {
     // 金額 Decimal(18, 2), 生 binary, 拡張 Access 2019's extended date and time, 添付 an
-    // attachment (its files lie in a hidden table).
+    // attachment (its files lie in a hidden table), 識別 a GUID, 大数 Access 2016's large number.
     TCSVFolder folder;
     ASSERT_TRUE(BuildAccessDatabases(folder));
     auto database = OpenPutinDatabase(dkAccess, PathCombine(folder.Path(), "kinds.mdb"));
@@ -179,12 +179,12 @@ TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAndAnExtendedDateIsWh
     ref->SetTableName(Sjis("種類"));
     TDataSet& ds = ref->GetDataSet();
     ds.Open();
-    const TFieldType types[] = {ftFloat, ftBlob, ftDateTime, ftBlob};
-    ASSERT_EQ(ds.FieldCount(), 4);
-    for (int i = 0; i < 4; ++i)
+    const TFieldType types[] = {ftFloat, ftBlob, ftDateTime, ftBlob, ftString, ftInteger};
+    ASSERT_EQ(ds.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
-    EXPECT_EQ(RecordsOf(ds), "-1234.5|" +
-                                 std::string("\x00\x01\xFF", 3) + "|1265/06/14 12:45:00|~\n~|~|~|~");
+    EXPECT_EQ(RecordsOf(ds), "-1234.5|" + std::string("\x00\x01\xFF", 3) +
+                                 "|1265/06/14 12:45:00|~|{6B29FC40-CA47-1067-B31D-00DD010662DA}|-9007199254740993\n~|~|~|~|~|~");
 }
 
 TEST(ParadoxLayout, BCDNumbersAndBytesAreOffered)
