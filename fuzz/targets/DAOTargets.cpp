@@ -209,19 +209,25 @@ void RunExcel(const uint8_t* data, size_t size)
     RunReaderSource(TDAOSourceKind::Excel, "input.xls", data, size);
 }
 
-std::vector<TFuzzInput> ExcelSeeds()
+// The workbook that Python statements on wb (an xlwt workbook) make.
+TFuzzInput XlwtWorkbook(const char* name, const QString& statements)
 {
-    const QString path = InputDir().filePath(QStringLiteral("seed.xls"));
+    const QString path = InputDir().filePath(QLatin1String(name));
     QProcess::execute(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral("-c"),
-                       QStringLiteral("import sys, xlwt, datetime\n"
-                                      "wb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
-                                      "for c, v in enumerate(['氏名', 42, 1.5, 'x']): ws.write(0, c, v)\n"
-                                      "ws.write(1, 0, datetime.date(2024, 1, 5), xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
-                                      "ws.write(1, 1, xlwt.Formula('B1+1'))\n"
-                                      "wb.save(sys.argv[1])\n"),
+                       QStringLiteral("import sys, xlwt, datetime\nwb = xlwt.Workbook(encoding='utf-8')\n") + statements +
+                           QStringLiteral("wb.save(sys.argv[1])\n"),
                        path});
-    return {FileBytes(path)};
+    return FileBytes(path);
+}
+
+std::vector<TFuzzInput> ExcelSeeds()
+{
+    return {XlwtWorkbook("seed.xls", QStringLiteral("ws = wb.add_sheet('名簿')\n"
+                                                    "for c, v in enumerate(['氏名', 42, 1.5, 'x']): ws.write(0, c, v)\n"
+                                                    "ws.write(1, 0, datetime.date(2024, 1, 5), "
+                                                    "xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
+                                                    "ws.write(1, 1, xlwt.Formula('B1+1'))\n"))};
 }
 
 // --- Excel workbooks from a workbook file or its record stream, each sheet read as a table.
@@ -250,20 +256,13 @@ std::string SpecialResult(char kind, char value)
 // The writer's workbook of shared strings, number formats and dates in the 1904 system.
 TFuzzInput FormattedWorkbookSeed()
 {
-    const QString path = InputDir().filePath(QStringLiteral("formats.xls"));
-    QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("import sys, xlwt, datetime\n"
-                                      "wb = xlwt.Workbook(encoding='utf-8')\nwb.set_dates_1904(True)\n"
-                                      "ws = wb.add_sheet('日付')\n"
-                                      "for c, f in enumerate(['yyyy\"年\"m\"月\"d\"日\"', 'h:mm', 'yyyy/m/d h:mm', '0.00E+00']):\n"
-                                      "    ws.write(0, c, '見出し%d' % c)\n"
-                                      "    ws.write(1, c, 45000.25, xlwt.easyxf(num_format_str=f))\n"
-                                      "ws.write(2, 0, '山田' * 40)\nws.write(2, 1, True)\n"
-                                      "wb.add_sheet('Sheet2').write(0, 0, 'x')\n"
-                                      "wb.save(sys.argv[1])\n"),
-                       path});
-    return FileBytes(path);
+    return XlwtWorkbook("formats.xls",
+                        QStringLiteral("wb.set_dates_1904(True)\nws = wb.add_sheet('日付')\n"
+                                       "for c, f in enumerate(['yyyy\"年\"m\"月\"d\"日\"', 'h:mm', 'yyyy/m/d h:mm', '0.00E+00']):\n"
+                                       "    ws.write(0, c, '見出し%d' % c)\n"
+                                       "    ws.write(1, c, 45000.25, xlwt.easyxf(num_format_str=f))\n"
+                                       "ws.write(2, 0, '山田' * 40)\nws.write(2, 1, True)\n"
+                                       "wb.add_sheet('Sheet2').write(0, 0, 'x')\n"));
 }
 
 // The writers' workbooks and the record stream of the first, a BIFF8 stream of each kind of
