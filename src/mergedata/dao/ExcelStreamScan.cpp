@@ -134,6 +134,8 @@ public:
     TExcelFormatKind KindOfXf(uint16_t xf) const;
     TExcelFormatKind KindOfFormat(uint16_t format) const;
     uint32_t AddText(std::string text);
+    // The one index of a text many cells show (TRUE, #N/A, ...).
+    uint32_t ConstantText(const char* text);
     // The text index of a shared string; 0 (the empty text) when there is none.
     uint32_t SharedText(uint32_t index) const;
 
@@ -146,6 +148,7 @@ private:
     std::map<uint16_t, TExcelFormatKind> m_formats;
     uint16_t m_formatsSeen = 0;
     std::vector<uint16_t> m_xfFormats;
+    std::map<std::string, uint32_t> m_constants;
     uint32_t m_sharedFirst = 0;
     uint32_t m_sharedCount = 0;
 };
@@ -231,6 +234,14 @@ TExcelFormatKind TWorkbookState::KindOfXf(uint16_t xf) const
     return xf < m_xfFormats.size() ? KindOfFormat(m_xfFormats[xf]) : TExcelFormatKind::Number;
 }
 
+uint32_t TWorkbookState::ConstantText(const char* text)
+{
+    const auto [it, added] = m_constants.try_emplace(text, 0);
+    if (added)
+        it->second = AddText(text);
+    return it->second;
+}
+
 uint32_t TWorkbookState::AddText(std::string text)
 {
     m_scan.Texts.push_back(std::move(text));
@@ -262,6 +273,8 @@ private:
     void AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
                    bool integral = false);
     void AddText(uint32_t row, uint16_t column, uint32_t text, bool formula);
+    // A text of its own, kept only while the sheet takes more cells.
+    void AddOwnText(uint32_t row, uint16_t column, std::string text, bool formula);
     void Add(const TExcelCellResult& cell);
 
     TWorkbookState& m_workbook;
@@ -319,7 +332,7 @@ void TSheetScan::Cell(const TRecord& record, TRecordCursor& records)
     case rtLabel:
     case rtRString:
         if (data.size() >= 6)
-            AddText(row, column, m_workbook.AddText(CellText(record.Type, data)), false);
+            AddOwnText(row, column, CellText(record.Type, data), false);
         break;
     case rtLabelSst:
         if (data.size() >= 10)
@@ -391,7 +404,7 @@ void TSheetScan::Formula(std::span<const uint8_t> data)
     case 1:
     case 2:
         if (const char* text = BoolErrText(result[2], result[0] == 2))
-            AddText(row, column, m_workbook.AddText(text), true);
+            AddText(row, column, m_workbook.ConstantText(text), true);
         break;
     case 3:
         AddText(row, column, 0, true);
@@ -407,7 +420,7 @@ void TSheetScan::BoolErr(std::span<const uint8_t> data)
     if (data.size() < valueAt + 2)
         return;
     if (const char* text = BoolErrText(data[valueAt], data[valueAt + 1] != 0))
-        AddText(Le16(data, 0), Le16(data, 2), m_workbook.AddText(text), false);
+        AddText(Le16(data, 0), Le16(data, 2), m_workbook.ConstantText(text), false);
 }
 
 void TSheetScan::String(TRecordCursor& records, std::span<const uint8_t> data)
@@ -424,7 +437,7 @@ void TSheetScan::String(TRecordCursor& records, std::span<const uint8_t> data)
     } else {
         text = ByteText(data, 0, m_workbook.Biff() == 2 ? 1 : 2, m_workbook.CodePage());
     }
-    AddText(row, column, m_workbook.AddText(std::move(text)), true);
+    AddOwnText(row, column, std::move(text), true);
 }
 
 void TSheetScan::AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
@@ -437,6 +450,15 @@ void TSheetScan::AddNumber(uint32_t row, uint16_t column, double number, TExcelF
                                     : integral                           ? TExcelCellKind::Integer
                                                                          : TExcelCellKind::Number;
     Add({row, column, cellKind, formula, number, 0});
+}
+
+void TSheetScan::AddOwnText(uint32_t row, uint16_t column, std::string text, bool formula)
+{
+    if (m_results.Cells.size() >= kExcelSheetCellLimit) {
+        m_results.TooLarge = true;
+        return;
+    }
+    AddText(row, column, m_workbook.AddText(std::move(text)), formula);
 }
 
 void TSheetScan::AddText(uint32_t row, uint16_t column, uint32_t text, bool formula)
