@@ -704,6 +704,23 @@ TEST(JetStatement, TheLocalEngineReadsTheDialect)
 
 namespace {
 
+// A database whose catalogue cannot be read, as an Access 2007 database encrypted with a
+// password: here the catalogue's page of a Jet4 database is blanked.
+TEST(DAOAccess, ADatabaseWhoseTablesCannotBeListedSaysWhy)
+{
+    TCSVFolder folder;
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    const AnsiString path = PathCombine(folder.Path(), "jet4.mdb");
+    QFile file(SjisToQString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(2 * 4096));
+    ASSERT_EQ(file.write(QByteArray(4096, '\0')), 4096);
+    file.close();
+    EXPECT_EQ(MessageOf([&] { OpenKind(dkAccess, path); }),
+              Sjis("データベースをオープンできません\r") + path +
+                  Sjis(" - データベースをオープンできません\rデータベースが暗号化されているか壊れているため、テーブルの一覧を読めません"));
+}
+
 TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
 {
     TCSVFolder folder;

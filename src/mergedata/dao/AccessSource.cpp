@@ -391,6 +391,13 @@ std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
     if (!mdb)
         return nullptr;
     ReadInOwnCodePage(mdb);
-    return std::make_unique<TAccessSource>(mdb, path);
+    // Every database lists its system tables: a catalogue without a table is encrypted (an
+    // Access 2007 database with a password) or damaged.
+    const bool listed = mdb_read_catalog(mdb, MDB_TABLE) && mdb->num_catalog > 0;
+    auto source = std::make_unique<TAccessSource>(mdb, path);
+    if (!listed)
+        throw EDatabaseError(path + Sjis(" - データベースをオープンできません\rデータベースが暗号化されているか壊れているため、"
+                                         "テーブルの一覧を読めません"));
+    return source;
 }
 
