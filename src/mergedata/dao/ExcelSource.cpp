@@ -36,21 +36,28 @@ AnsiString RefusalReason(const TExcelWorkbookScan& scan)
     }
 }
 
-int32_t CellType(TExcelCellKind kind)
+// The engine's type of a cell of that kind, and the platform's kind its text is written as
+// in a text column.
+struct TCellTypes {
+    int32_t Type;
+    TFieldType Shown;
+};
+
+TCellTypes TypesOf(TExcelCellKind kind)
 {
     switch (kind) {
     case TExcelCellKind::Integer:
-        return dbLong;
+        return {dbLong, ftInteger};
     case TExcelCellKind::Number:
-        return dbDouble;
+        return {dbDouble, ftFloat};
     case TExcelCellKind::Date:
-        return dbDate;
+        return {dbDate, ftDate};
     case TExcelCellKind::Time:
-        return dbTime;
+        return {dbTime, ftTime};
     case TExcelCellKind::DateTime:
-        return dbTimeStamp;
+        return {dbTimeStamp, ftDateTime};
     default:
-        return dbText;
+        return {dbText, ftString};
     }
 }
 
@@ -64,22 +71,6 @@ int32_t JoinedType(int32_t type, int32_t cell)
     if ((type == dbDate || type == dbTimeStamp) && (cell == dbDate || cell == dbTimeStamp))
         return dbTimeStamp;
     return dbText;
-}
-
-TFieldType ShownKind(TExcelCellKind kind)
-{
-    switch (kind) {
-    case TExcelCellKind::Integer:
-        return ftInteger;
-    case TExcelCellKind::Date:
-        return ftDate;
-    case TExcelCellKind::Time:
-        return ftTime;
-    case TExcelCellKind::DateTime:
-        return ftDateTime;
-    default:
-        return ftFloat;
-    }
 }
 
 // One worksheet's records: row 0 names the fields, each later row is a record.
@@ -116,7 +107,7 @@ TExcelSheetReader::TExcelSheetReader(const TExcelWorkbookScan& book, const TExce
     m_fields.resize(columns);
     for (const TExcelCellResult& cell : cells)
         if (cell.Row > 0)
-            m_fields[cell.Column].Type = JoinedType(m_fields[cell.Column].Type, CellType(cell.Kind));
+            m_fields[cell.Column].Type = JoinedType(m_fields[cell.Column].Type, TypesOf(cell.Kind).Type);
     TTextChanges names;
     for (uint16_t c = 0; c < columns; ++c) {
         TDAOField& field = m_fields[c];
@@ -154,7 +145,7 @@ TDataValue TExcelSheetReader::Value(const TExcelCellResult& cell, const TDAOFiel
         value = cell.Number;
         break;
     }
-    return field.Type == dbText ? TDataValue(DataValueText(ShownKind(cell.Kind), value)) : value;
+    return field.Type == dbText ? TDataValue(DataValueText(TypesOf(cell.Kind).Shown, value)) : value;
 }
 
 void TExcelSheetReader::ReadRecord(int n, std::vector<TDataValue>& values)
