@@ -9,7 +9,7 @@ RUNTIME_PACKAGES=(
   # the libraries the program and its reader process are linked with
   libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6
   libxcb1 libglib2.0-0 libgsf-1-114 libjpeg62-turbo libtiff6 libharfbuzz0b libsqlite3-0 libcups2
-  libmdb3 libfreexl1 pxlib1 libfontconfig1
+  libmdb3 pxlib1 libfontconfig1
   # scanning: the library is loaded when first used
   libsane1
   # fonts
@@ -30,7 +30,7 @@ PACKAGES=(
   # scanning (its "test" backend serves the tests)
   libsane-dev
   # data
-  libsqlite3-dev mdbtools-dev pxlib-dev libfreexl-dev
+  libsqlite3-dev mdbtools-dev pxlib-dev
   # ODBC: headers only (the driver manager is opened when first needed)
   unixodbc-dev
   # printing

@@ -1,15 +1,15 @@
 // The DAO engine's readers on outside bytes: the dBASE/FoxPro table reader (table and memo
-// bytes); the libraries under the others (libmdb, pxlib and freexl over a file) in the reader
-// process, as the program runs them, each table read record by record and field by field; the
-// workbook stream's formula results; and the program's side of the stream from the reader
-// process.
+// bytes); the Excel workbook reader over a workbook file or its record stream; the libraries
+// under the others (libmdb and pxlib over a file) and the workbook reader in the reader
+// process, as the program runs them, each table read record by record and field by field; and
+// the program's side of the stream from the reader process.
 
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/DBFBytes.h"
 #include "mergedata/dao/DBFTable.h"
-#include "mergedata/dao/ExcelStreamScan.h"
+#include "mergedata/dao/ExcelSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,35 +202,44 @@ std::vector<TFuzzInput> ParadoxSeeds()
     return {ParadoxSeed("seed.DB", 932, "Yamada"), ParadoxSeed("seed866.DB", 866, "\x8C\xAE\xE1\xAA\xA2\xA0")};
 }
 
-// --- Excel workbooks through freexl.
+// --- Excel workbooks from a file, in the reader process.
 
 void RunExcel(const uint8_t* data, size_t size)
 {
     RunReaderSource(TDAOSourceKind::Excel, "input.xls", data, size);
 }
 
-std::vector<TFuzzInput> ExcelSeeds()
+// The workbook that Python statements on wb (an xlwt workbook) make.
+TFuzzInput XlwtWorkbook(const char* name, const QString& statements)
 {
-    const QString path = InputDir().filePath(QStringLiteral("seed.xls"));
+    const QString path = InputDir().filePath(QLatin1String(name));
     QProcess::execute(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral("-c"),
-                       QStringLiteral("import sys, xlwt, datetime\n"
-                                      "wb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
-                                      "for c, v in enumerate(['氏名', 42, 1.5, 'x']): ws.write(0, c, v)\n"
-                                      "ws.write(1, 0, datetime.date(2024, 1, 5), xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
-                                      "ws.write(1, 1, xlwt.Formula('B1+1'))\n"
-                                      "wb.save(sys.argv[1])\n"),
+                       QStringLiteral("import sys, xlwt, datetime\nwb = xlwt.Workbook(encoding='utf-8')\n") + statements +
+                           QStringLiteral("wb.save(sys.argv[1])\n"),
                        path});
-    return {FileBytes(path)};
+    return FileBytes(path);
 }
 
-// --- The formula results and Boolean and error cells of a workbook file or record stream.
+std::vector<TFuzzInput> ExcelSeeds()
+{
+    return {XlwtWorkbook("seed.xls", QStringLiteral("ws = wb.add_sheet('名簿')\n"
+                                                    "for c, v in enumerate(['氏名', 42, 1.5, 'x']): ws.write(0, c, v)\n"
+                                                    "ws.write(1, 0, datetime.date(2024, 1, 5), "
+                                                    "xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n"
+                                                    "ws.write(1, 1, xlwt.Formula('B1+1'))\n"))};
+}
+
+// --- Excel workbooks from a workbook file or its record stream, each sheet read as a table.
 
 void RunExcelStream(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
-    ScanExcelRecordStream(bytes);
-    ScanExcelWorkbook(bytes);
+    for (TExcelWorkbookScan book : {ScanExcelRecordStream(bytes), ScanExcelWorkbook(bytes)})
+        FuzzGuard([&] {
+            int version = 0;
+            ReadSource(*ExcelWorkbookOfScan("input.xls", std::move(book), version));
+        });
 }
 
 std::string BiffRecord(uint16_t type, const std::string& data)
@@ -244,11 +253,25 @@ std::string SpecialResult(char kind, char value)
     return std::string{kind, 0, value, 0, 0, 0} + "\xFF\xFF";
 }
 
-// The writer's workbook, its record stream, a BIFF8 stream of each kind of result with a text
-// continued over CONTINUE records, and a BIFF4 worksheet in the Japanese code page.
+// The writer's workbook of shared strings, number formats and dates in the 1904 system.
+TFuzzInput FormattedWorkbookSeed()
+{
+    return XlwtWorkbook("formats.xls",
+                        QStringLiteral("wb.set_dates_1904(True)\nws = wb.add_sheet('日付')\n"
+                                       "for c, f in enumerate(['yyyy\"年\"m\"月\"d\"日\"', 'h:mm', 'yyyy/m/d h:mm', '0.00E+00']):\n"
+                                       "    ws.write(0, c, '見出し%d' % c)\n"
+                                       "    ws.write(1, c, 45000.25, xlwt.easyxf(num_format_str=f))\n"
+                                       "ws.write(2, 0, '山田' * 40)\nws.write(2, 1, True)\n"
+                                       "wb.add_sheet('Sheet2').write(0, 0, 'x')\n"));
+}
+
+// The writers' workbooks and the record stream of the first, a BIFF8 stream of each kind of
+// result with a text continued over CONTINUE records, a BIFF4 worksheet in the Japanese code
+// page, and BIFF2 and BIFF5 streams of their own cell records.
 std::vector<TFuzzInput> ExcelStreamSeeds()
 {
     std::vector<TFuzzInput> seeds = ExcelSeeds();
+    seeds.push_back(FormattedWorkbookSeed());
     if (!seeds.empty() && !seeds.front().empty())
         if (const std::vector<uint8_t> stream = ExcelRecordStream(seeds.front()); !stream.empty())
             seeds.emplace_back(stream.begin(), stream.end());
@@ -269,7 +292,17 @@ std::vector<TFuzzInput> ExcelStreamSeeds()
     const std::string biff4 = BiffRecord(0x0409, Le(0, 2) + Le(0x10, 2)) + BiffRecord(0x0042, Le(932, 2)) +
                               formula(0x0406, 0, SpecialResult(0, 0)) + BiffRecord(0x0207, Le(4, 2) + Sjis("名簿")) +
                               BiffRecord(0x000A, "");
-    for (const std::string& bytes : {globals + sheet, biff4})
+    const std::string biff2 = BiffRecord(0x0009, Le(2, 2) + Le(0x10, 2)) + BiffRecord(0x001E, "\x0Ayyyy/mm/dd") +
+                              BiffRecord(0x0002, Le(0, 2) + Le(0, 2) + std::string(3, '\0') + Le(7, 2)) +
+                              BiffRecord(0x0003, Le(1, 2) + Le(0, 2) + std::string("\0\0\0", 3) + Le(0x40E5F4C000000000, 8)) +
+                              BiffRecord(0x0004, Le(0, 2) + Le(1, 2) + std::string(3, '\0') + "\x02ok") + BiffRecord(0x000A, "");
+    const std::string biff5 = BiffRecord(0x0809, Le(0x0500, 2) + Le(0x10, 2)) + BiffRecord(0x0042, Le(932, 2)) +
+                              BiffRecord(0x0204, Le(0, 2) + Le(0, 2) + Le(15, 2) + Le(4, 2) + Sjis("名簿")) +
+                              BiffRecord(0x00D6, Le(1, 2) + Le(0, 2) + Le(15, 2) + Le(2, 2) + "ab" + std::string("\1\0\0", 3)) +
+                              BiffRecord(0x027E, Le(1, 2) + Le(1, 2) + Le(15, 2) + Le((42 << 2) | 2, 4)) +
+                              formula(0x0006, 2, SpecialResult(0, 0)) + BiffRecord(0x0207, "\x07General") +
+                              BiffRecord(0x000A, "");
+    for (const std::string& bytes : {globals + sheet, biff4, biff2, biff5})
         seeds.emplace_back(bytes.begin(), bytes.end());
     return seeds;
 }

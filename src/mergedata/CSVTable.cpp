@@ -145,9 +145,13 @@ void TCSVTable::InternalOpen()
 void TCSVTable::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
+    std::vector<AnsiString> given;
+    for (int i = 0; i < m_data->FieldCount(); ++i)
+        given.push_back(m_data->FieldDef(i).Name);
+    const std::vector<AnsiString> names = DistinctFieldNames(given);
     for (int i = 0; i < m_data->FieldCount(); ++i) {
         const TCSVFieldDef& column = m_data->FieldDef(i);
-        FieldDefs().Add(column.Name, column.DataType, column.Size, false);
+        FieldDefs().Add(names[static_cast<size_t>(i)], column.DataType, column.Size, false);
     }
 }
 

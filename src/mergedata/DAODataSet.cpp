@@ -39,29 +39,6 @@ TFieldType DAOFieldType(const TDAOField& field)
     }
 }
 
-std::vector<AnsiString> DistinctFieldNames(const std::vector<TDAOField>& fields)
-{
-    std::vector<AnsiString> names;
-    names.reserve(fields.size());
-    const auto given = [&](const AnsiString& name) {
-        return std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return SameTextIgnoringCase(n, name); });
-    };
-    const auto someFieldsOwn = [&](const AnsiString& name) {
-        return std::any_of(fields.begin(), fields.end(),
-                           [&](const TDAOField& f) { return SameTextIgnoringCase(f.Name, name); });
-    };
-    for (const TDAOField& field : fields) {
-        AnsiString name = field.Name;
-        for (int n = 1; given(name); ++n) {
-            name = field.Name + std::to_string(n);
-            while (someFieldsOwn(name))
-                name = field.Name + std::to_string(++n);
-        }
-        names.push_back(std::move(name));
-    }
-    return names;
-}
-
 AnsiString WithoutHyperlinkAddress(AnsiString text)
 {
     const size_t address = text.find("#http://");
@@ -157,7 +134,10 @@ void TDAODataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
     const std::vector<TDAOField>& fields = m_recordset->Fields();
-    const std::vector<AnsiString> names = DistinctFieldNames(fields);
+    std::vector<AnsiString> given;
+    for (const TDAOField& field : fields)
+        given.push_back(field.Name);
+    const std::vector<AnsiString> names = DistinctFieldNames(given);
     for (size_t i = 0; i < fields.size(); ++i) {
         const TFieldType type = DAOFieldType(fields[i]);
         const int32_t size = type == ftString ? (fields[i].Size > 0 ? fields[i].Size : 255) : 0;

@@ -15,10 +15,6 @@ public:
 
 // The platform type of an engine field type (ftUnknown: the field is not made).
 TFieldType DAOFieldType(const TDAOField& field);
-// The fields' names, each its own (letter case ignored): a name a field before it has is
-// followed by the lowest number from 1 that gives a name no field has ("Point_ID" and
-// "Point_ID1" for two columns of one name).
-std::vector<AnsiString> DistinctFieldNames(const std::vector<TDAOField>& fields);
 // A memo's text without the address of a hyperlink.
 AnsiString WithoutHyperlinkAddress(AnsiString text);
 

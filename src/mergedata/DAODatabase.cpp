@@ -186,14 +186,18 @@ void TDAODatabase::Connect()
         suffix += line;
     AnsiString prefix;
     std::unique_ptr<TDAOSource> source;
+    AnsiString refusal = m_dbName + Sjis(" - データベースをオープンできません");
     try {
         source = OpenSource(m_dbType, m_dbName, prefix);
+    } catch (const EDatabaseError& e) {
+        // The reader's own message says why it refuses the file.
+        refusal = e.Message();
     } catch (const Exception&) {
         // A reader that fails on the file refuses it as one that does not read it.
     }
     m_connectString = prefix + suffix;
     if (!source)
-        throw EDatabaseError(m_dbName + Sjis(" - データベースをオープンできません"));
+        throw EDatabaseError(refusal);
     m_source = std::move(source);
 }
 

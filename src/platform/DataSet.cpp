@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -98,6 +99,25 @@ AnsiString DataValueText(TFieldType type, const TDataValue& value)
         AnsiString operator()(const TBlobData& bytes) const { return AnsiString(bytes.begin(), bytes.end()); }
     };
     return std::visit(Visitor{type}, value);
+}
+
+std::vector<AnsiString> DistinctFieldNames(const std::vector<AnsiString>& names)
+{
+    std::vector<AnsiString> distinct;
+    distinct.reserve(names.size());
+    const auto taken = [](const std::vector<AnsiString>& among, const AnsiString& name) {
+        return std::any_of(among.begin(), among.end(), [&](const AnsiString& n) { return SameTextIgnoringCase(n, name); });
+    };
+    for (const AnsiString& given : names) {
+        AnsiString name = given;
+        for (int n = 1; taken(distinct, name); ++n) {
+            name = given + std::to_string(n);
+            while (taken(names, name))
+                name = given + std::to_string(++n);
+        }
+        distinct.push_back(std::move(name));
+    }
+    return distinct;
 }
 
 // --- TFieldDefs

@@ -59,6 +59,10 @@ bool IsDateFieldType(TFieldType type);
 // "YYYY/MM/DD", times "HH:NN:SS", date-times both, Booleans "True"/"False", memos as they
 // stand, blobs their bytes. Null is empty.
 AnsiString DataValueText(TFieldType type, const TDataValue& value);
+// Field names made each its own (letter case ignored), so that two columns of one name keep
+// their own values: a name a field before it has is followed by the lowest number from 1
+// that gives a name no field has ("Point_ID" and "Point_ID1" for two columns of one name).
+std::vector<AnsiString> DistinctFieldNames(const std::vector<AnsiString>& names);
 
 RM_DECLARE_EXCEPTION(EDatabaseError, Exception);
 

@@ -69,8 +69,14 @@ void TRowDataSet::InternalOpen()
 void TRowDataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
+    std::vector<AnsiString> given;
     for (const TRowColumn& column : m_table->Columns())
-        FieldDefs().Add(column.Name, column.DataType, column.Size, false);
+        given.push_back(column.Name);
+    const std::vector<AnsiString> names = DistinctFieldNames(given);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const TRowColumn& column = m_table->Columns()[i];
+        FieldDefs().Add(names[i], column.DataType, column.Size, false);
+    }
 }
 
 TGetResult TRowDataSet::GetRecord(TRecordBuffer& buffer, TGetMode mode, bool doCheck)

@@ -202,6 +202,24 @@ TEST(CSVTable, RecordsFieldsAndBookmarks)
     EXPECT_EQ(table.FieldCount(), 0) << "default fields go at close";
 }
 
+// A file without a header line whose first line repeats a value: each field of that name
+// keeps its own values under a name of its own.
+TEST(CSVTable, FieldsOfOneNameKeepTheirOwnValues)
+{
+    TCSVFolder folder;
+    TCSVTable table;
+    table.SetFilename(folder.Write("j.csv", "0,x,0,0\r\n1,2,3,4\r\n5,6,7,8\r\n"));
+    table.Open();
+    ASSERT_EQ(table.FieldCount(), 4);
+    const char* const names[] = {"0", "x", "01", "02"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(table.Fields(i).FieldName(), names[i]);
+    EXPECT_EQ(RecordsOf(table), "1|2|3|4\n5|6|7|8");
+    table.First();
+    ASSERT_NE(table.FindField("02"), nullptr);
+    EXPECT_EQ(table.FindField("02")->AsString(), "4");
+}
+
 TEST(CSVTable, HeaderOnlyAndHeaderless)
 {
     TCSVFolder folder;

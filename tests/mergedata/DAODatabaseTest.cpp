@@ -188,7 +188,7 @@ def save_with_results(wb, name, results):
     CompoundDoc.XlsDoc().save(name, bytes(out))
 )";
 
-TEST(DAOExcel, FormulasMergeTheirLastResultsAndAHeaderFormulaNamesItsFieldByNumber)
+TEST(DAOExcel, FormulasMergeTheirLastResultsAndAHeaderFormulaNamesItsFieldByItsResult)
 {
     TCSVFolder folder;
     std::string errors;
@@ -222,7 +222,7 @@ save_with_results(wb, 'book.xls', {(0, 4): '見出し', (3, 0): 13.0, (1, 1): 'H
     const struct {
         const char* name;
         TFieldType type;
-    } fields[] = {{"数", ftFloat}, {"文字", ftString}, {"真偽", ftString}, {"エラー", ftString}, {"F5", ftInteger}};
+    } fields[] = {{"数", ftFloat}, {"文字", ftString}, {"真偽", ftString}, {"エラー", ftString}, {"見出し", ftInteger}};
     ASSERT_EQ(ds.FieldCount(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(fields[i].name);
@@ -232,6 +232,56 @@ save_with_results(wb, 'book.xls', {(0, 4): '見出し', (3, 0): 13.0, (1, 1): 'H
     EXPECT_EQ(RecordsOf(ds), Sjis("6|Hello World|TRUE|#DIV/0!|1\n"
                                   "7|x|FALSE|#N/A|2\n"
                                   "13|名簿|TRUE|#REF!|3"));
+}
+
+// Dates by their cell's format, as the spreadsheet shows them: the Japanese built-in formats
+// (here 31 年月日, 32 時分 and 58 和暦, which no FORMAT record of the workbook names), custom
+// ones, and a formula's result in a date format; serial 0, which it shows as 1900/1/0, is no
+// day.
+TEST(DAOExcel, NumbersAndFormulaResultsInADateFormatMergeAsDates)
+{
+    TCSVFolder folder;
+    std::string errors;
+    ASSERT_TRUE(RunPython(folder, std::string(kFormulaResultWriter) + R"(
+import xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('S')
+styles = [xlwt.easyxf(num_format_str=f) for f in ('yyyy/mm/dd', 'hh:mm', 'yyyy/mm/dd hh:mm', '0.00', '"d"0')]
+for c, h in enumerate(['年月日', '時分', '和暦', '式', '数', '零']): ws.write(0, c, h)
+ws.write(1, 0, 326, styles[0])
+ws.write(2, 0, 45000, styles[0])
+ws.write(1, 1, 0.75, styles[1])
+ws.write(1, 2, 45000.5, styles[2])
+ws.write(1, 3, xlwt.Formula('DATE(2023,2,3)'), styles[0])
+ws.write(1, 4, 44960, styles[4])
+ws.write(1, 5, 0, styles[0])
+ws.write(2, 5, 1, styles[0])
+data = wb.get_biff_data()
+# The custom formats' XF records take the Japanese built-in ids instead.
+import struct
+out = bytearray(data)
+at = 0
+while at + 4 <= len(out):
+    kind, length = struct.unpack_from('<HH', out, at)
+    if kind == 0x00E0:
+        fmt = struct.unpack_from('<H', out, at + 6)[0]
+        struct.pack_into('<H', out, at + 6, {165: 31, 166: 32, 167: 58}.get(fmt, fmt))
+    at += 4 + length
+class Book:
+    def get_biff_data(self): return bytes(out)
+save_with_results(Book(), 'dates.xls', {(1, 3): 44960.0})
+)", errors)) << errors;
+    auto database = OpenKind(dkExcel, PathCombine(folder.Path(), "dates.xls"));
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName("S$");
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    const TFieldType types[] = {ftDate, ftTime, ftDate, ftDate, ftInteger, ftDate};
+    ASSERT_EQ(ds.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
+    EXPECT_EQ(RecordsOf(ds), "1900/11/21|18:00:00|2023/03/15|2023/02/03|44960|~\n"
+                             "2023/03/15|~|~|~|~|1900/01/01");
 }
 
 TEST(DAOExcel, TrailingRowsAndColumnsWithoutAValueAreNoRecordsOrFieldsAndAnEmptyRowInsideStays)
@@ -278,15 +328,16 @@ TEST(DAOExcel, ASheetsDeclaredSizeBeyondItsCellsGivesOnlyTheUsedRange)
     }
 }
 
-// A sheet whose DIMENSION record claims more rows than the reader takes: the reader refuses
-// it with its own message, which the binding shows under its own.
+// A sheet whose body is not where the sheet list says: the reader refuses it with its own
+// message, which the binding shows under its own.
 TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
 {
     TCSVFolder folder;
-    const AnsiString path = PathCombine(folder.Path(), "tall.xls");
-    ASSERT_TRUE(WriteWorkbookClaimingRows(SjisToQString(path), 2000000));
+    const AnsiString path = PathCombine(folder.Path(), "lost.xls");
+    ASSERT_TRUE(WriteWorkbookLosingItsSheet(SjisToQString(path)));
     auto database = OpenKind(dkExcel, path);
-    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path + Sjis(" - データベースをオープンできません");
+    const AnsiString expected = Sjis("テーブル「S$」を開けません\r") + path +
+                                Sjis(" - データベースをオープンできません\rブックが壊れています（シート「S」のデータが見つかりません）");
     TEasySQL setting;
     AnsiString failure;
     EXPECT_FALSE(setting.BindTable(*database, "S$", &failure));
@@ -295,6 +346,38 @@ TEST(DAOExcel, ABoundTableThatFailsToLoadShowsTheReadersMessage)
     EXPECT_EQ(setting.CheckStructure(*database, false), expected) << "not a table that has gone";
     setting.TableName = "gone$";
     EXPECT_EQ(setting.CheckStructure(*database, false), Sjis("テーブル「gone$」が無くなっています"));
+}
+
+// The damaged workbooks kept from the fuzz runs: each reads what it holds or says why not.
+TEST(DAOExcel, DamagedWorkbooksOfTheFuzzRunsReadWhatTheyHoldOrSayWhy)
+{
+    const AnsiString noStream = Sjis(" - データベースをオープンできません\rブックのデータが見つかりません（ファイルが壊れているか、Excel "
+                                     "のブックではありません）");
+    const struct {
+        const char* input;
+        const char* records; // the sheet's records, or the message after the path
+        bool opens;
+    } cases[] = {
+        {"crash-52a5a3a66ef01ea36937d71c6eccc8b739012678", "", false},
+        {"freexl-heap-overflow-min", "", false},
+        {"freexl-heap-overflow-c82e8473", "", true},
+        {"dim-257x65028.xls", "2024/01/05|~|~|~", true},
+        {"timeout-600d6b7a3941dcdf0771699eb0975cdf1e152dbc", "2024/01/05|~|~|~", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        TCSVFolder folder;
+        const AnsiString path = PathCombine(folder.Path(), "damaged.xls");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/excel_workbook/") + QLatin1String(c.input),
+                                SjisToQString(path)));
+        if (!c.opens) {
+            EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, path); }), Sjis("データベースをオープンできません\r") + path + noStream);
+            continue;
+        }
+        auto database = OpenKind(dkExcel, path);
+        ASSERT_EQ(database->TableNames, TStrings{Sjis("名簿$")});
+        EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), c.records);
+    }
 }
 
 TEST(DAOExcel, TwoConditionsAndASortOverASheet)
@@ -466,7 +549,7 @@ TEST(DAODatabase, EveryFileFolderAndDatasetText)
         {"a missing folder", dtDBase, folder.Path() + "/gone", folder.Path() + Sjis("/gone - ディレクトリが存在しません")},
         {"a file is no folder", dtParadox, book, book + Sjis(" - ディレクトリが存在しません")},
         {"bytes no reader takes", dtExcel, folder.Path() + "/not.xls",
-         folder.Path() + Sjis("/not.xls - データベースをオープンできません")},
+         folder.Path() + Sjis("/not.xls - データベースをオープンできません\rExcel のブック（.xls）ではありません")},
         {"Btrieve after its existence check", dtBtrieve, folder.Path() + "/bt.dat",
          folder.Path() + Sjis("/bt.dat - データベースをオープンできません")},
         {"no Access reader takes a workbook", dtAccess, book, book + Sjis(" - データベースをオープンできません")},
@@ -550,7 +633,9 @@ TEST(DAODatabase, TruncatedFilesOfEachFormatGiveTheOpenError)
         EXPECT_EQ(MessageOf([&] { ref->GetDataSet().Open(); }), AnsiString(table) + Sjis(" - データベースをオープンできません"));
     }
     EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, book); }),
-              Sjis("データベースをオープンできません\r") + book + Sjis(" - データベースをオープンできません"));
+              Sjis("データベースをオープンできません\r") + book +
+                  Sjis(" - データベースをオープンできません\rブックのデータが見つかりません（ファイルが壊れているか、Excel "
+                       "のブックではありません）"));
 }
 
 TEST(DAODataSet, TheTypeTableAndMemoHyperlinks)
@@ -618,6 +703,23 @@ TEST(JetStatement, TheLocalEngineReadsTheDialect)
 } // namespace
 
 namespace {
+
+// A database whose catalogue cannot be read, as an Access 2007 database encrypted with a
+// password: here the catalogue's page of a Jet4 database is blanked.
+TEST(DAOAccess, ADatabaseWhoseTablesCannotBeListedSaysWhy)
+{
+    TCSVFolder folder;
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    const AnsiString path = PathCombine(folder.Path(), "jet4.mdb");
+    QFile file(SjisToQString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(2 * 4096));
+    ASSERT_EQ(file.write(QByteArray(4096, '\0')), 4096);
+    file.close();
+    EXPECT_EQ(MessageOf([&] { OpenKind(dkAccess, path); }),
+              Sjis("データベースをオープンできません\r") + path +
+                  Sjis(" - データベースをオープンできません\rデータベースが暗号化されているか壊れているため、テーブルの一覧を読めません"));
+}
 
 TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
 {

@@ -81,13 +81,43 @@ TEST(DBFLayout, TwoColumnsOfOneNameEachKeepTheirValuesUnderNamesOfTheirOwn)
         {{"氏名", "氏名"}, {"氏名", "氏名1"}},
     };
     for (const auto& c : cases) {
-        std::vector<TDAOField> fields;
+        std::vector<AnsiString> names;
         for (const char* name : c.names)
-            fields.push_back({Sjis(name)});
+            names.push_back(Sjis(name));
         std::vector<AnsiString> expected;
         for (const char* name : c.distinct)
             expected.push_back(Sjis(name));
-        EXPECT_EQ(DistinctFieldNames(fields), expected) << c.names.size();
+        EXPECT_EQ(DistinctFieldNames(names), expected) << c.names.size();
+    }
+}
+
+// QGIS and GDAL name a shapefile table's code page in a .cpg file beside it, the language
+// driver left empty; a .cpg wins over the driver.
+TEST(DBFLayout, ACodePageFileBesideATableNamesItsCodePage)
+{
+    const struct {
+        const char* cpg;
+        const char* file; // the .cpg file's own name
+        uint8_t driver;
+        std::string name;
+        std::string record;
+        const char* shown;
+    } cases[] = {
+        {"UTF-8\r\n", "T.cpg", 0x00, "\xE5\x90\x8D\xE5\x89\x8D", "\xE5\xB1\xB1\xE7\x94\xB0  ", "名前:1 \n山田"},
+        {"UTF-8", "T.CPG", 0x57, "NAME", "caf\xC3\xA9   ", "NAME:1 \ncafe"},
+        {"1252", "T.cpg", 0x00, "NAME", "caf\xE9    ", "NAME:1 \ncafe"},
+        {"ANSI 1251", "T.cpg", 0x00, "NAME", "\xCC\xEE\xF1\xEA\xE2\xE0  ", "NAME:1 \nМосква"},
+        {"932", "T.cpg", 0x57, "NAME", "\x8E\x52\x93\x63    ", "NAME:1 \n山田"},
+        {"no such page", "T.cpg", 0x00, "NAME", "\x8E\x52\x93\x63    ", "NAME:1 \n山田"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpg);
+        TCSVFolder folder;
+        folder.Write("T.DBF", DBFTableBytes(0x03, {{c.name.c_str(), 'C', 8}}, {c.record}, static_cast<char>(c.driver)));
+        folder.Write(c.file, c.cpg);
+        AnsiString expected = Sjis(c.shown);
+        expected.replace(expected.find(":1"), 2, ":" + kType);
+        EXPECT_EQ(TableOf(dkDBase, folder.Path(), "T"), expected);
     }
 }
 
@@ -141,10 +171,10 @@ TEST(MomentFieldText, EachKindGivesWhatItsValueHolds)
         EXPECT_EQ(MomentFieldText(c.type, c.moment), c.text) << c.moment;
 }
 
-TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAndAnExtendedDateIsWhole)
+TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAnExtendedDateIsWholeAndAGuidHasEveryHyphen)
 {
     // 金額 Decimal(18, 2), 生 binary, 拡張 Access 2019's extended date and time, 添付 an
-    // attachment (its files lie in a hidden table).
+    // attachment (its files lie in a hidden table), 識別 a GUID, 大数 Access 2016's large number.
     TCSVFolder folder;
     ASSERT_TRUE(BuildAccessDatabases(folder));
     auto database = OpenPutinDatabase(dkAccess, PathCombine(folder.Path(), "kinds.mdb"));
@@ -152,12 +182,12 @@ TEST(AccessLayout, DecimalIsANumberKindsWithoutTextAreBlobsAndAnExtendedDateIsWh
     ref->SetTableName(Sjis("種類"));
     TDataSet& ds = ref->GetDataSet();
     ds.Open();
-    const TFieldType types[] = {ftFloat, ftBlob, ftDateTime, ftBlob};
-    ASSERT_EQ(ds.FieldCount(), 4);
-    for (int i = 0; i < 4; ++i)
+    const TFieldType types[] = {ftFloat, ftBlob, ftDateTime, ftBlob, ftString, ftInteger};
+    ASSERT_EQ(ds.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
-    EXPECT_EQ(RecordsOf(ds), "-1234.5|" +
-                                 std::string("\x00\x01\xFF", 3) + "|1265/06/14 12:45:00|~\n~|~|~|~");
+    EXPECT_EQ(RecordsOf(ds), "-1234.5|" + std::string("\x00\x01\xFF", 3) +
+                                 "|1265/06/14 12:45:00|~|{6B29FC40-CA47-1067-B31D-00DD010662DA}|-9007199254740993\n~|~|~|~|~|~");
 }
 
 TEST(ParadoxLayout, BCDNumbersAndBytesAreOffered)

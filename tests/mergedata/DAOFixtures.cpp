@@ -27,7 +27,7 @@ std::string ProgramOutput(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput().toStdString();
 }
 
-bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows)
+bool WriteWorkbookLosingItsSheet(const QString& path)
 {
     const char* const script = R"(
 import struct, sys, xlwt
@@ -38,12 +38,11 @@ data = bytearray(wb.get_biff_data())
 at = 0
 while at + 4 <= len(data):
     kind, length = struct.unpack_from('<HH', data, at)
-    if kind == 0x0200: struct.pack_into('<I', data, at + 8, int(sys.argv[2]))
+    if kind == 0x0085: struct.pack_into('<I', data, at + 4, struct.unpack_from('<I', data, at + 4)[0] + 1)
     at += 4 + length
 CompoundDoc.XlsDoc().save(sys.argv[1], bytes(data))
 )";
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                             {QStringLiteral("-c"), QString::fromLatin1(script), path, QString::number(rows)}) == 0;
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path}) == 0;
 }
 
 bool BuildAccessDatabases(const TCSVFolder& folder)

@@ -16,8 +16,8 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 
 // Runs a program with its arguments; its standard output, empty when it fails.
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
-// An xlwt workbook of one sheet "S" holding "A" whose DIMENSION record claims that many rows.
-bool WriteWorkbookClaimingRows(const QString& path, uint32_t rows);
+// An xlwt workbook of one sheet "S" holding "A" whose sheet list points past the sheet's body.
+bool WriteWorkbookLosingItsSheet(const QString& path);
 // jet3.mdb, jet4.mdb, jet3-cp1252.mdb (an Access 97 database of code page 1252) and kinds.mdb
 // (Jet4's other kinds) in the folder, built by make-mdb.py beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);

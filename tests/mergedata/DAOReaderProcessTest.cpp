@@ -292,7 +292,7 @@ TEST_F(DAOReaderProcess, AReaderThatEndedWhileItWaitedForItsOpenIsPassedOver)
     EXPECT_EQ(records(), count);
 }
 
-// The inputs on which libmdb, freexl and pxlib fault, through the program's open path.
+// The inputs on which libmdb and pxlib fault, through the program's open path.
 TEST(DAOReaderFindings, EachKeptLibraryFindingGivesTheOpenErrorWithinTheWatchdogAndTheProgramGoesOn)
 {
     const struct {
@@ -301,7 +301,6 @@ TEST(DAOReaderFindings, EachKeptLibraryFindingGivesTheOpenErrorWithinTheWatchdog
         const char* name;
     } findings[] = {
         {"access_database", dkAccess, "finding.mdb"},
-        {"excel_workbook", dkExcel, "finding.xls"},
         {"paradox_table", dkParadox, "FINDING.DB"},
     };
     for (const auto& finding : findings) {

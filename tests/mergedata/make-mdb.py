@@ -8,15 +8,16 @@
 #
 #   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3, 4, 3:CODEPAGE or 4k (a table
 #                                                 "種類" of the Jet4 kinds Decimal, binary,
-#                                                 extended date, attachment)
+#                                                 extended date, attachment, GUID, large number)
 import datetime
 import struct
+import uuid
 import sys
 
 BOOL, BYTE, INT, LONG, MONEY, FLOAT, DOUBLE, DATETIME, TEXT, OLE, MEMO = 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12
-BINARY, NUMERIC, COMPLEX, EXTDATE = 9, 0x10, 0x12, 0x14
-FIXED_SIZE = {BOOL: 0, BYTE: 1, INT: 2, LONG: 4, MONEY: 8, FLOAT: 4, DOUBLE: 8, DATETIME: 8, NUMERIC: 17, COMPLEX: 4,
-              EXTDATE: 42}
+BINARY, GUID, NUMERIC, COMPLEX, BIGINT, EXTDATE = 9, 0x0F, 0x10, 0x12, 0x13, 0x14
+FIXED_SIZE = {BOOL: 0, BYTE: 1, INT: 2, LONG: 4, MONEY: 8, FLOAT: 4, DOUBLE: 8, DATETIME: 8, GUID: 16, NUMERIC: 17,
+              COMPLEX: 4, BIGINT: 8, EXTDATE: 42}
 NUMERIC_SCALE = 2  # of precision 18
 LONG_MEMO = 'a' + 'あ' * 35000  # 70,001 bytes in Shift-JIS
 
@@ -135,6 +136,8 @@ class Builder:
             words = [(n >> (32 * k)) & 0xFFFFFFFF for k in (3, 2, 1, 0)]
             return bytes([0x80 if v < 0 else 0]) + struct.pack('<4I', *words)
         if kind == COMPLEX: return struct.pack('<I', v)
+        if kind == BIGINT: return struct.pack('<q', v)
+        if kind == GUID: return v.bytes_le
         if kind == EXTDATE:
             # Days from 0001-01-01 (day 0), 100-ns ticks of the day, the precision.
             day = v.date() - datetime.date(1, 1, 1)
@@ -231,10 +234,11 @@ class Builder:
 
 # Jet4 kinds beyond the Jet3 ones, in a database of their own ("4k").
 KIND_COLUMNS = [('金額', NUMERIC, 0, False), ('生', BINARY, 10, False), ('拡張', EXTDATE, 0, False),
-                ('添付', COMPLEX, 0, False)]
+                ('添付', COMPLEX, 0, False), ('識別', GUID, 0, False), ('大数', BIGINT, 0, False)]
 KIND_ROWS = [
-    [-1234.5, b'\x00\x01\xFF', datetime.datetime(1265, 6, 14, 12, 45, 0), 1],
-    [None, None, None, None],
+    [-1234.5, b'\x00\x01\xFF', datetime.datetime(1265, 6, 14, 12, 45, 0), 1,
+     uuid.UUID('{6B29FC40-CA47-1067-B31D-00DD010662DA}'), -9007199254740993],
+    [None, None, None, None, None, None],
 ]
 
 

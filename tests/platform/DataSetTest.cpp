@@ -133,6 +133,18 @@ TEST(DataSet, FieldsComeFromDefinitionsOfKnownType)
     EXPECT_EQ(beyond.FieldCount(), 1) << "a type number beyond the types makes no field";
 }
 
+TEST(DataSet, ColumnsOfOneNameKeepTheirOwnValuesUnderNamesOfTheirOwn)
+{
+    TRowTable table({{"x", ftInteger, 0}, {"X", ftInteger, 0}, {"x1", ftInteger, 0}});
+    table.AddRow({int64_t(1), int64_t(2), int64_t(3)});
+    TRowDataSet ds(std::move(table));
+    ds.Open();
+    ASSERT_EQ(ds.FieldCount(), 3);
+    EXPECT_EQ(ds.Fields(1).FieldName(), "X2") << "x1 is another column's";
+    EXPECT_EQ(ds.FindField("X2")->AsInteger(), 2);
+    EXPECT_EQ(ds.FindField("x1")->AsInteger(), 3);
+}
+
 TEST(DataSet, ClosedAndOpenChecks)
 {
     TRowDataSet ds(ThreeRows());

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -80,6 +81,8 @@ QString Jet4Text(const unsigned char* bytes, size_t length)
 // Column kinds libmdb does not name: Access 2019's extended date and time, and the
 // attachment and multi-value kinds (their values are in hidden tables).
 constexpr int kExtendedDateTime = 0x14;
+// Access 2016's Large Number, a 64-bit integer libmdb does not know.
+constexpr int kLargeNumber = 0x13;
 constexpr size_t kExtendedDateTimeDigits = 19;
 constexpr double kTicksPerDay = 864e9; // of 100 ns
 
@@ -106,9 +109,37 @@ int32_t DAOTypeOf(int columnType)
         return dbDouble;
     case MDB_REPID:
         return dbText;
+    case kLargeNumber:
+        return dbLong;
     default:
         return dbLongBinary;
     }
+}
+
+// A GUID's 16 bytes as Access shows them ("{6B29FC40-CA47-1067-B31D-00DD010662DA}": the first
+// three groups little-endian), or a large number's 8 bytes; null for other sizes.
+TDataValue StoredValue(int columnType, std::span<const unsigned char> bytes)
+{
+    if (columnType == kLargeNumber) {
+        if (bytes.size() != 8)
+            return {};
+        uint64_t value = 0;
+        for (size_t i = 8; i-- > 0;)
+            value = (value << 8) | bytes[i];
+        return static_cast<int64_t>(value);
+    }
+    if (bytes.size() != 16)
+        return {};
+    const auto le = [&](size_t at, size_t count) {
+        uint32_t value = 0;
+        for (size_t i = count; i-- > 0;)
+            value = (value << 8) | bytes[at + i];
+        return value;
+    };
+    char text[kGuidTextSize + 1];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", le(0, 4), le(4, 2), le(6, 2),
+                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return AnsiString(text);
 }
 
 // An 8-byte little-endian double: days since 1899-12-30 and the fraction of the day, as
@@ -233,6 +264,8 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
     }
     if (column.col_type == kExtendedDateTime)
         return StoredExtendedMoment(StoredBytes(column));
+    if (column.col_type == MDB_REPID || column.col_type == kLargeNumber)
+        return StoredValue(column.col_type, StoredBytes(column));
     if (column.col_type == MDB_DATETIME)
         // libmdb's text has no date before 1900 ("1900-01-00").
         return StoredMoment(StoredBytes(column));
@@ -258,8 +291,6 @@ TDataValue TAccessSource::Value(MdbColumn& column, const char* bound, int length
                 return RecordTextToSjis(Jet4Text(bytes.data(), bytes.size()), changes, field.Name, record);
         }
         return RecordTextToSjis(text, changes, field.Name, record);
-    case MDB_REPID:
-        return AnsiString(text);
     case MDB_MEMO:
         return CutOnCharacter(RecordTextToSjis(WholeUtf8(text), changes, field.Name, record), kDAOMemoLimit);
     default:
@@ -361,6 +392,13 @@ std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
     if (!mdb)
         return nullptr;
     ReadInOwnCodePage(mdb);
-    return std::make_unique<TAccessSource>(mdb, path);
+    // Every database lists its system tables: a catalogue without a table is encrypted (an
+    // Access 2007 database with a password) or damaged.
+    const bool listed = mdb_read_catalog(mdb, MDB_TABLE) && mdb->num_catalog > 0;
+    auto source = std::make_unique<TAccessSource>(mdb, path);
+    if (!listed)
+        throw EDatabaseError(path + Sjis(" - データベースをオープンできません\rデータベースが暗号化されているか壊れているため、"
+                                         "テーブルの一覧を読めません"));
+    return source;
 }
 

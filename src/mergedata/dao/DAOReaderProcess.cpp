@@ -13,9 +13,8 @@
 
 namespace {
 
-// The longest silence of a working reader: freexl_open says nothing while it lays out a sheet
-// whose declared size is far beyond its cells (a 5 KB workbook claiming 257 x 65,028 cells takes
-// 3.5 s on a quiet machine, more on a busy one).
+// The longest silence of a working reader: the libraries say nothing while they open a file,
+// some for seconds on a busy machine.
 constexpr std::chrono::milliseconds kDefaultPatience{15000};
 // Each open, its progress and its rows included, ends by this time: progress reports that never
 // end do not hold the program. A table of 10 MB reads in a few seconds.

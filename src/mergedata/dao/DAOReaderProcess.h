@@ -1,7 +1,7 @@
 #pragma once
-// The readers over libmdb (Access), freexl (Excel) and pxlib (Paradox) run in a process of
-// their own, permaro3-dao-reader beside the program: those libraries fault or never return
-// on some damaged files. One process serves each opened database or Paradox table. A
+// The readers over libmdb (Access) and pxlib (Paradox), and the Excel workbook reader, run in
+// a process of their own, permaro3-dao-reader beside the program: those libraries fault or
+// never return on some damaged files. One process serves each opened database or Paradox table. A
 // process that crashes, reaches its memory limit, sends no frame for the watchdog's
 // patience, does not finish an open by its deadline or sends garbage is ended, and the open
 // fails with the reader's open error ("… - データベースをオープンできません"); the program

@@ -1,5 +1,7 @@
 #include "mergedata/dao/DBFTable.h"
 
+#include <cctype>
+
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -196,8 +198,30 @@ const char* CodePageOfLanguageDriver(uint8_t driver)
     return nullptr;
 }
 
-TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo)
-    : m_name(std::move(name)), m_table(table), m_memo(memo)
+std::string CodePageOfCpgText(std::string_view text)
+{
+    std::string name;
+    for (const char c : text.substr(0, text.find_first_of("\r\n")))
+        if (c != ' ' && c != '\t')
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.rfind("ANSI", 0) == 0)
+        name = "CP" + name.substr(4);
+    if (name == "UTF8" || name == "65001")
+        name = "UTF-8";
+    else if (name == "SJIS" || name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "MS932" || name == "WINDOWS-31J")
+        name = "CP932";
+    else if (name.rfind("WINDOWS-", 0) == 0)
+        name = "CP" + name.substr(8);
+    else if (name.rfind("8859", 0) == 0 && name.size() > 4 && name.find_first_not_of("0123456789") == std::string::npos)
+        name = "ISO-8859-" + name.substr(4);
+    else if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+        name = "CP" + name;
+    return !name.empty() && IsKnownCodePage(name.c_str()) ? name : std::string();
+}
+
+TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo,
+                     const std::string& codePage)
+    : m_name(std::move(name)), m_table(table), m_memo(memo), m_givenCodePage(codePage)
 {
     ReadHeader();
 }
@@ -213,7 +237,10 @@ void TDBFTable::ReadHeader()
         Fail();
     m_version = m_table[0];
     m_memoKind = MemoKindOf(m_version);
-    m_codePage = CodePageOfLanguageDriver(m_table[29]);
+    // Code page 932 is the model's own.
+    m_codePage = m_givenCodePage.empty() ? CodePageOfLanguageDriver(m_table[29])
+                 : m_givenCodePage == "CP932" ? nullptr
+                                              : m_givenCodePage.c_str();
     const uint32_t count = Le32(m_table, 4);
     const size_t headerSize = Le16(m_table, 8);
     const size_t recordSize = Le16(m_table, 10);

@@ -4,7 +4,8 @@
 // dBASE and FoxPro's I B Y T G V Q; memos and general fields come from the .DBT file (dBASE III
 // blocks ended by 0x1A, dBASE IV blocks with their length) or the .FPT file (typed blocks of
 // the size its header gives). Texts are read in the code page the header's language driver
-// names, as ForeignText.h converts; a table without one (or of code page 932) is kept as it is.
+// names (or its .cpg file), as ForeignText.h converts; a table without one (or of code page
+// 932) is kept as it is.
 // Every count, offset and block number is checked against the bytes there are before it is
 // used; a table that does not add up raises EDatabaseError.
 
@@ -18,10 +19,17 @@ enum class TDBFMemoKind : uint8_t { None, DBase3, DBase4, FoxPro };
 // unknown driver.
 const char* CodePageOfLanguageDriver(uint8_t driver);
 
+// The code page a .cpg file beside a table names (QGIS, GDAL and ArcGIS write one for a
+// shapefile: "UTF-8", "1252", "ANSI 1251", "88591", "CP932", ...) as iconv names it; empty
+// when it names none that iconv knows.
+std::string CodePageOfCpgText(std::string_view text);
+
 class TDBFTable : public TDAOTableReader {
 public:
-    // The bytes must outlive the table; memo is empty when there is no memo file.
-    TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo);
+    // The bytes must outlive the table; memo is empty when there is no memo file. codePage,
+    // unless empty, is the table's code page in place of its language driver's.
+    TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<const uint8_t> memo,
+              const std::string& codePage = {});
 
     int RecordCount() const override { return static_cast<int>(m_records.size()); }
     void ReadRecord(int n, std::vector<TDataValue>& values) override;
@@ -52,6 +60,7 @@ private:
     std::span<const uint8_t> m_memo;
     uint8_t m_version = 0;
     TDBFMemoKind m_memoKind = TDBFMemoKind::None;
+    std::string m_givenCodePage;
     const char* m_codePage = nullptr;
     bool m_changesCounted = false;
     std::vector<TColumn> m_columns;

@@ -1,73 +1,165 @@
 #include "mergedata/dao/ExcelSource.h"
 
-#include "mergedata/dao/ExcelStreamScan.h"
+#include "mergedata/dao/DAOFrames.h"
 #include "mergedata/dao/MappedFile.h"
 #include "platform/Exceptions.h"
-#include "platform/RegularFile.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
-#include <freexl.h>
-
 
 namespace {
 
-constexpr unsigned kMaxRows = 1u << 20;
+// The most bytes of text a sheet gives, some hundred thousand cells of a long text each.
+constexpr size_t kSheetTextLimit = size_t(256) << 20;
 
-class TWorkbook {
-public:
-    explicit TWorkbook(const void* handle) : Handle(handle) {}
-    ~TWorkbook() { freexl_close(Handle); }
-    TWorkbook(const TWorkbook&) = delete;
-    TWorkbook& operator=(const TWorkbook&) = delete;
-    const void* Handle;
+AnsiString OpenError(const AnsiString& path)
+{
+    return path + Sjis(" - データベースをオープンできません");
+}
+
+AnsiString RefusalReason(const TExcelWorkbookScan& scan)
+{
+    switch (scan.Refusal) {
+    case TExcelRefusal::OpenXml:
+        return Sjis("Excel 2007 以降の形式（.xlsx）のブックです。Excel 97-2003 ブック（.xls）で保存したものを指定してください");
+    case TExcelRefusal::Encrypted:
+        return Sjis("ブックがパスワードで暗号化されているため読み込めません");
+    case TExcelRefusal::Damaged:
+        return Sjis("ブックが壊れています（ブックのデータの ") + std::to_string(scan.DamagedAt) +
+               Sjis(" バイト目のレコードが途中で切れています）");
+    case TExcelRefusal::NoWorkbookStream:
+        return Sjis("ブックのデータが見つかりません（ファイルが壊れているか、Excel のブックではありません）");
+    case TExcelRefusal::DamagedFile:
+        return Sjis("ブックが壊れています（ファイルの構造が正しくありません）");
+    default:
+        return Sjis("Excel のブック（.xls）ではありません");
+    }
+}
+
+// The engine's type of a cell of that kind, and the platform's kind its text is written as
+// in a text column.
+struct TCellTypes {
+    int32_t Type;
+    TFieldType Shown;
 };
 
-// The kind a column's cells agree on.
-int32_t ColumnType(const std::vector<unsigned char>& kinds)
+TCellTypes TypesOf(TExcelCellKind kind)
 {
-    int32_t type = 0;
-    for (const unsigned char kind : kinds) {
-        int32_t cell = dbText;
-        switch (kind) {
-        case FREEXL_CELL_NULL:
-            continue;
-        case FREEXL_CELL_INT:
-            cell = dbLong;
-            break;
-        case FREEXL_CELL_DOUBLE:
-            cell = dbDouble;
-            break;
-        case FREEXL_CELL_DATE:
-            cell = dbDate;
-            break;
-        case FREEXL_CELL_DATETIME:
-            cell = dbTimeStamp;
-            break;
-        case FREEXL_CELL_TIME:
-            cell = dbTime;
-            break;
-        default:
-            break;
-        }
-        if (type == 0 || type == cell)
-            type = cell;
-        else if ((type == dbLong || type == dbDouble) && (cell == dbLong || cell == dbDouble))
-            type = dbDouble;
-        else if ((type == dbDate || type == dbTimeStamp) && (cell == dbDate || cell == dbTimeStamp))
-            type = dbTimeStamp;
-        else
-            type = dbText;
+    switch (kind) {
+    case TExcelCellKind::Integer:
+        return {dbLong, ftInteger};
+    case TExcelCellKind::Number:
+        return {dbDouble, ftFloat};
+    case TExcelCellKind::Date:
+        return {dbDate, ftDate};
+    case TExcelCellKind::Time:
+        return {dbTime, ftTime};
+    case TExcelCellKind::DateTime:
+        return {dbTimeStamp, ftDateTime};
+    default:
+        return {dbText, ftString};
     }
-    return type == 0 ? dbText : type;
+}
+
+// The type of a column whose cells so far agree on `type`, with one more cell.
+int32_t JoinedType(int32_t type, int32_t cell)
+{
+    if (type == 0 || type == cell)
+        return cell;
+    if ((type == dbLong || type == dbDouble) && (cell == dbLong || cell == dbDouble))
+        return dbDouble;
+    if ((type == dbDate || type == dbTimeStamp) && (cell == dbDate || cell == dbTimeStamp))
+        return dbTimeStamp;
+    return dbText;
+}
+
+// One worksheet's records: row 0 names the fields, each later row is a record.
+class TExcelSheetReader : public TDAOTableReader {
+public:
+    TExcelSheetReader(const TExcelWorkbookScan& book, const TExcelSheetResults& sheet);
+
+    int RecordCount() const override { return m_rows > 0 ? static_cast<int>(m_rows - 1) : 0; }
+    void ReadRecord(int n, std::vector<TDataValue>& values) override;
+
+private:
+    std::span<const TExcelCellResult> Row(uint32_t row) const;
+    TDataValue Value(const TExcelCellResult& cell, const TDAOField& field, uint32_t row, TTextChanges& changes) const;
+
+    const TExcelWorkbookScan& m_book;
+    const TExcelSheetResults& m_sheet;
+    uint32_t m_rows = 0;
+    std::vector<size_t> m_rowStarts; // each row's first cell, and the end
+};
+
+TExcelSheetReader::TExcelSheetReader(const TExcelWorkbookScan& book, const TExcelSheetResults& sheet)
+    : m_book(book), m_sheet(sheet)
+{
+    const std::vector<TExcelCellResult>& cells = sheet.Cells;
+    m_rows = cells.empty() ? 0 : cells.back().Row + 1;
+    m_rowStarts.assign(size_t(m_rows) + 1, cells.size());
+    for (size_t i = cells.size(); i-- > 0;)
+        m_rowStarts[cells[i].Row] = i;
+    for (size_t r = m_rows; r-- > 0;)
+        m_rowStarts[r] = std::min(m_rowStarts[r], m_rowStarts[r + 1]);
+    uint16_t columns = 0;
+    for (const TExcelCellResult& cell : cells)
+        columns = std::max<uint16_t>(columns, cell.Column + 1);
+    m_fields.resize(columns);
+    for (const TExcelCellResult& cell : cells)
+        if (cell.Row > 0)
+            m_fields[cell.Column].Type = JoinedType(m_fields[cell.Column].Type, TypesOf(cell.Kind).Type);
+    TTextChanges names;
+    for (uint16_t c = 0; c < columns; ++c) {
+        TDAOField& field = m_fields[c];
+        if (field.Type == 0)
+            field.Type = dbText;
+        field.Size = field.Type == dbText ? 255 : 0;
+        // A formula names its field by its result, as a plain cell would.
+        const TExcelCellResult* header = sheet.Find(0, c);
+        TDAOField asText;
+        asText.Type = dbText;
+        const TDataValue name = header ? Value(*header, asText, 0, names) : TDataValue();
+        const AnsiString* text = std::get_if<AnsiString>(&name);
+        field.Name = text && !text->empty() ? *text : "F" + std::to_string(c + 1);
+    }
+}
+
+std::span<const TExcelCellResult> TExcelSheetReader::Row(uint32_t row) const
+{
+    if (row >= m_rows)
+        return {};
+    return std::span<const TExcelCellResult>(m_sheet.Cells).subspan(m_rowStarts[row], m_rowStarts[row + 1] - m_rowStarts[row]);
+}
+
+TDataValue TExcelSheetReader::Value(const TExcelCellResult& cell, const TDAOField& field, uint32_t row,
+                                    TTextChanges& changes) const
+{
+    TDataValue value;
+    switch (cell.Kind) {
+    case TExcelCellKind::Text:
+        return RecordTextToSjis(std::string_view(m_book.TextOf(cell)), changes, field.Name, int64_t(row) - 1);
+    case TExcelCellKind::Integer:
+        value = static_cast<int64_t>(cell.Number);
+        break;
+    default:
+        value = cell.Number;
+        break;
+    }
+    return field.Type == dbText ? TDataValue(DataValueText(TypesOf(cell.Kind).Shown, value)) : value;
+}
+
+void TExcelSheetReader::ReadRecord(int n, std::vector<TDataValue>& values)
+{
+    ReportDAOReadProgress();
+    const uint32_t row = static_cast<uint32_t>(n) + 1;
+    values.assign(m_fields.size(), TDataValue());
+    for (const TExcelCellResult& cell : Row(row))
+        values[cell.Column] = Value(cell, m_fields[cell.Column], row, m_textChanges);
 }
 
 class TExcelSource : public TDAOSource {
 public:
-    TExcelSource(AnsiString path, const void* handle, std::vector<TExcelSheetResults> results)
-        : m_path(std::move(path)), m_book(handle), m_results(std::move(results))
-    {
-    }
+    TExcelSource(AnsiString path, TExcelWorkbookScan book) : m_path(std::move(path)), m_book(std::move(book)) {}
 
     std::vector<TDAOTableDef> TableDefs() override
     {
@@ -79,191 +171,47 @@ public:
 
     std::unique_ptr<TDAOTableReader> OpenTable(const AnsiString& name) override
     {
-        for (const auto& sheet : Sheets())
-            if (sheet.second == name)
-                return ReadSheet(sheet.first);
+        for (const auto& [sheet, table] : Sheets())
+            if (table == name)
+                return ReadSheet(*sheet, table);
         throw EDatabaseError(Sjis("テーブル「") + name + Sjis("」がありません"));
     }
 
-    // The values of the active sheet's row of the table's fields.
-    void ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
-                 TTextChanges& changes) const;
-
 private:
-    // Sheet index and table name of the sheets whose names have a Shift-JIS form.
-    std::vector<std::pair<unsigned short, AnsiString>> Sheets() const;
-    std::unique_ptr<TDAOTableReader> ReadSheet(unsigned short sheet);
-    // freexl's cell, or the result freexl leaves out (formulas, Booleans and errors).
-    void ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const;
-    const TExcelSheetResults* ResultsOf(unsigned short sheet) const;
-    TDataValue CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field, unsigned row,
-                         TTextChanges& changes) const;
+    // The sheets whose names have a Shift-JIS form, and their table names.
+    std::vector<std::pair<const TExcelSheetResults*, AnsiString>> Sheets() const;
+    std::unique_ptr<TDAOTableReader> ReadSheet(const TExcelSheetResults& sheet, const AnsiString& table) const;
 
     AnsiString m_path;
-    TWorkbook m_book;
-    std::vector<TExcelSheetResults> m_results;
-    const TExcelSheetResults* m_active = nullptr; // the active sheet's
+    TExcelWorkbookScan m_book;
 };
 
-std::vector<std::pair<unsigned short, AnsiString>> TExcelSource::Sheets() const
+std::vector<std::pair<const TExcelSheetResults*, AnsiString>> TExcelSource::Sheets() const
 {
-    std::vector<std::pair<unsigned short, AnsiString>> sheets;
-    unsigned count = 0;
-    if (freexl_get_info(m_book.Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return sheets;
-    for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
-        const char* utf8 = nullptr;
-        if (freexl_get_worksheet_name(m_book.Handle, static_cast<unsigned short>(i), &utf8) != FREEXL_OK || !utf8)
-            continue;
-        const QString sheet = QString::fromUtf8(utf8);
-        if (IsSjisRepresentable(sheet))
-            sheets.emplace_back(static_cast<unsigned short>(i), QStringToSjis(sheet) + "$");
+    std::vector<std::pair<const TExcelSheetResults*, AnsiString>> sheets;
+    for (const TExcelSheetResults& sheet : m_book.Sheets) {
+        // A BIFF2-4 worksheet file names its one sheet nowhere.
+        const QString name = sheet.Name.empty() ? QStringLiteral("Worksheet") : QString::fromStdString(sheet.Name);
+        if (IsSjisRepresentable(name))
+            sheets.emplace_back(&sheet, QStringToSjis(name) + "$");
     }
     return sheets;
 }
 
-void TExcelSource::ReadCell(unsigned row, unsigned short column, FreeXL_CellValue& cell) const
+std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(const TExcelSheetResults& sheet, const AnsiString& table) const
 {
-    if (freexl_get_cell_value(m_book.Handle, row, column, &cell) != FREEXL_OK)
-        cell.type = FREEXL_CELL_NULL;
-    // A Boolean cell comes from freexl as an integer, if at all.
-    if ((cell.type != FREEXL_CELL_NULL && cell.type != FREEXL_CELL_INT) || !m_active)
-        return;
-    const TExcelCellResult* result = m_active->Find(row, column);
-    if (!result)
-        return;
-    if (result->IsText) {
-        cell.type = FREEXL_CELL_TEXT;
-        cell.value.text_value = result->Text.c_str();
-    } else {
-        cell.type = FREEXL_CELL_DOUBLE;
-        cell.value.double_value = result->Number;
-    }
-}
-
-const TExcelSheetResults* TExcelSource::ResultsOf(unsigned short sheet) const
-{
-    const char* utf8 = nullptr;
-    if (freexl_get_worksheet_name(m_book.Handle, sheet, &utf8) != FREEXL_OK || !utf8)
-        return nullptr;
-    for (const TExcelSheetResults& results : m_results)
-        if (results.Name == utf8)
-            return &results;
-    // A BIFF2-4 file's one sheet has no name of its own in its stream.
-    return m_results.size() == 1 && m_results.front().Name.empty() ? &m_results.front() : nullptr;
-}
-
-TDataValue TExcelSource::CellValue(const FreeXL_CellValue& cell, int32_t type, const AnsiString& field,
-                                   unsigned row, TTextChanges& changes) const
-{
-    TDataValue value;
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        value = static_cast<int64_t>(cell.value.int_value);
-        break;
-    case FREEXL_CELL_DOUBLE:
-        value = cell.value.double_value;
-        break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        if (cell.value.text_value)
-            value = RecordTextToSjis(std::string_view(cell.value.text_value), changes, field, row - 1);
-        break;
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        if (cell.value.text_value)
-            value = MomentOfText(cell.value.text_value);
-        break;
-    default:
-        break;
-    }
-    if (type == dbText && !std::holds_alternative<AnsiString>(value) && !std::holds_alternative<std::monostate>(value)) {
-        const TFieldType kind = std::holds_alternative<int64_t>(value) ? ftInteger
-                                : cell.type == FREEXL_CELL_DATE    ? ftDate
-                                : cell.type == FREEXL_CELL_TIME    ? ftTime
-                                : cell.type == FREEXL_CELL_DATETIME ? ftDateTime
-                                                                    : ftFloat;
-        value = DataValueText(kind, value);
-    }
-    return value;
-}
-
-// A sheet's records read as they are asked for, so that each goes on as soon as it is read.
-// The sheet stays the workbook's active one while it is read.
-class TExcelSheetReader : public TDAOTableReader {
-public:
-    TExcelSheetReader(const TExcelSource& source, std::vector<TDAOField> fields, unsigned rows)
-        : m_source(source), m_records(rows ? rows - 1 : 0)
-    {
-        m_fields = std::move(fields);
-    }
-
-    int RecordCount() const override { return static_cast<int>(m_records); }
-    void ReadRecord(int n, std::vector<TDataValue>& values) override
-    {
-        ReportDAOReadProgress();
-        m_source.ReadRow(static_cast<unsigned>(n) + 1, m_fields, values, m_textChanges);
-    }
-
-private:
-    const TExcelSource& m_source;
-    unsigned m_records;
-};
-
-void TExcelSource::ReadRow(unsigned row, const std::vector<TDAOField>& fields, std::vector<TDataValue>& values,
-                           TTextChanges& changes) const
-{
-    values.clear();
-    FreeXL_CellValue cell;
-    for (size_t c = 0; c < fields.size(); ++c) {
-        ReadCell(row, static_cast<unsigned short>(c), cell);
-        values.push_back(CellValue(cell, fields[c].Type, fields[c].Name, row, changes));
-    }
-}
-
-std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
-{
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(m_book.Handle, sheet) != FREEXL_OK ||
-        freexl_worksheet_dimensions(m_book.Handle, &rows, &columns) != FREEXL_OK || rows > kMaxRows)
-        throw EDatabaseError(m_path + Sjis(" - データベースをオープンできません"));
-    m_active = ResultsOf(sheet);
-    // The sheet's declared size may hold empty rows and columns at its end: the table ends
-    // with the last row and column that hold a value.
-    std::vector<std::vector<unsigned char>> kinds(columns);
-    unsigned usedRows = 0;
-    unsigned short usedColumns = 0;
-    FreeXL_CellValue cell;
-    TTextChanges names;
-    for (unsigned short c = 0; c < columns; ++c) {
-        for (unsigned r = 0; r < rows; ++r) {
-            ReadCell(r, c, cell);
-            if (r > 0)
-                kinds[c].push_back(cell.type);
-            if (cell.type != FREEXL_CELL_NULL) {
-                usedRows = std::max(usedRows, r + 1);
-                usedColumns = static_cast<unsigned short>(c + 1);
-            }
-            ReportDAOReadProgress();
-        }
-    }
-    kinds.resize(usedColumns);
-    std::vector<TDAOField> fields(usedColumns);
-    for (unsigned short c = 0; c < usedColumns; ++c) {
-        kinds[c].resize(usedRows ? usedRows - 1 : 0);
-        fields[c].Type = ColumnType(kinds[c]);
-        fields[c].Size = fields[c].Type == dbText ? 255 : 0;
-        // A formula's result does not name a field.
-        const TExcelCellResult* result = m_active ? m_active->Find(0, c) : nullptr;
-        ReadCell(0, c, cell);
-        const TDataValue header =
-            result && result->IsFormula ? TDataValue() : CellValue(cell, dbText, {}, 0, names);
-        fields[c].Name = std::holds_alternative<AnsiString>(header) ? std::get<AnsiString>(header)
-                                                                   : "F" + std::to_string(c + 1);
-    }
-    return std::make_unique<TExcelSheetReader>(*this, std::move(fields), usedRows);
+    if (sheet.Missing)
+        throw EDatabaseError(OpenError(m_path) + "\r" + Sjis("ブックが壊れています（シート「") + table.substr(0, table.size() - 1) +
+                             Sjis("」のデータが見つかりません）"));
+    size_t textBytes = 0;
+    for (const TExcelCellResult& cell : sheet.Cells)
+        textBytes += cell.Kind == TExcelCellKind::Text ? m_book.TextOf(cell).size() : 0;
+    if (sheet.TooLarge)
+        throw EDatabaseError(TableTooLargeMessage());
+    if (textBytes > kSheetTextLimit)
+        throw EDatabaseError(Sjis("テーブルが大きすぎます（文字の量が") + std::to_string(kSheetTextLimit >> 20) +
+                             Sjis("MBを超えています）"));
+    return std::make_unique<TExcelSheetReader>(m_book, sheet);
 }
 
 } // namespace
@@ -272,21 +220,14 @@ std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffV
 {
     TMappedFile file;
     if (!file.Open(SjisPathToQString(path)))
-        return nullptr;
-    // freexl opens its file by name: it is given the checked one, which the scan reads too.
-    const void* handle = nullptr;
-    if (freexl_open(DescriptorPath(file.Descriptor()).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        return nullptr;
-    }
-    std::vector<TExcelSheetResults> results = ScanExcelWorkbook(file.Bytes());
-    auto source = std::make_unique<TExcelSource>(path, handle, std::move(results));
-    unsigned version = 0;
-    unsigned password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &version) != FREEXL_OK ||
-        freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK || password != FREEXL_BIFF_PLAIN)
-        return nullptr;
-    biffVersion = static_cast<int>(version);
-    return source;
+        throw EDatabaseError(OpenError(path));
+    return ExcelWorkbookOfScan(path, ScanExcelWorkbook(file.Bytes()), biffVersion);
+}
+
+std::unique_ptr<TDAOSource> ExcelWorkbookOfScan(const AnsiString& path, TExcelWorkbookScan book, int& biffVersion)
+{
+    if (book.Refusal != TExcelRefusal::None)
+        throw EDatabaseError(OpenError(path) + "\r" + RefusalReason(book));
+    biffVersion = book.Biff;
+    return std::make_unique<TExcelSource>(path, std::move(book));
 }

@@ -1,30 +1,40 @@
 #include "mergedata/dao/ExcelStreamScan.h"
 
-#include "document/ole/OleStorage.h"
+#include "mergedata/dao/DAOSource.h"
+#include "mergedata/dao/ExcelNumberFormat.h"
+#include "mergedata/dao/ExcelRecords.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <functional>
-#include <iconv.h>
-#include <memory>
-#include <optional>
+#include <map>
+
+using namespace ExcelRecords;
 
 namespace {
 
-constexpr size_t kRecordHeadSize = 4;
-// A text result holds at most this many characters (a STRING record's 16-bit count).
-constexpr size_t kMaxTextCharacters = 0xFFFF;
-
-enum TRecordType : uint16_t {
-    rtBof2 = 0x0009,
-    rtBof3 = 0x0209,
-    rtBof4 = 0x0409,
-    rtBof = 0x0809,
+enum TCellRecordType : uint16_t {
     rtEof = 0x000A,
     rtBoundSheet = 0x0085,
+    rtBundleSheet = 0x008E, // BIFF4's sheet list
     rtCodePage = 0x0042,
-    rtContinue = 0x003C,
+    rtDateMode = 0x0022,
+    rtFilePass = 0x002F,
+    rtSst = 0x00FC,
+    rtFormat2 = 0x001E,
+    rtFormat = 0x041E,
+    rtXf2 = 0x0043,
+    rtXf3 = 0x0243,
+    rtXf4 = 0x0443,
+    rtXf = 0x00E0,
+    rtInteger2 = 0x0002,
+    rtNumber2 = 0x0003,
+    rtNumber = 0x0203,
+    rtRk = 0x027E,
+    rtMulRk = 0x00BD,
+    rtLabel2 = 0x0004,
+    rtLabel = 0x0204,
+    rtRString = 0x00D6,
+    rtLabelSst = 0x00FD,
     rtFormula = 0x0006, // BIFF2, BIFF5 and 8
     rtFormula3 = 0x0206,
     rtFormula4 = 0x0406,
@@ -34,198 +44,13 @@ enum TRecordType : uint16_t {
     rtBoolErr = 0x0205,
 };
 
-// The BOF record's kind of substream.
+// The BOF record's kinds of substream.
+constexpr uint16_t kGlobalsSubstream = 0x0005;
 constexpr uint16_t kWorksheetSubstream = 0x0010;
-
-uint16_t Le16(std::span<const uint8_t> bytes, size_t at)
-{
-    return at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)) : 0;
-}
-
-uint32_t Le32(std::span<const uint8_t> bytes, size_t at)
-{
-    return at + 4 <= bytes.size() ? static_cast<uint32_t>(Le16(bytes, at) | (Le16(bytes, at + 2) << 16)) : 0;
-}
-
-struct TRecord {
-    uint16_t Type = 0;
-    size_t Offset = 0; // of its head in the stream
-    std::span<const uint8_t> Data; // valid until the cursor moves on
-};
-
-// Copies the stream's next bytes, at most size of them, into `into`; 0 at its end.
-using TStreamSource = std::function<size_t(uint8_t* into, size_t size)>;
-
-// Room for the longest record and more: a workbook stream of megabytes passes through it in
-// pieces, never copied whole.
-constexpr size_t kWindowSize = size_t(1) << 17;
-
-// The stream's records one after another; a record cut short ends them.
-class TRecordCursor {
-public:
-    TRecordCursor(TStreamSource source, size_t streamSize)
-        : m_source(std::move(source)), m_window(std::min(streamSize, kWindowSize))
-    {
-    }
-
-    std::optional<TRecord> Next()
-    {
-        if (!Have(kRecordHeadSize))
-            return std::nullopt;
-        const size_t length = Le16(Unread(), 2);
-        if (!Have(kRecordHeadSize + length))
-            return std::nullopt;
-        const std::span<const uint8_t> unread = Unread();
-        TRecord record{Le16(unread, 0), m_base + m_at, unread.subspan(kRecordHeadSize, length)};
-        m_at += kRecordHeadSize + length;
-        return record;
-    }
-    // The type of the record that Next gives, 0 at the end.
-    uint16_t PeekType() { return Have(kRecordHeadSize) ? Le16(Unread(), 0) : 0; }
-
-private:
-    std::span<const uint8_t> Unread() const { return std::span<const uint8_t>(m_window).subspan(m_at, m_end - m_at); }
-
-    // At least count unread bytes in the window, unless the stream ends before them. Moves
-    // the unread bytes to the window's start.
-    bool Have(size_t count)
-    {
-        if (m_end - m_at >= count)
-            return true;
-        if (count > m_window.size())
-            return false;
-        std::memmove(m_window.data(), m_window.data() + m_at, m_end - m_at);
-        m_base += m_at;
-        m_end -= m_at;
-        m_at = 0;
-        while (m_end < count) {
-            const size_t read = m_source(m_window.data() + m_end, m_window.size() - m_end);
-            if (read == 0)
-                return false;
-            m_end += read;
-        }
-        return true;
-    }
-
-    TStreamSource m_source;
-    std::vector<uint8_t> m_window;
-    size_t m_base = 0; // the stream offset of the window's start
-    size_t m_at = 0;
-    size_t m_end = 0;
-};
-
-// Text of the workbook's code page (its CODEPAGE record) as UTF-8, through iconv.
-class TCodePageText {
-public:
-    TCodePageText() { SetCodePage(1252); }
-    ~TCodePageText() { Close(); }
-    TCodePageText(const TCodePageText&) = delete;
-    TCodePageText& operator=(const TCodePageText&) = delete;
-
-    void SetCodePage(uint16_t codePage)
-    {
-        Close();
-        // 32768 and 10000: Apple Roman; 32769: Windows Latin 1 (BIFF2-4); 367: ASCII.
-        const std::string name = codePage == 32768 || codePage == 10000 ? std::string("MACINTOSH")
-                                 : codePage == 32769 || codePage == 367 ? std::string("CP1252")
-                                                                        : "CP" + std::to_string(codePage);
-        m_iconv = iconv_open("UTF-8", name.c_str());
-        if (m_iconv == reinterpret_cast<iconv_t>(-1))
-            m_iconv = iconv_open("UTF-8", "CP1252");
-    }
-
-    // Bytes without a character of the code page become U+FFFD.
-    std::string Utf8(std::span<const uint8_t> bytes) const
-    {
-        std::string out;
-        if (m_iconv == reinterpret_cast<iconv_t>(-1))
-            return out;
-        iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
-        char buffer[256];
-        auto* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-        size_t inLeft = bytes.size();
-        while (inLeft > 0) {
-            char* at = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t done = iconv(m_iconv, &in, &inLeft, &at, &outLeft);
-            out.append(buffer, static_cast<size_t>(at - buffer));
-            if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-                out += "\xEF\xBF\xBD";
-                ++in;
-                --inLeft;
-            }
-        }
-        return out;
-    }
-
-private:
-    void Close()
-    {
-        if (m_iconv != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_iconv);
-        m_iconv = reinterpret_cast<iconv_t>(-1);
-    }
-
-    iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
-};
-
-void AppendUtf8(uint32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// BIFF8 characters, Latin-1 bytes or UTF-16 units, as UTF-8; a lone surrogate becomes U+FFFD.
-class TUnicodeText {
-public:
-    void Append(std::span<const uint8_t> bytes, bool wide, size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-            Unit(wide ? Le16(bytes, 2 * i) : bytes[i]);
-    }
-    std::string Finish()
-    {
-        FlushSurrogate();
-        return std::move(m_out);
-    }
-
-private:
-    void Unit(uint16_t unit)
-    {
-        if (m_high && unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(0x10000 + ((m_high - 0xD800) << 10) + (unit - 0xDC00), m_out);
-            m_high = 0;
-            return;
-        }
-        FlushSurrogate();
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-            m_high = unit;
-        else
-            AppendUtf8(unit >= 0xDC00 && unit <= 0xDFFF ? 0xFFFD : unit, m_out);
-    }
-    void FlushSurrogate()
-    {
-        if (m_high)
-            AppendUtf8(0xFFFD, m_out);
-        m_high = 0;
-    }
-
-    std::string m_out;
-    uint16_t m_high = 0;
-};
+constexpr uint16_t kChartSubstream = 0x0020;
+constexpr uint16_t kModuleSubstream = 0x0006;
+// The sheet list's kind of a worksheet (BIFF5 and 8).
+constexpr uint8_t kWorksheetEntry = 0x00;
 
 const char* ErrorText(uint8_t code)
 {
@@ -257,180 +82,22 @@ const char* BoolErrText(uint8_t value, bool isError)
     return value ? "TRUE" : "FALSE";
 }
 
-// The records of one worksheet substream, from its BOF to its EOF.
-class TSheetScan {
-public:
-    TSheetScan(int biff, TCodePageText& codePage) : m_biff(biff), m_codePage(codePage) {}
-
-    void Read(TRecordCursor& records);
-    TExcelSheetResults Finish();
-
-private:
-    void Formula(std::span<const uint8_t> data);
-    void BoolErr(std::span<const uint8_t> data);
-    void String(TRecordCursor& records, std::span<const uint8_t> data);
-    std::string UnicodeString(TRecordCursor& records, std::span<const uint8_t> data) const;
-    void AddText(uint32_t row, uint16_t column, std::string text, bool formula);
-
-    int m_biff;
-    // A BIFF2-4 file names its code page inside its one sheet.
-    TCodePageText& m_codePage;
-    TExcelSheetResults m_results;
-    // The formula whose text result the next STRING record holds.
-    std::optional<std::pair<uint32_t, uint16_t>> m_pendingText;
-};
-
-void TSheetScan::Read(TRecordCursor& records)
+double RkNumber(uint32_t rk)
 {
-    int depth = 0; // BOF records of embedded charts inside the sheet
-    while (std::optional<TRecord> record = records.Next()) {
-        switch (record->Type) {
-        case rtBof:
-        case rtBof2:
-        case rtBof3:
-        case rtBof4:
-            ++depth;
-            break;
-        case rtEof:
-            if (depth-- == 0)
-                return;
-            break;
-        case rtFormula:
-        case rtFormula3:
-        case rtFormula4:
-            if (depth == 0)
-                Formula(record->Data);
-            break;
-        case rtBoolErr:
-        case rtBoolErr2:
-            if (depth == 0)
-                BoolErr(record->Data);
-            break;
-        case rtString:
-        case rtString2:
-            if (depth == 0)
-                String(records, record->Data);
-            break;
-        case rtCodePage:
-            m_codePage.SetCodePage(Le16(record->Data, 0));
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void TSheetScan::Formula(std::span<const uint8_t> data)
-{
-    m_pendingText.reset();
-    // BIFF2 keeps three attribute bytes where later versions keep an XF index.
-    const size_t resultAt = m_biff == 2 ? 7 : 6;
-    if (data.size() < resultAt + 8)
-        return;
-    const uint32_t row = Le16(data, 0);
-    const uint16_t column = Le16(data, 2);
-    const std::span<const uint8_t> result = data.subspan(resultAt, 8);
-    if (Le16(result, 6) != 0xFFFF) {
-        double number = 0;
-        std::memcpy(&number, result.data(), sizeof number);
-        m_results.Cells.push_back({row, column, false, true, number, {}});
-        return;
-    }
-    switch (result[0]) {
-    case 0:
-        m_pendingText.emplace(row, column);
-        break;
-    case 1:
-    case 2:
-        if (const char* text = BoolErrText(result[2], result[0] == 2))
-            AddText(row, column, text, true);
-        break;
-    case 3:
-        AddText(row, column, std::string(), true);
-        break;
-    default:
-        break;
-    }
-}
-
-void TSheetScan::BoolErr(std::span<const uint8_t> data)
-{
-    const size_t valueAt = m_biff == 2 ? 7 : 6;
-    if (data.size() < valueAt + 2)
-        return;
-    if (const char* text = BoolErrText(data[valueAt], data[valueAt + 1] != 0))
-        AddText(Le16(data, 0), Le16(data, 2), text, false);
-}
-
-void TSheetScan::String(TRecordCursor& records, std::span<const uint8_t> data)
-{
-    if (!m_pendingText)
-        return;
-    const auto [row, column] = *m_pendingText;
-    m_pendingText.reset();
-    if (m_biff == 8) {
-        AddText(row, column, UnicodeString(records, data), true);
-    } else if (m_biff == 2) {
-        const size_t count = data.empty() ? 0 : std::min<size_t>(data[0], data.size() - 1);
-        AddText(row, column, m_codePage.Utf8(data.subspan(1, count)), true);
+    double value = 0;
+    if (rk & 0x02) {
+        value = static_cast<int32_t>(rk) >> 2;
     } else {
-        const size_t count = data.size() < 2 ? 0 : std::min<size_t>(Le16(data, 0), data.size() - 2);
-        AddText(row, column, m_codePage.Utf8(data.subspan(data.size() < 2 ? data.size() : 2, count)), true);
+        const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
     }
+    return (rk & 0x01) ? value / 100 : value;
 }
 
-// A BIFF8 text: its character count, an option byte (bit 0: two bytes a character), the
-// characters, continued in CONTINUE records that each begin with an option byte of their own.
-std::string TSheetScan::UnicodeString(TRecordCursor& records, std::span<const uint8_t> data) const
+// An RK number that is an integer, not one divided by 100.
+bool IsRkInteger(uint32_t rk)
 {
-    if (data.size() < 3)
-        return std::string();
-    size_t left = std::min<size_t>(Le16(data, 0), kMaxTextCharacters);
-    TUnicodeText text;
-    std::span<const uint8_t> part = data.subspan(3);
-    bool wide = data[2] & 1;
-    for (;;) {
-        const size_t here = std::min(left, wide ? part.size() / 2 : part.size());
-        text.Append(part, wide, here);
-        left -= here;
-        if (left == 0 || records.PeekType() != rtContinue)
-            break;
-        // The CONTINUE record may be cut short by the stream's end.
-        const std::optional<TRecord> next = records.Next();
-        if (!next || next->Data.empty())
-            break;
-        wide = next->Data[0] & 1;
-        part = next->Data.subspan(1);
-    }
-    return text.Finish();
-}
-
-void TSheetScan::AddText(uint32_t row, uint16_t column, std::string text, bool formula)
-{
-    m_results.Cells.push_back({row, column, true, formula, 0, std::move(text)});
-}
-
-TExcelSheetResults TSheetScan::Finish()
-{
-    auto& cells = m_results.Cells;
-    const auto byPlace = [](const TExcelCellResult& a, const TExcelCellResult& b) {
-        return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
-    };
-    // A cell written twice keeps its last record.
-    std::stable_sort(cells.begin(), cells.end(), byPlace);
-    const auto samePlace = [](const TExcelCellResult& a, const TExcelCellResult& b) {
-        return a.Row == b.Row && a.Column == b.Column;
-    };
-    auto out = cells.begin();
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        if (std::next(it) != cells.end() && samePlace(*it, *std::next(it)))
-            continue;
-        if (out != it)
-            *out = std::move(*it);
-        ++out;
-    }
-    cells.erase(out, cells.end());
-    return std::move(m_results);
+    return (rk & 0x03) == 0x02;
 }
 
 int BiffOfBof(uint16_t type, std::span<const uint8_t> data)
@@ -447,107 +114,509 @@ int BiffOfBof(uint16_t type, std::span<const uint8_t> data)
     }
 }
 
-// The name in a BOUNDSHEET record: after the BOF offset and two option bytes, a count of
-// characters (BIFF8: an option byte and Latin-1 bytes or UTF-16 units; BIFF5: code page bytes).
-std::string SheetName(std::span<const uint8_t> data, int biff, const TCodePageText& codePage)
+bool IsBof(uint16_t type)
 {
-    if (data.size() < 7)
-        return std::string();
-    const size_t count = data[6];
-    if (biff < 8)
-        return codePage.Utf8(data.subspan(7, std::min(count, data.size() - 7)));
-    if (data.size() < 8)
-        return std::string();
-    const bool wide = data[7] & 1;
-    const std::span<const uint8_t> chars = data.subspan(8);
-    TUnicodeText text;
-    text.Append(chars, wide, std::min(count, wide ? chars.size() / 2 : chars.size()));
-    return text.Finish();
+    return type == rtBof || type == rtBof2 || type == rtBof3 || type == rtBof4;
 }
 
+// What the workbook's globals say of every sheet (in BIFF2-4 the one sheet's own records
+// say it): code page, date system, number formats and cell formats, shared strings.
+class TWorkbookState {
+public:
+    explicit TWorkbookState(TExcelWorkbookScan& scan) : m_scan(scan) { m_scan.Texts.emplace_back(); }
 
-std::vector<TExcelSheetResults> ScanRecords(TRecordCursor& records)
-{
-    TCodePageText codePage;
-    std::vector<std::pair<size_t, std::string>> listed; // each listed sheet's BOF offset and name
-    std::vector<TExcelSheetResults> sheets;
-    std::vector<std::pair<size_t, TExcelSheetResults>> found; // by BOF offset
-    int biff = 8;
-    while (std::optional<TRecord> record = records.Next()) {
-        switch (record->Type) {
-        case rtBof:
-        case rtBof2:
-        case rtBof3:
-        case rtBof4: {
-            biff = BiffOfBof(record->Type, record->Data);
-            // BIFF2 and 3 have no kind of substream: the file is one worksheet.
-            const uint16_t kind = biff <= 3 ? kWorksheetSubstream : Le16(record->Data, 2);
-            if (kind != kWorksheetSubstream)
-                break;
-            TSheetScan sheet(biff, codePage);
-            sheet.Read(records);
-            found.emplace_back(record->Offset, sheet.Finish());
-            break;
-        }
-        case rtBoundSheet:
-            listed.emplace_back(Le32(record->Data, 0), SheetName(record->Data, biff, codePage));
-            break;
-        case rtCodePage:
-            codePage.SetCodePage(Le16(record->Data, 0));
-            break;
-        default:
-            break;
-        }
-    }
-    if (listed.empty()) {
-        for (auto& [offset, results] : found)
-            sheets.push_back(std::move(results));
-        return sheets;
-    }
-    for (auto& sheet : listed) {
-        const size_t offset = sheet.first;
-        const auto it = std::find_if(found.begin(), found.end(), [&](const auto& body) { return body.first == offset; });
-        sheets.push_back(it != found.end() ? std::move(it->second) : TExcelSheetResults());
-        sheets.back().Name = std::move(sheet.second);
-    }
-    return sheets;
-}
+    // Takes a record of the workbook's state; false for a record of another kind.
+    bool Take(const TRecord& record, TRecordCursor& records);
+    const TCodePageText& CodePage() const { return m_codePage; }
+    int Biff() const { return m_scan.Biff; }
+    bool Encrypted() const { return m_scan.Refusal == TExcelRefusal::Encrypted; }
+    // The kind of the numbers of a cell format (BIFF3-8) or a number format (BIFF2 cells).
+    TExcelFormatKind KindOfXf(uint16_t xf) const;
+    TExcelFormatKind KindOfFormat(uint16_t format) const;
+    uint32_t AddText(std::string text);
+    // The one index of a text many cells show (TRUE, #N/A, ...).
+    uint32_t ConstantText(const char* text);
+    // The text index of a shared string; 0 (the empty text) when there is none.
+    uint32_t SharedText(uint32_t index) const;
 
-TStreamSource BytesSource(std::span<const uint8_t> bytes)
-{
-    return [bytes, at = size_t(0)](uint8_t* into, size_t size) mutable {
-        const size_t count = std::min(size, bytes.size() - at);
-        if (count)
-            std::memcpy(into, bytes.data() + at, count);
-        at += count;
-        return count;
-    };
-}
+private:
+    void Format(std::span<const uint8_t> data);
+    void SharedStrings(const TRecord& record, TRecordCursor& records);
 
-struct TWorkbookStream {
-    std::unique_ptr<TOleStreamReader> Ole; // a compound file's stream
-    TStreamSource Source; // null when the file has no record stream
-    size_t Size = 0;
+    TExcelWorkbookScan& m_scan;
+    TCodePageText m_codePage;
+    std::map<uint16_t, TExcelFormatKind> m_formats;
+    uint16_t m_formatsSeen = 0;
+    std::vector<uint16_t> m_xfFormats;
+    std::map<std::string, uint32_t> m_constants;
+    uint32_t m_sharedFirst = 0;
+    uint32_t m_sharedCount = 0;
 };
 
-// The Workbook or Book stream of a compound file, else the file itself when it begins with a
-// BIFF2-4 worksheet.
-TWorkbookStream OpenWorkbookStream(std::span<const uint8_t> file)
+bool TWorkbookState::Take(const TRecord& record, TRecordCursor& records)
 {
-    TWorkbookStream stream;
-    const uint16_t first = Le16(file, 0);
-    if (first == rtBof2 || first == rtBof3 || first == rtBof4) {
-        stream.Source = BytesSource(file);
-        stream.Size = file.size();
-        return stream;
+    const std::span<const uint8_t> data = record.Data;
+    switch (record.Type) {
+    case rtCodePage:
+        m_codePage.SetCodePage(Le16(data, 0));
+        return true;
+    case rtDateMode:
+        m_scan.Date1904 = Le16(data, 0) == 1;
+        return true;
+    case rtFormat:
+    case rtFormat2:
+        Format(data);
+        return true;
+    case rtXf:
+        m_xfFormats.push_back(Le16(data, 2));
+        return true;
+    case rtXf3:
+    case rtXf4:
+        m_xfFormats.push_back(data.size() > 1 ? data[1] : 0);
+        return true;
+    case rtXf2:
+        m_xfFormats.push_back(data.size() > 2 ? data[2] & 0x3F : 0);
+        return true;
+    case rtSst:
+        SharedStrings(record, records);
+        return true;
+    case rtFilePass:
+        m_scan.Refusal = TExcelRefusal::Encrypted;
+        return true;
+    default:
+        return false;
     }
-    stream.Ole = TOleStreamReader::Open(file, {"Workbook", "Book"});
-    if (!stream.Ole)
-        return stream;
-    TOleStreamReader* ole = stream.Ole.get();
-    stream.Source = [ole](uint8_t* into, size_t size) { return ole->Read(into, size); };
-    stream.Size = ole->Size();
-    return stream;
+}
+
+// BIFF2-4 number their formats in order; BIFF5 and 8 give each its index.
+void TWorkbookState::Format(std::span<const uint8_t> data)
+{
+    const int biff = m_scan.Biff;
+    uint16_t index = m_formatsSeen++;
+    std::string text;
+    if (biff >= 5)
+        index = Le16(data, 0);
+    if (biff == 8) {
+        TContinuedData in(data.subspan(std::min<size_t>(2, data.size())));
+        text = in.UnicodeText(2).value_or(std::string());
+    } else {
+        text = ByteText(data, biff == 4 || biff == 5 ? 2 : 0, 1, m_codePage);
+    }
+    m_formats[index] = ExcelFormatKindOfText(text);
+}
+
+void TWorkbookState::SharedStrings(const TRecord& record, TRecordCursor& records)
+{
+    TContinuedData in(record.Data);
+    in.TakeContinues(records);
+    in.Skip(4);
+    const uint32_t count = in.U32().value_or(0);
+    m_sharedFirst = static_cast<uint32_t>(m_scan.Texts.size());
+    m_sharedCount = 0;
+    // Each text takes at least three bytes: a count beyond them is not believed.
+    while (m_sharedCount < count && in.Left() >= 3) {
+        std::optional<std::string> text = in.UnicodeText(2);
+        if (!text)
+            break;
+        m_scan.Texts.push_back(std::move(*text));
+        ++m_sharedCount;
+    }
+}
+
+TExcelFormatKind TWorkbookState::KindOfFormat(uint16_t format) const
+{
+    const auto it = m_formats.find(format);
+    return it != m_formats.end() ? it->second : ExcelBuiltInFormatKind(format);
+}
+
+TExcelFormatKind TWorkbookState::KindOfXf(uint16_t xf) const
+{
+    return xf < m_xfFormats.size() ? KindOfFormat(m_xfFormats[xf]) : TExcelFormatKind::Number;
+}
+
+uint32_t TWorkbookState::ConstantText(const char* text)
+{
+    const auto [it, added] = m_constants.try_emplace(text, 0);
+    if (added)
+        it->second = AddText(text);
+    return it->second;
+}
+
+uint32_t TWorkbookState::AddText(std::string text)
+{
+    m_scan.Texts.push_back(std::move(text));
+    return static_cast<uint32_t>(m_scan.Texts.size() - 1);
+}
+
+uint32_t TWorkbookState::SharedText(uint32_t index) const
+{
+    return index < m_sharedCount ? m_sharedFirst + index : 0;
+}
+
+// The records of one worksheet substream, from its BOF to its EOF.
+class TSheetScan {
+public:
+    explicit TSheetScan(TWorkbookState& workbook) : m_workbook(workbook) {}
+
+    void Read(TRecordCursor& records);
+    TExcelSheetResults Finish(const TExcelWorkbookScan& scan);
+
+private:
+    void Cell(const TRecord& record, TRecordCursor& records);
+    void Formula(std::span<const uint8_t> data);
+    void BoolErr(std::span<const uint8_t> data);
+    void String(TRecordCursor& records, std::span<const uint8_t> data);
+    std::string CellText(uint16_t type, std::span<const uint8_t> data) const;
+    // The kind of a number of the cell whose record this is.
+    TExcelFormatKind FormatOf(std::span<const uint8_t> data) const;
+    // integral: the record keeps an integer (RK, BIFF2 INTEGER), not a floating-point number.
+    void AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
+                   bool integral = false);
+    void AddText(uint32_t row, uint16_t column, uint32_t text, bool formula);
+    // A text of its own, kept only while the sheet takes more cells.
+    void AddOwnText(uint32_t row, uint16_t column, std::string text, bool formula);
+    void Add(const TExcelCellResult& cell);
+
+    TWorkbookState& m_workbook;
+    TExcelSheetResults m_results;
+    // The formula whose text result the next STRING record holds.
+    std::optional<std::pair<uint32_t, uint16_t>> m_pendingText;
+};
+
+void TSheetScan::Read(TRecordCursor& records)
+{
+    int depth = 0; // BOF records of embedded charts inside the sheet
+    while (std::optional<TRecord> record = records.Next()) {
+        ReportDAOReadProgress();
+        if (IsBof(record->Type)) {
+            ++depth;
+        } else if (record->Type == rtEof) {
+            if (depth-- == 0)
+                return;
+        } else if (depth == 0 && !m_workbook.Take(*record, records)) {
+            Cell(*record, records);
+        } else if (m_workbook.Encrypted()) {
+            return;
+        }
+    }
+}
+
+void TSheetScan::Cell(const TRecord& record, TRecordCursor& records)
+{
+    const std::span<const uint8_t> data = record.Data;
+    const uint32_t row = Le16(data, 0);
+    const uint16_t column = Le16(data, 2);
+    switch (record.Type) {
+    case rtInteger2:
+        if (data.size() >= 9)
+            AddNumber(row, column, Le16(data, 7), FormatOf(data), false, true);
+        break;
+    case rtNumber2:
+    case rtNumber:
+        if (const size_t at = record.Type == rtNumber2 ? 7 : 6; data.size() >= at + 8) {
+            double number = 0;
+            std::memcpy(&number, data.data() + at, sizeof number);
+            AddNumber(row, column, number, FormatOf(data), false);
+        }
+        break;
+    case rtRk:
+        if (data.size() >= 10)
+            AddNumber(row, column, RkNumber(Le32(data, 6)), FormatOf(data), false, IsRkInteger(Le32(data, 6)));
+        break;
+    case rtMulRk:
+        for (size_t at = 4, c = column; at + 6 + 2 <= data.size(); at += 6, ++c)
+            AddNumber(row, static_cast<uint16_t>(c), RkNumber(Le32(data, at + 2)), m_workbook.KindOfXf(Le16(data, at)),
+                      false, IsRkInteger(Le32(data, at + 2)));
+        break;
+    case rtLabel2:
+    case rtLabel:
+    case rtRString:
+        if (data.size() >= 6)
+            AddOwnText(row, column, CellText(record.Type, data), false);
+        break;
+    case rtLabelSst:
+        if (data.size() >= 10)
+            AddText(row, column, m_workbook.SharedText(Le32(data, 6)), false);
+        break;
+    case rtFormula:
+    case rtFormula3:
+    case rtFormula4:
+        Formula(data);
+        break;
+    case rtBoolErr:
+    case rtBoolErr2:
+        BoolErr(data);
+        break;
+    case rtString:
+    case rtString2:
+        String(records, data);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string TSheetScan::CellText(uint16_t type, std::span<const uint8_t> data) const
+{
+    const TCodePageText& codePage = m_workbook.CodePage();
+    if (type == rtLabel2)
+        return ByteText(data, 7, 1, codePage);
+    if (m_workbook.Biff() == 8) {
+        TContinuedData in(data.subspan(6));
+        return in.UnicodeText(2).value_or(std::string());
+    }
+    // A BIFF5 rich text's runs follow its characters.
+    if (type == rtRString) {
+        const size_t count = std::min<size_t>(Le16(data, 6), data.size() - std::min<size_t>(8, data.size()));
+        return codePage.Utf8(data.subspan(std::min<size_t>(8, data.size()), count));
+    }
+    return ByteText(data, 6, 2, codePage);
+}
+
+TExcelFormatKind TSheetScan::FormatOf(std::span<const uint8_t> data) const
+{
+    // BIFF2 cells keep their number format in their second attribute byte.
+    if (m_workbook.Biff() == 2)
+        return data.size() > 5 ? m_workbook.KindOfFormat(data[5] & 0x3F) : TExcelFormatKind::Number;
+    return m_workbook.KindOfXf(Le16(data, 4));
+}
+
+void TSheetScan::Formula(std::span<const uint8_t> data)
+{
+    m_pendingText.reset();
+    // BIFF2 keeps three attribute bytes where later versions keep an XF index.
+    const size_t resultAt = m_workbook.Biff() == 2 ? 7 : 6;
+    if (data.size() < resultAt + 8)
+        return;
+    const uint32_t row = Le16(data, 0);
+    const uint16_t column = Le16(data, 2);
+    const std::span<const uint8_t> result = data.subspan(resultAt, 8);
+    if (Le16(result, 6) != 0xFFFF) {
+        double number = 0;
+        std::memcpy(&number, result.data(), sizeof number);
+        AddNumber(row, column, number, FormatOf(data), true);
+        return;
+    }
+    switch (result[0]) {
+    case 0:
+        m_pendingText.emplace(row, column);
+        break;
+    case 1:
+    case 2:
+        if (const char* text = BoolErrText(result[2], result[0] == 2))
+            AddText(row, column, m_workbook.ConstantText(text), true);
+        break;
+    case 3:
+        AddText(row, column, 0, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSheetScan::BoolErr(std::span<const uint8_t> data)
+{
+    const size_t valueAt = m_workbook.Biff() == 2 ? 7 : 6;
+    if (data.size() < valueAt + 2)
+        return;
+    if (const char* text = BoolErrText(data[valueAt], data[valueAt + 1] != 0))
+        AddText(Le16(data, 0), Le16(data, 2), m_workbook.ConstantText(text), false);
+}
+
+void TSheetScan::String(TRecordCursor& records, std::span<const uint8_t> data)
+{
+    if (!m_pendingText)
+        return;
+    const auto [row, column] = *m_pendingText;
+    m_pendingText.reset();
+    std::string text;
+    if (m_workbook.Biff() == 8) {
+        TContinuedData in(data);
+        in.TakeContinues(records);
+        text = in.UnicodeText(2).value_or(std::string());
+    } else {
+        text = ByteText(data, 0, m_workbook.Biff() == 2 ? 1 : 2, m_workbook.CodePage());
+    }
+    AddOwnText(row, column, std::move(text), true);
+}
+
+void TSheetScan::AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
+                           bool integral)
+{
+    // A date keeps its serial until the sheet ends, when the date system is sure.
+    const TExcelCellKind cellKind = kind == TExcelFormatKind::Date   ? TExcelCellKind::Date
+                                    : kind == TExcelFormatKind::Time ? TExcelCellKind::Time
+                                    : kind == TExcelFormatKind::DateTime ? TExcelCellKind::DateTime
+                                    : integral                           ? TExcelCellKind::Integer
+                                                                         : TExcelCellKind::Number;
+    Add({row, column, cellKind, formula, number, 0});
+}
+
+void TSheetScan::AddOwnText(uint32_t row, uint16_t column, std::string text, bool formula)
+{
+    if (m_results.Cells.size() >= kExcelSheetCellLimit) {
+        m_results.TooLarge = true;
+        return;
+    }
+    AddText(row, column, m_workbook.AddText(std::move(text)), formula);
+}
+
+void TSheetScan::AddText(uint32_t row, uint16_t column, uint32_t text, bool formula)
+{
+    Add({row, column, TExcelCellKind::Text, formula, 0, text});
+}
+
+void TSheetScan::Add(const TExcelCellResult& cell)
+{
+    if (m_results.Cells.size() >= kExcelSheetCellLimit) {
+        m_results.TooLarge = true;
+        return;
+    }
+    m_results.Cells.push_back(cell);
+}
+
+// A date's serial as its moment; none for a serial that is no real day.
+std::optional<TExcelCellResult> ShownCell(TExcelCellResult cell, bool date1904)
+{
+    switch (cell.Kind) {
+    case TExcelCellKind::Date:
+    case TExcelCellKind::Time:
+    case TExcelCellKind::DateTime: {
+        const TExcelFormatKind kind = cell.Kind == TExcelCellKind::Date   ? TExcelFormatKind::Date
+                                      : cell.Kind == TExcelCellKind::Time ? TExcelFormatKind::Time
+                                                                          : TExcelFormatKind::DateTime;
+        const std::optional<TDateTime> moment = ExcelSerialMoment(cell.Number, kind, date1904);
+        if (!moment)
+            return std::nullopt;
+        cell.Number = *moment;
+        return cell;
+    }
+    default:
+        return cell;
+    }
+}
+
+TExcelSheetResults TSheetScan::Finish(const TExcelWorkbookScan& scan)
+{
+    auto& cells = m_results.Cells;
+    if (m_results.TooLarge) {
+        cells.clear();
+        return std::move(m_results);
+    }
+    const auto byPlace = [](const TExcelCellResult& a, const TExcelCellResult& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
+    };
+    // A cell written twice keeps its last record.
+    std::stable_sort(cells.begin(), cells.end(), byPlace);
+    auto out = cells.begin();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        if (std::next(it) != cells.end() && !byPlace(*it, *std::next(it)))
+            continue;
+        if (std::optional<TExcelCellResult> cell = ShownCell(*it, scan.Date1904))
+            *out++ = *cell;
+    }
+    cells.erase(out, cells.end());
+    return std::move(m_results);
+}
+
+// The name in a BOUNDSHEET record: after the BOF offset and two option bytes, a count of
+// characters (BIFF8: an option byte and Latin-1 bytes or UTF-16 units; BIFF4-5: code page bytes).
+std::string SheetName(std::span<const uint8_t> data, int biff, const TCodePageText& codePage)
+{
+    if (biff < 8)
+        return ByteText(data, 6, 1, codePage);
+    TContinuedData in(data.subspan(std::min<size_t>(6, data.size())));
+    return in.UnicodeText(1).value_or(std::string());
+}
+
+struct TListedSheet {
+    size_t Offset = 0;
+    std::string Name;
+};
+
+struct TSheetBody {
+    size_t Offset = 0; // of its BOF
+    uint16_t Kind = 0;
+    TExcelSheetResults Results;
+};
+
+TExcelWorkbookScan ScanRecords(TRecordCursor& records)
+{
+    TExcelWorkbookScan scan;
+    TWorkbookState workbook(scan);
+    std::vector<TListedSheet> listed;
+    std::vector<TSheetBody> found;
+    bool inGlobals = false;
+    bool globalsEnded = false;
+    while (std::optional<TRecord> record = records.Next()) {
+        ReportDAOReadProgress();
+        if (scan.Biff == 0 && !IsBof(record->Type))
+            break;
+        if (IsBof(record->Type)) {
+            const int biff = BiffOfBof(record->Type, record->Data);
+            if (scan.Biff == 0)
+                scan.Biff = biff;
+            // BIFF2 and 3 have no kind of substream: the file is one worksheet.
+            const uint16_t kind = biff <= 3 ? kWorksheetSubstream : Le16(record->Data, 2);
+            if (kind == kGlobalsSubstream || kind == 0x0100) {
+                inGlobals = true;
+                continue;
+            }
+            TSheetScan sheet(workbook);
+            sheet.Read(records);
+            if (scan.Refusal == TExcelRefusal::Encrypted)
+                return scan;
+            found.push_back({record->Offset, kind, sheet.Finish(scan)});
+            continue;
+        }
+        if (record->Type == rtEof && inGlobals) {
+            inGlobals = false;
+            globalsEnded = true;
+            continue;
+        }
+        if (workbook.Take(*record, records)) {
+            // What follows the password is encrypted.
+            if (scan.Refusal == TExcelRefusal::Encrypted)
+                return scan;
+            continue;
+        }
+        if (record->Type == rtBoundSheet || (record->Type == rtBundleSheet && scan.Biff == 4)) {
+            const std::span<const uint8_t> data = record->Data;
+            // BIFF5 and 8 name the kind of each sheet: charts and modules are no tables.
+            if (scan.Biff >= 5 && data.size() > 5 && data[5] != kWorksheetEntry)
+                continue;
+            listed.push_back({Le32(data, 0), SheetName(data, scan.Biff, workbook.CodePage())});
+        }
+    }
+    if (scan.Biff == 0) {
+        scan.Refusal = TExcelRefusal::NotWorkbook;
+        return scan;
+    }
+    if (records.CutShortAt() && (inGlobals || (!globalsEnded && found.empty()))) {
+        scan.Refusal = TExcelRefusal::Damaged;
+        scan.DamagedAt = *records.CutShortAt();
+        return scan;
+    }
+    if (listed.empty()) {
+        for (TSheetBody& body : found)
+            if (body.Kind == kWorksheetSubstream)
+                scan.Sheets.push_back(std::move(body.Results));
+        return scan;
+    }
+    for (TListedSheet& sheet : listed) {
+        // The list names the sheet a worksheet: a body of a kind unknown is taken as one.
+        const auto it = std::find_if(found.begin(), found.end(), [&](const TSheetBody& body) {
+            return body.Offset == sheet.Offset && body.Kind != kChartSubstream && body.Kind != kModuleSubstream;
+        });
+        if (it != found.end()) {
+            scan.Sheets.push_back(std::move(it->Results));
+        } else {
+            scan.Sheets.emplace_back();
+            scan.Sheets.back().Missing = true;
+        }
+        scan.Sheets.back().Name = std::move(sheet.Name);
+    }
+    return scan;
 }
 
 } // namespace
@@ -562,7 +631,7 @@ const TExcelCellResult* TExcelSheetResults::Find(uint32_t row, uint16_t column) 
     return it != Cells.end() && it->Row == row && it->Column == column ? &*it : nullptr;
 }
 
-std::vector<TExcelSheetResults> ScanExcelRecordStream(std::span<const uint8_t> stream)
+TExcelWorkbookScan ScanExcelRecordStream(std::span<const uint8_t> stream)
 {
     TRecordCursor records(BytesSource(stream), stream.size());
     return ScanRecords(records);
@@ -576,13 +645,25 @@ std::vector<uint8_t> ExcelRecordStream(std::span<const uint8_t> file)
     return stream.Ole && stream.Ole->Damaged() ? std::vector<uint8_t>() : bytes;
 }
 
-std::vector<TExcelSheetResults> ScanExcelWorkbook(std::span<const uint8_t> file)
+TExcelWorkbookScan ScanExcelWorkbook(std::span<const uint8_t> file)
 {
+    TExcelWorkbookScan scan;
     TWorkbookStream stream = OpenWorkbookStream(file);
-    if (!stream.Source)
-        return {};
+    if (!stream.Source) {
+        const auto startsWith = [&](const char* magic, size_t size) {
+            return file.size() >= size && std::memcmp(file.data(), magic, size) == 0;
+        };
+        scan.Refusal = startsWith("PK\3\4", 4)                         ? TExcelRefusal::OpenXml
+                       : startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) ? TExcelRefusal::NoWorkbookStream
+                                                                            : TExcelRefusal::NotWorkbook;
+        return scan;
+    }
     TRecordCursor records(std::move(stream.Source), stream.Size);
-    std::vector<TExcelSheetResults> sheets = ScanRecords(records);
+    scan = ScanRecords(records);
     // As ReadOleStorage, a compound file libgsf calls invalid is not trusted.
-    return stream.Ole && stream.Ole->Damaged() ? std::vector<TExcelSheetResults>() : sheets;
+    if (stream.Ole && stream.Ole->Damaged()) {
+        scan = TExcelWorkbookScan();
+        scan.Refusal = TExcelRefusal::DamagedFile;
+    }
+    return scan;
 }

@@ -7,9 +7,19 @@
 #include "platform/Stream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// The code page a .cpg file names; empty without one.
+std::string CpgCodePage(const QString& cpgPath)
+{
+    QFile file(cpgPath);
+    if (cpgPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::string();
+    return CodePageOfCpgText(file.read(256).toStdString());
+}
 
 struct TDBFFiles {
     TDBFFiles(const QString& path, const QString& memoPath, const AnsiString& name)
@@ -26,8 +36,8 @@ struct TDBFFiles {
 // The mapped files live as long as the table that reads them.
 class TDBFFileTable : private TDBFFiles, public TDBFTable {
 public:
-    TDBFFileTable(const QString& path, const QString& memoPath, const AnsiString& name)
-        : TDBFFiles(path, memoPath, name), TDBFTable(name, Table.Bytes(), Memo.Bytes())
+    TDBFFileTable(const QString& path, const QString& memoPath, const AnsiString& name, const std::string& codePage)
+        : TDBFFiles(path, memoPath, name), TDBFTable(name, Table.Bytes(), Memo.Bytes(), codePage)
     {
     }
 };
@@ -42,7 +52,7 @@ protected:
         QString memo = Sibling(path, QStringLiteral(".FPT"));
         if (memo.isEmpty())
             memo = Sibling(path, QStringLiteral(".DBT"));
-        return std::make_unique<TDBFFileTable>(path, memo, name);
+        return std::make_unique<TDBFFileTable>(path, memo, name, CpgCodePage(Sibling(path, QStringLiteral(".CPG"))));
     }
 };
 

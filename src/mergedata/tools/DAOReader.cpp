@@ -1,6 +1,6 @@
-// permaro3-dao-reader: the reader process of the DAO engine. libmdb, freexl and pxlib run
-// here, apart from the program, under a memory limit, since they fault or never return on
-// some damaged files. Requests come on standard input; replies go out on the standard output
+// permaro3-dao-reader: the reader process of the DAO engine. libmdb, pxlib and the Excel
+// workbook reader run here, apart from the program, under a memory limit, since they fault
+// or never return on some damaged files. Requests come on standard input; replies go out on the standard output
 // the process was started with, which nothing else writes to: what the libraries print goes
 // to standard error. The process ends when its input ends or the program goes.
 

@@ -1172,7 +1172,7 @@ TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-// The Excel workbook and the Access database on which freexl and libmdb fault, kept from the
+// A damaged Excel workbook and the Access database on which libmdb faults, kept from the
 // fuzz runs, typed one after the other into the binding pop-up of a merge design not saved
 // yet: each open error is shown, the program goes on, and the design saves with its merge
 // text and its binding to list.csv.
@@ -1184,7 +1184,7 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
         const char* folder;
         const char* name;
         int kindX; // the kind's button in the pop-up
-    } findings[] = {{"excel_workbook", "damaged.xls", 200}, {"access_database", "damaged.mdb", 370}};
+    } findings[] = {{"../regressions/excel_workbook", "damaged.xls", 200}, {"access_database", "damaged.mdb", 370}};
     const QString window = StartWithoutPrinters();
     ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
     MakeMergeDesign(window, QStringLiteral("damaged"));

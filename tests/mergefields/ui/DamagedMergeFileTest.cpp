@@ -35,7 +35,7 @@ TEST_F(DamagedMergeFileTest, EachKeptLibraryFindingShowsTheOpenErrorAndKeepsTheB
         const char* folder;
         int kind;
         const char* name;
-    } findings[] = {{"access_database", dkAccess, "damaged.mdb"}, {"excel_workbook", dkExcel, "damaged.xls"}};
+    } findings[] = {{"access_database", dkAccess, "damaged.mdb"}, {"../regressions/excel_workbook", dkExcel, "damaged.xls"}};
     WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
     BindCsv("list.csv");
     TPutinInfo* old = Binding();
@@ -65,11 +65,11 @@ TEST_F(DamagedMergeFileTest, EachKeptLibraryFindingShowsTheOpenErrorAndKeepsTheB
     }
 }
 
-// A sheet whose DIMENSION record claims two million rows, more than the reader takes.
+// A sheet whose body is not where the workbook's sheet list says.
 TEST_F(DamagedMergeFileTest, ASheetTheReaderRefusesShowsTheReadersMessage)
 {
-    const QString path = csvFolder.filePath(QStringLiteral("tall.xls"));
-    ASSERT_TRUE(WriteWorkbookClaimingRows(path, 2000000));
+    const QString path = csvFolder.filePath(QStringLiteral("lost.xls"));
+    ASSERT_TRUE(WriteWorkbookLosingItsSheet(path));
     WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
     BindCsv("list.csv");
     TPutinInfo* old = Binding();
@@ -80,7 +80,8 @@ TEST_F(DamagedMergeFileTest, ASheetTheReaderRefusesShowsTheReadersMessage)
     form->PathEdited();
     ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
     EXPECT_EQ(messages->Shown[0].Text,
-              Sjis("テーブル「S$」を開けません\r") + QStringToSjis(path) + Sjis(" - データベースをオープンできません"));
+              Sjis("テーブル「S$」を開けません\r") + QStringToSjis(path) +
+                  Sjis(" - データベースをオープンできません\rブックが壊れています（シート「S」のデータが見つかりません）"));
     EXPECT_EQ(Binding(), old);
 }
 
