@@ -32,7 +32,7 @@ bool IsFileType(TDAODBType type)
 bool FileExists(const AnsiString& path)
 {
     try {
-        return QFileInfo(SjisPathToQString(path)).isFile();
+        return QFileInfo(ModelPathToQString(path)).isFile();
     } catch (const EConvertError&) {
         return false;
     }

@@ -353,7 +353,7 @@ namespace {
 // Why the picture file cannot be read; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
-    if (!QFileInfo(SjisPathToQString(path)).isFile())
+    if (!QFileInfo(ModelPathToQString(path)).isFile())
         return Sjis("ファイルがありません");
     try {
         NewIllust()->LoadFromFile(path);

@@ -51,7 +51,7 @@ void TTextDatabase::SetConnected(bool connected)
 void TTextDatabase::GetTableNames(TStrings& names) const
 {
     names.clear();
-    QDir folder(SjisPathToQString(m_dbPath));
+    QDir folder(ModelPathToQString(m_dbPath));
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& entry : entries)
         if (IsTextTableName(entry) && IsSjisRepresentable(entry))

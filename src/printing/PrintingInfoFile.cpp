@@ -75,7 +75,7 @@ TInfoRecord ReadInfoRecord(TStream& stream)
 QString InfoFilePath(const AnsiString& name)
 {
     try {
-        return SjisPathToQString(name);
+        return ModelPathToQString(name);
     } catch (const EConvertError&) {
         return {};
     }

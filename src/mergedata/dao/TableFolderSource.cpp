@@ -62,7 +62,7 @@ protected:
 // --- TTableFolderSource
 
 TTableFolderSource::TTableFolderSource(const AnsiString& folder, QString extension)
-    : m_folder(SjisPathToQString(folder)), m_extension(std::move(extension))
+    : m_folder(ModelPathToQString(folder)), m_extension(std::move(extension))
 {
 }
 

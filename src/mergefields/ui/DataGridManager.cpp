@@ -83,7 +83,7 @@ QWidget* SplitterChild(QSplitter& splitter, QWidget* panel)
 
 AnsiString BaseNameOf(const AnsiString& path)
 {
-    return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
+    return QStringToSjis(QFileInfo(ModelPathToQString(path)).completeBaseName());
 }
 
 } // namespace
@@ -315,7 +315,7 @@ void TDataGridManager::RefreshGrid(bool reset)
     if (m_model->Source())
         RestorePosition(reset);
     ShowSource(*binding);
-    m_imageSelector->SetFolder(SjisPathToQString(binding->ImageFolder));
+    m_imageSelector->SetFolder(ModelPathToQString(binding->ImageFolder));
     ApplySelection();
     m_grid->viewport()->update();
     UpdateMainWindow();
@@ -510,7 +510,7 @@ void TDataGridManager::LinkImage(const QString& path)
     const int column = ImageLinkColumn(*binding);
     if (column < 0)
         return;
-    const QString relative = QDir(SjisPathToQString(binding->ImageFolder)).relativeFilePath(path);
+    const QString relative = QDir(ModelPathToQString(binding->ImageFolder)).relativeFilePath(path);
     // The labels read only pictures inside the image folder.
     if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative)) {
         ShowError(Sjis("画像ファイルがある場所（フォルダ）の中の画像を選んでください。"));
@@ -547,7 +547,7 @@ void TDataGridManager::SynchroniseImage()
     if (column < 0 || record < 0 || record >= source->RecordCount())
         return;
     const AnsiString file = LinkedImagePath(binding->ImageFolder, source->CellText(record, column));
-    const QFileInfo info(SjisPathToQString(file));
+    const QFileInfo info(ModelPathToQString(file));
     if (!file.empty() && info.isFile())
         m_imageSelector->SelectFile(info.absoluteFilePath());
 }

@@ -427,9 +427,9 @@ void TPopupSetPutinForm::BrowseFile()
     if (m_copy.Path.empty())
         start = SjisToQString(GetMyDocumentsFolder()) + QLatin1Char('/');
     else if (m_copy.Kind == dkText)
-        start = SjisPathToQString(PathCombine(m_copy.Path, m_copy.Table));
+        start = ModelPathToQString(PathCombine(m_copy.Path, m_copy.Table));
     else
-        start = SjisPathToQString(m_copy.Path);
+        start = ModelPathToQString(m_copy.Path);
     QFileDialog dialog(this, QString(), start, PutinKindFileFilter(m_copy.Kind));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
