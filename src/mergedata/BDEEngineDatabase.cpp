@@ -174,8 +174,8 @@ TStrings ListFileTables(const AnsiString& folder, const char* extension)
                                                   QDir::Name);
     TStrings names;
     for (const QString& entry : entries)
-        if (entry.size() > wanted.size() && entry.endsWith(wanted, Qt::CaseInsensitive) && IsSjisRepresentable(entry))
-            names.push_back(QStringToSjis(entry));
+        if (entry.size() > wanted.size() && entry.endsWith(wanted, Qt::CaseInsensitive))
+            names.push_back(PathToModel(entry));
     std::sort(names.begin(), names.end());
     if (names.empty())
         throw EPutinDBException(Sjis("データベース内にテーブルが一つもありません"));

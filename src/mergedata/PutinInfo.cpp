@@ -16,10 +16,10 @@
 #include "platform/Stream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -353,9 +353,10 @@ namespace {
 // Why the picture file cannot be read; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
-    if (!QFileInfo(ModelPathToQString(path)).isFile())
-        return Sjis("ファイルがありません");
     try {
+        struct stat status {};
+        if (::stat(ModelPathToNative(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return Sjis("ファイルがありません");
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {

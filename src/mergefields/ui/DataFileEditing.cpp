@@ -42,7 +42,7 @@ QString TableFileInFolder(const AnsiString& folder, const AnsiString& table, con
     const QDir dir(ModelPathToQString(folder));
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         const int dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && extensions.contains(entry.mid(dot + 1).toLower()) && QStringToSjis(entry.left(dot)) == table)
+        if (dot > 0 && extensions.contains(entry.mid(dot + 1).toLower()) && PathToModel(entry.left(dot)) == table)
             return dir.filePath(entry);
     }
     return QString();
@@ -80,7 +80,7 @@ AnsiString OpenableDataFile(int kind, const AnsiString& path, const AnsiString& 
     const QFileInfo target(canonical);
     if (canonical.isEmpty() || !target.isFile() || !extensions.contains(target.suffix().toLower()))
         return AnsiString();
-    return QStringToSjis(canonical);
+    return PathToModel(canonical);
 }
 
 bool EditDataFile(const AnsiString& file, const TOpenUrl& openUrl)

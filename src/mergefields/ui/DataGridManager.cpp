@@ -83,7 +83,7 @@ QWidget* SplitterChild(QSplitter& splitter, QWidget* panel)
 
 AnsiString BaseNameOf(const AnsiString& path)
 {
-    return QStringToSjis(QFileInfo(ModelPathToQString(path)).completeBaseName());
+    return PathToModel(QFileInfo(ModelPathToQString(path)).completeBaseName());
 }
 
 } // namespace
@@ -401,7 +401,7 @@ void TDataGridManager::ShowSource(const TPutinInfo& binding)
         break;
     }
     m_sourceButton->setVisible(kind == dkExcel || kind == dkAccess || kind == dkText);
-    m_sourceCaption->setText(SjisToDisplayText(caption));
+    m_sourceCaption->setText(ModelPathToDisplay(caption));
 }
 
 // --- records and copies
@@ -516,9 +516,7 @@ void TDataGridManager::LinkImage(const QString& path)
         ShowError(Sjis("画像ファイルがある場所（フォルダ）の中の画像を選んでください。"));
         return;
     }
-    AnsiString value;
-    if (!ToModelPath(relative, value))
-        return;
+    const AnsiString value = PathToModel(relative);
     m_grid->CloseCellEditor();
     try {
         StoreValue(*sheet, record, column, value);
