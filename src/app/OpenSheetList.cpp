@@ -66,8 +66,8 @@ bool IsInTemplateFolder(const AnsiString& path)
     if (!AppEnviron)
         return false;
     try {
-        const QString folder = QFileInfo(SjisPathToQString(AppEnviron->PathSettings().GetPath(2))).canonicalFilePath();
-        const QString file = QFileInfo(SjisPathToQString(path)).canonicalFilePath();
+        const QString folder = QFileInfo(ModelPathToQString(AppEnviron->PathSettings().GetPath(2))).canonicalFilePath();
+        const QString file = QFileInfo(ModelPathToQString(path)).canonicalFilePath();
         return !folder.isEmpty() && !file.isEmpty() && (file == folder || file.startsWith(folder + u'/'));
     } catch (const std::exception&) {
         // no template folder to be in
@@ -229,7 +229,7 @@ bool TOpenSheetList::OpenFolder(const AnsiString& folder)
 {
     QString qfolder;
     try {
-        qfolder = SjisPathToQString(folder);
+        qfolder = ModelPathToQString(folder);
     } catch (const EConvertError&) {
         return false;
     }

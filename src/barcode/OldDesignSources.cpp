@@ -1,6 +1,7 @@
 #include "barcode/OldDesignSources.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ namespace {
 bool SlashedPath(const AnsiString& value, QString& path)
 {
     try {
-        path = SjisToQString(value);
+        path = ModelPathToQString(value);
     } catch (const Exception&) {
         return false;
     }
@@ -42,7 +43,7 @@ bool ResolveOldPicturePath(const AnsiString& value, const AnsiString& designPath
     const QFileInfo found(target);
     if (found.exists() && !IsBelow(found.canonicalFilePath(), QFileInfo(base).canonicalFilePath()))
         return false;
-    resolved = QStringToSjis(target);
+    resolved = PathToModel(target);
     return true;
 }
 
@@ -66,7 +67,7 @@ AnsiString OldConnectionPath(const AnsiString& connection)
         else if (key == QLatin1String("DEFAULTDIR"))
             folder = value;
     }
-    return QStringToSjis(file.isEmpty() ? folder : file);
+    return PathToModel(file.isEmpty() ? folder : file);
 }
 
 AnsiString LocalDatabasePath(const AnsiString& path)
@@ -78,5 +79,5 @@ AnsiString LocalDatabasePath(const AnsiString& path)
     for (const QChar c : local)
         if (c.category() == QChar::Other_Control)
             return AnsiString();
-    return QStringToSjis(QDir::cleanPath(local));
+    return PathToModel(QDir::cleanPath(local));
 }

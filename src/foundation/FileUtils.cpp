@@ -26,8 +26,8 @@ AnsiString CannotCreate(const AnsiString& path)
 bool IsSameExistingFile(const AnsiString& a, const AnsiString& b)
 {
     try {
-        const QString qa = SjisPathToQString(a);
-        const QString qb = SjisPathToQString(b);
+        const QString qa = ModelPathToQString(a);
+        const QString qb = ModelPathToQString(b);
         const QFileInfo ia(qa), ib(qb);
         if (!ia.exists() || !ib.exists())
             return false;
@@ -81,8 +81,8 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
     in.reset();
     out.reset();
     if (keepDate) {
-        const QString qsource = SjisPathToQString(source);
-        QFile copy(SjisPathToQString(destination));
+        const QString qsource = ModelPathToQString(source);
+        QFile copy(ModelPathToQString(destination));
         if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             copy.setFileTime(QFileInfo(qsource).lastModified(), QFileDevice::FileModificationTime);
     }

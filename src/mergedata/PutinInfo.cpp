@@ -17,10 +17,10 @@
 #include "platform/Stream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -356,9 +356,10 @@ namespace {
 // share one reason; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
-    if (!QFileInfo(SjisPathToQString(path)).isFile())
-        return Sjis("ファイルがありません");
     try {
+        struct stat status {};
+        if (::stat(ModelPathToNative(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return Sjis("ファイルがありません");
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {

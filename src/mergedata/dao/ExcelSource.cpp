@@ -271,7 +271,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(unsigned short sheet)
 std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffVersion)
 {
     TMappedFile file;
-    if (!file.Open(SjisPathToQString(path)))
+    if (!file.Open(ModelPathToNative(path)))
         return nullptr;
     // freexl opens its file by name: it is given the checked one, which the scan reads too.
     const void* handle = nullptr;
