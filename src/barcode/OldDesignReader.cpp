@@ -245,7 +245,8 @@ void TOldDesignReader::ReadBinding()
 {
     const TOldKeyValues keys = Required({"linkDBname", "linkConnect", "linkDBName", "linkRSName"});
     const AnsiString& driver = keys["linkDBname"];
-    if (driver.empty())
+    // A thumbnail needs no data: the question comes when the user opens the design.
+    if (driver.empty() || TPreviewReading::Active())
         return;
     AnsiString path = keys["linkDBName"];
     if (path.empty())

@@ -553,4 +553,37 @@ TEST_F(OldDesignBindingTest, NoImportsWithoutABindingAndAnUnreachablePathFailsAf
     EXPECT_TRUE(messages->Shown.empty()) << "nothing named to connect to: no question";
 }
 
+TEST_F(OldDesignBindingTest, APreviewReadConnectsToNothingAndTheOpenAsksOnce)
+{
+    const std::string folder = CsvFolder().toStdString();
+    const AnsiString path = Write(QStringLiteral("見本/old_csv.PMD"), OldDesignBytes(Design("", folder)));
+    for (int pass = 0; pass < 3; ++pass) {
+        auto preview = SheetManager().OpenSheetForPreview(path);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(FaceObjects(*preview).size(), 1u) << "the face is read";
+        EXPECT_EQ(Ext(*preview).PutinInfo(), nullptr);
+    }
+    EXPECT_TRUE(messages->Shown.empty()) << ShownText(0);
+    EXPECT_FALSE(TPreviewReading::Active());
+
+    messages->Answers = {TMsgResult::Yes};
+    auto sheet = SheetManager().OpenSheet(path, true);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "差込データ「" + folder + " (list.csv)」に接続しますか？");
+    EXPECT_NE(Ext(*sheet).PutinInfo(), nullptr);
+}
+
+TEST_F(OldDesignBindingTest, AFailedOpenKeepsItsReasonSoThatNothingIsAskedTwice)
+{
+    const AnsiString path = Write(QStringLiteral("old_gone.PMD"), OldDesignBytes(Design("", "/nowhere/here")));
+    messages->Answers = {TMsgResult::Yes};
+    EXPECT_EQ(SheetManager().OpenSheet(path, true), nullptr);
+    EXPECT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(TSheetObject::LastOpenFailure()), "データベースに接続できません");
+    messages->Answers = {TMsgResult::No};
+    EXPECT_NE(SheetManager().OpenSheet(path, true), nullptr) << "declined: the design opens without its data";
+    EXPECT_TRUE(TSheetObject::LastOpenFailure().empty());
+}
+
 } // namespace

@@ -30,7 +30,7 @@ std::unique_ptr<TSheetObject> LoadSheetQuietly(const QString& path)
     if (path.isEmpty() || !IsSjisRepresentable(path))
         return nullptr;
     try {
-        return SheetManager().OpenSheet(QStringToSjis(path), true);
+        return SheetManager().OpenSheetForPreview(QStringToSjis(path));
     } catch (const std::exception&) {
         return nullptr;
     }
