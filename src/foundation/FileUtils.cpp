@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,4 +88,15 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
         if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             copy.setFileTime(QFileInfo(qsource).lastModified(), QFileDevice::FileModificationTime);
     }
+}
+
+bool FolderTakesFiles(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.permaro3-probe-XXXXXX"));
+    if (!probe.open())
+        return false;
+    const QByteArray block(static_cast<int>(kBlockSize), '\0');
+    return probe.write(block) == block.size() && probe.flush() && ::fsync(probe.handle()) == 0;
 }

@@ -630,12 +630,13 @@ AnsiString TPutinInfo::MakeCustomerBarcodeData(const AnsiString& address, const 
     return m_customerBarcodeCache->Lookup(address, zipCode, compute);
 }
 
-std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
-                                                          const AnsiString& tableName)
+namespace {
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoOfKind(int kind, const AnsiString& path, const AnsiString& tableName)
 {
     std::unique_ptr<TPutinDatabase> database;
     try {
-        database = OpenPutinDatabaseByDriver(driverName, path);
+        database = OpenPutinDatabase(kind, path);
     } catch (const std::exception&) {
         throw Exception(Sjis("データベースに接続できません"));
     }
@@ -646,4 +647,17 @@ std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driv
     info->Database = std::move(database);
     info->SQLSetting = std::move(setting);
     return info;
+}
+
+} // namespace
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
+                                                          const AnsiString& tableName)
+{
+    return CreatePutinInfoOfKind(KindOfDriver(driverName), path, tableName);
+}
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromDataSource(const AnsiString& dataSource, const AnsiString& tableName)
+{
+    return CreatePutinInfoOfKind(dkOdbcDataSource, dataSource, tableName);
 }

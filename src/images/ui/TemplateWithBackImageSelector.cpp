@@ -31,7 +31,7 @@ std::unique_ptr<TSheetObject> LoadSheetQuietly(const QString& path)
     if (path.isEmpty())
         return nullptr;
     try {
-        return SheetManager().OpenSheet(PathToModel(path), true);
+        return SheetManager().OpenSheetForPreview(PathToModel(path));
     } catch (const std::exception&) {
         return nullptr;
     }
