@@ -17,7 +17,7 @@ namespace {
 bool IsExistingFile(const AnsiString& path)
 {
     try {
-        return QFileInfo(SjisPathToQString(path)).isFile();
+        return QFileInfo(ModelPathToQString(path)).isFile();
     } catch (const EConvertError&) {
         return false;
     }
@@ -29,7 +29,7 @@ bool CheckDroppedFileNotEmpty(const AnsiString& path)
 {
     QFile file;
     try {
-        file.setFileName(SjisPathToQString(path));
+        file.setFileName(ModelPathToQString(path));
     } catch (const EConvertError&) {
     }
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {

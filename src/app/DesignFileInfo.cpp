@@ -25,7 +25,7 @@ AnsiString CountText(int32_t count)
 std::unique_ptr<TSheetObject> OpenSheetQuietly(const AnsiString& path)
 {
     try {
-        return SheetManager().OpenSheet(path, true);
+        return SheetManager().OpenSheetForPreview(path);
     } catch (const std::exception&) {
         return nullptr;
     }

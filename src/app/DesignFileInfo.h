@@ -19,6 +19,8 @@ struct TFileInfo {
     // One label of a grid of more than one label; 0 otherwise.
     int32_t LabelWidth = 0;
     int32_t LabelHeight = 0;
+    // Set once a read for its picture failed: the pages with pictures do not show it.
+    bool Unreadable = false;
 };
 
 // The design, or none when it cannot be read (nothing is asked or shown).

@@ -66,8 +66,8 @@ bool IsInTemplateFolder(const AnsiString& path)
     if (!AppEnviron)
         return false;
     try {
-        const QString folder = QFileInfo(SjisPathToQString(AppEnviron->PathSettings().GetPath(2))).canonicalFilePath();
-        const QString file = QFileInfo(SjisPathToQString(path)).canonicalFilePath();
+        const QString folder = QFileInfo(ModelPathToQString(AppEnviron->PathSettings().GetPath(2))).canonicalFilePath();
+        const QString file = QFileInfo(ModelPathToQString(path)).canonicalFilePath();
         return !folder.isEmpty() && !file.isEmpty() && (file == folder || file.startsWith(folder + u'/'));
     } catch (const std::exception&) {
         // no template folder to be in
@@ -75,15 +75,26 @@ bool IsInTemplateFolder(const AnsiString& path)
     }
 }
 
-// Why the file did not open, read again only now that it failed.
+// Why the last open failed, without the path the message names already: a line that only
+// names the file goes, "path: " before a reason is dropped.
 AnsiString OpenFailureReason(const AnsiString& path)
 {
-    try {
-        TSheetObject::ReadDesignFile(path);
-    } catch (const std::exception& e) {
-        return ReadFailureText(e);
+    const AnsiString prefix = path + ": ";
+    AnsiString reason;
+    size_t start = 0;
+    const AnsiString& text = TSheetObject::LastOpenFailure();
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        AnsiString line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind(prefix, 0) == 0)
+            line.erase(0, prefix.size());
+        else if (line.find(path) != AnsiString::npos)
+            continue;
+        if (!line.empty())
+            reason += (reason.empty() ? "" : "\r") + line;
     }
-    return {};
+    return reason;
 }
 
 TMainControl& OwnerOf(const TOpenSheetList& list)
@@ -229,7 +240,7 @@ bool TOpenSheetList::OpenFolder(const AnsiString& folder)
 {
     QString qfolder;
     try {
-        qfolder = SjisPathToQString(folder);
+        qfolder = ModelPathToQString(folder);
     } catch (const EConvertError&) {
         return false;
     }

@@ -21,7 +21,7 @@ constexpr size_t kFailuresShown = 10;
 QString FileSystemPath(const AnsiString& path)
 {
     try {
-        return SjisPathToQString(path);
+        return ModelPathToQString(path);
     } catch (const EConvertError&) {
         return {};
     }

@@ -238,28 +238,38 @@ void TOldDesignReader::ReadBody()
     }
 }
 
-// Only the kind of the driver text and a local path reach a database engine, and only once
-// the user has agreed; the rest of the connection text (driver library, server, user,
-// password) is neither used nor kept.
+// Only the kind of the driver text and a local path, or the name of one of the user's own
+// ODBC data sources, reach a database engine, and only once the user has agreed; the rest of
+// the connection text (driver library, server, user, password) is neither used nor kept.
 void TOldDesignReader::ReadBinding()
 {
     const TOldKeyValues keys = Required({"linkDBname", "linkConnect", "linkDBName", "linkRSName"});
     const AnsiString& driver = keys["linkDBname"];
-    if (driver.empty())
+    // A thumbnail needs no data: the question comes when the user opens the design.
+    if (driver.empty() || TPreviewReading::Active())
         return;
     AnsiString path = keys["linkDBName"];
     if (path.empty())
         path = OldConnectionPath(keys["linkConnect"]);
-    if (path.empty())
+    const AnsiString dataSource = OldConnectionDataSource(keys["linkConnect"]);
+    // A data source is the connection's own when no local file or folder is named.
+    const bool bySource = !dataSource.empty() && LocalDatabasePath(path).empty();
+    const AnsiString named = bySource ? dataSource : path;
+    if (named.empty())
         CannotConnect();
     const AnsiString& table = keys["linkRSName"];
-    const AnsiString target = table.empty() ? path : path + " (" + table + ")";
+    const AnsiString target = table.empty() ? named : named + " (" + table + ")";
     if (AskConfirmation(Sjis("差込データ「") + target + Sjis("」に接続しますか？"), TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
-    const AnsiString local = LocalDatabasePath(path);
-    if (local.empty())
-        CannotConnect();
-    std::unique_ptr<TPutinInfo> binding = CreatePutinInfoFromConnection(driver, local, table);
+    std::unique_ptr<TPutinInfo> binding;
+    if (bySource) {
+        binding = CreatePutinInfoFromDataSource(dataSource, table);
+    } else {
+        const AnsiString local = LocalDatabasePath(path);
+        if (local.empty())
+            CannotConnect();
+        binding = CreatePutinInfoFromConnection(driver, local, table);
+    }
     if (auto* ext = m_sheet.FindExtension<TSheetPutinExt>())
         ext->SetPutinInfo(std::move(binding));
 }

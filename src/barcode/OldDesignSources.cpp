@@ -1,6 +1,9 @@
 #include "barcode/OldDesignSources.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +15,7 @@ namespace {
 bool SlashedPath(const AnsiString& value, QString& path)
 {
     try {
-        path = SjisToQString(value);
+        path = ModelPathToQString(value);
     } catch (const Exception&) {
         return false;
     }
@@ -42,31 +45,48 @@ bool ResolveOldPicturePath(const AnsiString& value, const AnsiString& designPath
     const QFileInfo found(target);
     if (found.exists() && !IsBelow(found.canonicalFilePath(), QFileInfo(base).canonicalFilePath()))
         return false;
-    resolved = QStringToSjis(target);
+    resolved = PathToModel(target);
     return true;
 }
 
-AnsiString OldConnectionPath(const AnsiString& connection)
+namespace {
+
+// The value of one key of an ODBC connection text ("KEY=value;..."), braces taken off.
+QString ConnectionValue(const AnsiString& connection, const char* wanted)
 {
     QString text;
     if (!SlashedPath(connection, text))
-        return AnsiString();
-    QString file;
-    QString folder;
+        return {};
+    QString found;
     for (const QString& part : text.split(QLatin1Char(';'))) {
         const qsizetype equals = part.indexOf(QLatin1Char('='));
-        if (equals < 0)
+        if (equals < 0 || part.left(equals).trimmed().toUpper() != QLatin1String(wanted))
             continue;
-        const QString key = part.left(equals).trimmed().toUpper();
-        QString value = part.mid(equals + 1).trimmed();
-        if (value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
-            value = value.mid(1, value.size() - 2);
-        if (key == QLatin1String("DBQ"))
-            file = value;
-        else if (key == QLatin1String("DEFAULTDIR"))
-            folder = value;
+        found = part.mid(equals + 1).trimmed();
+        if (found.startsWith(QLatin1Char('{')) && found.endsWith(QLatin1Char('}')))
+            found = found.mid(1, found.size() - 2);
     }
-    return QStringToSjis(file.isEmpty() ? folder : file);
+    return found;
+}
+
+bool HasControl(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
+AnsiString OldConnectionPath(const AnsiString& connection)
+{
+    const QString file = ConnectionValue(connection, "DBQ");
+    return PathToModel(file.isEmpty() ? ConnectionValue(connection, "DEFAULTDIR") : file);
+}
+
+AnsiString OldConnectionDataSource(const AnsiString& connection)
+{
+    // The name was read with "\" as "/": a data source's name has neither.
+    const QString name = ConnectionValue(connection, "DSN");
+    return name.contains(QLatin1Char('/')) || HasControl(name) || !IsSjisRepresentable(name) ? AnsiString() : QStringToSjis(name);
 }
 
 AnsiString LocalDatabasePath(const AnsiString& path)
@@ -75,8 +95,7 @@ AnsiString LocalDatabasePath(const AnsiString& path)
     if (!SlashedPath(path, local) || !local.startsWith(QLatin1Char('/')) || local.startsWith(QLatin1String("//")) ||
         local.contains(QLatin1String("://")))
         return AnsiString();
-    for (const QChar c : local)
-        if (c.category() == QChar::Other_Control)
-            return AnsiString();
-    return QStringToSjis(QDir::cleanPath(local));
+    if (HasControl(local))
+        return AnsiString();
+    return PathToModel(QDir::cleanPath(local));
 }

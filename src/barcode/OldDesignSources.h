@@ -12,6 +12,9 @@ bool ResolveOldPicturePath(const AnsiString& value, const AnsiString& designPath
 // The file ("DBQ=") or folder ("DefaultDir=") of an ODBC connection text; every other key
 // is dropped. Empty when it names neither.
 AnsiString OldConnectionPath(const AnsiString& connection);
+// The data source ("DSN=") of an ODBC connection text: one of the user's own listed sources,
+// reached by its name alone; empty when it names none.
+AnsiString OldConnectionDataSource(const AnsiString& connection);
 
 // A database path with "\" read as "/", accepted only as an absolute local path (no drive,
 // UNC or URL); empty otherwise.

@@ -648,15 +648,32 @@ std::unique_ptr<TSheetObject> TSheetObject::ReadDesignFile(const AnsiString& pat
     return sheet;
 }
 
+namespace {
+
+AnsiString& LastFailure()
+{
+    static AnsiString text;
+    return text;
+}
+
+} // namespace
+
 std::unique_ptr<TSheetObject> TSheetObject::Open(const AnsiString& path, bool quiet)
 {
+    LastFailure().clear();
     try {
         return ReadDesignFile(path);
     } catch (const std::exception& e) {
+        LastFailure() = ReadFailureText(e);
         if (!quiet)
-            ShowError(ReadFailureText(e));
+            ShowError(LastFailure());
     }
     return nullptr;
+}
+
+const AnsiString& TSheetObject::LastOpenFailure()
+{
+    return LastFailure();
 }
 
 bool TSheetObject::IsDesignFile(const AnsiString& path)

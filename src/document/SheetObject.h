@@ -249,6 +249,9 @@ public:
 
     // The base class operations; use the manager's class (TSheetManager::OpenSheet) to open.
     static std::unique_ptr<TSheetObject> Open(const AnsiString& path, bool quiet = false);
+    // Why the last Open that gave none failed (empty after one that opened): read once, since
+    // reading again may ask the user again.
+    static const AnsiString& LastOpenFailure();
     // Reads a design file into a new sheet of the manager's class, raising what went wrong.
     static std::unique_ptr<TSheetObject> ReadDesignFile(const AnsiString& path);
     // The same from a stream at its start: none when the signature is not the design
@@ -341,6 +344,22 @@ private:
     TCoordValue m_previous;
 };
 
+// While one lives, designs are read only to be shown (thumbnails, file details): what a
+// design names outside its file, such as a database to connect to, is neither reached nor
+// asked about. Main thread only.
+class TPreviewReading {
+public:
+    TPreviewReading() : m_outer(s_active) { s_active = true; }
+    ~TPreviewReading() { s_active = m_outer; }
+    TPreviewReading(const TPreviewReading&) = delete;
+    TPreviewReading& operator=(const TPreviewReading&) = delete;
+    static bool Active() { return s_active; }
+
+private:
+    static inline bool s_active = false;
+    bool m_outer;
+};
+
 // Process-wide: the class of every new sheet, and the factories the higher subsystems
 // install.
 class TSheetManager {
@@ -356,6 +375,12 @@ public:
     std::unique_ptr<TSheetObject> OpenSheet(const AnsiString& path, bool quiet = false) const
     {
         return SheetClass->Open(path, quiet);
+    }
+    // The sheet class's quiet open for a picture or the file's details (TPreviewReading).
+    std::unique_ptr<TSheetObject> OpenSheetForPreview(const AnsiString& path) const
+    {
+        const TPreviewReading preview;
+        return OpenSheet(path, true);
     }
 };
 

@@ -194,7 +194,7 @@ bool CheckDriveReady(const AnsiString& path, bool& generalFailure)
     generalFailure = false;
     QString folder;
     try {
-        folder = SjisPathToQString(path);
+        folder = ModelPathToQString(path);
     } catch (const Exception&) {
         return false;
     }

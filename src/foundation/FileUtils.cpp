@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,8 +28,8 @@ AnsiString CannotCreate(const AnsiString& path)
 bool IsSameExistingFile(const AnsiString& a, const AnsiString& b)
 {
     try {
-        const QString qa = SjisPathToQString(a);
-        const QString qb = SjisPathToQString(b);
+        const QString qa = ModelPathToQString(a);
+        const QString qb = ModelPathToQString(b);
         const QFileInfo ia(qa), ib(qb);
         if (!ia.exists() || !ib.exists())
             return false;
@@ -81,9 +83,20 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
     in.reset();
     out.reset();
     if (keepDate) {
-        const QString qsource = SjisPathToQString(source);
-        QFile copy(SjisPathToQString(destination));
+        const QString qsource = ModelPathToQString(source);
+        QFile copy(ModelPathToQString(destination));
         if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             copy.setFileTime(QFileInfo(qsource).lastModified(), QFileDevice::FileModificationTime);
     }
+}
+
+bool FolderTakesFiles(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.permaro3-probe-XXXXXX"));
+    if (!probe.open())
+        return false;
+    const QByteArray block(static_cast<int>(kBlockSize), '\0');
+    return probe.write(block) == block.size() && probe.flush() && ::fsync(probe.handle()) == 0;
 }

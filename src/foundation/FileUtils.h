@@ -1,7 +1,9 @@
 #pragma once
-// File copying for paper import and backups.
+// File copying for paper import and backups, and whether a folder takes files.
 
 #include "platform/AnsiString.h"
+
+#include <QString>
 
 // Copies source to destination in blocks of 8192 bytes, through a temporary file that
 // replaces the destination only when the copy is complete. keepDate gives the copy the
@@ -14,3 +16,7 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
 
 // Both paths name one existing file (canonical path or device and inode).
 bool IsSameExistingFile(const AnsiString& a, const AnsiString& b);
+
+// Whether a file can be written into the folder now: one block is written, flushed and
+// removed, so that a read-only folder and a full disk both answer false.
+bool FolderTakesFiles(const QString& folder);

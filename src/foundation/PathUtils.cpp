@@ -7,8 +7,10 @@
 #include "platform/Stream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 AnsiString StripLeadingBackslash(const AnsiString& name)
 {
@@ -40,11 +42,7 @@ bool HasInvalidFileNameChar(const AnsiString& name)
 
 bool ToModelPath(const QString& path, AnsiString& out)
 {
-    if (!IsSjisRepresentable(path)) {
-        ShowError(Sjis("ファイル名に使えない文字があります"));
-        return false;
-    }
-    out = QStringToSjis(path);
+    out = PathToModel(path);
     return true;
 }
 
@@ -53,7 +51,8 @@ bool IsDirectory(const AnsiString& path)
     if (path.empty())
         return false;
     try {
-        return QFileInfo(SjisPathToQString(path)).isDir();
+        struct stat status {};
+        return ::stat(ModelPathToNative(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
     } catch (const EConvertError&) {
         return false;
     }
@@ -63,29 +62,35 @@ AnsiString ResolveShortcut(const AnsiString& path)
 {
     QString qpath;
     try {
-        qpath = SjisPathToQString(path);
+        qpath = ModelPathToQString(path);
     } catch (const EConvertError&) {
         return path;
     }
     const QFileInfo info(qpath);
     if (!info.isSymLink())
         return path;
-    // A target without a Shift-JIS form cannot be named by the model: keep the link.
-    try {
-        return QStringToSjis(info.symLinkTarget());
-    } catch (const EConvertError&) {
-        return path;
-    }
+    return PathToModel(info.symLinkTarget());
 }
 
 namespace {
 
-// The first of the candidates that has a Shift-JIS form; the home folder as the last resort.
+// Qt decodes the home folder's name as UTF-8, so a home whose name is not UTF-8 comes back
+// with U+FFFD; the folders under it are named from the environment's own bytes instead.
+AnsiString NativeLocation(const QString& location)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString decodedHome = QFile::decodeName(home);
+    if (!home.isEmpty() && (location == decodedHome || location.startsWith(decodedHome + QLatin1Char('/')))) {
+        const QByteArray native = home + QFile::encodeName(location.mid(decodedHome.size()));
+        return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+    }
+    return PathToModel(location);
+}
+
+// The folder, or the home folder when the system names none.
 AnsiString FolderOrHome(const QString& folder)
 {
-    if (!folder.isEmpty() && IsSjisRepresentable(folder))
-        return QStringToSjis(QDir::cleanPath(folder));
-    return QStringToSjis(QDir::homePath());
+    return NativeLocation(QDir::cleanPath(folder.isEmpty() ? QDir::homePath() : folder));
 }
 
 } // namespace

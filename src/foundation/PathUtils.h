@@ -13,10 +13,9 @@ AnsiString PathCombine(const AnsiString& folder, const AnsiString& name);
 // The name holds one of \ / : * ? " < > | (kept to the set that is also invalid on Windows,
 // so that names survive an exchange of files).
 bool HasInvalidFileNameChar(const AnsiString& name);
-// A path the user gave, as the model names it; false, after the message "ファイル名に使えない文字が
-// あります", when it has no Shift-JIS form.
+// A path the user gave, as the model names it (always true).
 bool ToModelPath(const QString& path, AnsiString& out);
-// The path exists and is a folder. A path without a Linux form is no folder.
+// The path exists and is a folder.
 bool IsDirectory(const AnsiString& path);
 // Shortcuts are symbolic links: a link resolves to its target (absolute), anything else
 // comes back unchanged.
@@ -24,8 +23,8 @@ AnsiString ResolveShortcut(const AnsiString& path);
 
 enum class TSpecialFolder { Desktop, Documents, Pictures, Music, Videos, Downloads, Home, AppConfig, AppData, Fonts, Temp };
 
-// The user's documents folder (XDG), or the home folder when there is none. Never the
-// program's own folder, which is read-only once installed.
+// The user's documents folder (XDG), or the home folder when there is none, whatever their
+// names. Never the program's own folder, which is read-only once installed.
 AnsiString GetMyDocumentsFolder();
 // That folder's path, or the home folder when the system names none.
 AnsiString GetSpecialFolder(TSpecialFolder folder);

@@ -1,6 +1,7 @@
 #include "images/ImageSources.h"
 
 #include "foundation/Environ.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,9 @@ QString LibraryDataFolder(const QString& libraryFolder)
     if (!locator.open(QIODevice::ReadOnly))
         return {};
     while (!locator.atEnd()) {
-        // The locator is Shift-JIS text, as the program writes it.
+        // The locator is Shift-JIS text, as the program writes it, naming a folder.
         const QByteArray raw = locator.readLine();
-        const QString line = SjisToDisplayText(raw.toStdString()).trimmed();
+        const QString line = ModelPathToDisplay(raw.toStdString()).trimmed();
         const int equals = line.indexOf(QLatin1Char('='));
         if (!line.contains(QLatin1String("DataPathName")) || equals < 0)
             continue;
@@ -47,8 +48,8 @@ QStringList LibraryMenuFolders(const QString& libraryFolder)
 
 void MoveFolderToHistoryHead(TStrings& history, const AnsiString& folder)
 {
-    const QString wanted = CleanPath(SjisToDisplayText(folder));
-    std::erase_if(history, [&](const AnsiString& entry) { return CleanPath(SjisToDisplayText(entry)) == wanted; });
+    const QString wanted = CleanPath(ModelPathToDisplay(folder));
+    std::erase_if(history, [&](const AnsiString& entry) { return CleanPath(ModelPathToDisplay(entry)) == wanted; });
     history.insert(history.begin(), folder);
     if (history.size() > size_t(TEnvHistoryListSetting::MaxLoaded))
         history.resize(size_t(TEnvHistoryListSetting::MaxLoaded));

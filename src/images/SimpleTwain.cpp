@@ -1,5 +1,7 @@
 #include "images/SimpleTwain.h"
 
+#include <algorithm>
+
 #include <sane/sane.h>
 
 #include <QLibrary>
@@ -185,6 +187,15 @@ int ConditionOfScanStatus(int saneStatus, TScanStep step)
     }
 }
 
+bool TScanOption::Allows(double value) const
+{
+    if (HasRange)
+        return value >= Min && value <= Max;
+    if (!Values.empty())
+        return std::find(Values.begin(), Values.end(), value) != Values.end();
+    return true;
+}
+
 std::optional<TScanOption> TScanDevice::Find(const QString& name) const
 {
     for (int index = 1;; ++index) {
@@ -232,6 +243,16 @@ double TScanDevice::GetNumber(const QString& name) const
     SANE_Word word = 0;
     Control(option, SANE_ACTION_GET_VALUE, &word);
     return NumberOf(word, option.Type);
+}
+
+double TScanDevice::GetStartNumber(const TScanOption& option) const
+{
+    SANE_Word word = 0;
+    Control(option, SANE_ACTION_GET_VALUE, &word);
+    const double value = NumberOf(word, option.Type);
+    if (option.Type == TScanOptionType::Fixed && !option.Allows(value) && option.Allows(double(word)))
+        return double(word);
+    return value;
 }
 
 void TScanDevice::SetString(const QString& name, const QString& value)

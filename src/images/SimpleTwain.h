@@ -36,6 +36,9 @@ enum class TScanOptionType { Bool, Int, Fixed, String, Button, Group };
 
 // One setting of an opened scanner.
 struct TScanOption {
+    // Within the range, or one of the listed values; any number when neither is given.
+    bool Allows(double value) const;
+
     int Index = 0;
     QString Name;
     QString Title;
@@ -61,6 +64,10 @@ public:
     std::optional<TScanOption> Find(const QString& name) const;
     QString GetString(const QString& name) const;
     double GetNumber(const QString& name) const;
+    // The value a settings dialog starts from. A fixed-point value outside what the option
+    // allows whose stored word, read as a whole number, is allowed was stored unconverted
+    // (the SANE test backend's own resolution: 50 as 50/65536 dpi) and counts as that number.
+    double GetStartNumber(const TScanOption& option) const;
     void SetString(const QString& name, const QString& value);
     void SetNumber(const QString& name, double value);
     void SetBool(const QString& name, bool value);

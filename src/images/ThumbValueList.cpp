@@ -3,6 +3,7 @@
 #include "foundation/FileHistory.h"
 #include "platform/AnsiString.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,14 +20,13 @@ QStringList SortedPaths(const QFileInfoList& entries)
     return paths;
 }
 
-// The recent designs still there, most recent first; a stored path that names no Linux
-// path is left out.
+// The recent designs still there, most recent first; a damaged stored path is left out.
 QStringList RecentDesigns()
 {
     QStringList paths;
     for (const AnsiString& file : LoadFileHistory()) {
         try {
-            paths << SjisToQString(file);
+            paths << ModelPathToQString(file);
         } catch (const Exception&) {
         }
     }

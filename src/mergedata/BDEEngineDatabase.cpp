@@ -150,7 +150,7 @@ std::unique_ptr<TSQLComposer> TBDEEngineDatabase::getSQLComposer() const
 
 void CheckFile(const AnsiString& path)
 {
-    const QFileInfo info(SjisPathToQString(path));
+    const QFileInfo info(ModelPathToQString(path));
     if (!info.exists())
         throw EPutinDBException(path + Sjis("は存在しません"));
     if (info.isDir())
@@ -159,7 +159,7 @@ void CheckFile(const AnsiString& path)
 
 void CheckFolder(const AnsiString& path)
 {
-    const QFileInfo info(SjisPathToQString(path));
+    const QFileInfo info(ModelPathToQString(path));
     if (!info.exists())
         throw EPutinDBException(path + Sjis("は存在しません"));
     if (!info.isDir())
@@ -170,12 +170,12 @@ TStrings ListFileTables(const AnsiString& folder, const char* extension)
 {
     const QString wanted = QLatin1String(extension);
     const QStringList entries =
-        QDir(SjisPathToQString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir(ModelPathToQString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                   QDir::Name);
     TStrings names;
     for (const QString& entry : entries)
-        if (entry.size() > wanted.size() && entry.endsWith(wanted, Qt::CaseInsensitive) && IsSjisRepresentable(entry))
-            names.push_back(QStringToSjis(entry));
+        if (entry.size() > wanted.size() && entry.endsWith(wanted, Qt::CaseInsensitive))
+            names.push_back(PathToModel(entry));
     std::sort(names.begin(), names.end());
     if (names.empty())
         throw EPutinDBException(Sjis("データベース内にテーブルが一つもありません"));

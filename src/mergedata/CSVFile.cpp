@@ -31,7 +31,7 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
 {
     struct stat info {};
     int error = 0;
-    m_fd = OpenRegularFile(SjisPathToQString(fileName), error, &info);
+    m_fd = OpenRegularFile(ModelPathToNative(fileName), error, &info);
     if (m_fd < 0)
         throw EFOpenError(UnreadableFileMessage(fileName, error));
     m_fileSize = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));

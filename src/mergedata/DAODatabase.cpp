@@ -7,8 +7,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ bool IsFileType(TDAODBType type)
 bool FileExists(const AnsiString& path)
 {
     try {
-        return QFileInfo(SjisPathToQString(path)).isFile();
+        struct stat status {};
+        return ::stat(ModelPathToNative(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
     } catch (const EConvertError&) {
         return false;
     }

@@ -17,10 +17,10 @@
 #include "platform/Stream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -356,9 +356,10 @@ namespace {
 // share one reason; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
-    if (!QFileInfo(SjisPathToQString(path)).isFile())
-        return Sjis("ファイルがありません");
     try {
+        struct stat status {};
+        if (::stat(ModelPathToNative(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return Sjis("ファイルがありません");
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {
@@ -505,10 +506,10 @@ bool TPutinInfo::SourceExists() const
     const TPutinEngineCode engine = Database ? Database->EngineCode() : ecNotStored;
     if ((engine != ecBdeNative && engine != ecDaoNative && engine != ecTextEngine) || Database->Path.empty())
         return true;
-    const QFileInfo path(SjisPathToQString(Database->Path));
+    const QFileInfo path(ModelPathToQString(Database->Path));
     const auto* table = dynamic_cast<const TEasySQL*>(SQLSetting.get());
     if (Database->Kind == dkText && path.isDir() && table && !table->TableName.empty())
-        return QFileInfo::exists(SjisPathToQString(PathCombine(Database->Path, table->TableName)));
+        return QFileInfo::exists(ModelPathToQString(PathCombine(Database->Path, table->TableName)));
     return path.exists();
 }
 
@@ -629,12 +630,13 @@ AnsiString TPutinInfo::MakeCustomerBarcodeData(const AnsiString& address, const 
     return m_customerBarcodeCache->Lookup(address, zipCode, compute);
 }
 
-std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
-                                                          const AnsiString& tableName)
+namespace {
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoOfKind(int kind, const AnsiString& path, const AnsiString& tableName)
 {
     std::unique_ptr<TPutinDatabase> database;
     try {
-        database = OpenPutinDatabaseByDriver(driverName, path);
+        database = OpenPutinDatabase(kind, path);
     } catch (const std::exception&) {
         throw Exception(Sjis("データベースに接続できません"));
     }
@@ -645,4 +647,17 @@ std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driv
     info->Database = std::move(database);
     info->SQLSetting = std::move(setting);
     return info;
+}
+
+} // namespace
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
+                                                          const AnsiString& tableName)
+{
+    return CreatePutinInfoOfKind(KindOfDriver(driverName), path, tableName);
+}
+
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromDataSource(const AnsiString& dataSource, const AnsiString& tableName)
+{
+    return CreatePutinInfoOfKind(dkOdbcDataSource, dataSource, tableName);
 }

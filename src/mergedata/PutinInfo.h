@@ -151,3 +151,5 @@ private:
 // "データベースに接続できません".
 std::unique_ptr<TPutinInfo> CreatePutinInfoFromConnection(const AnsiString& driverName, const AnsiString& path,
                                                           const AnsiString& tableName);
+// The same over a listed ODBC data source of that name (its login asked for when it wants one).
+std::unique_ptr<TPutinInfo> CreatePutinInfoFromDataSource(const AnsiString& dataSource, const AnsiString& tableName);

@@ -2,19 +2,43 @@
 
 #include "foundation/PathUtils.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
-bool IsTextTableName(const QString& fileName)
+bool IsTextTableName(std::string_view fileName)
 {
-    const int dot = fileName.lastIndexOf('.');
-    if (dot < 0)
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos)
         return false;
-    const QString extension = fileName.mid(dot).toUpper();
+    const QByteArray extension = QByteArray(fileName.data() + dot, static_cast<qsizetype>(fileName.size() - dot)).toUpper();
     return extension == ".TXT" || extension == ".CSV";
+}
+
+// The folder's files (links to files too) by the system's own bytes of their names, which Qt
+// cannot always spell.
+std::vector<std::string> FileNamesIn(const AnsiString& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = nullptr;
+    try {
+        dir = ::opendir(ModelPathToNative(folder).constData());
+    } catch (const EConvertError&) {
+    }
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat status {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 } // namespace
@@ -51,11 +75,9 @@ void TTextDatabase::SetConnected(bool connected)
 void TTextDatabase::GetTableNames(TStrings& names) const
 {
     names.clear();
-    QDir folder(SjisPathToQString(m_dbPath));
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& entry : entries)
-        if (IsTextTableName(entry) && IsSjisRepresentable(entry))
-            names.push_back(QStringToSjis(entry));
+    for (const std::string& entry : FileNamesIn(m_dbPath))
+        if (IsTextTableName(entry))
+            names.push_back(NativePathToModel(entry));
 }
 
 bool TTextDatabase::HasTable(const AnsiString& name) const

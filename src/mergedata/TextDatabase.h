@@ -29,8 +29,8 @@ public:
     void Close() { SetConnected(false); }
 
     // The names (without folder) of the folder's files whose extension, upper-cased, is
-    // ".TXT" or ".CSV", in the order the file system gives them. A name without a Shift-JIS
-    // form is left out: no table could be named by it.
+    // ".TXT" or ".CSV", in the order the file system gives them, as model paths: every name
+    // the folder holds, byte for byte.
     void GetTableNames(TStrings& names) const;
     bool HasTable(const AnsiString& name) const;
 

@@ -1,6 +1,7 @@
 #include "mergedata/YubinTable.h"
 
 #include "platform/DataSet.h"
+#include "platform/ModelPath.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -41,22 +42,13 @@ constexpr TYubinIndex kAllIndexes[] = {
 
 const char* const kColumns = "ID, Todoufuken, Shikucyouson, Cyouiki, Banchi, ZIP5, ZIP7";
 
-AnsiString PathText(const QString& path)
-{
-    try {
-        return QStringToSjis(path);
-    } catch (const EConvertError&) {
-        return QStringToSjis(QString::fromLatin1(path.toLatin1()));
-    }
-}
-
 [[noreturn]] void FailOn(sqlite3* db, const QString& path, const char* what)
 {
     AnsiString detail = db ? sqlite3_errmsg(db) : "out of memory";
     for (char& c : detail)
         if (static_cast<unsigned char>(c) >= 0x80)
             c = '?'; // SQLite's own text, kept to ASCII
-    throw EDatabaseError(Sjis("郵便番号辞書「") + PathText(path) + Sjis("」") + Sjis(what) + " (" + detail + ")");
+    throw EDatabaseError(Sjis("郵便番号辞書「") + PathToModel(path) + Sjis("」") + Sjis(what) + " (" + detail + ")");
 }
 
 void BindText(sqlite3_stmt* statement, int n, std::string_view bytes, bool asBlob)

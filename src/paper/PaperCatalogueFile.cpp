@@ -92,7 +92,7 @@ void TPaperCatalogueFile::WriteEmptyCatalogue(TStream& stream)
 bool TPaperCatalogueFile::Open(TPaperList& list)
 {
     Close();
-    const QString path = SjisPathToQString(m_fileName);
+    const QString path = ModelPathToQString(m_fileName);
     bool created = false;
     if (!QFileInfo::exists(path)) {
         try {
@@ -126,8 +126,8 @@ void TPaperCatalogueFile::Save(TPaperList& list)
         list.SaveToStream(stream, DefaultPaperHeader());
 
         // The new catalogue is complete; keep the old one as the backup, then replace it.
-        const QString path = SjisPathToQString(m_fileName);
-        const QString backup = SjisPathToQString(m_backupName);
+        const QString path = ModelPathToQString(m_fileName);
+        const QString backup = ModelPathToQString(m_backupName);
         const bool hadCatalogue = QFileInfo::exists(path);
         QFile::remove(backup);
         const bool backedUp = hadCatalogue && QFile::rename(path, backup);
@@ -145,7 +145,7 @@ void TPaperCatalogueFile::Save(TPaperList& list)
         return;
     // The lock held so far is on the file that is now the backup; hold the new one instead.
     try {
-        m_stream = OpenLockedCatalogue(SjisPathToQString(m_fileName));
+        m_stream = OpenLockedCatalogue(ModelPathToQString(m_fileName));
     } catch (const Exception&) {
         Close();
     }

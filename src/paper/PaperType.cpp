@@ -612,3 +612,17 @@ bool TOnePaperType::IsSameLayout(const TPaperType& other) const
     return other.ClassType() == ClassType() &&
            LabelRect == static_cast<const TOnePaperType&>(other).LabelRect;
 }
+
+void FillShownNames(TPaperType& paper)
+{
+    if (paper.DisplayName.empty())
+        paper.DisplayName = paper.Name;
+    if (!paper.KindText.empty())
+        return;
+    if (dynamic_cast<const TFreePaperType*>(&paper))
+        paper.KindText = Sjis("フリー配置");
+    else if (dynamic_cast<const TOnePaperType*>(&paper))
+        paper.KindText = Sjis("単票");
+    else
+        paper.KindText = Sjis("ラベル用紙");
+}

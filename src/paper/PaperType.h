@@ -273,6 +273,10 @@ protected:
     TLabelFace GetLabelFace(int32_t index, bool rotated, bool mirror) const override;
 };
 
+// Gives a paper without them the name and kind the information box shows: its own name, and
+// "ラベル用紙", "フリー配置" or "単票" by its kind.
+void FillShownNames(TPaperType& paper);
+
 // The print order of label position index: a grid's own order, else the index itself, so
 // that each placed label of a free-layout paper takes the next count or record.
 int32_t LabelPrintOrder(const TPaperType& paper, int32_t index, const TSheetLayout& layout);

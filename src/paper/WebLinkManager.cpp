@@ -69,7 +69,7 @@ bool ReadProxySettings(const QString& serverHost, TProxyAddress& proxy)
 TWebFileStamp LocalFileStamp(const AnsiString& path)
 {
     try {
-        const QFileInfo info(SjisPathToQString(path));
+        const QFileInfo info(ModelPathToQString(path));
         if (info.isFile())
             return {info.lastModified(), info.size()};
     } catch (const Exception&) {
@@ -84,7 +84,7 @@ bool SetFileDates(const AnsiString& path, const QDateTime& date)
     if (name.size() > 1 && name.back() == PathDelim)
         name.pop_back();
     try {
-        QFile file(SjisPathToQString(name));
+        QFile file(ModelPathToQString(name));
         return date.isValid() && file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly) &&
                file.setFileTime(date, QFileDevice::FileModificationTime);
     } catch (const Exception&) {
@@ -202,7 +202,7 @@ TStrings TWebLinkManager::LocalNames(const AnsiString& localFolder, const AnsiSt
                                      const QString& mask) const
 {
     TStrings names;
-    const QDir folder(SjisPathToQString(localFolder));
+    const QDir folder(ModelPathToQString(localFolder));
     const QString filter = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
     for (const QString& entry : folder.entryList({filter}, QDir::Files | QDir::Hidden | QDir::System)) {
         if (!IsSjisRepresentable(entry))
@@ -237,7 +237,7 @@ bool TWebLinkManager::SyncFile(const QUrl& folderUrl, const AnsiString& localFol
     m_client->Head(url, server);
     const AnsiString path = PathCombine(localFolder, name);
     TWebFileStamp local = LocalFileStamp(path);
-    if (!QFileInfo::exists(SjisPathToQString(path)))
+    if (!QFileInfo::exists(ModelPathToQString(path)))
         local = {server.Date.addDays(-1), -1};
     if (!IsNewerFile(server, local))
         return false;

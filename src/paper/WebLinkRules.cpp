@@ -111,7 +111,7 @@ bool IsPlainServerName(const AnsiString& name)
     if (!plain)
         return false;
     try {
-        return !SjisPathToQString(name).isEmpty();
+        return !ModelPathToQString(name).isEmpty();
     } catch (const Exception&) {
         return false;
     }

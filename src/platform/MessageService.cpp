@@ -1,5 +1,7 @@
 #include "platform/MessageService.h"
 
+#include "platform/ModelPath.h"
+
 #include <QDebug>
 
 namespace {
@@ -23,7 +25,7 @@ class TLogMessageService : public I_MessageService {
 public:
     TMsgResult Show(const AnsiString& text, TMsgIcon, TMsgButtons buttons) override
     {
-        qWarning().noquote() << "message:" << SjisToQString(text);
+        qWarning().noquote() << "message:" << ModelPathToDisplay(text);
         return FirstButton(buttons);
     }
 };

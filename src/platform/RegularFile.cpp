@@ -8,7 +8,12 @@
 
 int OpenRegularFile(const QString& path, int& errorCode, struct stat* info)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return OpenRegularFile(QFile::encodeName(path), errorCode, info);
+}
+
+int OpenRegularFile(const QByteArray& nativePath, int& errorCode, struct stat* info)
+{
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         errorCode = errno;
         return -1;
@@ -27,9 +32,10 @@ int OpenRegularFile(const QString& path, int& errorCode, struct stat* info)
     return fd;
 }
 
-std::unique_ptr<QFile> OpenRegularQFile(const QString& path, int& errorCode)
+namespace {
+
+std::unique_ptr<QFile> QFileOfDescriptor(int fd, const QString& path, int& errorCode)
 {
-    const int fd = OpenRegularFile(path, errorCode);
     if (fd < 0)
         return nullptr;
     auto file = std::make_unique<QFile>(path);
@@ -41,10 +47,19 @@ std::unique_ptr<QFile> OpenRegularQFile(const QString& path, int& errorCode)
     return file;
 }
 
+} // namespace
+
+std::unique_ptr<QFile> OpenRegularQFile(const QString& path, int& errorCode)
+{
+    return QFileOfDescriptor(OpenRegularFile(path, errorCode), path, errorCode);
+}
+
 std::unique_ptr<QFile> OpenRegularQFile(const AnsiString& fileName)
 {
     int errorCode = 0;
-    std::unique_ptr<QFile> file = OpenRegularQFile(SjisPathToQString(fileName), errorCode);
+    // By the exact bytes: a name that is not UTF-8 still opens.
+    const QByteArray native = ModelPathToNative(fileName);
+    std::unique_ptr<QFile> file = QFileOfDescriptor(OpenRegularFile(native, errorCode), QFile::decodeName(native), errorCode);
     if (!file)
         throw EFOpenError(UnreadableFileMessage(fileName, errorCode));
     return file;

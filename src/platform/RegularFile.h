@@ -15,6 +15,7 @@ inline constexpr int NotRegularFileError = ESPIPE;
 
 // The descriptor of a regular file opened for reading (the caller closes it), or -1 with the
 // reason in errorCode: the system's, EISDIR for a folder, NotRegularFileError for the rest.
+int OpenRegularFile(const QByteArray& nativePath, int& errorCode, struct stat* info = nullptr);
 int OpenRegularFile(const QString& path, int& errorCode, struct stat* info = nullptr);
 
 // The same file as a QFile that owns the descriptor, or null with the reason in errorCode.

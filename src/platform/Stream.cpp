@@ -96,11 +96,6 @@ void TMemoryStream::Clear()
 
 // --- TFileStream
 
-QString SjisPathToQString(const AnsiString& fileName)
-{
-    return SjisToQString(fileName);
-}
-
 namespace {
 
 QIODevice::OpenMode OpenModeOf(TFileMode mode)
@@ -122,7 +117,7 @@ std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode
 {
     if (mode == TFileMode::fmOpenRead)
         return OpenRegularQFile(fileName);
-    auto file = std::make_unique<QFile>(SjisPathToQString(fileName));
+    auto file = std::make_unique<QFile>(ModelPathToQString(fileName));
     // Open modes other than fmCreate must not create the file.
     if (mode != TFileMode::fmCreate && !file->exists())
         throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
@@ -220,7 +215,7 @@ namespace {
 
 std::unique_ptr<QFileDevice> OpenSaveFile(const AnsiString& fileName)
 {
-    auto file = std::make_unique<TCheckedSaveFile>(SjisPathToQString(fileName));
+    auto file = std::make_unique<TCheckedSaveFile>(ModelPathToQString(fileName));
     if (!file->open(QIODevice::WriteOnly))
         throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
     return file;

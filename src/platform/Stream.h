@@ -3,6 +3,7 @@
 // EReadError / EWriteError, which is all the record primitives rely on.
 
 #include "platform/AnsiString.h"
+#include "platform/ModelPath.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,5 +101,3 @@ private:
 // EFOpenError with this text.
 AnsiString UnreadableFileMessage(const AnsiString& fileName, int errorCode);
 
-// Converts a model path to the file system's UTF-8 form (raises EConvertError).
-QString SjisPathToQString(const AnsiString& fileName);

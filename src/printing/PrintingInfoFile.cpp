@@ -4,10 +4,12 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "printing/PrintingInfo.h"
 
-#include <QFile>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,13 +74,20 @@ TInfoRecord ReadInfoRecord(TStream& stream)
     return r;
 }
 
-QString InfoFilePath(const AnsiString& name)
+// The side file's own bytes: it sits beside a design whose name Qt may not spell.
+QByteArray InfoFilePath(const AnsiString& name)
 {
     try {
-        return SjisPathToQString(name);
+        return ModelPathToNative(name);
     } catch (const EConvertError&) {
         return {};
     }
+}
+
+bool IsFile(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -174,8 +183,8 @@ bool TPrintingInfo::ReadInfoFile(TStream& stream)
 void TPrintingInfo::LoadFromFile(const AnsiString& designPath)
 {
     const AnsiString name = GetInfoFileName(designPath);
-    const QString path = InfoFilePath(name);
-    if (path.isEmpty() || !QFile::exists(path))
+    const QByteArray path = InfoFilePath(name);
+    if (path.isEmpty() || !IsFile(path))
         return;
     try {
         TFileStream stream(name, TFileMode::fmOpenRead);
@@ -192,9 +201,9 @@ void TPrintingInfo::SaveToFile(const AnsiString& designPath)
     if (name.empty())
         return;
     if (!Used) {
-        const QString path = InfoFilePath(name);
+        const QByteArray path = InfoFilePath(name);
         if (!path.isEmpty())
-            QFile::remove(path);
+            ::unlink(path.constData());
         return;
     }
     try {

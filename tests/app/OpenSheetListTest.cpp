@@ -62,7 +62,9 @@ TEST_F(OpenSheetListTest, ADesignThatDoesNotOpenSaysSoWithItsPath)
     messages.Service().Shown.clear();
     EXPECT_FALSE(Open(QStringLiteral("missing.PMD")));
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0].rfind("ファイルを開けません\r" + Path(QStringLiteral("missing.PMD")).toStdString(), 0), 0u);
+    EXPECT_EQ(messages.Texts()[0], "ファイルを開けません\r" + Path(QStringLiteral("missing.PMD")).toStdString() +
+                                       "\rファイルがありません")
+        << "the path once";
     EXPECT_EQ(List().Count(), 0);
     EXPECT_TRUE(LoadFileHistory().empty()) << "a failed open is no recent file";
 }

@@ -11,6 +11,7 @@
 #include "document/numbering/DrawNumbering.h"
 #include "document/shape/DrawEllipse.h"
 #include "document/shape/DrawRectangle.h"
+#include "mergedata/OdbcFixtures.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/RMSheetObject.h"
 #include "mergefields/DrawPutin.h"
@@ -486,11 +487,25 @@ TEST_F(OldDesignPictureTest, YesTakesTheChosenFileAndAFailedChoiceAsksAgain)
 
 class OldDesignBindingTest : public OldDesignFormatTest {
 protected:
-    TOldLines Design(const std::string& connect, const std::string& database)
+    TOldLines Design(const std::string& connect, const std::string& database, const std::string& table = "list.csv",
+                     const std::string& field = "氏名")
     {
         return OldHeader() + OldGridPaper("2", "3") +
-               OldDatabaseBody("Microsoft Text Driver (*.txt; *.csv)", connect, database, "list.csv") + OldFaceBlock(0) +
-               OldLabel("\"x\"", {"dataField=氏名"}) + TOldLines{"END"};
+               OldDatabaseBody("Microsoft Text Driver (*.txt; *.csv)", connect, database, table) + OldFaceBlock(0) +
+               OldLabel("\"x\"", {"dataField=" + field}) + TOldLines{"END"};
+    }
+    // The first record's value of the field, read as the merge reads it.
+    static std::string FirstValue(TSheetObject& sheet, const char* field)
+    {
+        TPutinInfo* binding = Ext(sheet).PutinInfo();
+        if (!binding)
+            return "no binding";
+        sheet.SetActive(true);
+        binding->SetDataIndex(0);
+        TStrings value;
+        binding->GetFieldValue(Sjis(field), value);
+        sheet.SetActive(false);
+        return value.size() == 1 ? SjisToUtf8(value[0]) : "no value";
     }
     QString CsvFolder()
     {
@@ -549,8 +564,83 @@ TEST_F(OldDesignBindingTest, NoImportsWithoutABindingAndAnUnreachablePathFailsAf
         EXPECT_EQ(messages->Shown.size(), 1u) << path;
     }
     messages->Shown.clear();
-    EXPECT_EQ(Utf8MessageOf([&] { Import(Design("DSN=x;PWD=y", "")); }), "データベースに接続できません");
+    EXPECT_EQ(Utf8MessageOf([&] { Import(Design("UID=u;PWD=y", "")); }), "データベースに接続できません");
     EXPECT_TRUE(messages->Shown.empty()) << "nothing named to connect to: no question";
+}
+
+class OldDesignDataSourceTest : public OldDesignBindingTest {
+protected:
+    void SetUp() override
+    {
+        OldDesignBindingTest::SetUp();
+        UseOdbcFixture();
+    }
+};
+
+TEST_F(OldDesignDataSourceTest, AListedDataSourceIsReachedByItsNameAloneAfterTheQuestion)
+{
+    messages->Answers = {TMsgResult::Yes};
+    auto sheet = Import(Design("ODBC;DSN=Fixture;UID=someone;PWD=secret;DRIVER=/tmp/evil.so", "", "t", "name"));
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "差込データ「Fixture (t)」に接続しますか？");
+    TPutinInfo* binding = Ext(*sheet).PutinInfo();
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->Database->Kind, dkOdbcDataSource);
+    EXPECT_EQ(binding->Database->Path, "Fixture");
+    EXPECT_TRUE(binding->Database->UserName.empty()) << "the file's user name is not used";
+    EXPECT_EQ(FirstValue(*sheet, "name"), "山﨑");
+
+    messages->Shown.clear();
+    messages->Answers = {TMsgResult::Yes};
+    EXPECT_EQ(Utf8MessageOf([&] { Import(Design("ODBC;DSN=NotListed", "", "t", "name")); }), "データベースに接続できません")
+        << "a source that does not answer refuses the design, as any binding that cannot connect";
+    EXPECT_EQ(messages->Shown.size(), 1u);
+}
+
+TEST_F(OldDesignDataSourceTest, APostgresSourceAsksItsLoginOnceAndReadsTheTable)
+{
+    if (PostgresSocketFolder().isEmpty())
+        SKIP_FOR_WANT_OF("no PostgreSQL server for this run");
+    TScriptedLogin login(true, kPostgresUser, kPostgresPassword);
+    messages->Answers = {TMsgResult::Yes};
+    auto sheet = Import(Design("ODBC;DSN=Postgres;", "", "顧客", "氏名"));
+    EXPECT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(login.Names, TStrings{"Postgres"});
+    EXPECT_EQ(FirstValue(*sheet, "氏名"), "山﨑");
+    EXPECT_EQ(login.Names.size(), 1u) << "opening the binding again uses the login given";
+}
+
+TEST_F(OldDesignBindingTest, APreviewReadConnectsToNothingAndTheOpenAsksOnce)
+{
+    const std::string folder = CsvFolder().toStdString();
+    const AnsiString path = Write(QStringLiteral("見本/old_csv.PMD"), OldDesignBytes(Design("", folder)));
+    for (int pass = 0; pass < 3; ++pass) {
+        auto preview = SheetManager().OpenSheetForPreview(path);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(FaceObjects(*preview).size(), 1u) << "the face is read";
+        EXPECT_EQ(Ext(*preview).PutinInfo(), nullptr);
+    }
+    EXPECT_TRUE(messages->Shown.empty()) << ShownText(0);
+    EXPECT_FALSE(TPreviewReading::Active());
+
+    messages->Answers = {TMsgResult::Yes};
+    auto sheet = SheetManager().OpenSheet(path, true);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(ShownText(0), "差込データ「" + folder + " (list.csv)」に接続しますか？");
+    EXPECT_NE(Ext(*sheet).PutinInfo(), nullptr);
+}
+
+TEST_F(OldDesignBindingTest, AFailedOpenKeepsItsReasonSoThatNothingIsAskedTwice)
+{
+    const AnsiString path = Write(QStringLiteral("old_gone.PMD"), OldDesignBytes(Design("", "/nowhere/here")));
+    messages->Answers = {TMsgResult::Yes};
+    EXPECT_EQ(SheetManager().OpenSheet(path, true), nullptr);
+    EXPECT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(TSheetObject::LastOpenFailure()), "データベースに接続できません");
+    messages->Answers = {TMsgResult::No};
+    EXPECT_NE(SheetManager().OpenSheet(path, true), nullptr) << "declined: the design opens without its data";
+    EXPECT_TRUE(TSheetObject::LastOpenFailure().empty());
 }
 
 } // namespace

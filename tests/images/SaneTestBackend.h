@@ -34,20 +34,26 @@ inline void Write(const char* name, const QByteArray& text)
     file.write(text);
 }
 
-// dll.conf with the test backend (or none), and test.conf with the backend's stock settings:
-// grey, 8 bits, 50 dpi, 80 x 100 mm, "Solid black", reads answering readStatus.
+// test.conf with the backend's stock settings: grey, 8 bits, 50 dpi, 80 x 100 mm, "Solid
+// black", reads answering readStatus.
+inline QByteArray TestConfig(int devices = 2, const char* readStatus = "Default")
+{
+    return QByteArray("number_of_devices ") + QByteArray::number(devices) +
+           "\nmode Gray\ndepth 8\nhand-scanner false\nthree-pass false\nthree-pass-order RGB\n"
+           "resolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\nresolution 50.0\n"
+           "test-picture \"Solid black\"\ninvert-endianess false\nread-limit false\n"
+           "read-limit-size 1\nread-delay false\nread-delay-duration 1000\n"
+           "read-status-code \"" + QByteArray(readStatus) + "\"\nfuzzy-parameters false\nppl-loss 0\n"
+           "non-blocking false\nselect-fd false\nenable-test-options false\n"
+           "geometry_min 0.0\ngeometry_max 200.0\ngeometry_quant 1.0\n"
+           "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n";
+}
+
+// dll.conf with the test backend (or none), and the stock test.conf.
 inline void UseTestBackend(bool withScanner = true, int devices = 2, const char* readStatus = "Default")
 {
     Write("dll.conf", withScanner ? QByteArray("test\n") : QByteArray());
-    Write("test.conf", QByteArray("number_of_devices ") + QByteArray::number(devices) +
-                           "\nmode Gray\ndepth 8\nhand-scanner false\nthree-pass false\nthree-pass-order RGB\n"
-                           "resolution_min 1.0\nresolution_max 1200.0\nresolution_quant 1.0\nresolution 50.0\n"
-                           "test-picture \"Solid black\"\ninvert-endianess false\nread-limit false\n"
-                           "read-limit-size 1\nread-delay false\nread-delay-duration 1000\n"
-                           "read-status-code \"" + QByteArray(readStatus) + "\"\nfuzzy-parameters false\nppl-loss 0\n"
-                           "non-blocking false\nselect-fd false\nenable-test-options false\n"
-                           "geometry_min 0.0\ngeometry_max 200.0\ngeometry_quant 1.0\n"
-                           "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+    Write("test.conf", TestConfig(devices, readStatus));
 }
 
 // The backend's reader thread takes asynchronous cancels; one that lands while the thread is

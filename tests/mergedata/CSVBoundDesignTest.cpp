@@ -88,7 +88,7 @@ TEST_F(CSVBoundDesignTest, ARefusedCSVShowsItsReason)
         {"a link to a device",
          [](const TCSVFolder& f) {
              f.Remove("list.csv");
-             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), SjisPathToQString(PathCombine(f.Path(), "list.csv"))));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), ModelPathToQString(PathCombine(f.Path(), "list.csv"))));
          },
          table + "「" + SjisToUtf8(folder.Path()) + "/list.csv」を読み出せません\rファイルではありません（パイプや装置などです）" +
              again},

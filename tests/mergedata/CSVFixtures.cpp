@@ -15,7 +15,7 @@ AnsiString TCSVFolder::Path() const
 AnsiString TCSVFolder::Write(const AnsiString& name, std::string_view bytes) const
 {
     const AnsiString path = PathCombine(Path(), name);
-    QFile file(SjisPathToQString(path));
+    QFile file(ModelPathToQString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception("cannot write " + path);
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -24,7 +24,7 @@ AnsiString TCSVFolder::Write(const AnsiString& name, std::string_view bytes) con
 
 void TCSVFolder::Remove(const AnsiString& name) const
 {
-    QFile::remove(SjisPathToQString(PathCombine(Path(), name)));
+    QFile::remove(ModelPathToQString(PathCombine(Path(), name)));
 }
 
 AnsiString RecordsOf(TDataSet& dataSet)

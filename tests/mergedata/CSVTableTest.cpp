@@ -343,7 +343,7 @@ TEST(CSVTable, AFileWrittenWhileOpenReadsNoRecordUntilOpenedAgain)
         table.First();
         EXPECT_FALSE(table.FileChanged());
         folder.Write("a.csv", row.bytes);
-        QFile written(SjisPathToQString(table.Filename()));
+        QFile written(ModelPathToQString(table.Filename()));
         ASSERT_TRUE(written.open(QIODevice::ReadWrite));
         ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         written.close();
@@ -472,7 +472,7 @@ TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         const AnsiString path = folder.Write("t.csv", row.head);
-        ASSERT_TRUE(QFile(SjisPathToQString(path)).resize(row.size));
+        ASSERT_TRUE(QFile(ModelPathToQString(path)).resize(row.size));
         TCSVTable table;
         table.SetFilename(path);
         EXPECT_EQ(Utf8MessageOf([&] { table.Open(); }), row.message);

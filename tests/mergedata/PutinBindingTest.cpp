@@ -300,9 +300,9 @@ TEST(PutinBinding, ImageLinksStayInTheirFolder)
     TCSVFolder images;
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(SjisPathToQString(images.Path() + "/photo1.jpg"), "JPEG"));
-    ASSERT_TRUE(QDir(SjisPathToQString(images.Path())).mkdir("sub"));
-    ASSERT_TRUE(picture.save(SjisPathToQString(images.Path() + "/sub/photo2.JPG"), "JPEG"));
+    ASSERT_TRUE(picture.save(ModelPathToQString(images.Path() + "/photo1.jpg"), "JPEG"));
+    ASSERT_TRUE(QDir(ModelPathToQString(images.Path())).mkdir("sub"));
+    ASSERT_TRUE(picture.save(ModelPathToQString(images.Path() + "/sub/photo2.JPG"), "JPEG"));
     images.Write("secret.jpg", "not an image");
     binding.info->ImageFolder = images.Path();
     binding.info->SetImageLinkField(2, "Photo");
@@ -341,7 +341,7 @@ TEST(PutinBinding, ALinkedPicturePaddedToGigabytesReadsOnlyWhatItsHeaderNeeds)
     TCSVFolder images;
     QImage dot(1, 1, QImage::Format_RGB32);
     dot.fill(Qt::blue);
-    const QString path = SjisPathToQString(images.Path() + "/big.bmp");
+    const QString path = ModelPathToQString(images.Path() + "/big.bmp");
     ASSERT_TRUE(dot.save(path, "BMP"));
     ASSERT_TRUE(QFile(path).resize(qint64{4} << 30));
     binding.info->ImageFolder = images.Path();

@@ -22,7 +22,7 @@ TEST(TextDatabase, TablesAreTheTextAndCSVFiles)
     TCSVFolder folder;
     for (const char* name : {"a.csv", "B.TXT", "c.Csv", "d.dat", "e", "f.csv.bak"})
         folder.Write(name, "A\n1\n");
-    QDir(SjisPathToQString(folder.Path())).mkdir("g.csv");
+    QDir(ModelPathToQString(folder.Path())).mkdir("g.csv");
     TTextDatabase database;
     database.SetDBPath(folder.Path());
     database.Open();

@@ -162,6 +162,13 @@ TEST_F(FullDictionaryTest, AddressesToCodes)
         {"北海道札幌市北区北十六条西５丁目", "", ""}, // two codes for one town area
         {"北海道札幌市北区", "", "0010000"},
         {"大阪府大阪市北区梅田１丁目", "", "5300001"},
+        // town names with kanji numerals, as the dictionary writes them
+        {"岩手県花巻市十二丁目", "", "0250022"},
+        {"岩手県花巻市東十二丁目５", "", "0250015"},
+        {"埼玉県八潮市二丁目", "", "3400811"},
+        // 北一条西 has 0600001 (1-19丁目) and 0640821 (20-28丁目); the package gives no block ranges
+        {"北海道札幌市中央区北一条西", "", ""},
+        {"北海道札幌市中央区北一条西2丁目", "", ""},
     };
     for (const TBarcodeRow& row : rows)
         EXPECT_EQ(dictionary.FindZipCode(Sjis(row.address), Sjis(row.zip)), row.data) << row.address << " / " << row.zip;

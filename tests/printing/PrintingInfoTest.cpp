@@ -6,6 +6,7 @@
 #include "document/SheetTestSupport.h"
 #include "foundation/BinaryRecords.h"
 #include "printing/PrintingInfo.h"
+#include "support/SystemNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -262,6 +263,36 @@ TEST_F(PrintingInfoTest, TheSideFileIsNamedFromTheDesignsFileNameOnly)
     WriteFileBytes(PathOf("v1.PMI"), {1, 2, 3});
     TPrintingInfo().SaveToFile(PathOf("v1.2/design"));
     EXPECT_EQ(FileBytes(PathOf("v1.PMI")), (Bytes{1, 2, 3}));
+}
+
+// The side file sits beside a design of any name, is found by a fresh read and goes when the
+// settings are no longer used.
+TEST_F(PrintingInfoTest, TheSideFileOfADesignOfAnyNameIsFoundAgainAndRemoved)
+{
+    const auto saved = Everything();
+    const Bytes file = FileOf(*saved);
+    const QByteArray fileBytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    for (const TSystemName& name : SystemNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        const QByteArray folder = QFile::encodeName(files.path()) + "/" + name.Bytes;
+        ASSERT_TRUE(MakeNativeFolder(folder));
+        const AnsiString design = ModelPathOf(folder + "/" + name.Bytes + ".PMD");
+        const QByteArray side = folder + "/" + name.Bytes + ".PMI";
+        if (name.QtReaches()) {
+            saved->SaveToFile(design);
+            EXPECT_EQ(ReadNativeFile(side), fileBytes) << "saved beside the design under its name";
+        } else {
+            // Saved files are written through Qt, which cannot name this one.
+            ASSERT_TRUE(WriteNativeFile(side, ViewOf(fileBytes)));
+        }
+        TPrintingInfo reopened;
+        reopened.LoadFromFile(design);
+        EXPECT_TRUE(reopened.Used);
+        EXPECT_EQ(RecordOf(reopened), RecordOf(*saved));
+        TPrintingInfo().SaveToFile(design);
+        EXPECT_FALSE(NativeFileExists(side)) << "settings no longer used leave no side file";
+    }
+    EXPECT_TRUE(messages->Shown.empty());
 }
 
 // A save that fails half-way leaves the side file as it was and tells the user.

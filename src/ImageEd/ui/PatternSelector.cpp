@@ -6,6 +6,7 @@
 #include "foundation/ui/MyScrollBar.h"
 #include "images/ImageResize.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -65,7 +66,7 @@ TPatternSelector::TPatternSelector(QWidget* parent) : QWidget(parent)
 QImage TPatternSelector::LoadPicture(const QString& path)
 {
     const std::shared_ptr<I_Illust> illust = NewIllust();
-    illust->LoadFromFile(QStringToSjis(path));
+    illust->LoadFromFile(PathToModel(path));
     const int32_t w = illust->GetWidth(), h = illust->GetHeight();
     return DrawIllustOnWhite(*illust, w, h, {0, 0, w, h});
 }

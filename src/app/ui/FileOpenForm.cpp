@@ -538,6 +538,7 @@ void TFileOpenForm::UpdateView()
         m_treeScroll->setValue(std::max(m_selected, 0) / CellCount);
         m_treeScroll->setVisible(count > CellCount);
         DrawCells();
+        KeepSelectionShown();
         break;
     }
     case TPage::Large: {
@@ -546,6 +547,7 @@ void TFileOpenForm::UpdateView()
         m_oneScroll->setValue(std::max(m_selected, 0));
         m_oneScroll->setVisible(count >= 1);
         DrawCell(*m_onePanel, m_selected);
+        KeepSelectionShown();
         m_onePanel->SetSelected(m_selected >= 0);
         break;
     }
@@ -584,11 +586,29 @@ void TFileOpenForm::DrawCell(TFileCell& cell, int file)
         picture = RenderSheetThumbnail(*sheet, cell.width(), cell.height() - TFileCell::PictureReserve);
     }
     if (!picture) {
+        info.Unreadable = true;
         cell.hide();
         return;
     }
     cell.SetFile(BaseNameOf(info.Path), picture->Image());
     cell.show();
+}
+
+// The pages with pictures hide a file that cannot be read: the selection moves to the first
+// file the thumbnail page shows, or to none, so that the details and 開く never name a file
+// the user cannot see.
+void TFileOpenForm::KeepSelectionShown()
+{
+    if (m_selected < 0 || !m_files[static_cast<size_t>(m_selected)].Unreadable)
+        return;
+    m_selected = -1;
+    if (m_notebook->currentIndex() != static_cast<int>(TPage::Thumbnails))
+        return;
+    for (int i = 0; i < CellCount && m_selected < 0; ++i)
+        if (m_cells[i]->HasPicture())
+            m_selected = m_treeScroll->value() * CellCount + i;
+    for (int i = 0; i < CellCount; ++i)
+        m_cells[i]->SetSelected(m_treeScroll->value() * CellCount + i == m_selected);
 }
 
 void TFileOpenForm::ReadInfoWhenNeeded(int index)

@@ -90,6 +90,7 @@ private:
     void UpdateView();
     void DrawCells();
     void DrawCell(TFileCell& cell, int file);
+    void KeepSelectionShown();
     void UpdateButtons();
     void UpdateInfo();
     void CellClicked(int cell);

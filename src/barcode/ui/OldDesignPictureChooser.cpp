@@ -1,8 +1,8 @@
 #include "barcode/ui/OldDesignPictureChooser.h"
 
 #include "barcode/OldDesignFormat.h"
-#include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
+#include "platform/ModelPath.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,14 +25,15 @@ QString PictureFilter()
 
 bool ChooseOldDesignPicture(AnsiString& path, QWidget* parent)
 {
-    const QString start = path.empty() ? QString() : QFileInfo(SjisToQString(path)).absolutePath();
+    const QString start = path.empty() ? QString() : QFileInfo(ModelPathToDisplay(path)).absolutePath();
     QFileDialog dialog(parent, QStringLiteral("開く"), start, PictureFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return ToModelPath(dialog.selectedFiles().constFirst(), path);
+    path = PathToModel(dialog.selectedFiles().constFirst());
+    return true;
 }
 
 void InstallOldDesignPictureChooser()

@@ -26,7 +26,7 @@ std::unique_ptr<TBitmap> RenderSheetThumbnail(TSheetObject& sheet, int width, in
 std::unique_ptr<TBitmap> RenderDesignThumbnail(const AnsiString& path, int width, int height, bool smooth)
 {
     try {
-        std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(path, true);
+        std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheetForPreview(path);
         return sheet ? RenderSheetThumbnail(*sheet, width, height, smooth) : nullptr;
     } catch (const std::exception&) {
         return nullptr;

@@ -1,6 +1,7 @@
 #include "foundation/ui/EnvironDlg.h"
 
 #include "foundation/Environ.h"
+#include "foundation/FileUtils.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ui/BasicForm.h"
@@ -10,6 +11,7 @@
 #include "foundation/ui/FontSizeSelector.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinButton.h"
+#include "platform/MessageService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,8 +148,15 @@ void TEnvironDlg::Browse(int row)
 {
     TDirSelectDlg chooser(this);
     QString path = PathEdit(row)->text();
-    if (chooser.Execute(SjisToQString(DirectoryOfRow(row).Caption), path))
-        ShowPath(PathEdit(row), path);
+    if (!chooser.Execute(SjisToQString(DirectoryOfRow(row).Caption), path))
+        return;
+    // The program copies its data into these folders and saves there.
+    if (!FolderTakesFiles(path) &&
+        AskConfirmation(Sjis("選んだフォルダにはファイルを書き込めません（読み出し専用か、空きがありません）。\r"
+                             "このフォルダを使いますか？"),
+                        TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
+    ShowPath(PathEdit(row), path);
 }
 
 void TEnvironDlg::Reset(int row)

@@ -9,6 +9,7 @@
 #include "document/shape/DrawRectangle.h"
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperList.h"
+#include "platform/ModelPath.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -131,7 +132,7 @@ bool WriteTemplate(const QDir& folder, const TPaperList& papers, const TShippedT
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
     sheet->NewType(paper->Clone(), TSheetLayout{});
     shipped.Build(*sheet->FrontCards().GetItem(0));
-    return sheet->SaveToFile(QStringToSjis(folder.filePath(QString::fromUtf8(shipped.FileName))));
+    return sheet->SaveToFile(PathToModel(folder.filePath(QString::fromUtf8(shipped.FileName))));
 }
 
 } // namespace
@@ -144,7 +145,7 @@ bool WriteTemplates(const QDir& data, const QString& paperFolder)
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     InstallDocumentLibrary();
     TPaperList papers;
-    TPaperCatalogueFile catalogue(QStringToSjis(paperFolder));
+    TPaperCatalogueFile catalogue(PathToModel(paperFolder));
     if (catalogue.Open(papers))
         return false;
     QDir folder(data.filePath(QStringLiteral("Template")));

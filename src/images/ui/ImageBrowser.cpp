@@ -7,6 +7,7 @@
 #include "foundation/ui/ModalDialog.h"
 #include "images/ImageSources.h"
 #include "images/ui/ImageFileListBox.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -217,7 +218,7 @@ void TImageBrowser::Connect()
     connect(HistoryBtn, &QPushButton::clicked, this,
             [this] { HistoryMenu->popup(HistoryBtn->mapToGlobal(QPoint(0, HistoryBtn->height()))); });
     connect(UserFolderBtn, &QPushButton::clicked, this,
-            [this] { ShowFolder(SjisToDisplayText(AppEnviron->GetUserImageFolder())); });
+            [this] { ShowFolder(ModelPathToDisplay(AppEnviron->GetUserImageFolder())); });
     for (QMenu* menu : {LibMenu, MediaMenu, HistoryMenu})
         connect(menu, &QMenu::triggered, this, [this](QAction* action) { ChooseSource(action->data().toInt()); });
     FolderTree->OnChange = [this](TFolderView*) { TreeChanged(); };
@@ -294,7 +295,7 @@ void TImageBrowser::Setup()
     SetPicture(m_picture, false);
     const TStrings& history = AppEnviron->FolderHistorySetting().Items;
     if (!history.empty())
-        ShowFolder(SjisToDisplayText(history.front()));
+        ShowFolder(ModelPathToDisplay(history.front()));
     else
         ShowDetails();
 }
@@ -323,7 +324,7 @@ void TImageBrowser::Finish(TImageBrowserAnswer& answer)
     if (answer.Accepted) {
         if (!m_chosenPath.isEmpty())
             MoveFolderToHistoryHead(AppEnviron->FolderHistorySetting().Items,
-                                    QStringToSjis(QFileInfo(m_chosenPath).absolutePath()));
+                                    PathToModel(QFileInfo(m_chosenPath).absolutePath()));
         answer.Cleared = m_cleared;
         if (!m_cleared) {
             if (m_colour == NoImageColor)

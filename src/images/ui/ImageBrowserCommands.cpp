@@ -16,6 +16,7 @@
 #include "images/ui/ResolutionDlg.h"
 #include "images/ui/ScannerDlg.h"
 #include "platform/Color.h"
+#include "platform/ModelPath.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,7 +31,7 @@ namespace {
 
 QString UserFolder()
 {
-    return QDir::cleanPath(SjisToDisplayText(AppEnviron->GetUserImageFolder()));
+    return QDir::cleanPath(ModelPathToDisplay(AppEnviron->GetUserImageFolder()));
 }
 
 bool IsMetafile(I_Illust& picture)

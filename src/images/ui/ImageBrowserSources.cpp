@@ -8,6 +8,7 @@
 #include "foundation/ui/FolderView.h"
 #include "images/ImageSources.h"
 #include "images/ui/ImageFileListBox.h"
+#include "platform/ModelPath.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,10 +27,10 @@ int TImageBrowser::AddSource(QMenu* menu, const QString& caption, const QString&
 void TImageBrowser::BuildLibraryMenu()
 {
     LibMenu->clear();
-    const QString library = SjisToDisplayText(AppEnviron->PathSettings().GetPath(3));
+    const AnsiString library = AppEnviron->PathSettings().GetPath(3);
     bool generalFailure = false;
-    if (CheckDriveReady(QStringToSjis(library), generalFailure)) {
-        for (const QString& folder : LibraryMenuFolders(library))
+    if (CheckDriveReady(library, generalFailure)) {
+        for (const QString& folder : LibraryMenuFolders(ModelPathToDisplay(library)))
             AddSource(LibMenu, QDir(folder).dirName(), folder);
     }
     if (!LibMenu->isEmpty() && (!m_pictures.isEmpty() || !m_documents.isEmpty()))
@@ -47,7 +48,7 @@ void TImageBrowser::BuildMediaMenu()
     TStrings names;
     TNoFixedDriveList drives(&names);
     for (size_t i = 0; i < names.size() && i < drives.Paths.size(); ++i)
-        AddSource(MediaMenu, SjisToDisplayText(names[i]), SjisToDisplayText(drives.Paths[i]));
+        AddSource(MediaMenu, ModelPathToDisplay(names[i]), ModelPathToDisplay(drives.Paths[i]));
     MediaBtn->setEnabled(!MediaMenu->isEmpty());
 }
 
@@ -56,7 +57,7 @@ void TImageBrowser::BuildHistoryMenu()
     HistoryMenu->clear();
     const TStrings& history = AppEnviron->FolderHistorySetting().Items;
     for (size_t i = 0; i < history.size(); ++i) {
-        const QString folder = SjisToDisplayText(history[i]);
+        const QString folder = ModelPathToDisplay(history[i]);
         AddSource(HistoryMenu, QStringLiteral("%1: %2").arg(i + 1).arg(folder), folder);
     }
     HistoryBtn->setEnabled(!HistoryMenu->isEmpty());
@@ -143,7 +144,7 @@ void TImageBrowser::RowSelected()
     const QString path = rows.front()->data(Qt::UserRole).toString();
     try {
         auto loaded = NewIllust();
-        loaded->LoadFromFile(QStringToSjis(path));
+        loaded->LoadFromFile(PathToModel(path));
         if (loaded->GetWidth() > 0 && loaded->GetHeight() > 0)
             picture = std::move(loaded);
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/ui/InputBox.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,11 @@ QString Quoted(const QString& name)
     return QStringLiteral("「") + name + QStringLiteral("」");
 }
 
+// The texts here name files and folders: the message service shows a name's escapes as the
+// name itself.
 AnsiString S(const QString& text)
 {
-    return QStringToSjis(text);
+    return PathToModel(text);
 }
 
 // Asks for a file name under the title until a plain one is typed; false on cancel.
@@ -82,13 +85,13 @@ TRegistrationTexts BrowserRegistrationTexts()
 
 bool IsPlainFileName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || !IsSjisRepresentable(name))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
         if (c.unicode() < 0x20)
             return false;
     }
-    return !HasInvalidFileNameChar(QStringToSjis(name));
+    return !HasInvalidFileNameChar(PathToModel(name));
 }
 
 TFileActionResult RegisterImageFile(const QString& source, const QString& folder, const TRegistrationTexts& texts,

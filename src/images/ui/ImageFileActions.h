@@ -25,7 +25,7 @@ TRegistrationTexts BrowserRegistrationTexts();
 enum class TFileActionResult { Done, Cancelled, Failed };
 
 // A typed name that can be a file's name in a folder: not empty, no "." or "..", none of the
-// characters a file name cannot hold, and a Shift-JIS form.
+// characters a file name cannot hold.
 bool IsPlainFileName(const QString& name);
 
 // Copies the file into the folder under its own name. When that name is taken it asks

@@ -8,8 +8,10 @@
 #include "images/ThumbPixels.h"
 #include "images/ui/ThumbDrawGrid.h"
 #include "images/ui/ThumbnailMaking.h"
+#include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/FontFamilies.h"
+#include "platform/ModelPath.h"
 
 #include <QPainter>
 
@@ -22,17 +24,17 @@ constexpr TColor FileCaption = 0x303030;
 constexpr TColor DisabledCaption = 0xC0C0C0;
 constexpr long double ScreenDpi = 96;
 
-// A caption of a name the model's text cannot hold: each such character shows as "・".
-AnsiString CaptionText(const QString& name)
+// A name without a Shift-JIS form is laid out by Qt in the caption's place and colour: the
+// program's own text drawing cannot hold it.
+void DrawNameByQt(QPainter& painter, const QString& name, const TCharDrawing& caption, const TRect& area)
 {
-    if (IsSjisRepresentable(name))
-        return QStringToSjis(name);
-    QString shown;
-    for (const uint codePoint : name.toUcs4()) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1);
-        shown += IsSjisRepresentable(character) ? character : QStringLiteral("・");
-    }
-    return QStringToSjis(shown);
+    const int horizontal = caption.CharShift == csLeft ? Qt::AlignLeft : Qt::AlignHCenter;
+    const int vertical = caption.CharVShift == csMiddle ? Qt::AlignVCenter : Qt::AlignBottom;
+    painter.save();
+    painter.setPen(ColorToQColor(caption.FontColor));
+    painter.drawText(QRect(area.Left, area.Top, area.Width(), area.Height()),
+                     horizontal | vertical | (caption.WrapMode ? Qt::TextWrapAnywhere : 0), name);
+    painter.restore();
 }
 
 } // namespace
@@ -149,6 +151,12 @@ void TImageGridSelector::DrawCaption(QPainter& painter, const TThumbValue& value
     caption.CharShift = line ? csLeft : csCenter;
     caption.CharVShift = m_zoom == 0 ? csMiddle : csBottom;
     caption.WrapMode = !line;
-    caption.Lines = {CaptionText(value.DisplayName)};
+    const AnsiString name = PathToModel(value.DisplayName);
+    if (!IsPlainSjisPath(name)) {
+        painter.setFont(font());
+        DrawNameByQt(painter, value.DisplayName, caption, area);
+        return;
+    }
+    caption.Lines = {name};
     caption.Draw({double(ScreenDpi), double(ScreenDpi)}, painter, area, area);
 }

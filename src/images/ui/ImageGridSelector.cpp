@@ -355,13 +355,13 @@ void TImageGridSelector::GoUp()
 
 QString TImageGridSelector::UserImageFolder() const
 {
-    return AppEnviron ? QDir::cleanPath(SjisToDisplayText(AppEnviron->GetUserImageFolder())) : QString();
+    return AppEnviron ? QDir::cleanPath(ModelPathToDisplay(AppEnviron->GetUserImageFolder())) : QString();
 }
 
 void TImageGridSelector::MoveTo(int tag)
 {
     if (tag == 0)
-        OpenFolder(SjisToDisplayText(GetSpecialFolder(TSpecialFolder::Pictures)));
+        OpenFolder(ModelPathToDisplay(GetSpecialFolder(TSpecialFolder::Pictures)));
     else
         OpenFolder(UserImageFolder());
 }

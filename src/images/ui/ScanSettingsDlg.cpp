@@ -16,6 +16,19 @@
 
 const char* const TScanSettingsDlg::AreaOptionNames[4] = {"tl-x", "tl-y", "br-x", "br-y"};
 
+QString ScanModeCaption(const QString& mode)
+{
+    static const struct {
+        const char* Mode;
+        const char* Caption;
+    } captions[] = {{"Color", "カラー"},           {"Gray", "グレースケール"},  {"Lineart", "白黒（2値）"},
+                    {"Binary", "白黒（2値）"},     {"Halftone", "ハーフトーン"}};
+    for (const auto& c : captions)
+        if (mode.compare(QLatin1String(c.Mode), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.Caption);
+    return mode;
+}
+
 TScanSettingsDlg::TScanSettingsDlg(TScanDevice& device, QWidget* parent) : QDialog(parent), m_device(device)
 {
     setObjectName(QStringLiteral("ScanSettingsDlg"));
@@ -27,8 +40,10 @@ TScanSettingsDlg::TScanSettingsDlg(TScanDevice& device, QWidget* parent) : QDial
     if (const std::optional<TScanOption> mode = device.Find(QStringLiteral("mode")); mode && mode->Active) {
         ModeCombo = new QComboBox(this);
         ModeCombo->setObjectName(QStringLiteral("ModeCombo"));
-        ModeCombo->addItems(mode->Choices);
-        ModeCombo->setCurrentText(device.GetString(mode->Name));
+        // The scanner's own name of the mode goes with its caption.
+        for (const QString& choice : mode->Choices)
+            ModeCombo->addItem(ScanModeCaption(choice), choice);
+        ModeCombo->setCurrentIndex(std::max(0, ModeCombo->findData(device.GetString(mode->Name))));
         form->addRow(QStringLiteral("読み取りモード"), ModeCombo);
     }
     if (const std::optional<TScanOption> resolution = device.Find(QStringLiteral("resolution")); resolution && resolution->Active) {
@@ -73,7 +88,7 @@ QDoubleSpinBox* TScanSettingsDlg::NumberEdit(const TScanOption& option)
         high = 100000;
     }
     edit->setRange(low, high);
-    edit->setValue(m_device.GetNumber(option.Name));
+    edit->setValue(m_device.GetStartNumber(option));
     edit->setEnabled(option.Settable);
     return edit;
 }
@@ -81,7 +96,7 @@ QDoubleSpinBox* TScanSettingsDlg::NumberEdit(const TScanOption& option)
 void TScanSettingsDlg::Apply()
 {
     if (ModeCombo && ModeCombo->isEnabled())
-        m_device.SetString(QStringLiteral("mode"), ModeCombo->currentText());
+        m_device.SetString(QStringLiteral("mode"), ModeCombo->currentData().toString());
     if (ResolutionEdit && ResolutionEdit->isEnabled())
         m_device.SetNumber(QStringLiteral("resolution"), ResolutionEdit->value());
     for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,10 @@ class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
 
+// The caption of a scan mode the scanner names (SANE's "Color", "Gray", "Lineart", ...); a
+// mode the program does not know keeps the scanner's name.
+QString ScanModeCaption(const QString& mode);
+
 class TScanSettingsDlg : public QDialog {
 public:
     explicit TScanSettingsDlg(TScanDevice& device, QWidget* parent = nullptr);

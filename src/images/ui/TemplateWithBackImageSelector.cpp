@@ -12,6 +12,7 @@
 #include "images/ui/ImageGridSelector.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -27,10 +28,10 @@ namespace {
 // The design file, or none when it cannot be opened; nothing is shown.
 std::unique_ptr<TSheetObject> LoadSheetQuietly(const QString& path)
 {
-    if (path.isEmpty() || !IsSjisRepresentable(path))
+    if (path.isEmpty())
         return nullptr;
     try {
-        return SheetManager().OpenSheet(QStringToSjis(path), true);
+        return SheetManager().OpenSheetForPreview(PathToModel(path));
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -74,7 +75,7 @@ QWidget* TTemplateWithBackImageSelector::BuildTemplatePage()
     column->setContentsMargins(2, 2, 2, 2);
     TThumbGridSpec spec;
     spec.Kind = TThumbGridKind::Templates;
-    spec.Folder = AppEnviron ? SjisToDisplayText(AppEnviron->PathSettings().GetPath(2)) : QString();
+    spec.Folder = AppEnviron ? ModelPathToDisplay(AppEnviron->PathSettings().GetPath(2)) : QString();
     spec.Name = QStringLiteral("Template");
     m_templates = new TImageGridSelector(spec, [this](I_ThumbnailGrid& grid) { ApplyChosen(grid); }, page);
     column->addWidget(m_templates, 1);
@@ -113,7 +114,7 @@ QWidget* TTemplateWithBackImageSelector::BuildBackgroundPage()
     m_centerButton->setChecked(true);
     TThumbGridSpec spec;
     spec.Kind = TThumbGridKind::Images;
-    spec.Folder = SjisToDisplayText(PathCombine(UserDataRoot(), Sjis("Parts/背景")));
+    spec.Folder = ModelPathToDisplay(PathCombine(UserDataRoot(), Sjis("Parts/背景")));
     spec.Name = QStringLiteral("BackImage");
     m_backgrounds = new TImageGridSelector(spec, [this](I_ThumbnailGrid& grid) { ApplyChosen(grid); }, page);
     column->addWidget(m_backgrounds, 1);
@@ -276,7 +277,7 @@ public:
             QPointer<TImageGridSelector> grid = m_chooser->TemplateSelector();
             state->Hooks().TemplateFolderChanged = [grid](const AnsiString& folder) {
                 if (grid)
-                    grid->SetFolder(SjisToDisplayText(folder));
+                    grid->SetFolder(ModelPathToDisplay(folder));
             };
         }
     }

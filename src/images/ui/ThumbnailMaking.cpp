@@ -5,6 +5,7 @@
 #include "images/ScaledPicture.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -44,9 +45,9 @@ QImage FittedCopy(const QImage& image, int side)
 void MakeDesignThumbnailOf(TThumbValue& value, int side)
 {
     value.DisplayName = QFileInfo(value.Path).completeBaseName();
-    if (!IsSjisRepresentable(value.Path) || side <= 0)
+    if (side <= 0)
         return;
-    const std::unique_ptr<TBitmap> face = RenderDesignThumbnail(QStringToSjis(value.Path), 800, 800);
+    const std::unique_ptr<TBitmap> face = RenderDesignThumbnail(PathToModel(value.Path), 800, 800);
     if (face)
         value.Thumbnail = FittedCopy(face->Image(), side);
 }

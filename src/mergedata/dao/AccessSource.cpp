@@ -383,7 +383,7 @@ void ReadInOwnCodePage(MdbHandle* mdb)
 std::unique_ptr<TDAOSource> OpenAccessDatabase(const AnsiString& path)
 {
     int errorCode = 0;
-    const int fd = OpenRegularFile(SjisPathToQString(path), errorCode);
+    const int fd = OpenRegularFile(ModelPathToNative(path), errorCode);
     if (fd < 0)
         return nullptr;
     // libmdb opens its file by name: it is given the checked one.

@@ -219,7 +219,7 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(const TExcelSheetResult
 std::unique_ptr<TDAOSource> OpenExcelWorkbook(const AnsiString& path, int& biffVersion)
 {
     TMappedFile file;
-    if (!file.Open(SjisPathToQString(path)))
+    if (!file.Open(ModelPathToNative(path)))
         throw EDatabaseError(OpenError(path));
     return ExcelWorkbookOfScan(path, ScanExcelWorkbook(file.Bytes()), biffVersion);
 }

@@ -2,12 +2,25 @@
 
 #include "platform/RegularFile.h"
 
+#include <unistd.h>
+
 bool TMappedFile::Open(const QString& path)
 {
+    return Open(QFile::encodeName(path));
+}
+
+bool TMappedFile::Open(const QByteArray& nativePath)
+{
     int errorCode = 0;
-    m_file = OpenRegularQFile(path, errorCode);
-    if (!m_file)
+    const int fd = OpenRegularFile(nativePath, errorCode);
+    if (fd < 0)
         return false;
+    m_file = std::make_unique<QFile>();
+    if (!m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_file.reset();
+        return false;
+    }
     const qint64 size = m_file->size();
     if (size <= 0)
         return true;

@@ -72,7 +72,7 @@ protected:
 // --- TTableFolderSource
 
 TTableFolderSource::TTableFolderSource(const AnsiString& folder, QString extension)
-    : m_folder(SjisPathToQString(folder)), m_extension(std::move(extension))
+    : m_folder(ModelPathToQString(folder)), m_extension(std::move(extension))
 {
 }
 
@@ -83,9 +83,9 @@ std::vector<std::pair<AnsiString, QString>> TTableFolderSource::ListFiles() cons
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         const int dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot <= 0 || entry.mid(dot).toUpper() != m_extension || !IsSjisRepresentable(entry.left(dot)))
+        if (dot <= 0 || entry.mid(dot).toUpper() != m_extension)
             continue;
-        files.emplace_back(QStringToSjis(entry.left(dot)), folder.filePath(entry));
+        files.emplace_back(PathToModel(entry.left(dot)), folder.filePath(entry));
     }
     return files;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A folder of table files as one database (dBASE, FoxPro, Paradox): every file with the
 // format's extension is a table named by its file name without the extension. Only a listed
-// name opens, so no table reaches outside its folder. A name without a Shift-JIS form is
-// left out: no table could be named by it.
+// name opens, so no table reaches outside its folder. Table names are model paths: a file
+// named beyond Shift-JIS is a table too.
 
 #include "mergedata/dao/DAOSource.h"
 

@@ -39,10 +39,10 @@ bool IsPlainFileName(const AnsiString& name)
 // A folder source names its tables by file name without the extension, in any letter case.
 QString TableFileInFolder(const AnsiString& folder, const AnsiString& table, const QStringList& extensions)
 {
-    const QDir dir(SjisPathToQString(folder));
+    const QDir dir(ModelPathToQString(folder));
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         const int dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && extensions.contains(entry.mid(dot + 1).toLower()) && QStringToSjis(entry.left(dot)) == table)
+        if (dot > 0 && extensions.contains(entry.mid(dot + 1).toLower()) && PathToModel(entry.left(dot)) == table)
             return dir.filePath(entry);
     }
     return QString();
@@ -52,12 +52,12 @@ QString DataFileOf(int kind, const AnsiString& path, const AnsiString& table, co
 {
     switch (kind) {
     case dkText:
-        return IsPlainFileName(table) ? SjisPathToQString(PathCombine(path, table)) : QString();
+        return IsPlainFileName(table) ? ModelPathToQString(PathCombine(path, table)) : QString();
     case dkParadox:
     case dkDBase:
         return IsPlainFileName(table) ? TableFileInFolder(path, table, extensions) : QString();
     default:
-        return SjisPathToQString(path);
+        return ModelPathToQString(path);
     }
 }
 
@@ -80,12 +80,12 @@ AnsiString OpenableDataFile(int kind, const AnsiString& path, const AnsiString& 
     const QFileInfo target(canonical);
     if (canonical.isEmpty() || !target.isFile() || !extensions.contains(target.suffix().toLower()))
         return AnsiString();
-    return QStringToSjis(canonical);
+    return PathToModel(canonical);
 }
 
 bool EditDataFile(const AnsiString& file, const TOpenUrl& openUrl)
 {
-    if (file.empty() || !openUrl(QUrl::fromLocalFile(SjisPathToQString(file)))) {
+    if (file.empty() || !openUrl(QUrl::fromLocalFile(ModelPathToQString(file)))) {
         ShowError(Sjis("編集できません"));
         return false;
     }

@@ -83,7 +83,7 @@ QWidget* SplitterChild(QSplitter& splitter, QWidget* panel)
 
 AnsiString BaseNameOf(const AnsiString& path)
 {
-    return QStringToSjis(QFileInfo(SjisPathToQString(path)).completeBaseName());
+    return PathToModel(QFileInfo(ModelPathToQString(path)).completeBaseName());
 }
 
 } // namespace
@@ -340,7 +340,7 @@ void TDataGridManager::RefreshGrid(bool reset)
     if (m_model->Source())
         RestorePosition(reset);
     ShowSource(*binding);
-    m_imageSelector->SetFolder(SjisPathToQString(binding->ImageFolder));
+    m_imageSelector->SetFolder(ModelPathToQString(binding->ImageFolder));
     ApplySelection();
     m_grid->viewport()->update();
     UpdateMainWindow();
@@ -426,7 +426,7 @@ void TDataGridManager::ShowSource(const TPutinInfo& binding)
         break;
     }
     m_sourceButton->setVisible(kind == dkExcel || kind == dkAccess || kind == dkText);
-    m_sourceCaption->setText(SjisToDisplayText(caption));
+    m_sourceCaption->setText(ModelPathToDisplay(caption));
 }
 
 // --- records and copies
@@ -558,15 +558,13 @@ void TDataGridManager::LinkImage(const QString& path)
     const int column = ImageLinkColumn(*binding);
     if (column < 0)
         return;
-    const QString relative = QDir(SjisPathToQString(binding->ImageFolder)).relativeFilePath(path);
+    const QString relative = QDir(ModelPathToQString(binding->ImageFolder)).relativeFilePath(path);
     // The labels read only pictures inside the image folder.
     if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative)) {
         ShowError(Sjis("画像ファイルがある場所（フォルダ）の中の画像を選んでください。"));
         return;
     }
-    AnsiString value;
-    if (!ToModelPath(relative, value))
-        return;
+    const AnsiString value = PathToModel(relative);
     m_grid->CloseCellEditor();
     try {
         StoreValue(*sheet, record, column, value);
@@ -595,7 +593,7 @@ void TDataGridManager::SynchroniseImage()
     if (column < 0 || record < 0 || record >= source->RecordCount())
         return;
     const AnsiString file = LinkedImagePath(binding->ImageFolder, source->CellText(record, column));
-    const QFileInfo info(SjisPathToQString(file));
+    const QFileInfo info(ModelPathToQString(file));
     if (!file.empty() && info.isFile())
         m_imageSelector->SelectFile(info.absoluteFilePath());
 }

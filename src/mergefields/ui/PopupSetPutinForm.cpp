@@ -313,14 +313,14 @@ void TPopupSetPutinForm::UpdateControls()
 void TPopupSetPutinForm::UpdateBoundControls(const TPutinInfo& binding)
 {
     if (m_copy.Kind == dkText)
-        m_pathEdit->setText(SjisToDisplayText(PathCombine(m_copy.Path, m_copy.Table)));
+        m_pathEdit->setText(ModelPathToDisplay(PathCombine(m_copy.Path, m_copy.Table)));
     else
-        m_pathEdit->setText(m_copy.Kind == dkDataSheet ? QString() : SjisToDisplayText(m_copy.Path));
+        m_pathEdit->setText(m_copy.Kind == dkDataSheet ? QString() : ModelPathToDisplay(m_copy.Path));
     m_sheetLabel->setText(m_copy.Kind == dkAccess ? QStringLiteral("ﾃｰﾌﾞﾙ名") : QStringLiteral("シート名"));
     if (m_copy.Kind != dkText)
         m_sheetCombo->setCurrentIndex(m_sheetCombo->findText(SjisToDisplayText(m_copy.Table)));
     SelectField(*m_countCombo, binding.QuantityField);
-    m_imageFolderEdit->setText(SjisToDisplayText(m_copy.ImageFolder));
+    m_imageFolderEdit->setText(ModelPathToDisplay(m_copy.ImageFolder));
     for (size_t i = 0; i < 3; ++i)
         SelectField(*m_imageCombos[i], m_copy.ImageLinkFields[i]);
     for (QWidget* w : std::initializer_list<QWidget*>{m_countLabel, m_countCombo, m_imageFieldsLabel, m_imageLabels[0],
@@ -425,11 +425,11 @@ void TPopupSetPutinForm::BrowseFile()
 {
     QString start;
     if (m_copy.Path.empty())
-        start = SjisToQString(GetMyDocumentsFolder()) + QLatin1Char('/');
+        start = ModelPathToQString(GetMyDocumentsFolder()) + QLatin1Char('/');
     else if (m_copy.Kind == dkText)
-        start = SjisPathToQString(PathCombine(m_copy.Path, m_copy.Table));
+        start = ModelPathToQString(PathCombine(m_copy.Path, m_copy.Table));
     else
-        start = SjisPathToQString(m_copy.Path);
+        start = ModelPathToQString(m_copy.Path);
     QFileDialog dialog(this, QString(), start, PutinKindFileFilter(m_copy.Kind));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -438,14 +438,11 @@ void TPopupSetPutinForm::BrowseFile()
     if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());
-    AnsiString path, name;
-    if (!ToModelPath(chosen.absoluteFilePath(), path) || !ToModelPath(chosen.fileName(), name))
-        return;
     if (m_copy.Kind == dkText) {
-        m_copy.Path = QStringToSjis(chosen.absolutePath());
-        m_copy.Table = name;
+        m_copy.Path = PathToModel(chosen.absolutePath());
+        m_copy.Table = PathToModel(chosen.fileName());
     } else {
-        m_copy.Path = path;
+        m_copy.Path = PathToModel(chosen.absoluteFilePath());
         m_copy.Table.clear();
     }
     ApplyWorkingCopy();
@@ -461,18 +458,16 @@ void TPopupSetPutinForm::PathEdited()
 {
     if (m_updating || m_copy.Kind == dkDataSheet)
         return;
-    AnsiString text;
-    if (!ToModelPath(m_pathEdit->text(), text))
-        return;
     const AnsiString current = m_copy.Kind == dkText ? PathCombine(m_copy.Path, m_copy.Table) : m_copy.Path;
-    if (text == current)
+    // Compared as shown: a name Qt cannot spell shows with U+FFFD, and left so it stays the name it was.
+    if (m_pathEdit->text() == ModelPathToDisplay(current))
         return;
     if (m_copy.Kind == dkText) {
         const QFileInfo file(m_pathEdit->text());
-        m_copy.Path = QStringToSjis(file.absolutePath());
-        m_copy.Table = QStringToSjis(file.fileName());
+        m_copy.Path = PathToModel(file.absolutePath());
+        m_copy.Table = PathToModel(file.fileName());
     } else {
-        m_copy.Path = text;
+        m_copy.Path = PathToModel(m_pathEdit->text());
     }
     MarkModified();
     ApplyAndRefresh();
@@ -516,10 +511,9 @@ void TPopupSetPutinForm::ImageFieldChosen(int slot, int index)
 
 void TPopupSetPutinForm::ImageFolderEdited()
 {
-    AnsiString folder;
-    if (m_updating || !ToModelPath(m_imageFolderEdit->text(), folder) || folder == m_copy.ImageFolder)
+    if (m_updating || m_imageFolderEdit->text() == ModelPathToDisplay(m_copy.ImageFolder))
         return;
-    m_copy.ImageFolder = folder;
+    m_copy.ImageFolder = PathToModel(m_imageFolderEdit->text());
     ApplyAndRefresh();
 }
 
@@ -527,7 +521,7 @@ void TPopupSetPutinForm::BrowseImageFolder()
 {
     TSelectFolderDialog dialog(this);
     dialog.Title = QStringLiteral("画像ファイルがある場所の指定");
-    if (!dialog.Execute() || dialog.FolderPath == SjisToQString(m_copy.ImageFolder))
+    if (!dialog.Execute() || dialog.FolderPath == ModelPathToDisplay(m_copy.ImageFolder))
         return;
     m_imageFolderEdit->setText(dialog.FolderPath);
     ImageFolderEdited();

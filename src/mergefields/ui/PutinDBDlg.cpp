@@ -6,6 +6,7 @@
 #include "foundation/ui/NetDirSelectDlg.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -117,7 +118,7 @@ bool TPutinDBDlg::HasFileFilter() const
 void TPutinDBDlg::KindChanged()
 {
     const int kind = Kind();
-    m_pathEdit->setText(kind == dkDataSheet ? QString() : SjisToQString(GetMyDocumentsFolder()));
+    m_pathEdit->setText(kind == dkDataSheet ? QString() : ModelPathToQString(GetMyDocumentsFolder()));
     if (HasFileFilter()) {
         m_pathLabel->setText(kind == dkDataSheet ? QStringLiteral("データシートファイル")
                                                  : QStringLiteral("データベースファイル"));
@@ -162,9 +163,7 @@ void TPutinDBDlg::Chosen(const QString& path)
 
 void TPutinDBDlg::Connect()
 {
-    AnsiString path;
-    if (!ToModelPath(ConnectionPath(Kind(), m_pathEdit->text()), path))
-        return;
+    const AnsiString path = PathToModel(ConnectionPath(Kind(), m_pathEdit->text()));
     Memory().LastPath = m_pathEdit->text();
     try {
         m_database = OpenPutinDatabase(Kind(), path);

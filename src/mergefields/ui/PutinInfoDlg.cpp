@@ -6,6 +6,7 @@
 #include "mergefields/ui/PutinDBDlg.h"
 #include "mergefields/ui/SortEditDlg.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -146,13 +147,13 @@ void TPutinInfoDlg::UpdateControls(bool keepFields)
     const QString link = m_linkCombo->currentText();
     m_updating = true;
     m_kindLabel->setText(QString::fromUtf8(DatabaseInfo(m_database->Kind).NameUtf8));
-    m_pathEdit->setText(SjisToDisplayText(m_database->Path));
+    m_pathEdit->setText(ModelPathToDisplay(m_database->Path));
     const bool connected = Connected();
     for (QComboBox* tables : {m_tableCombo, m_editTableCombo}) {
         tables->clear();
         for (const AnsiString& table : connected ? m_database->TableNames : TStrings())
-            tables->addItem(SjisToDisplayText(table));
-        tables->setCurrentIndex(tables->findText(SjisToDisplayText(m_setting.TableName)));
+            tables->addItem(ModelPathToDisplay(table));
+        tables->setCurrentIndex(tables->findText(ModelPathToDisplay(m_setting.TableName)));
         tables->setEnabled(connected);
     }
     FillFieldCombos();
@@ -226,9 +227,10 @@ void TPutinInfoDlg::PreviewClicked()
 
 void TPutinInfoDlg::EditClicked()
 {
-    const AnsiString table = QStringToSjis(m_editTableCombo->currentText());
-    const AnsiString file = m_database->IsListedTable(table)
-                                ? OpenableDataFile(m_database->Kind, m_database->Path, table)
+    // By its place in the list: a table named after a file is shown as the file's name.
+    const auto index = static_cast<size_t>(m_editTableCombo->currentIndex());
+    const AnsiString file = index < m_database->TableNames.size()
+                                ? OpenableDataFile(m_database->Kind, m_database->Path, m_database->TableNames[index])
                                 : AnsiString();
     CloseQuietly(*m_database);
     EditDataFile(file, OpenUrl);

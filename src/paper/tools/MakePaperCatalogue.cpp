@@ -103,11 +103,10 @@ std::unique_ptr<TPaperType> ParseLine(const QStringList& f)
     }
     paper->Group = QStringToSjis(f[1].trimmed());
     paper->Name = QStringToSjis(f[2].trimmed());
-    paper->DisplayName = paper->Name;
     // The shipped papers have no maker's product numbers: their names stand in, so that
     // 品番で検索 finds a paper by any part of the name the list shows.
     paper->ProductNumbers = paper->Name;
-    paper->KindText = Sjis(kind == "free" ? "フリー配置" : kind == "one" ? "単票" : "ラベル用紙");
+    FillShownNames(*paper);
     paper->InfoText = Utf8ToSjis(info);
     paper->Size = TCoordPoint(Length(f[3]), Length(f[4]));
     paper->System = true;

@@ -41,7 +41,7 @@ AnsiString ChooseCatalogueFile(QWidget* parent)
 std::unique_ptr<TFileStream> ReadOtherCatalogue(const AnsiString& path, TPaperList& other)
 {
     TWaitCursorGuard wait;
-    std::unique_ptr<TFileStream> stream = OpenLockedCatalogue(SjisPathToQString(path));
+    std::unique_ptr<TFileStream> stream = OpenLockedCatalogue(ModelPathToQString(path));
     LoadCataloguePapers(*stream, other);
     return stream;
 }
@@ -107,7 +107,7 @@ void TPaperDlgControl::ExportPaperListCsv()
     if (!ConfirmInUserDataFolder(Sjis("全ての用紙情報をテキストファイルに出力します。\r") + folder +
                                  Sjis(" のファイル LABELP.CSV に出力されます") + "\r" + Sjis("実行しますか？")))
         return;
-    QDir().mkpath(SjisPathToQString(folder));
+    QDir().mkpath(ModelPathToQString(folder));
     TSafeFileStream file(PathCombine(folder, "LABELP.CSV"));
     WritePaperListCsv(m_catalogue, file);
     file.Commit();

@@ -203,7 +203,7 @@ void TPaperDlgControl::Setup(const TPaperType* designPaper, const TSheetLayout& 
 void TPaperDlgControl::OpenCatalogue()
 {
     const AnsiString folder = PaperDataFolder();
-    m_finder.SetPictureFolder(SjisPathToQString(folder));
+    m_finder.SetPictureFolder(ModelPathToQString(folder));
     m_file = std::make_unique<TPaperCatalogueFile>(folder);
     bool created = false;
     {

@@ -49,8 +49,10 @@ void TPaperDlgControl::AppendPaper(std::unique_ptr<TPaperType> paper)
 void TPaperDlgControl::NewCommand()
 {
     std::unique_ptr<TPaperType> paper = NewPaper();
-    if (paper && AddPaperDialog(std::nullopt, m_catalogue, *paper))
-        AppendPaper(std::move(paper));
+    if (!paper || !AddPaperDialog(std::nullopt, m_catalogue, *paper))
+        return;
+    FillShownNames(*paper);
+    AppendPaper(std::move(paper));
 }
 
 void TPaperDlgControl::EditCommand()

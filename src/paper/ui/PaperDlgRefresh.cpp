@@ -7,6 +7,7 @@
 #include "paper/WebLinkManager.h"
 #include "paper/ui/PaperDlgControl.h"
 #include "platform/MessageService.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -24,10 +25,24 @@ AnsiString NoUpdateMessage(int reason)
     }
 }
 
+// Where the server is set: no dialog sets it (none is set at first).
+AnsiString NoServerMessage()
+{
+    return Sjis("用紙情報の配布サーバーが設定されていない（または正しくない）ため、用紙情報を更新できません。\r"
+                "配布サーバーは設定ファイル ") +
+           QStringToSjis(TRegistry::FileName()) +
+           Sjis(" の「Software\\VARNEK\\ペルマロ３\\1.0\\Settings」にある「WebServer」に、"
+                "「https://ホスト名」の形で設定します。");
+}
+
 } // namespace
 
 void TPaperDlgControl::RefreshCatalogue()
 {
+    if (!TWebLinkManager::PaperFolderUrl().isValid()) {
+        ShowInformation(NoServerMessage());
+        return;
+    }
     if (!AskYesNo(Sjis("インターネットに接続して最新の用紙情報を取得します。よろしいですか？"), TMsgIcon::Information))
         return;
     const AnsiString suffix = CatalogueBackupSuffix(m_lastGroupName);

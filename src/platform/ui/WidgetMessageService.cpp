@@ -1,5 +1,7 @@
 #include "platform/ui/WidgetMessageService.h"
 
+#include "platform/ModelPath.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -77,7 +79,8 @@ void WidenForTitle(QMessageBox& box)
 
 TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
 {
-    QString body = SjisToQString(text);
+    // Paths inside a message show as their real names.
+    QString body = ModelPathToDisplay(text);
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(IconOf(icon), QApplication::applicationName(), body, ButtonsOf(buttons), m_parent);
     for (const TButtonCaption& caption : ButtonCaptions)

@@ -6,6 +6,7 @@
 #include "paper/PaperType.h"
 #include "platform/Canvas.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "printing/PrinterControl.h"
 #include "printing/ui/PrintFileChooser.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -373,7 +374,7 @@ bool TOneCardDlg::ExportFile()
     if (!ConfirmReplacingFile(chosen))
         return false;
     try {
-        m_fileModel->Export(QStringToSjis(chosen));
+        m_fileModel->Export(PathToModel(chosen));
     } catch (const Exception& e) {
         ShowError(e.Message());
         return false;
@@ -385,7 +386,7 @@ void TOneCardDlg::PrintFace()
 {
     TPrintingDlgInterface printing;
     if (const auto* sheet = dynamic_cast<const TSheetObject*>(m_face->Owner()))
-        printing.FileTitle = SjisToQString(sheet->GetTitle());
+        printing.FileTitle = ModelPathToDisplay(sheet->GetTitle());
     printing.Execute(std::make_shared<TOneCardPrintDocument>(*m_printerModel));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -28,26 +29,23 @@ QString PrintFileFolder()
     try {
         TRegistry registry;
         if (registry.OpenKey(SettingsKey(), false) && registry.ValueExists(FolderValue)) {
-            const QString folder = SjisToQString(registry.ReadString(FolderValue));
+            const QString folder = ModelPathToQString(registry.ReadString(FolderValue));
             if (QFileInfo(folder).isDir())
                 return folder;
         }
     } catch (const std::exception& e) {
         qCWarning(lcPrintFile, "the print file folder cannot be read: %s", e.what());
     }
-    const QString documents = SjisToQString(GetMyDocumentsFolder());
+    const QString documents = ModelPathToQString(GetMyDocumentsFolder());
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// A folder without a Shift-JIS form is not kept.
 void SetPrintFileFolder(const QString& folder)
 {
-    if (!IsSjisRepresentable(folder))
-        return;
     try {
         TRegistry registry;
         if (registry.OpenKey(SettingsKey(), true))
-            registry.WriteString(FolderValue, QStringToSjis(folder));
+            registry.WriteString(FolderValue, PathToModel(folder));
     } catch (const std::exception& e) {
         qCWarning(lcPrintFile, "the print file folder cannot be kept: %s", e.what());
     }

@@ -7,6 +7,7 @@
 #include "foundation/ui/MySpinEdit.h"
 #include "paper/PaperType.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "platform/Rounding.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
@@ -350,7 +351,7 @@ void TPrintSettingsManager::Preview()
     if (!MergeDataReadable())
         return;
     TPrintingDlgInterface printing;
-    printing.FileTitle = SjisToQString(m_sheet->GetTitle());
+    printing.FileTitle = ModelPathToDisplay(m_sheet->GetTitle());
     // The preview opens where it was last closed, at the zoom it had.
     TEnvPreviewerExt* placement = AppEnviron ? AppEnviron->GetExtension<TEnvPreviewerExt>() : nullptr;
     ShowPreview(std::make_shared<TPrintDocument>(
@@ -376,7 +377,7 @@ bool TPrintSettingsManager::Print()
         return false;
     }
     TPrintingDlgInterface printing;
-    printing.FileTitle = SjisToQString(m_sheet->GetTitle());
+    printing.FileTitle = ModelPathToDisplay(m_sheet->GetTitle());
     printing.Execute(std::make_shared<TPrintDocument>(
         TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}));
     return true;

@@ -207,6 +207,40 @@ TEST_F(FileOpenFormTest, CellsShowTheFaceAFrameBlueWhenSelectedAndTheName)
     SaveTestPicture(form.grab().toImage(), QStringLiteral("file-open-form-cells"));
 }
 
+TEST_F(FileOpenFormTest, TheSelectionIsAlwaysAFileThePageShows)
+{
+    const QString folder = Folder(QStringLiteral("見本"));
+    QFile broken(folder + QStringLiteral("/a_壊れた.PMD"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a design");
+    broken.close();
+    SaveDesign(folder + QStringLiteral("/b_見本.PMD"));
+    for (const TFileOpenMode mode : {TFileOpenMode::Open, TFileOpenMode::Save}) {
+        TFileOpenForm form(mode, {}, nullptr);
+        ShowIn(form, folder);
+        ASSERT_EQ(form.Files().size(), 2u);
+        EXPECT_FALSE(Child<QWidget>(form, "TreePanel0")->isVisible());
+        EXPECT_EQ(form.SelectedIndex(), 1) << "the first file shown, not the hidden one";
+        EXPECT_EQ(Text(form, "FileNameLabel"), QStringLiteral("b_見本"));
+        if (mode == TFileOpenMode::Open) {
+            Child<QPushButton>(form, "OpenBtn")->click();
+            EXPECT_EQ(SjisToQString(form.ResultPath()), folder + QStringLiteral("/b_見本.PMD"));
+        }
+    }
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    ShowIn(form, folder);
+    form.ShowPage(TFileOpenForm::TPage::Large);
+    Child<QScrollBar>(form, "ScrollBarOne")->setValue(0);
+    EXPECT_FALSE(Child<QWidget>(form, "OnePanel")->isVisible());
+    EXPECT_EQ(form.SelectedIndex(), -1) << "the large view of a file it cannot show selects nothing";
+    EXPECT_TRUE(Text(form, "FileNameLabel").isEmpty());
+    EXPECT_FALSE(Child<QPushButton>(form, "OpenBtn")->isEnabled());
+    form.ShowPage(TFileOpenForm::TPage::List);
+    form.SelectFile(0);
+    EXPECT_EQ(Text(form, "FileNameLabel"), QStringLiteral("a_壊れた")) << "the list shows every name";
+    EXPECT_TRUE(Child<QPushButton>(form, "OpenBtn")->isEnabled());
+}
+
 TEST_F(FileOpenFormTest, TheDetailsTellThePaperItsSizeAndItsLabels)
 {
     const struct {

@@ -8,8 +8,10 @@
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "support/OldDesignWriter.h"
+#include "support/SystemNames.h"
 #include "support/WidgetFitSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -88,6 +90,37 @@ TEST_F(OldDesignPictureChooserTest, YesOpensTheDialogAndTheImportReadsTheChosenP
     auto* image = dynamic_cast<TDrawIllust*>(objects[0]);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Illust().ImageSize(), (TPoint{5, 2}));
+}
+
+// A design and a picture of any name Qt's dialog can name, in a folder of any such name.
+TEST_F(OldDesignPictureChooserTest, ADesignAndAPictureOfAnyNameAreOpenedAndRead)
+{
+    InstallOldDesignPictureChooser();
+    QImage picture(3, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        const QString folder = dir.filePath(name.Text());
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + name.Text() + QStringLiteral(".bmp"), "BMP"));
+        const QString design = folder + QLatin1Char('/') + name.Text() + QStringLiteral(".txt");
+        QFile file(design);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(OldDesignBytes(OldHeader() + OldGridPaper("1", "1") + OldOptionBody() +
+                                                            OldImage("C:\\labels\\logo.bmp") + TOldLines{"END"})));
+        file.close();
+        folders.clear();
+        AnswerWith(name.Text() + QStringLiteral(".bmp"));
+        messages->Answers = {TMsgResult::Yes};
+        auto sheet = SheetManager().NewSheet();
+        ImportOldDesign(*sheet, PathToModel(design));
+        EXPECT_EQ(folders, QStringList{folder}) << "it opens in the design's folder";
+        const TDrawObjList& objects = sheet->FrontCards().GetItem(0)->Objects;
+        ASSERT_EQ(objects.Count(), 1);
+        auto* image = dynamic_cast<TDrawIllust*>(objects[0]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Illust().ImageSize(), (TPoint{3, 4}));
+    }
 }
 
 TEST_F(OldDesignPictureChooserTest, CancellingTheDialogChoosesNothing)

@@ -4,6 +4,7 @@
 
 #include "ControlTestSupport.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
@@ -260,4 +261,47 @@ TEST_F(EnvironDlgTest, BrowseOpensTheFolderChooserOnTheRowsText)
     EXPECT_EQ(shown[0].caption, QStringLiteral("画像ライブラリの選択"));
     EXPECT_EQ(shown[0].start, library);
     EXPECT_EQ(shown[1].start, library + "/季節");
+}
+
+TEST_F(EnvironDlgTest, AChosenFolderThatTakesNoFilesIsNamedAndKeptOnlyWhenWanted)
+{
+    const QString writable = home.Path() + QStringLiteral("/画像〜josé");
+    ASSERT_TRUE(QDir().mkpath(writable));
+    // Nobody creates files in /proc, not even the superuser.
+    const QString readOnly = QStringLiteral("/proc");
+    ASSERT_FALSE(FolderTakesFiles(readOnly));
+    ASSERT_TRUE(FolderTakesFiles(writable));
+    const struct {
+        QString Chosen;
+        std::vector<TMsgResult> Answers;
+        size_t Questions;
+        bool Taken;
+    } rows[] = {
+        {writable, {}, 0, true},
+        {readOnly, {TMsgResult::No}, 1, false},
+        {readOnly, {TMsgResult::Yes}, 1, true},
+    };
+    for (const auto& row : rows) {
+        boxes.Service().Shown.clear();
+        boxes.Service().Answers = row.Answers;
+        SetModalHandler([&](QDialog& dialog) {
+            if (auto* chooser = dynamic_cast<TDirSelectDlg*>(&dialog)) {
+                chooser->DirEdit()->setText(row.Chosen);
+                chooser->OkButton()->click();
+                return;
+            }
+            auto& form = dynamic_cast<TEnvironDlg&>(dialog);
+            form.PathEdit(1)->setText(home.Path());
+            form.RefButton(1)->click();
+            EXPECT_EQ(form.PathEdit(1)->text(), row.Taken ? row.Chosen : home.Path()) << row.Chosen.toStdString();
+            form.CancelButton()->click();
+        });
+        ShowEnvironDialog(settings, hooks);
+        ASSERT_EQ(boxes.Texts().size(), row.Questions) << row.Chosen.toStdString();
+        if (row.Questions)
+            EXPECT_EQ(boxes.Texts()[0], "選んだフォルダにはファイルを書き込めません（読み出し専用か、空きがありません）。\r"
+                                        "このフォルダを使いますか？");
+    }
+    EXPECT_TRUE(QDir(writable).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the check leaves nothing behind";
 }

@@ -19,6 +19,7 @@
 #include "paper/PaperBackImageChooser.h"
 #include "platform/MessageService.h"
 #include "support/PixelSupport.h"
+#include "support/SystemNames.h"
 #include "support/WidgetFitSupport.h"
 
 #include "foundation/ui/BasicForm.h"
@@ -393,6 +394,51 @@ TEST_F(ImageBrowserTest, TheLibraryMenuFollowsItsLocator)
         b.ChooseSource(b.LibMenu->actions()[0]->data().toInt());
         EXPECT_EQ(b.ShownFolder(), QDir(library.path()).filePath(Q("data/動物")));
     });
+}
+
+// An image library, its data folder, its category and a picture, each of any name Qt can
+// spell: the menu shows the category's name, the picture is taken and its folder is kept in
+// the history for the next time.
+TEST_F(ImageBrowserTest, ALibraryItsFoldersAndAPictureOfAnyNameAreListedTakenAndKept)
+{
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        QTemporaryDir base;
+        const QString library = QDir(base.path()).filePath(name.Text());
+        const QString category = library + QLatin1Char('/') + name.Text() + QLatin1Char('/') + name.Text();
+        ASSERT_TRUE(QDir().mkpath(category));
+        // The locator is Shift-JIS text naming the data folder as the model does.
+        const AnsiString locator = "DataPathName=" + PathToModel(name.Text()) + "\r\n";
+        WriteFile(QDir(library).filePath("rmdat"), std::vector<uint8_t>(locator.begin(), locator.end()));
+        const QString picture = name.Text() + QStringLiteral(".jpg");
+        WriteFile(QDir(category).filePath(picture), fixtures::Jpeg(fixtures::Pattern(16, 12)));
+        AppEnviron->PathSettings().SetPath(3, PathToModel(library));
+        AppEnviron->FolderHistorySetting().Items.clear();
+        const TImageBrowserAnswer answer = Run([&](TImageBrowser& b) {
+            QStringList entries;
+            for (QAction* action : b.LibMenu->actions())
+                entries << action->text();
+            ASSERT_TRUE(entries.contains(name.Text())) << entries.join(QLatin1Char(' ')).toStdString();
+            b.ChooseSource(b.LibMenu->actions()[entries.indexOf(name.Text())]->data().toInt());
+            EXPECT_EQ(b.ShownFolder(), category);
+            Fill(b);
+            ASSERT_EQ(b.ImageList->count(), 1);
+            EXPECT_EQ(b.ImageList->item(0)->text(), picture);
+            b.SelectRow(0);
+            b.OKBtn->click();
+        });
+        ASSERT_TRUE(answer.Accepted);
+        ASSERT_NE(answer.Picture, nullptr);
+        EXPECT_EQ(answer.Picture->GetWidth(), 16);
+        const TStrings& history = AppEnviron->FolderHistorySetting().Items;
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(history.front(), PathToModel(category));
+        Run([&](TImageBrowser& b) {
+            EXPECT_EQ(b.ShownFolder(), category) << "the first history folder opens";
+            ASSERT_FALSE(b.HistoryMenu->actions().isEmpty());
+            EXPECT_EQ(b.HistoryMenu->actions()[0]->text(), Q("1: ") + category);
+        });
+    }
 }
 
 TEST_F(ImageBrowserTest, TheMediaMenuListsTheRemovableDrives)

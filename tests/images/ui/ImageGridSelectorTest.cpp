@@ -9,6 +9,7 @@
 #include "images/ui/ImageGridSelector.h"
 #include "images/ui/ThumbDrawGrid.h"
 #include "support/PixelSupport.h"
+#include "support/SystemNames.h"
 #include "support/WidgetFitSupport.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace image_folder;
 
@@ -28,12 +30,11 @@ constexpr QRgb DisabledCaption = 0xFFC0C0C0;
 constexpr QRgb ChosenPen = 0xFFBFBFFF;
 constexpr QRgb ChosenBrush = 0xFFEFEFFF;
 
-// How near the captions of the cells come to the colour: the smallest of the largest channel
-// differences over their pixels (the text is smoothed, so its ink only nears its colour).
-int CaptionDistance(const QImage& image, const TImageGridSelector& selector, QRgb colour)
+// The caption area of each listed cell, by the index of its entry.
+std::map<int, QRect> CaptionAreas(const TImageGridSelector& selector)
 {
     const TThumbDrawGrid& grid = *selector.Grid();
-    int nearest = 255;
+    std::map<int, QRect> areas;
     for (int row = 0; row < grid.Layout().Rows(); ++row) {
         for (int col = 0; col < grid.Layout().Cols; ++col) {
             const TRect cell = grid.CellRect(col, row);
@@ -42,13 +43,24 @@ int CaptionDistance(const QImage& image, const TImageGridSelector& selector, QRg
                 continue;
             const bool folder = selector.List().Item(index).Mode == TThumbListMode::Folder;
             const TRect box = ThumbBox(selector.Zoom(), folder, grid.Layout(), cell);
-            const QRect area = ThumbCaptionRect(selector.Zoom(), folder, box, cell).ToQRect() & image.rect();
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    nearest = std::min(nearest, std::max({std::abs(qRed(p) - qRed(colour)), std::abs(qGreen(p) - qGreen(colour)),
-                                                          std::abs(qBlue(p) - qBlue(colour))}));
-                }
+            areas[index] = ThumbCaptionRect(selector.Zoom(), folder, box, cell).ToQRect();
+        }
+    }
+    return areas;
+}
+
+// How near the captions of the cells come to the colour: the smallest of the largest channel
+// differences over their pixels (the text is smoothed, so its ink only nears its colour).
+int CaptionDistance(const QImage& image, const TImageGridSelector& selector, QRgb colour)
+{
+    int nearest = 255;
+    for (const auto& [index, caption] : CaptionAreas(selector)) {
+        const QRect area = caption & image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                nearest = std::min(nearest, std::max({std::abs(qRed(p) - qRed(colour)), std::abs(qGreen(p) - qGreen(colour)),
+                                                      std::abs(qBlue(p) - qBlue(colour))}));
             }
         }
     }
@@ -183,6 +195,31 @@ TEST_F(ImageGridSelectorTest, AFolderOfSubFoldersShowsThemInTheFolderColourAndOp
     s.SetFolder(folder.path());
     EXPECT_EQ(s.StartFolder(), folder.path());
     EXPECT_EQ(s.List().Count(), 5);
+}
+
+// A name without an exact Shift-JIS form is drawn as itself, not with "・" for what Shift-JIS
+// lacks: its caption differs from that of the name so marked.
+TEST_F(ImageGridSelectorTest, ANameBeyondShiftJisIsShownAsItIs)
+{
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        QString marked;
+        for (const char32_t c : name.Text().toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            marked += IsPlainSjisPath(PathToModel(character)) ? character : QStringLiteral("・");
+        }
+        QTemporaryDir parent;
+        const QDir dir(parent.path());
+        ASSERT_TRUE(dir.mkdir(name.Text()) && dir.mkdir(marked));
+        TImageGridSelector& s = Make(TThumbGridKind::Images, parent.path());
+        ASSERT_EQ(s.List().Count(), 2);
+        const QImage picture = GridPicture();
+        const std::map<int, QRect> areas = CaptionAreas(s);
+        ASSERT_EQ(areas.size(), 2u);
+        const QImage captions[2] = {picture.copy(areas.at(0)), picture.copy(areas.at(1))};
+        ASSERT_FALSE(captions[0].isNull() || captions[1].isNull());
+        EXPECT_NE(captions[0], captions[1]);
+    }
 }
 
 TEST_F(ImageGridSelectorTest, SelectFileInAnotherFolderMovesThereWithoutAChoice)

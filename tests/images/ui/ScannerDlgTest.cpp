@@ -14,6 +14,7 @@
 #include "foundation/ui/BasicForm.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <functional>
@@ -59,7 +60,10 @@ TEST_F(ScannerDlgTest, AScanIsShownAndPastedAndTheScannerIsChosenAgain)
             d.SourceSelection->setCurrentIndex(1);
             onSettings = [](TScanSettingsDlg& s) {
                 ASSERT_NE(s.ModeCombo, nullptr);
-                EXPECT_EQ(s.ModeCombo->currentText(), QStringLiteral("Gray"));
+                EXPECT_EQ(s.ModeCombo->currentText(), QStringLiteral("グレースケール"));
+                EXPECT_EQ(s.ModeCombo->currentData().toString(), QStringLiteral("Gray"));
+                ASSERT_NE(s.ResolutionEdit, nullptr);
+                EXPECT_EQ(s.ResolutionEdit->value(), 50.0) << "the scanner's own resolution";
                 EXPECT_TRUE(TextsFit(s));
                 SaveScreenshot(s, QStringLiteral("scan-settings"));
                 s.OKBtn->click();
@@ -125,6 +129,36 @@ TEST_F(ScannerDlgTest, TheProgressShowsWholeAndCancels)
     EXPECT_EQ(cancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
     cancel->click();
     EXPECT_FALSE(progress.Report(60, 100)) << "the scan stops";
+}
+
+TEST_F(ScannerDlgTest, TheSettingsStartFromTheScannersOwnResolutionAndNameTheModesInJapanese)
+{
+    // The backend's configuration without a resolution of its own: the scanner starts at 50.
+    QByteArray config = sane_test::TestConfig();
+    config.replace("resolution 50.0\n", "");
+    sane_test::Write("test.conf", config);
+    double offered = 0;
+    QStringList modes, names;
+    onSettings = [&](TScanSettingsDlg& s) {
+        ASSERT_NE(s.ResolutionEdit, nullptr);
+        offered = s.ResolutionEdit->value();
+        ASSERT_NE(s.ModeCombo, nullptr);
+        for (int i = 0; i < s.ModeCombo->count(); ++i) {
+            modes << s.ModeCombo->itemText(i);
+            names << s.ModeCombo->itemData(i).toString();
+        }
+        s.CancelBtn->click();
+    };
+    onScanner = [&](TScannerDlg& d) {
+        d.ScanBtn->click();
+        d.CancelBtn->click();
+    };
+    EXPECT_EQ(RunScannerDialog(), nullptr);
+    EXPECT_EQ(offered, 50.0);
+    EXPECT_EQ(modes, (QStringList{QStringLiteral("グレースケール"), QStringLiteral("カラー")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Gray"), QStringLiteral("Color")}));
+    EXPECT_EQ(ScanModeCaption(QStringLiteral("Lineart")), QStringLiteral("白黒（2値）"));
+    EXPECT_EQ(ScanModeCaption(QStringLiteral("Infrared")), QStringLiteral("Infrared")) << "one the program does not know";
 }
 
 TEST_F(ScannerDlgTest, WithoutAScannerNoDialogStays)

@@ -6,6 +6,7 @@
 
 #include "mergefields/ui/PutinObjectCommands.h"
 #include "support/PixelSupport.h"
+#include "support/SystemNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -476,6 +477,29 @@ TEST_F(DataGridManagerTest, TheDataFileOpensInItsApplicationAndTheBindingReopens
     EXPECT_TRUE(Binding()->IsOpen());
     EXPECT_EQ(Model().rowCount(), 2);
     EXPECT_EQ(grid->CurrentRow(), 1);
+}
+
+// A CSV of any name Qt can spell is bound, named in the caption as it is, and opened for
+// editing by its own name.
+TEST_F(DataGridManagerTest, ACSVOfAnyNameIsShownByItsNameAndOpensForEditing)
+{
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        const QString file = name.Text() + QStringLiteral(".csv");
+        WriteCsv(file.toStdString(), CopiesCsv({"1", "1"}));
+        BindCsv(PathToModel(file));
+        ShowGrid();
+        EXPECT_EQ(grid->SourceCaption()->text(), file);
+        std::vector<QUrl> opened;
+        grid->OpenUrl = [&opened](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        grid->SourceButton()->click();
+        ASSERT_EQ(opened.size(), 1u) << ShownTexts();
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(QFileInfo(csvFolder.filePath(file)).canonicalFilePath()));
+        EXPECT_EQ(Model().rowCount(), 2);
+    }
 }
 
 TEST_F(DataGridManagerTest, OnlyAnExistingFileOfTheKindsExtensionIsEverOpened)

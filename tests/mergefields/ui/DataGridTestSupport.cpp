@@ -39,7 +39,7 @@ AnsiString DataGridTest::WriteCsv(const std::string& name, const std::string& by
     QFile file(csvFolder.filePath(QString::fromUtf8(name.c_str())));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return QStringToSjis(file.fileName());
+    return PathToModel(file.fileName());
 }
 
 void DataGridTest::BindCsv(const std::string& name, const AnsiString& quantityField)

@@ -99,7 +99,7 @@ protected:
 
     // A CSV file of the private folder (Shift-JIS bytes as given).
     AnsiString WriteCsv(const std::string& name, const std::string& bytes) const;
-    AnsiString Folder() const { return QStringToSjis(csvFolder.path()); }
+    AnsiString Folder() const { return PathToModel(csvFolder.path()); }
     // Binds the design to the folder's file through the pop-up's apply step.
     void BindCsv(const std::string& name, const AnsiString& quantityField = {});
     void BindDataSheet();

@@ -124,7 +124,7 @@ void SelectItems(QListWidget& list, const QStringList& texts)
 
 QString Canonical(const AnsiString& path)
 {
-    return QFileInfo(SjisPathToQString(path)).canonicalFilePath();
+    return QFileInfo(ModelPathToQString(path)).canonicalFilePath();
 }
 
 // The workbook's sheets 名簿 and 予備, by python3-xlwt.

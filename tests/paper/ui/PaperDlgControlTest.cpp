@@ -421,6 +421,10 @@ TEST_F(PaperDlgControl, NewPaperOpensTheEditorOfTheChosenKind)
     EXPECT_EQ(added.LabelSize, TCoordPoint(6000, 6000));
     EXPECT_EQ(control.View().IndexOf(&added), 4) << "listed at once";
     EXPECT_TRUE(control.IsModified());
+    EXPECT_EQ(control.CurrentPaper(), control.View().Get(0)) << "the first row is chosen after the rebuild";
+    EXPECT_EQ(Choose(*dialog, "new"), &added);
+    EXPECT_EQ(dialog->Controls().InfoValues[0]->text(), QStringLiteral("ラベル用紙"));
+    EXPECT_EQ(dialog->Controls().InfoValues[1]->text(), QStringLiteral("new"));
 
     control.NewCommand(); // free layout, cancelled
     control.NewCommand(); // one label, cancelled

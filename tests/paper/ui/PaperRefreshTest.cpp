@@ -10,6 +10,7 @@
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperTestSupport.h"
 #include "paper/ui/PaperSelectDlg.h"
+#include "platform/Registry.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QDir>
@@ -186,10 +187,17 @@ TEST_F(PaperRefresh, WithoutANewerCatalogueOrAServerNothingIsFetched)
     EXPECT_EQ(Messages().back(), "新しい用紙情報への更新はありません。現在お使いのものが最新です。");
     EXPECT_EQ(Server.CountOf("GET", PaperFolder + "LABELP.PPR"), 0);
 
-    PaperSettings().WebServer.clear();
     const size_t asked = Server.Requests.size();
-    Refresh();
-    EXPECT_EQ(Messages().back(), "サーバーに接続できませんでした。");
+    for (const char* server : {"", "ftp://www.maker.example"}) {
+        PaperSettings().WebServer = server;
+        const size_t shown = Messages().size();
+        Refresh();
+        ASSERT_EQ(Messages().size(), shown + 1) << "no question before: " << server;
+        EXPECT_EQ(Messages().back().rfind("用紙情報の配布サーバーが設定されていない（または正しくない）ため", 0), 0u);
+        EXPECT_NE(Messages().back().find(TRegistry::FileName().toStdString() + " の「Software\\VARNEK\\ペルマロ３\\1.0\\Settings」にある「WebServer」"),
+                  std::string::npos)
+            << Messages().back();
+    }
     EXPECT_EQ(Server.Requests.size(), asked);
 }
 

@@ -3,6 +3,7 @@
 // full width, binding without a design or a printer, and printing with its side file.
 
 #include "../PrintJobTestSupport.h"
+#include "SaveDialogScript.h"
 #include "document/SheetTestSupport.h"
 #include "foundation/EnvironPreviewer.h"
 #include "foundation/LBLEnviron.h"
@@ -11,10 +12,12 @@
 #include "printing/PrintMergeSource.h"
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
+#include "support/SystemNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -382,6 +385,39 @@ TEST_F(PrintSettingsManagerTest, PrintingSavesTheSettingsWithTheirPrinterWhateve
         ASSERT_NE(read.GetPrinter(), nullptr);
         EXPECT_EQ(read.GetPrinter()->DeviceName, "Laser");
         EXPECT_TRUE(read.Used);
+    }
+}
+
+// Printed to a file, a design of any name proposes a PDF of its name; the PDF lands in the
+// folder chosen, whatever its name, the next job starts there, and the side file sits beside
+// the design. Qt's file dialog names files in UTF-8 only.
+TEST_F(PrintSettingsManagerTest, ADesignOfAnyNamePrintsToAPdfFileNamedAfterIt)
+{
+    TempConfigHome settingsHome;
+    TFakePrinter printer = FakePrinter(QStringLiteral("File"));
+    printer.Entry.WritesFile = true;
+    Install({printer});
+    PrintAtDpi(30);
+    QString previousFolder;
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        const QString folder = files.filePath(name.Text());
+        ASSERT_TRUE(QDir().mkdir(folder));
+        auto sheet = GridSheet(1, 1);
+        sheet->FileName = PathToModel(folder + QLatin1Char('/') + name.Text() + QStringLiteral(".lbx"));
+        ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+        messages->Answers = {TMsgResult::Yes};
+        TSaveDialogScript script({folder + QLatin1Char('/') + name.Text()});
+        panel.PrintBtn->click();
+        ASSERT_EQ(script.Shown.size(), 1u) << ShownTexts();
+        EXPECT_EQ(script.Shown[0].Proposed, name.Text() + QStringLiteral(".pdf")) << "named after the design";
+        if (!previousFolder.isEmpty())
+            EXPECT_EQ(script.Shown[0].Folder, previousFolder) << "where the last job went";
+        QFile pdf(folder + QLatin1Char('/') + name.Text() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+        EXPECT_TRUE(NativeFileExists(ModelPathToNative(TPrintingInfo::GetInfoFileName(sheet->FileName))));
+        previousFolder = folder;
     }
 }
 
