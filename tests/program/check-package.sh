@@ -151,9 +151,13 @@ done
 overrides=$work/root/usr/share/lintian/overrides/permaro3
 awk '/^[^#[:space:]]/ && previous !~ /^#/ {print "an override without its reason: " $0; bad = 1}
      {previous = $0} END {exit bad}' "$overrides" >&2 || fail "the lintian overrides give no reason"
-if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
+# The hardening tags, only notes to lintian, count too: the binaries are built as Debian
+# builds its own.
+if ! lintian --display-info --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
   cat "$work/lintian" >&2
   fail "lintian finds errors or warnings"
+elif grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian" >&2; then
+  fail "the binaries are not hardened"
 fi
 
 # xdg-open where no desktop chooses the opener (xdg-utils' generic mode, as under openbox or
