@@ -11,6 +11,7 @@
 #include "mergedata/dao/AccessSource.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/ExcelSource.h"
+#include "mergedata/tools/BuiltDAOReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -216,6 +217,7 @@ BENCHMARK_CAPTURE(ReadAtTheSource, AccessApart, TDAOSourceKind::Access, "jet4.md
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    UseTheBuildsDAOReader();
     StartDAOSession();
     PrepareAccessReader();
     WriteDbf();

@@ -3,6 +3,7 @@
 #include "barcode/BarcodeLibrary.h"
 #include "images/ImagesLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergedata/tools/BuiltDAOReader.h"
 #include "printing/PrintingLibrary.h"
 
 #include <cstring>
@@ -39,6 +40,7 @@ void InstallFuzzedLibraries()
 {
     InstallImagesLibrary();
     InstallMergeDataLibrary();
+    UseTheBuildsDAOReader();
     InstallBarcodeLibrary();
     InstallPrintingLibrary();
 }

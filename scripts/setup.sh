@@ -4,12 +4,15 @@
 # Idempotent: when everything is already there it only checks and returns.
 set -euo pipefail
 
-# What the installed program loads at run time: the .deb's Depends.
-RUNTIME_PACKAGES=(
-  # the libraries the program and its reader process are linked with
+# What the installed program loads at run time: the .deb's Depends. The libraries the program
+# and its reader process are linked with come into it with the versions dpkg-shlibdeps finds
+# (cmake/Package.cmake); the rest as they are named here.
+LINKED_PACKAGES=(
   libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6
   libxcb1 libglib2.0-0 libgsf-1-114 libjpeg62-turbo libtiff6 libharfbuzz0b libsqlite3-0 libcups2
   libmdb3 pxlib1 libfontconfig1
+)
+LOADED_PACKAGES=(
   # scanning: the library is loaded when first used
   libsane1
   # fonts
@@ -19,6 +22,7 @@ RUNTIME_PACKAGES=(
   # the desktop's file types: the program registers its design files with them
   shared-mime-info desktop-file-utils xdg-utils
 )
+RUNTIME_PACKAGES=("${LINKED_PACKAGES[@]}" "${LOADED_PACKAGES[@]}")
 
 PACKAGES=(
   # build
@@ -40,13 +44,17 @@ PACKAGES=(
   # tests only
   xvfb xauth xdotool poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
   unixodbc libsqliteodbc odbc-postgresql postgresql-15
+  # the package: its Depends' versions (dpkg-shlibdeps) and Debian's checks of it
+  dpkg-dev file lintian
   # fuzzing
   clang libclang-rt-14-dev
 )
 
-# The lists alone, for the build's package (--runtime-packages) and its test (--packages).
+# The lists alone, for the build's package (--loaded-packages) and its test (--runtime-packages,
+# --packages).
 case "${1:-}" in
   --runtime-packages) printf '%s\n' "${RUNTIME_PACKAGES[@]}"; exit 0 ;;
+  --loaded-packages) printf '%s\n' "${LOADED_PACKAGES[@]}"; exit 0 ;;
   --packages) printf '%s\n' "${PACKAGES[@]}"; exit 0 ;;
 esac
 

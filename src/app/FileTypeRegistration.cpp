@@ -3,26 +3,34 @@
 #include "platform/Exceptions.h"
 #include "platform/SafeFile.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kToolTimeoutMs = 30000;
+// The sizes of the icon theme's fixed-size folders that desktops ask for.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 QString UserDataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-bool WriteTextFile(const QString& path, const QString& text)
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        ReplaceFileContents(path, text.toUtf8());
+        ReplaceFileContents(path, bytes);
         return true;
     } catch (const Exception&) {
         return false; // the caller logs the step that failed
@@ -42,6 +50,38 @@ bool RunTool(const QString& program, const QStringList& arguments)
     process.start(path, arguments);
     return process.waitForFinished(kToolTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+// A label sheet on a blue tile: six labels, one of them being designed.
+QImage DrawIcon(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1E, 0x5A, 0x8C));
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(14, 8, 36, 48));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const bool designed = row == 0 && column == 0;
+            painter.setBrush(designed ? QColor(0xF0, 0x96, 0x1E) : QColor(0xC8, 0xDC, 0xF0));
+            painter.drawRoundedRect(QRectF(17 + column * 16, 11 + row * 15, 14, 12), 2, 2);
+        }
+    }
+    return icon;
+}
+
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -80,15 +120,19 @@ QString DesignMimePackage()
 
 QString QuoteDesktopExecArgument(const QString& argument)
 {
+    // The characters the desktop entry rules reserve: an argument with one of them is quoted.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote = std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
     QString quoted;
     for (const QChar c : argument) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+        if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
             quoted += QLatin1Char('\\');
         quoted += c;
         if (c == QLatin1Char('%'))
             quoted += QLatin1Char('%');  // field codes start with "%"
     }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
+    if (quote)
+        quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
     // The value escapes of the entry apply before the quoting is read.
     QString value;
     for (const QChar c : quoted) {
@@ -108,21 +152,36 @@ QString ProgramIconName()
     return QStringLiteral("permaro3");
 }
 
-QString DesignDesktopEntry(const QString& executable, const QString& icon)
+QString DesignDesktopEntry(const QString& executable)
 {
-    QString entry = QStringLiteral(
-                        "[Desktop Entry]\n"
-                        "Type=Application\n"
-                        "Name=VARNEK ペルマロ３\n"
-                        "Comment=ラベル・カードのデザインと印刷\n"
-                        "Exec=%1 %F\n"
-                        "MimeType=%2;\n"
-                        "Terminal=false\n"
-                        "Categories=Office;\n")
-                        .arg(QuoteDesktopExecArgument(executable), DesignMimeType());
-    if (!icon.isEmpty())
-        entry += QStringLiteral("Icon=%1\n").arg(icon);
-    return entry;
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=VARNEK ペルマロ３\n"
+                          "Comment=ラベル・カードのデザインと印刷\n"
+                          "Exec=%1 %F\n"
+                          "MimeType=%2;\n"
+                          "Terminal=false\n"
+                          "Categories=Office;\n"
+                          "Icon=%3\n")
+        .arg(QuoteDesktopExecArgument(executable), DesignMimeType(), ProgramIconName());
+}
+
+bool WriteDesignIcons(const QString& share)
+{
+    const QString typeIcon = DesignMimeType().replace(QLatin1Char('/'), QLatin1Char('-'));
+    bool written = true;
+    for (const int size : kIconSizes) {
+        const QString theme = share + QStringLiteral("/icons/hicolor/%1x%1/").arg(size);
+        const QByteArray png = PngBytes(DrawIcon(size));
+        for (const QString& path : {theme + QStringLiteral("apps/") + ProgramIconName(),
+                                    theme + QStringLiteral("mimetypes/") + typeIcon}) {
+            if (!WriteFile(path + QStringLiteral(".png"), png)) {
+                qWarning().noquote() << path + QStringLiteral(".png") << "not written";
+                written = false;
+            }
+        }
+    }
+    return written;
 }
 
 bool InstallationProvidesDesignFileType(const QString& executable)
@@ -145,11 +204,13 @@ QStringList RegisterDesignFileType(const QString& executable)
     if (!InstallationProvidesDesignFileType(executable)) {
         const QString mimeFolder = UserDataHome() + QStringLiteral("/mime");
         const QString applications = UserDataHome() + QStringLiteral("/applications");
-        if (!WriteTextFile(mimeFolder + QStringLiteral("/packages/") + DesignMimePackageName(), DesignMimePackage()))
+        if (!WriteFile(mimeFolder + QStringLiteral("/packages/") + DesignMimePackageName(), DesignMimePackage().toUtf8()))
             failed << QStringLiteral("MIME package");
         else if (!RunTool(QStringLiteral("update-mime-database"), {mimeFolder}))
             failed << QStringLiteral("update-mime-database");
-        entryWritten = WriteTextFile(applications + QLatin1Char('/') + DesktopEntryName(), DesignDesktopEntry(executable));
+        if (!WriteDesignIcons(UserDataHome()))
+            failed << QStringLiteral("icons");
+        entryWritten = WriteFile(applications + QLatin1Char('/') + DesktopEntryName(), DesignDesktopEntry(executable).toUtf8());
         if (!entryWritten)
             failed << QStringLiteral("desktop entry");
         else if (!RunTool(QStringLiteral("update-desktop-database"), {applications}))

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -124,6 +125,8 @@ TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersAndRegistersTheType)
 
 // A program installed with its desktop entry and MIME package in <prefix>/share, which the
 // desktop reads, is not registered for the user again; the type's default is still set.
+// Otherwise the user's entry, with its icon, opens a design through xdg-open where no desktop
+// chooses the opener (xdg-utils' generic mode, which splits the Exec line at blanks).
 TEST_F(StartupSetupTest, AnInstalledProgramsSystemFilesAreNotWrittenAgainForTheUser)
 {
     struct Row {
@@ -142,25 +145,33 @@ TEST_F(StartupSetupTest, AnInstalledProgramsSystemFilesAreNotWrittenAgainForTheU
         const QString executable = home.Path() + QStringLiteral("/.local/bin/permaro3");
         WriteAt(executable, "#!/bin/sh\n", kShipped);
         WriteAt(home.DataHome() + QStringLiteral("/applications/") + DesktopEntryName(),
-                DesignDesktopEntry(executable, ProgramIconName()).toUtf8(), kShipped);
+                DesignDesktopEntry(executable).toUtf8(), kShipped);
         WriteAt(home.DataHome() + QStringLiteral("/mime/packages/") + DesignMimePackageName(), DesignMimePackage().toUtf8(),
                 kShipped);
         EXPECT_TRUE(InstallationProvidesDesignFileType(executable)) << "a prefix of ~/.local";
     }
     const QString userEntry = home.DataHome() + QStringLiteral("/applications/") + DesktopEntryName();
     const QString userPackage = home.DataHome() + QStringLiteral("/mime/packages/") + DesignMimePackageName();
+    const QString userIcon = home.DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/") + ProgramIconName() +
+                             QStringLiteral(".png");
+    const QString design = home.Path() + QStringLiteral("/名刺〜josé.PMD");
+    home.Set("DISPLAY", QStringLiteral(":0"));  // xdg-open asks the MIME database only with a display
+    WriteAt(design, "VRK-DT\x90\x01", kShipped);
     int prefixes = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         QFile::remove(userEntry);
         QFile::remove(userPackage);
+        QFile::remove(userIcon);
         QFile::remove(home.ConfigHome() + QStringLiteral("/mimeapps.list"));
         const QString prefix = home.Path() + QStringLiteral("/prefix%1").arg(++prefixes);
         const QString executable = prefix + QStringLiteral("/bin/permaro3");
-        WriteAt(executable, "#!/bin/sh\n", kShipped);
+        // The program as a script that notes what it was asked to open.
+        WriteAt(executable, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.opened\"\n", kShipped);
+        QFile(executable).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (row.installed) {
             WriteAt(prefix + QStringLiteral("/share/applications/") + DesktopEntryName(),
-                    DesignDesktopEntry(executable, ProgramIconName()).toUtf8(), kShipped);
+                    DesignDesktopEntry(executable).toUtf8(), kShipped);
             WriteAt(prefix + QStringLiteral("/share/mime/packages/") + DesignMimePackageName(),
                     DesignMimePackage().toUtf8(), kShipped);
         }
@@ -170,8 +181,16 @@ TEST_F(StartupSetupTest, AnInstalledProgramsSystemFilesAreNotWrittenAgainForTheU
         EXPECT_TRUE(RegisterDesignFileType(executable).isEmpty());
         EXPECT_EQ(QFileInfo::exists(userEntry), row.userFiles);
         EXPECT_EQ(QFileInfo::exists(userPackage), row.userFiles);
+        EXPECT_EQ(QImage(userIcon).size(), row.userFiles ? QSize(48, 48) : QSize(0, 0)) << "0 x 0: no icon";
         EXPECT_EQ(Run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), DesignMimeType()}),
                   DesktopEntryName().toStdString());
+        if (row.userFiles) {
+            const QString entry = QString::fromUtf8(Read(userEntry));
+            EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=") + ProgramIconName() + QLatin1Char('\n'))) << entry.toStdString();
+            EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=") + executable + QStringLiteral(" %F\n"))) << entry.toStdString();
+            Run(QStringLiteral("xdg-open"), {design});
+            EXPECT_EQ(QString::fromUtf8(Read(executable + QStringLiteral(".opened"))), design + QLatin1Char('\n'));
+        }
     }
 }
 
@@ -258,7 +277,7 @@ TEST_F(StartupSetupTest, APaperFolderThatCannotBeMadeWhereItWasGoesBackToTheUser
     EXPECT_EQ(Read(User(QStringLiteral("Paper/LABELP.PPR"))), "catalogue");
 }
 
-TEST(FileTypeRegistrationTest, TheOpenCommandIsQuotedByTheDesktopEntryRules)
+TEST(FileTypeRegistrationTest, TheOpenCommandIsQuotedByTheDesktopEntryRulesOnlyWhereItMustBe)
 {
     struct Row {
         const char* path;
@@ -266,16 +285,24 @@ TEST(FileTypeRegistrationTest, TheOpenCommandIsQuotedByTheDesktopEntryRules)
         const char* why;
     };
     const Row rows[] = {
-        {"/usr/bin/permaro3", "\"/usr/bin/permaro3\"", "always quoted"},
-        {"/opt/VARNEK ペルマロ３/permaro3", "\"/opt/VARNEK ペルマロ３/permaro3\"", "a blank and full-width text"},
+        {"/usr/bin/permaro3", "/usr/bin/permaro3", "a plain path as it is: openers that split the line find the program"},
+        {"/opt/ペルマロ３-2.0/bin/permaro3", "/opt/ペルマロ３-2.0/bin/permaro3", "full-width text reserves nothing"},
+        {"/opt/VARNEK ペルマロ３/permaro3", "\"/opt/VARNEK ペルマロ３/permaro3\"", "a blank"},
         {"/a\"b", "\"/a\\\\\"b\"", "a double quote"},
+        {"/a'b", "\"/a'b\"", "a single quote"},
         {"/a$b`c", "\"/a\\\\$b\\\\`c\"", "dollar and backtick"},
         {"/a\\b", "\"/a\\\\\\\\b\"", "a backslash takes four"},
-        {"/100%/p", "\"/100%%/p\"", "a percent is no field code"},
+        {"/home/~user/p", "\"/home/~user/p\"", "a tilde"},
+        {"/a(b)c;d&e|f", "\"/a(b)c;d&e|f\"", "shell characters"},
+        {"/x*y?z#w<v>u", "\"/x*y?z#w<v>u\"", "patterns, comment, redirections"},
+        {"/100%/p", "/100%%/p", "a percent is no field code, quoted or not"},
+        {"/a b%c", "\"/a b%%c\"", "a percent in a quoted path"},
         {"/a\nb", "\"/a\\nb\"", "a line break"},
+        {"/a\tb", "\"/a\\tb\"", "a tab"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(QuoteDesktopExecArgument(QString::fromUtf8(row.path)).toStdString(), row.exec) << row.why;
+    EXPECT_NE(DesignDesktopEntry(QStringLiteral("/usr/bin/permaro3")).indexOf(QStringLiteral("\nExec=/usr/bin/permaro3 %F\n")), -1);
 }
 
 TEST(FileTypeRegistrationTest, TheDesktopEntryValidates)
@@ -284,17 +311,16 @@ TEST(FileTypeRegistrationTest, TheDesktopEntryValidates)
     ASSERT_FALSE(validator.isEmpty()) << "scripts/setup.sh installs desktop-file-utils";
     QTemporaryDir dir;
     const QString path = dir.filePath(DesktopEntryName());
-    // The user's entry, and the installed one with the program's icon.
-    for (const QString& icon : {QString(), ProgramIconName()}) {
+    for (const char* executable : {"/usr/bin/permaro3", "/opt/VARNEK ペルマロ３/perma$ro3"}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(DesignDesktopEntry(QStringLiteral("/opt/VARNEK ペルマロ３/perma$ro3"), icon).toUtf8());
+        file.write(DesignDesktopEntry(QString::fromUtf8(executable)).toUtf8());
         file.close();
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(validator, {path});
         ASSERT_TRUE(process.waitForFinished(30000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << executable << ": " << process.readAll().toStdString();
     }
 }
 

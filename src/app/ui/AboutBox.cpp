@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QString ProgramVersionText()
+{
+    return QStringLiteral(RM_VERSION_TEXT);
+}
+
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -20,7 +25,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     large.setBold(true);
     title->setFont(large);
     column->addWidget(title);
-    auto* version = new QLabel(QString::fromLatin1(ProgramVersionText), this);
+    auto* version = new QLabel(ProgramVersionText(), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
     column->addWidget(version);
     auto* notice = new QLabel(SjisToQString(AppTitle) + QStringLiteral(" for Linux"), this);

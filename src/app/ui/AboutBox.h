@@ -3,8 +3,9 @@
 
 #include <QDialog>
 
-// The version the about box and the start dialog show.
-inline constexpr char ProgramVersionText[] = "Version 2.00 Release 05.03";
+// The version the about box and the start dialog show, "Version 2.00 Release 05.03": the
+// project's version, which the package has too.
+QString ProgramVersionText();
 
 class TAboutBox : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "app/ui/LPMainForm.h"
 
+#include "app/DisplayablePath.h"
 #include "app/EnvSiteLinks.h"
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/FileOpenForm.h"
@@ -36,6 +37,7 @@
 #include "foundation/LBLEnviron.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
+#include "foundation/ui/DesktopOpener.h"
 #include "foundation/ui/EnvironWindowPlacement.h"
 #include "foundation/ui/ExPageControl.h"
 #include "foundation/ui/ExTabSheet.h"
@@ -48,7 +50,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,7 +63,6 @@
 #include <QToolButton>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -560,8 +560,17 @@ bool TLPMainForm::eventFilter(QObject* watched, QEvent* event)
 void TLPMainForm::OpenManual()
 {
     const QString manual = SjisToQString(PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html"));
-    if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        ShowError(QStringToSjis(manual) + Sjis("がオープンできません"));
+    if (!QFileInfo(manual).isFile()) {
+        ShowError(DisplayablePath(manual) + Sjis("がオープンできません"));
+        return;
+    }
+    // Without a browser the opener fails after it was started: the user is told where the
+    // manual is, to open it by hand.
+    OpenInDesktop(manual, this, [manual] {
+        ShowError(Sjis("WEBブラウザを起動できませんでした。\r\r"
+                       "マニュアルは次のファイルです。ブラウザで開いてご覧ください。\r\r") +
+                  DisplayablePath(manual));
+    });
 }
 
 void TLPMainForm::CloseMainWindow()

@@ -84,7 +84,7 @@ TStartDlg::TStartDlg(QWidget* parent) : QDialog(parent)
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
     m_browser->setMinimumSize(420, 360);
     page->addWidget(m_browser, 1);
-    auto* version = new QLabel(QString::fromLatin1(ProgramVersionText), this);
+    auto* version = new QLabel(ProgramVersionText(), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
     page->addWidget(version);
     row->addLayout(page, 1);

@@ -27,6 +27,13 @@ std::chrono::milliseconds g_patience = kDefaultPatience;
 std::chrono::milliseconds g_openDeadline = kDefaultOpenDeadline;
 QString g_standIn;
 
+// Named before main by the build's programs (a static initialiser of theirs).
+QString& BuiltDAOReader()
+{
+    static QString program;
+    return program;
+}
+
 AnsiString OpenError(const AnsiString& name)
 {
     return name + Sjis(" - データベースをオープンできません");
@@ -332,6 +339,11 @@ void SetDAOReaderProgram(const QString& program)
     g_standIn = program;
 }
 
+void UseBuiltDAOReader(const QString& program)
+{
+    BuiltDAOReader() = program;
+}
+
 QString DAOReaderProgram()
 {
     if (!g_standIn.isEmpty())
@@ -347,8 +359,8 @@ QString DAOReaderProgram()
                 return QDir::cleanPath(reader.filePath());
         }
     }
-    const QFileInfo built(QStringLiteral(RM_DAO_READER_PATH));
-    return built.isFile() && built.isExecutable() ? built.filePath() : QString();
+    const QFileInfo built(BuiltDAOReader());
+    return !BuiltDAOReader().isEmpty() && built.isFile() && built.isExecutable() ? built.filePath() : QString();
 }
 
 std::unique_ptr<TDAOSource> OpenDAOReaderSource(TDAOSourceKind kind, const AnsiString& path, int& version)

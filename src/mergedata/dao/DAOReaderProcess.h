@@ -18,11 +18,14 @@ void SetDAOReaderPatience(std::chrono::milliseconds patience);
 // How long one open may take in all, whatever progress the reader reports.
 std::chrono::milliseconds DAOReaderOpenDeadline();
 void SetDAOReaderOpenDeadline(std::chrono::milliseconds deadline);
-// The reader program: beside the running program or in its ../lib/permaro3, else where the
-// build put it; empty when there is none. Another program may stand in for it (empty: the
-// reader again).
+// The reader program: beside the running program or in its ../lib/permaro3, else the build's
+// reader where a program of the build (tests, benchmarks) named it; empty when there is none.
+// Another program may stand in for it (empty: the reader again).
 QString DAOReaderProgram();
 void SetDAOReaderProgram(const QString& program);
+// Names the build's reader, for the build's programs that are not beside it; the installed
+// program never names one, so it never looks into a build tree.
+void UseBuiltDAOReader(const QString& program);
 
 // An Access database or Excel workbook read in a reader process; null when its reader does
 // not take the file. version is the workbook's BIFF version. Raises EDatabaseError

@@ -2,9 +2,11 @@
 
 #include "app/AppLibrary.h"
 #include "mergedata/MergeDataLibrary.h"
+#include "mergedata/tools/BuiltDAOReader.h"
 
 void InstallLibrariesUnderTest()
 {
     InstallAppLibrary();
     InstallMergeDataLibrary();
+    UseTheBuildsDAOReader();
 }

@@ -14,21 +14,29 @@
 #include "foundation/Environ.h"
 #include "foundation/StartupConstants.h"
 #include "foundation/ui/ExPageControl.h"
+#include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "platform/TempConfigHome.h"
+#include "support/TempHome.h"
 
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -424,6 +432,80 @@ TEST_F(MainWindowRefreshTest, HelpWithoutTheManualSaysWhichFileIsMissing)
     Trigger("ActionHelp");
     ASSERT_FALSE(messages->Shown.empty());
     EXPECT_TRUE(SjisToQString(messages->Shown.back().Text).endsWith(QStringLiteral("/manual/manual.htmlがオープンできません")));
+}
+
+// The manual goes to the desktop's opener; when that cannot show it (no browser: xdg-open ends
+// with a failure code, here the real one in its generic mode), the user is told so and where
+// the manual is. The window is never held while the opener runs.
+TEST_F(MainWindowRefreshTest, HelpSaysWhereTheManualIsWhenNoBrowserCanShowIt)
+{
+    TTempHome home;
+    const QString manual = SjisToQString(PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html"));
+    QDir().mkpath(QFileInfo(manual).absolutePath());
+    {
+        QFile file(manual);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><title>manual</title></html>");
+    }
+    // Where no desktop chooses the opener and nothing can show a page.
+    const QString empty = home.Path() + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"})
+        home.Set(variable, {});
+    home.Set("XDG_DATA_DIRS", empty);
+    home.Set("BROWSER", QStringLiteral("no-such-browser"));
+    home.Set("DISPLAY", QStringLiteral(":0"));
+    const QString path = qEnvironmentVariable("PATH");
+    const QString told = QStringLiteral("WEBブラウザを起動できませんでした。\r\r"
+                                        "マニュアルは次のファイルです。ブラウザで開いてご覧ください。\r\r") + manual;
+    struct Row {
+        const char* opener;  // a stand-in xdg-open's script; null: the real one; "": none
+        bool failed;
+        const char* why;
+    };
+    const Row rows[] = {
+        {nullptr, true, "the real xdg-open finds no browser"},
+        {"exit 0", false, "a browser showed it"},
+        {"exit 4", true, "the browser could not be started"},
+        {"kill -SEGV $$", true, "the opener crashed"},
+        {"", true, "no opener at all"},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const QString tools = home.Path() + QStringLiteral("/tools%1").arg(++round);
+        QDir().mkpath(tools);
+        if (!row.opener) {
+            home.Set("PATH", path);
+        } else {
+            home.Set("PATH", tools);
+            if (*row.opener) {
+                QFile opener(tools + QStringLiteral("/xdg-open"));
+                ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+                opener.write(QByteArray("#!/bin/sh\n") + row.opener + "\n");
+                opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            }
+        }
+        messages->Shown.clear();
+        Trigger("ActionHelp");
+        EXPECT_TRUE(messages->Shown.empty()) << "nothing is said before the opener has ended";
+        const auto running = [&] {
+            const QList<QProcess*> openers = window->findChildren<QProcess*>();
+            return std::any_of(openers.begin(), openers.end(),
+                               [](const QProcess* opener) { return opener->state() != QProcess::NotRunning; });
+        };
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && (running() || (row.failed && messages->Shown.empty())))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(running()) << "the opener ended";
+        if (row.failed) {
+            ASSERT_EQ(messages->Shown.size(), 1u);
+            EXPECT_EQ(SjisToQString(messages->Shown.back().Text), told);
+        } else {
+            EXPECT_TRUE(messages->Shown.empty());
+        }
+    }
 }
 
 } // namespace
