@@ -506,11 +506,14 @@ bool TPutinInfo::SourceExists() const
     const TPutinEngineCode engine = Database ? Database->EngineCode() : ecNotStored;
     if ((engine != ecBdeNative && engine != ecDaoNative && engine != ecTextEngine) || Database->Path.empty())
         return true;
-    const QFileInfo path(ModelPathToQString(Database->Path));
+    const auto exists = [](const AnsiString& path) {
+        struct stat status {};
+        return ::stat(ModelPathToNative(path).constData(), &status) == 0;
+    };
     const auto* table = dynamic_cast<const TEasySQL*>(SQLSetting.get());
-    if (Database->Kind == dkText && path.isDir() && table && !table->TableName.empty())
-        return QFileInfo::exists(ModelPathToQString(PathCombine(Database->Path, table->TableName)));
-    return path.exists();
+    if (Database->Kind == dkText && IsDirectory(Database->Path) && table && !table->TableName.empty())
+        return exists(PathCombine(Database->Path, table->TableName));
+    return exists(Database->Path);
 }
 
 bool TPutinInfo::IsNumberField(const AnsiString& field) const
