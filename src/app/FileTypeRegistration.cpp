@@ -1,6 +1,9 @@
 #include "app/FileTypeRegistration.h"
 
+#include "foundation/PathUtils.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 #include "platform/SafeFile.h"
 
 #include <QDebug>
@@ -15,7 +18,7 @@ constexpr int kToolTimeoutMs = 30000;
 
 QString UserDataHome()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QtReachableFolder(ModelPathToNative(GetSpecialFolder(TSpecialFolder::AppData)));
 }
 
 bool WriteTextFile(const QString& path, const QString& text)

@@ -42,6 +42,8 @@
 #include "paper/EnvPaperExt.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 
 #include <QAction>
 #include <QApplication>
@@ -518,7 +520,7 @@ void TLPMainForm::FillRecentFiles()
     RunShowingErrors([&files] { files = LoadFileHistory(); });
     for (size_t i = 0; i < files.size(); ++i) {
         const AnsiString path = files[i];
-        QString caption = SjisToQString(path);
+        QString caption = ModelPathToDisplay(path);
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString key = i < 9 ? QString::number(i + 1) : QStringLiteral("0");
         QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(key, caption));
@@ -559,9 +561,9 @@ bool TLPMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TLPMainForm::OpenManual()
 {
-    const QString manual = SjisToQString(PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html"));
-    if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        ShowError(QStringToSjis(manual) + Sjis("がオープンできません"));
+    const AnsiString manual = PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html");
+    if (!FileFactsOf(manual).IsFile || !QDesktopServices::openUrl(ModelPathToUrl(manual)))
+        ShowError(manual + Sjis("がオープンできません"));
 }
 
 void TLPMainForm::CloseMainWindow()
