@@ -280,7 +280,7 @@ AnsiString FindIllustFile(const AnsiString& path)
                                                                                         : given.completeBaseName();
     // The folder by its own bytes, so a picture whose name is not UTF-8 is found too.
     std::vector<TFolderEntry> entries = ListFolder(folder.empty() ? AnsiString(".") : folder);
-    std::erase_if(entries, [](const TFolderEntry& entry) { return !entry.Target.IsFile; });
+    std::erase_if(entries, [](const TFolderEntry& entry) { return !entry.Target.IsFile || entry.Name.front() == '.'; });
     const auto shown = [](const TFolderEntry& entry) { return ModelPathToDisplay(entry.Name); };
     std::sort(entries.begin(), entries.end(), [&](const TFolderEntry& a, const TFolderEntry& b) {
         const int c = shown(a).toUpper().compare(shown(b).toUpper());
