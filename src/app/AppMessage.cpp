@@ -6,9 +6,9 @@
 #include "foundation/PathUtils.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
+#include "platform/Stream.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -16,27 +16,21 @@ namespace {
 
 bool IsExistingFile(const AnsiString& path)
 {
-    try {
-        return QFileInfo(ModelPathToQString(path)).isFile();
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return FileFactsOf(path).IsFile;
 }
 
 } // namespace
 
 bool CheckDroppedFileNotEmpty(const AnsiString& path)
 {
-    QFile file;
+    int64_t size = 0;
     try {
-        file.setFileName(ModelPathToQString(path));
-    } catch (const EConvertError&) {
-    }
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        size = TFileStream(path, TFileMode::fmOpenRead).GetSize();
+    } catch (const Exception&) {
         ShowError(path + Sjis("は存在しません"));
         return false;
     }
-    if (file.size() > 0)
+    if (size > 0)
         return true;
     ShowError(path + Sjis("は空です"));
     return false;
@@ -81,9 +75,9 @@ void TAppMessage::HandleDropFiles(const QStringList& files, TDropTarget target, 
         return;
     owner->BringMainWindowToFront();
     for (const QString& file : files) {
-        AnsiString path;
-        if (target == TDropTarget::Other || !CommandLineNameToModelPath(QFile::encodeName(file).toStdString(), path))
+        if (target == TDropTarget::Other)
             continue;
+        const AnsiString path = PathToModel(file);
         if (target == TDropTarget::CardEditor)
             DropFileOnCardEditor(path, point);
         else if (IsExistingFile(path) && IsDroppedDesignFile(path))

@@ -1,8 +1,10 @@
 #include "app/DataTreeCopy.h"
 
-#include "app/DisplayablePath.h"
 #include "foundation/FileUtils.h"
+#include "foundation/PathUtils.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 #include "platform/SafeFile.h"
 
 #include <QDebug>
@@ -46,22 +48,21 @@ TDataManifest::TDataManifest(QString fileName) : m_fileName(std::move(fileName))
 
 QString TDataManifest::DefaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+    return QtReachableFolder(ModelPathToNative(GetSpecialFolder(TSpecialFolder::AppData))) +
            QStringLiteral("/permaro3/copied-data-files.json");
 }
 
-void TDataManifest::Record(const QString& path)
+void TDataManifest::Record(const AnsiString& path)
 {
-    const QFileInfo info(path);
-    m_entries.insert(info.absoluteFilePath(), {info.size(), info.lastModified().toMSecsSinceEpoch()});
+    const TFileFacts facts = FileFactsOf(path);
+    m_entries.insert(ModelPathToDisplay(path), {facts.Size, facts.ModifiedMs});
 }
 
-bool TDataManifest::IsUnchangedCopy(const QString& path) const
+bool TDataManifest::IsUnchangedCopy(const AnsiString& path) const
 {
-    const QFileInfo info(path);
-    const auto it = m_entries.constFind(info.absoluteFilePath());
-    return it != m_entries.constEnd() && info.isFile() && it->Size == info.size() &&
-           it->ModifiedMs == info.lastModified().toMSecsSinceEpoch();
+    const TFileFacts facts = FileFactsOf(path);
+    const auto it = m_entries.constFind(ModelPathToDisplay(path));
+    return it != m_entries.constEnd() && facts.IsFile && it->Size == facts.Size && it->ModifiedMs == facts.ModifiedMs;
 }
 
 bool TDataManifest::Save() const
@@ -97,25 +98,23 @@ int TDataTreeCopier::CountFiles(const QString& folder)
     return count;
 }
 
-int TDataTreeCopier::CopyTree(const QString& destination, const QString& source)
+int TDataTreeCopier::CopyTree(const AnsiString& destination, const QString& source)
 {
     int count = 0;
-    const QDir target(destination);
     for (const QFileInfo& entry : EntriesOf(source)) {
         if (IsFolderLink(entry))
             continue;  // a link may lead back up the tree
-        const QString path = target.filePath(entry.fileName());
+        const AnsiString path = PathCombine(destination, PathToModel(entry.fileName()));
         if (entry.isDir()) {
-            if (!QDir().mkpath(path)) {
-                Fail(DisplayablePath(path) + Sjis("が作成できません"));
+            if (!MakeFolderPath(path)) {
+                Fail(path + Sjis("が作成できません"));
                 continue;
             }
             count += CopyTree(path, entry.filePath());
             continue;
         }
         ++count;
-        const QFileInfo existing(path);
-        if (existing.exists() || existing.isSymLink())
+        if (FileFactsOf(path, false).Exists)
             continue;  // never overwrites what the user has
         CopyFile(path, entry.filePath());
         if (m_progress)
@@ -124,39 +123,34 @@ int TDataTreeCopier::CopyTree(const QString& destination, const QString& source)
     return count;
 }
 
-void TDataTreeCopier::SyncTree(const QString& destination, const QString& source)
+void TDataTreeCopier::SyncTree(const AnsiString& destination, const QString& source)
 {
-    const QDir target(destination);
     for (const QFileInfo& entry : EntriesOf(source)) {
         if (IsFolderLink(entry))
             continue;
-        const QString path = target.filePath(entry.fileName());
-        const QFileInfo existing(path);
+        const AnsiString path = PathCombine(destination, PathToModel(entry.fileName()));
+        const TFileFacts existing = FileFactsOf(path);
         if (entry.isDir()) {
             // New program folders are not brought over; existing ones are kept up to date.
-            if (existing.isDir() && !existing.isSymLink())
+            if (existing.IsFolder && !FileFactsOf(path, false).IsLink)
                 SyncTree(path, entry.filePath());
             continue;
         }
-        if (existing.exists() && existing.lastModified() >= entry.lastModified())
+        if (existing.Exists && existing.ModifiedMs >= entry.lastModified().toMSecsSinceEpoch())
             continue;
         // A newer program file replaces only a copy the user has left as it was.
-        if (existing.exists() && !m_manifest.IsUnchangedCopy(path))
+        if (existing.Exists && !m_manifest.IsUnchangedCopy(path))
             continue;
-        if (existing.isSymLink() && !existing.exists())
+        if (!existing.Exists && FileFactsOf(path, false).IsLink)
             continue;
         CopyFile(path, entry.filePath());
     }
 }
 
-void TDataTreeCopier::CopyFile(const QString& destination, const QString& source)
+void TDataTreeCopier::CopyFile(const AnsiString& destination, const QString& source)
 {
-    if (!IsSjisRepresentable(source) || !IsSjisRepresentable(destination)) {
-        Fail(DisplayablePath(destination) + Sjis("が作成できません"));
-        return;
-    }
     try {
-        CopyFileBuffered(QStringToSjis(source), QStringToSjis(destination), true);
+        CopyFileBuffered(PathToModel(source), destination, true);
         m_manifest.Record(destination);
     } catch (const Exception& e) {
         Fail(e.Message());

@@ -29,10 +29,10 @@ public:
     // <data home>/permaro3/copied-data-files.json.
     static QString DefaultFileName();
 
-    // The file at path is a copy just made.
-    void Record(const QString& path);
+    // The file at path (a model path) is a copy just made.
+    void Record(const AnsiString& path);
     // The file at path is still as the program copied it.
-    bool IsUnchangedCopy(const QString& path) const;
+    bool IsUnchangedCopy(const AnsiString& path) const;
     // Writes it atomically; false (logged) when it cannot be written.
     bool Save() const;
 
@@ -52,18 +52,18 @@ public:
 
     // Files under the folder (hidden ones too), without entering folder links.
     static int CountFiles(const QString& folder);
-    // Copies every file that the destination lacks, creating subfolders; answers the number
-    // of files seen.
-    int CopyTree(const QString& destination, const QString& source);
+    // Copies every file that the destination (a model path: the user's folders may have any
+    // name) lacks, creating subfolders; answers the number of files seen.
+    int CopyTree(const AnsiString& destination, const QString& source);
     // Copies files the destination lacks and replaces unchanged copies by newer program
     // files, inside subfolders the destination already has.
-    void SyncTree(const QString& destination, const QString& source);
+    void SyncTree(const AnsiString& destination, const QString& source);
 
     // What could not be copied or created, as the messages of the copy say it.
     const TStrings& Failures() const { return m_failures; }
 
 private:
-    void CopyFile(const QString& destination, const QString& source);
+    void CopyFile(const AnsiString& destination, const QString& source);
     void Fail(const AnsiString& message) { m_failures.push_back(message); }
 
     TDataManifest& m_manifest;

@@ -1,6 +1,9 @@
 #include "app/FileTypeRegistration.h"
 
+#include "foundation/PathUtils.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
@@ -23,7 +26,7 @@ constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 QString UserDataHome()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QtReachableFolder(ModelPathToNative(GetSpecialFolder(TSpecialFolder::AppData)));
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -4,6 +4,7 @@
 #include "foundation/FormatSettings.h"
 #include "foundation/StartupConstants.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelPath.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,16 +13,11 @@ TMainControl* TheMainControl = nullptr;
 
 namespace {
 
-// The executable's folder with its trailing "/"; empty (and said in the log) when the folder
-// has no Shift-JIS form.
+// The executable's folder with its trailing "/", whatever its name.
 AnsiString ExecutableFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty() || !IsSjisRepresentable(folder)) {
-        qWarning().noquote() << "the program's folder cannot be named in the model:" << folder;
-        return {};
-    }
-    return QStringToSjis(folder) + "/";
+    return folder.isEmpty() ? AnsiString() : PathToModel(folder) + "/";
 }
 
 } // namespace

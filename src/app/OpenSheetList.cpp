@@ -9,6 +9,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FileIdentity.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 
 #include <QCollator>
 #include <QDir>
@@ -167,7 +169,7 @@ void TOpenSheetList::AddSheet(std::unique_ptr<TSheetObject> sheet)
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(m_slots.begin(), m_slots.end(), [&](const auto& a, const auto& b) {
-        return collator.compare(SjisToQString(a->Sheet->GetTitle()), SjisToQString(b->Sheet->GetTitle())) < 0;
+        return collator.compare(ModelPathToDisplay(a->Sheet->GetTitle()), ModelPathToDisplay(b->Sheet->GetTitle())) < 0;
     });
     SetCurrentSheet(added);
 }
@@ -238,25 +240,21 @@ void TOpenSheetList::MakeUntitled(TSheetObject& sheet)
 
 bool TOpenSheetList::OpenFolder(const AnsiString& folder)
 {
-    QString qfolder;
-    try {
-        qfolder = ModelPathToQString(folder);
-    } catch (const EConvertError&) {
-        return false;
-    }
-    const QDir dir(qfolder);
-    const QStringList files = dir.entryList({QStringLiteral("*.") + SjisToQString(DesignFileExt)},
-                                            QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // By the folder's own bytes: names that are not UTF-8 are designs too.
+    std::vector<TFolderEntry> entries = ListFolder(folder);
+    const QString extension = QLatin1Char('.') + QString::fromLatin1(DesignFileExt.c_str());
+    const auto shown = [](const TFolderEntry& entry) { return ModelPathToDisplay(entry.Name); };
+    std::erase_if(entries, [&](const TFolderEntry& entry) {
+        return !entry.Target.IsFile || entry.Name.front() == '.' || !shown(entry).endsWith(extension, Qt::CaseInsensitive);
+    });
+    std::stable_sort(entries.begin(), entries.end(), [&](const TFolderEntry& a, const TFolderEntry& b) {
+        return shown(a).compare(shown(b), Qt::CaseInsensitive) < 0;
+    });
     bool any = false;
-    bool named = false;
-    for (const QString& name : files) {
-        if (!IsSjisRepresentable(name))
-            continue;  // no model path can name it
-        named = true;
-        any = OpenOneFile(PathCombine(folder, QStringToSjis(name))) || any;
-    }
+    for (const TFolderEntry& entry : entries)
+        any = OpenOneFile(PathCombine(folder, entry.Name)) || any;
     // Each design that did not open has said why; a folder without one says so itself.
-    if (!named)
+    if (entries.empty())
         ShowError(Sjis("「") + folder + Sjis("」にはデザインファイル（.") + DesignFileExt + Sjis("）がありません"));
     return any;
 }

@@ -1,31 +1,21 @@
 #include "app/StartupSetup.h"
 
 #include "app/DataFolders.h"
-#include "app/DisplayablePath.h"
 #include "app/FileTypeRegistration.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
 constexpr size_t kFailuresShown = 10;
-
-QString FileSystemPath(const AnsiString& path)
-{
-    try {
-        return ModelPathToQString(path);
-    } catch (const EConvertError&) {
-        return {};
-    }
-}
 
 // A file that failed in the set-up fails again in the synchronisation: say it once.
 void Append(TStrings& to, const TStrings& from)
@@ -79,8 +69,8 @@ AnsiString CopyFailureMessage(const TStrings& failures)
 TStrings FirstRunSetup(I_SetupProgress* progress, TDataManifest& manifest)
 {
     WriteMissingDataFolderPaths();
-    const QString root = FileSystemPath(UserDataRoot());
-    QDir().mkpath(root);
+    const AnsiString root = UserDataRoot();
+    MakeFolderPath(root);
     int total = 0;
     for (const char* name : DataFolderNames)
         if (QFileInfo(ProgramDataFolder(name)).isDir())
@@ -91,9 +81,9 @@ TStrings FirstRunSetup(I_SetupProgress* progress, TDataManifest& manifest)
     TDataTreeCopier copier(manifest, progress);
     TStrings failures;
     for (const char* name : DataFolderNames) {
-        const QString folder = QDir(root).filePath(QString::fromLatin1(name));
-        if (!QDir().mkpath(folder)) {
-            failures.push_back(DisplayablePath(folder) + Sjis("が作成できません"));
+        const AnsiString folder = PathCombine(root, name);
+        if (!MakeFolderPath(folder)) {
+            failures.push_back(folder + Sjis("が作成できません"));
             continue;
         }
         if (QFileInfo(ProgramDataFolder(name)).isDir())
@@ -120,14 +110,13 @@ bool CheckDataFolders(bool& paperPresent)
 TStrings RepairPaperFolder(TDataManifest& manifest)
 {
     const char* paper = DataFolderNames[PaperDataFolder];
-    QString folder = FileSystemPath(DataFolderPath(paper));
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    AnsiString folder = DataFolderPath(paper);
+    if (!MakeFolderPath(folder)) {
         // Where DataPaths pointed cannot be made again: back to the user data root.
-        const AnsiString fallback = PathCombine(UserDataRoot(), paper);
-        folder = FileSystemPath(fallback);
-        if (!QDir().mkpath(folder))
-            return {DisplayablePath(folder) + Sjis("が作成できません")};
-        SetDataFolderPath(paper, fallback);
+        folder = PathCombine(UserDataRoot(), paper);
+        if (!MakeFolderPath(folder))
+            return {folder + Sjis("が作成できません")};
+        SetDataFolderPath(paper, folder);
     }
     TDataTreeCopier copier(manifest, nullptr);
     if (QFileInfo(ProgramDataFolder(paper)).isDir())
@@ -139,24 +128,24 @@ TStrings SyncDataFolders(TDataManifest& manifest)
 {
     if (!IsDirectory(UserDataRoot()))
         return {};
-    std::vector<QString> paths;
+    TStrings paths;
     int present = 0;
     for (const char* name : DataFolderNames) {
-        paths.push_back(FileSystemPath(DataFolderPath(name)));
-        present += QFileInfo(paths.back()).isDir() ? 1 : 0;
+        paths.push_back(DataFolderPath(name));
+        present += IsDirectory(paths.back()) ? 1 : 0;
     }
     TStrings failures;
     TDataTreeCopier copier(manifest, nullptr);
     for (size_t i = 0; i < DataFolderNames.size(); ++i) {
-        const QString& path = paths[i];
-        if (path.isEmpty())
+        const AnsiString& path = paths[i];
+        if (path.empty())
             continue;
-        if (present < static_cast<int>(paths.size()) && !QFileInfo(path).isDir() && !QDir().mkpath(path)) {
-            failures.push_back(DisplayablePath(path) + Sjis("が作成できません"));
+        if (present < static_cast<int>(paths.size()) && !IsDirectory(path) && !MakeFolderPath(path)) {
+            failures.push_back(path + Sjis("が作成できません"));
             continue;
         }
         const QString program = ProgramDataFolder(DataFolderNames[i]);
-        if (QFileInfo(path).isDir() && QFileInfo(program).isDir())
+        if (IsDirectory(path) && QFileInfo(program).isDir())
             copier.SyncTree(path, program);
     }
     Append(failures, copier.Failures());

@@ -1,12 +1,10 @@
 #include "app/WindowProcedure.h"
 
-#include "app/DisplayablePath.h"
 #include "app/MainControl.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
-#include <QFile>
-#include <QString>
 
 #include <filesystem>
 
@@ -37,17 +35,6 @@ TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const
         names.push_back(parameter[0] == '/' || switchFirst ? parameter : absolute);
     }
     return names;
-}
-
-bool CommandLineNameToModelPath(const std::string& name, AnsiString& path)
-{
-    const QString decoded = QFile::decodeName(QByteArray::fromStdString(name));
-    if (IsSjisRepresentable(decoded) && QFile::encodeName(decoded).toStdString() == name) {
-        path = QStringToSjis(decoded);
-        return true;
-    }
-    ShowError(Sjis("ファイル名にこのプログラムでは扱えない文字が含まれているため、開けません\r") + DisplayablePath(decoded));
-    return false;
 }
 
 void TWindowProcedure::ReceiveCommandLine(const TCommandLineMessage& message)
@@ -113,11 +100,8 @@ void TWindowProcedure::OpenFiles(const TCommandLineNames& names, bool atStartup)
     TMainControl* owner = Owner();
     const size_t first = !names.empty() && IsCommandLineSwitch(names.front()) ? 1 : 0;
     if (names.size() > first) {
-        for (size_t i = first; i < names.size(); ++i) {
-            AnsiString path;
-            if (CommandLineNameToModelPath(names[i], path))
-                owner->OpenSheetFile(path);
-        }
+        for (size_t i = first; i < names.size(); ++i)
+            owner->OpenSheetFile(NativePathToModel(names[i]));
         owner->UpdateMainWindow(0);
     } else if (atStartup && !StartWithoutFiles() && m_queue.empty()) {
         // Files handed over while the start dialog was up keep the window for them.

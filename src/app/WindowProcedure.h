@@ -80,6 +80,3 @@ bool IsCommandLineSwitch(const std::string& parameter);
 // working folder, so the running instance opens the same files (a first parameter that is a
 // switch stays as it is, unless a file of that name is in the working folder).
 TCommandLineNames AbsoluteCommandLine(const TCommandLineNames& parameters, const std::string& workingFolder);
-// The name as a model path; a name with a character that has no Shift-JIS form is shown to
-// the user and answers false.
-bool CommandLineNameToModelPath(const std::string& name, AnsiString& path);

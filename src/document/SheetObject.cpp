@@ -6,7 +6,6 @@
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
 
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -61,15 +60,31 @@ void CardPrintOn(TCardObject& card, I_GraphicsCanvas& canvas, const TLabelGeomet
 
 // ---
 
+// Neither "/" nor "." is ever the second byte of a Shift-JIS character or part of a name's
+// escape (ModelPath.h), so the model path is cut at its bytes.
+AnsiString PathFileName(const AnsiString& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
 AnsiString PathBaseName(const AnsiString& path)
 {
-    return QStringToSjis(QFileInfo(SjisToQString(path)).completeBaseName());
+    const AnsiString name = PathFileName(path);
+    return name.substr(0, name.rfind('.'));
 }
 
 AnsiString UpperExtension(const AnsiString& path)
 {
-    const QString suffix = QFileInfo(SjisToQString(path)).suffix();
-    return QStringToSjis(suffix.toUpper());
+    const AnsiString name = PathFileName(path);
+    const size_t dot = name.rfind('.');
+    AnsiString suffix = dot == AnsiString::npos ? AnsiString() : name.substr(dot + 1);
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        if (IsSjisLeadByte(static_cast<unsigned char>(suffix[i])))
+            ++i;
+        else if (suffix[i] >= 'a' && suffix[i] <= 'z')
+            suffix[i] = static_cast<char>(suffix[i] - 'a' + 'A');
+    }
+    return suffix;
 }
 
 struct TFileStart {

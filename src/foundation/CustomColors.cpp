@@ -1,6 +1,9 @@
 #include "foundation/CustomColors.h"
 
+#include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 #include "platform/AnsiString.h"
 #include "platform/Exceptions.h"
 #include "platform/SafeFile.h"
@@ -54,7 +57,7 @@ bool ParseHex(const std::string& text, TColor& value)
 
 QString UserFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/VARNEK");
+    return QtReachableFolder(ModelPathToNative(GetSpecialFolder(TSpecialFolder::AppConfig))) + QStringLiteral("/VARNEK");
 }
 
 } // namespace
@@ -110,7 +113,7 @@ QString CustomColorsFilePath()
 {
     const QString path = UserFolder() + u'/' + CustomColorsFileName();
     if (!QFile::exists(path)) {
-        const QString shipped = SjisToQString(ProgramFolder) + CustomColorsFileName();
+        const QString shipped = ModelPathToQString(ProgramFolder) + CustomColorsFileName();
         if (!ProgramFolder.empty() && QFile::exists(shipped) && QDir().mkpath(UserFolder()))
             QFile::copy(shipped, path);
     }

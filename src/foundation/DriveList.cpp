@@ -181,11 +181,9 @@ void TNoFixedDriveList::Refresh()
         const TDriveType type = DriveTypeOf(mount);
         if (type != TDriveType::Removable && type != TDriveType::CdRom && type != TDriveType::RamDisk)
             continue;
-        const QString name = GetShellDisplayName(mount.RootPath);
-        if (!IsSjisRepresentable(name) || !IsSjisRepresentable(mount.RootPath))
-            continue;
-        m_names->push_back(QStringToSjis(name));
-        Paths.push_back(QStringToSjis(mount.RootPath));
+        // A volume's label is the name of its folder: any name the system holds.
+        m_names->push_back(PathToModel(GetShellDisplayName(mount.RootPath)));
+        Paths.push_back(PathToModel(mount.RootPath));
     }
 }
 

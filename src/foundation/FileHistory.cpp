@@ -1,8 +1,12 @@
 #include "foundation/FileHistory.h"
 
 #include "foundation/LBLEnviron.h"
+#include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/DeferredWrites.h"
+#include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 
@@ -18,6 +22,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
@@ -36,33 +41,30 @@ AnsiString ValueName(int n)
     return "File" + std::to_string(n);
 }
 
-// Absolute and cleaned; symbolic links resolved when the file exists. Empty when the path
-// has no Linux form.
-QString CanonicalForm(const AnsiString& path)
+// Absolute and cleaned, as the system's bytes; symbolic links resolved when the file exists.
+// Empty for a damaged path.
+QByteArray CanonicalForm(const AnsiString& path)
 {
-    QString text;
+    QByteArray native;
     try {
-        text = SjisToQString(path);
+        native = ModelPathToNative(path);
     } catch (const EConvertError&) {
-        return QString();
+        return {};
     }
-    if (text.isEmpty())
-        return QString();
-    const QFileInfo info(text);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
+    if (native.isEmpty())
+        return {};
+    if (char* resolved = ::realpath(native.constData(), nullptr)) {
+        const QByteArray canonical(resolved);
+        std::free(resolved);
         return canonical;
-    return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(QFile::decodeName(native)).absoluteFilePath()));
 }
 
-bool FileExists(const AnsiString& path)
+bool IsExistingFile(const AnsiString& path)
 {
-    try {
-        const QFileInfo info(SjisToQString(path));
-        return !path.empty() && info.exists() && !info.isDir();
-    } catch (const EConvertError&) {
-        return false;
-    }
+    const TFileFacts facts = FileFactsOf(path);
+    return !path.empty() && facts.Exists && !facts.IsFolder;
 }
 
 // --- the desktop's list of recent documents (freedesktop recently-used.xbel) ---
@@ -72,10 +74,10 @@ const QString MimeNs = QStringLiteral("http://www.freedesktop.org/standards/shar
 
 QString RecentFileName()
 {
-    QString dir = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dir.isEmpty() || QDir::isRelativePath(dir))
-        dir = QDir::homePath() + QStringLiteral("/.local/share");
-    return dir + QStringLiteral("/recently-used.xbel");
+    QByteArray dir = qgetenv("XDG_DATA_HOME");
+    if (!dir.startsWith('/'))
+        dir = ModelPathToNative(GetSpecialFolder(TSpecialFolder::Home)) + "/.local/share";
+    return QtReachableFolder(dir) + QStringLiteral("/recently-used.xbel");
 }
 
 QString AppLabel()
@@ -139,8 +141,8 @@ QByteArray NewRecentList(const TRecentDocument& document)
 
 TRecentDocument RecentDocumentOf(const AnsiString& path)
 {
-    const QString local = QFileInfo(SjisToQString(path)).absoluteFilePath();
-    return {QString::fromUtf8(QUrl::fromLocalFile(local).toEncoded()), QMimeDatabase().mimeTypeForFile(local).name(),
+    const QString local = QFileInfo(ModelPathToQString(path)).absoluteFilePath();
+    return {QString::fromUtf8(ModelPathToUrl(path).toEncoded()), QMimeDatabase().mimeTypeForFile(local).name(),
             QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
 }
 
@@ -175,7 +177,7 @@ TStrings& PendingFiles()
 // Files that still exist (not folders).
 TStrings ExistingFiles(TStrings list)
 {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const AnsiString& f) { return !FileExists(f); }),
+    list.erase(std::remove_if(list.begin(), list.end(), [](const AnsiString& f) { return !IsExistingFile(f); }),
                list.end());
     return list;
 }
@@ -215,7 +217,7 @@ TStrings StoredFileHistory()
             qWarning("settings: %s: %s", name.c_str(), e.what());
             continue;
         }
-        if (FileExists(path))
+        if (IsExistingFile(path))
             files.push_back(std::move(path));
     }
     return files;
@@ -305,8 +307,8 @@ QByteArray WithRecentDocument(const QByteArray& list, const TRecentDocument& doc
 
 bool IsSameFile(const AnsiString& a, const AnsiString& b)
 {
-    const QString ca = CanonicalForm(a);
-    const QString cb = CanonicalForm(b);
+    const QByteArray ca = CanonicalForm(a);
+    const QByteArray cb = CanonicalForm(b);
     if (ca.isEmpty() || cb.isEmpty())
         return a == b;
     return ca == cb;

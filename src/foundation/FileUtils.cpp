@@ -1,9 +1,9 @@
 #include "foundation/FileUtils.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <sys/stat.h>
@@ -23,22 +23,23 @@ AnsiString CannotCreate(const AnsiString& path)
     return path + Sjis("が作成できません");
 }
 
+// The message with the reason the system gave below it: the last line of the lower layer's
+// message ("「…」を読み出せません\rファイルがありません"), when it has one.
+AnsiString WithReason(const AnsiString& message, const Exception& cause)
+{
+    const AnsiString& inner = cause.Message();
+    const size_t cut = inner.rfind('\r');
+    return cut == AnsiString::npos ? message : message + "\r" + inner.substr(cut + 1);
+}
+
 } // namespace
 
 bool IsSameExistingFile(const AnsiString& a, const AnsiString& b)
 {
     try {
-        const QString qa = ModelPathToQString(a);
-        const QString qb = ModelPathToQString(b);
-        const QFileInfo ia(qa), ib(qb);
-        if (!ia.exists() || !ib.exists())
-            return false;
-        if (ia.canonicalFilePath() == ib.canonicalFilePath())
-            return true;
         struct stat sa {}, sb {};
-        const QByteArray na = QFile::encodeName(qa), nb = QFile::encodeName(qb);
-        return stat(na.constData(), &sa) == 0 && stat(nb.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-               sa.st_ino == sb.st_ino;
+        return ::stat(ModelPathToNative(a).constData(), &sa) == 0 && ::stat(ModelPathToNative(b).constData(), &sb) == 0 &&
+               sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     } catch (const EConvertError&) {
         return false;
     }
@@ -49,8 +50,8 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
     std::unique_ptr<TFileStream> in;
     try {
         in = std::make_unique<TFileStream>(source, TFileMode::fmOpenRead);
-    } catch (const Exception&) {
-        throw EFOpenError(CannotOpen(source));
+    } catch (const Exception& e) {
+        throw EFOpenError(WithReason(CannotOpen(source), e));
     }
     if (IsSameExistingFile(source, destination))
         throw EFCreateError(CannotCreate(destination));
@@ -76,18 +77,17 @@ void CopyFileBuffered(const AnsiString& source, const AnsiString& destination, b
         if (copied != in->GetSize())
             throw EReadError("Stream read error");
         out->Commit();
+    } catch (const EWriteError& e) {
+        // Its message is the system's reason ("ディスクの空き容量が足りません").
+        throw EFCreateError(CannotCreate(destination) + "\r" + e.Message());
     } catch (const Exception&) {
         // The temporary file goes with the stream; the old destination stays as it was.
         throw EFCreateError(CannotCreate(destination));
     }
     in.reset();
     out.reset();
-    if (keepDate) {
-        const QString qsource = ModelPathToQString(source);
-        QFile copy(ModelPathToQString(destination));
-        if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            copy.setFileTime(QFileInfo(qsource).lastModified(), QFileDevice::FileModificationTime);
-    }
+    if (keepDate)
+        SetFileModified(destination, FileFactsOf(source).ModifiedMs);
 }
 
 bool FolderTakesFiles(const QString& folder)

@@ -40,12 +40,6 @@ bool HasInvalidFileNameChar(const AnsiString& name)
     return false;
 }
 
-bool ToModelPath(const QString& path, AnsiString& out)
-{
-    out = PathToModel(path);
-    return true;
-}
-
 bool IsDirectory(const AnsiString& path)
 {
     if (path.empty())

@@ -13,8 +13,6 @@ AnsiString PathCombine(const AnsiString& folder, const AnsiString& name);
 // The name holds one of \ / : * ? " < > | (kept to the set that is also invalid on Windows,
 // so that names survive an exchange of files).
 bool HasInvalidFileNameChar(const AnsiString& name);
-// A path the user gave, as the model names it (always true).
-bool ToModelPath(const QString& path, AnsiString& out);
 // The path exists and is a folder.
 bool IsDirectory(const AnsiString& path);
 // Shortcuts are symbolic links: a link resolves to its target (absolute), anything else

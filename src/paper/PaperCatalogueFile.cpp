@@ -2,11 +2,10 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -32,8 +31,12 @@ AnsiString AccessError(int code)
 
 std::unique_ptr<TFileStream> OpenLockedCatalogue(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    return OpenLockedCatalogue(QFile::encodeName(path));
+}
+
+std::unique_ptr<TFileStream> OpenLockedCatalogue(const QByteArray& nativePath)
+{
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         if (code == ENOENT)
@@ -49,7 +52,7 @@ std::unique_ptr<TFileStream> OpenLockedCatalogue(const QString& path)
             throw EFOpenError(Sjis("用紙情報ファイルは他のアプリケーションで使用中です"));
         throw EFOpenError(AccessError(code));
     }
-    auto file = std::make_unique<QFile>(path);
+    auto file = std::make_unique<QFile>(QFile::decodeName(nativePath));
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw EFOpenError(AccessError(EIO));
@@ -92,9 +95,8 @@ void TPaperCatalogueFile::WriteEmptyCatalogue(TStream& stream)
 bool TPaperCatalogueFile::Open(TPaperList& list)
 {
     Close();
-    const QString path = ModelPathToQString(m_fileName);
     bool created = false;
-    if (!QFileInfo::exists(path)) {
+    if (!FileExists(m_fileName)) {
         try {
             TSafeFileStream stream(m_fileName);
             WriteEmptyCatalogue(stream);
@@ -105,7 +107,7 @@ bool TPaperCatalogueFile::Open(TPaperList& list)
         created = true;
     }
 
-    m_stream = OpenLockedCatalogue(path);
+    m_stream = OpenLockedCatalogue(ModelPathToNative(m_fileName));
     try {
         LoadCataloguePapers(*m_stream, list);
     } catch (const Exception&) {
@@ -126,16 +128,14 @@ void TPaperCatalogueFile::Save(TPaperList& list)
         list.SaveToStream(stream, DefaultPaperHeader());
 
         // The new catalogue is complete; keep the old one as the backup, then replace it.
-        const QString path = ModelPathToQString(m_fileName);
-        const QString backup = ModelPathToQString(m_backupName);
-        const bool hadCatalogue = QFileInfo::exists(path);
-        QFile::remove(backup);
-        const bool backedUp = hadCatalogue && QFile::rename(path, backup);
+        const bool hadCatalogue = FileExists(m_fileName);
+        RemoveFile(m_backupName);
+        const bool backedUp = hadCatalogue && RenameFile(m_fileName, m_backupName);
         try {
             stream.Commit();
         } catch (...) {
             if (backedUp)
-                QFile::rename(backup, path);
+                RenameFile(m_backupName, m_fileName);
             throw;
         }
     } catch (const Exception& e) {
@@ -145,7 +145,7 @@ void TPaperCatalogueFile::Save(TPaperList& list)
         return;
     // The lock held so far is on the file that is now the backup; hold the new one instead.
     try {
-        m_stream = OpenLockedCatalogue(ModelPathToQString(m_fileName));
+        m_stream = OpenLockedCatalogue(ModelPathToNative(m_fileName));
     } catch (const Exception&) {
         Close();
     }

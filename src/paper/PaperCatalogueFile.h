@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class QByteArray;
 class QFile;
+class QString;
 class TFileStream;
 
 // A stream over a catalogue file open for reading, holding the catalogue lock on it for as
@@ -16,6 +18,8 @@ class TFileStream;
 // "用紙情報ファイルがありません" when there is no file, "用紙情報ファイルは他のアプリケーションで
 // 使用中です" while another program holds it, "用紙情報ファイルにアクセスできません(code)" on any
 // other error.
+// The file is named by its exact bytes (a model path's ModelPathToNative).
+std::unique_ptr<TFileStream> OpenLockedCatalogue(const QByteArray& nativePath);
 std::unique_ptr<TFileStream> OpenLockedCatalogue(const QString& path);
 // Reads the catalogue's papers from stream, their pictures left in the file for a later
 // LoadImageData. Raises EReadError (the reason + "\r" + "用紙情報ファイルが読めません").

@@ -9,6 +9,7 @@
 #include "paper/EnvPaperExt.h"
 #include "paper/PaperList.h"
 #include "platform/DateTime.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
 #include <QBuffer>
@@ -68,13 +69,9 @@ bool ReadProxySettings(const QString& serverHost, TProxyAddress& proxy)
 
 TWebFileStamp LocalFileStamp(const AnsiString& path)
 {
-    try {
-        const QFileInfo info(ModelPathToQString(path));
-        if (info.isFile())
-            return {info.lastModified(), info.size()};
-    } catch (const Exception&) {
-        // A path without a Linux form has no file.
-    }
+    const TFileFacts facts = FileFactsOf(path);
+    if (facts.IsFile)
+        return {QDateTime::fromMSecsSinceEpoch(facts.ModifiedMs), facts.Size};
     return {};
 }
 
@@ -83,13 +80,7 @@ bool SetFileDates(const AnsiString& path, const QDateTime& date)
     AnsiString name = path;
     if (name.size() > 1 && name.back() == PathDelim)
         name.pop_back();
-    try {
-        QFile file(ModelPathToQString(name));
-        return date.isValid() && file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly) &&
-               file.setFileTime(date, QFileDevice::FileModificationTime);
-    } catch (const Exception&) {
-        return false;
-    }
+    return date.isValid() && SetFileModified(name, date.toMSecsSinceEpoch());
 }
 
 std::unique_ptr<QTemporaryFile> MakeTempFile()
@@ -105,7 +96,7 @@ AnsiString CheckDownloadedCatalogue(const QString& path)
     if (!HasSignature(path))
         return Sjis("用紙情報ファイルではありません");
     try {
-        TFileStream stream(QStringToSjis(path), TFileMode::fmOpenRead);
+        TFileStream stream(PathToModel(path), TFileMode::fmOpenRead);
         TPaperList list;
         TPaperHeader header = DefaultPaperHeader();
         list.LoadFromStream(stream, header);
@@ -202,13 +193,11 @@ TStrings TWebLinkManager::LocalNames(const AnsiString& localFolder, const AnsiSt
                                      const QString& mask) const
 {
     TStrings names;
-    const QDir folder(ModelPathToQString(localFolder));
     const QString filter = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
-    for (const QString& entry : folder.entryList({filter}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!IsSjisRepresentable(entry))
-            continue;
-        const AnsiString name = QStringToSjis(entry);
-        if (IsPlainServerName(name) && name != excluded && name != FolderListName)
+    for (const TFolderEntry& entry : ListFolder(localFolder)) {
+        const AnsiString& name = entry.Name;
+        if (!entry.Target.IsFolder && QDir::match(filter, ModelPathToDisplay(name)) && IsPlainServerName(name) &&
+            name != excluded && name != FolderListName)
             names.push_back(name);
     }
     return names;
@@ -237,7 +226,7 @@ bool TWebLinkManager::SyncFile(const QUrl& folderUrl, const AnsiString& localFol
     m_client->Head(url, server);
     const AnsiString path = PathCombine(localFolder, name);
     TWebFileStamp local = LocalFileStamp(path);
-    if (!QFileInfo::exists(ModelPathToQString(path)))
+    if (!FileExists(path))
         local = {server.Date.addDays(-1), -1};
     if (!IsNewerFile(server, local))
         return false;
@@ -246,7 +235,7 @@ bool TWebLinkManager::SyncFile(const QUrl& folderUrl, const AnsiString& localFol
     if (!m_client->Get(url, *file, FileLimit, reason) || !file->flush())
         return false;
     try {
-        CopyFileBuffered(QStringToSjis(file->fileName()), path, false);
+        CopyFileBuffered(PathToModel(file->fileName()), path, false);
     } catch (const Exception&) {
         return false;
     }

@@ -189,5 +189,5 @@ QUrl ServerFolderUrl(const QUrl& server, const char* folderPath)
 QUrl ServerFileUrl(const QUrl& folder, const AnsiString& name)
 {
     // As UTF-8, each byte that is not plain ASCII as %XX: the form addresses take today.
-    return QUrl::fromEncoded(folder.toEncoded() + QUrl::toPercentEncoding(SjisToQString(name)), QUrl::StrictMode);
+    return QUrl::fromEncoded(folder.toEncoded() + QUrl::toPercentEncoding(ModelPathToDisplay(name)), QUrl::StrictMode);
 }

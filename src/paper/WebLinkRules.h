@@ -53,6 +53,6 @@ AnsiString CatalogueBackupSuffix(const AnsiString& lastGroupName);
 // and nothing else. Invalid for an empty or any other text.
 QUrl WebServerUrl(const AnsiString& setting);
 // The folder of the server for one of its folders ("/stationery/.../paper/") and a file
-// there, its name percent-encoded as UTF-8 (a name without a Unicode form raises EConvertError).
+// there, its name (a model path: escapes stand for their characters) percent-encoded as UTF-8.
 QUrl ServerFolderUrl(const QUrl& server, const char* folderPath);
 QUrl ServerFileUrl(const QUrl& folder, const AnsiString& name);

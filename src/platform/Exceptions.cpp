@@ -1,14 +1,18 @@
 #include "platform/Exceptions.h"
 
+#include "platform/ModelPath.h"
+
 namespace {
 
 std::string ToUtf8ForDisplay(const AnsiString& sjis)
 {
     try {
-        return SjisToUtf8(sjis);
+        SjisToUtf8(sjis);
     } catch (const std::exception&) {
         return sjis; // not Shift-JIS (e.g. an ASCII-only converter message): show as is
     }
+    // A name inside the message shows as the name it stands for.
+    return ModelPathToDisplay(sjis).toStdString();
 }
 
 } // namespace

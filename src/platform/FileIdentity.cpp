@@ -16,7 +16,7 @@ std::optional<TFileIdentity> FileIdentityOf(const AnsiString& path)
 {
     struct stat info {};
     try {
-        if (::stat(QFile::encodeName(ModelPathToQString(path)).constData(), &info) != 0)
+        if (::stat(ModelPathToNative(path).constData(), &info) != 0)
             return std::nullopt;
     } catch (const EConvertError&) {
         return std::nullopt;

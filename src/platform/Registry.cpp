@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/ModelFiles.h"
 #include "platform/SafeFile.h"
 
 #include <QDateTime>
@@ -171,13 +172,16 @@ QStringList StoredPath(Node& root, const QStringList& path)
     return result;
 }
 
+// By the environment's own bytes: a home whose name is not UTF-8 has its settings too.
 QString ConfigHome()
 {
     // A relative XDG_CONFIG_HOME is invalid by the base directory rules and is ignored.
-    QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (dir.isEmpty() || QDir::isRelativePath(dir))
-        dir = QDir::homePath() + QStringLiteral("/.config");
-    return dir;
+    QByteArray dir = qgetenv("XDG_CONFIG_HOME");
+    if (!dir.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        dir = (home.startsWith('/') ? home : QFile::encodeName(QDir::homePath())) + "/.config";
+    }
+    return QtReachableFolder(dir);
 }
 
 QString NameText(const AnsiString& name)

@@ -4,16 +4,28 @@
 // the rename. Any failure drops the new file, leaves the old one byte for byte and raises
 // EWriteError with the system's reason, so the caller can show its own message.
 
+// The target is named by its exact bytes: Qt's own QSaveFile takes a QString, which cannot
+// name a file whose name is not UTF-8.
+
 #include "platform/AnsiString.h"
 
-#include <QSaveFile>
+#include <QByteArray>
+#include <QFile>
 
-class TCheckedSaveFile : public QSaveFile {
+class TCheckedSaveFile : public QFile {
 public:
+    // The target as the system's bytes; a link is followed to the file it names.
+    explicit TCheckedSaveFile(const QByteArray& nativePath);
     explicit TCheckedSaveFile(const QString& path);
+    // Drops the new file when it was not committed.
+    ~TCheckedSaveFile() override;
 
+    // Makes the new file beside the target (write modes only); false with errno set.
+    bool open(OpenMode mode) override;
     // Replaces the target with what was written; raises EWriteError as above.
     void CommitChecked();
+    // Drops the new file; the target stays as it was.
+    void CancelWriting();
     // Why the write that failed failed.
     AnsiString FailureReason() const;
 
@@ -25,6 +37,8 @@ protected:
 private:
     [[noreturn]] void Fail(int errorCode);
 
+    QByteArray m_target;    // the file replaced on commit
+    QByteArray m_temporary; // the new file while it is written
     bool m_failed = false;
     int m_errorCode = 0; // of the first failed write, 0 when the system gave none
     qint64 m_end = 0;    // the size of the file as written

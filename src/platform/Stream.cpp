@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 void TStream::ReadBuffer(void* buffer, int64_t count)
 {
@@ -113,15 +115,33 @@ QIODevice::OpenMode OpenModeOf(TFileMode mode)
     return QIODevice::ReadOnly;
 }
 
+int OpenFlagsOf(TFileMode mode)
+{
+    switch (mode) {
+    case TFileMode::fmOpenRead:
+        return O_RDONLY;
+    case TFileMode::fmOpenWrite:
+        return O_WRONLY;
+    case TFileMode::fmOpenReadWrite:
+        return O_RDWR;
+    case TFileMode::fmCreate:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+// By the exact bytes, so that a name that is not UTF-8 opens too. Open modes other than
+// fmCreate never create the file.
 std::unique_ptr<QFileDevice> OpenFile(const AnsiString& fileName, TFileMode mode)
 {
     if (mode == TFileMode::fmOpenRead)
         return OpenRegularQFile(fileName);
-    auto file = std::make_unique<QFile>(ModelPathToQString(fileName));
-    // Open modes other than fmCreate must not create the file.
-    if (mode != TFileMode::fmCreate && !file->exists())
-        throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
-    if (!file->open(OpenModeOf(mode))) {
+    const QByteArray native = ModelPathToNative(fileName);
+    const int fd = ::open(native.constData(), OpenFlagsOf(mode) | O_CLOEXEC, 0666);
+    auto file = std::make_unique<QFile>(QFile::decodeName(native));
+    if (fd < 0 || !file->open(fd, OpenModeOf(mode) & QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         if (mode == TFileMode::fmCreate)
             throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
         throw EFOpenError(Sjis("ファイルを開けません: ") + fileName);
@@ -215,7 +235,7 @@ namespace {
 
 std::unique_ptr<QFileDevice> OpenSaveFile(const AnsiString& fileName)
 {
-    auto file = std::make_unique<TCheckedSaveFile>(ModelPathToQString(fileName));
+    auto file = std::make_unique<TCheckedSaveFile>(ModelPathToNative(fileName));
     if (!file->open(QIODevice::WriteOnly))
         throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
     return file;
@@ -227,16 +247,10 @@ TSafeFileStream::TSafeFileStream(const AnsiString& fileName) : TFileStream(OpenS
 
 TSafeFileStream::~TSafeFileStream()
 {
-    if (SaveFile().isOpen())
-        SaveFile().cancelWriting();
-}
-
-QSaveFile& TSafeFileStream::SaveFile()
-{
-    return static_cast<QSaveFile&>(Device());
+    static_cast<TCheckedSaveFile&>(Device()).CancelWriting();
 }
 
 void TSafeFileStream::Commit()
 {
-    static_cast<TCheckedSaveFile&>(SaveFile()).CommitChecked();
+    static_cast<TCheckedSaveFile&>(Device()).CommitChecked();
 }

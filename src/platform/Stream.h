@@ -10,7 +10,6 @@
 #include <vector>
 
 class QFileDevice;
-class QSaveFile;
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -59,9 +58,9 @@ private:
 // File open modes of the stream classes.
 enum class TFileMode { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
 
-// Stream over a file. The path is model text (Shift-JIS); it is converted strictly, so a
-// path that cannot name a Linux file is refused rather than altered. A file that does not
-// open for reading raises EFOpenError with UnreadableFileMessage.
+// Stream over a file. The path is a model path (ModelPath.h): the file is opened by the exact
+// bytes it stands for. A file that does not open for reading raises EFOpenError with
+// UnreadableFileMessage.
 class TFileStream : public TStream {
 public:
     TFileStream(const AnsiString& fileName, TFileMode mode);
@@ -91,9 +90,6 @@ public:
 
     // Raises EWriteError when the file cannot be written completely or renamed.
     void Commit();
-
-private:
-    QSaveFile& SaveFile();
 };
 
 // "「…」を読み出せません" with the reason of the system's error code: no file, no

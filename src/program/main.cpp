@@ -16,6 +16,7 @@
 #include "platform/ui/WidgetMessageService.h"
 #include "program/ProgramLibrary.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -65,9 +66,13 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
     setlocale(LC_NUMERIC, "C");
     InstallQtTranslations();
     SetMessageService(std::make_unique<TWidgetMessageService>());
-    {
+    // Before the event loop nothing catches for the application object: a failed set-up is
+    // shown as a handler's failure would be, and the program starts without it.
+    try {
         TSetupProgressForm progress;
         StartupSetup(&progress);
+    } catch (...) {
+        application.HandleException(std::current_exception());
     }
     int result = 0;
     {
@@ -93,9 +98,21 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
     return result;
 }
 
-} // namespace
+// The last word when even the window could not be made: logged in Japanese, never an abort.
+int StartFailed(const std::exception_ptr& error)
+{
+    QString message = QStringLiteral("不明なエラー");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    qCritical().noquote() << "ペルマロ３を起動できませんでした:" << message;
+    return 1;
+}
 
-int main(int argc, char** argv)
+int Start(int argc, char** argv)
 {
     QElapsedTimer started;
     started.start();
@@ -110,4 +127,15 @@ int main(int argc, char** argv)
             return HandOver(argc, argv, lock->SocketPath(), started);
     }
     return RunFirstInstance(argc, argv, lock.get(), started);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Start(argc, argv);
+    } catch (...) {
+        return StartFailed(std::current_exception());
+    }
 }

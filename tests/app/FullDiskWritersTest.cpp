@@ -6,6 +6,7 @@
 #include "foundation/CustomColors.h"
 #include "foundation/FileHistory.h"
 #include "platform/DeferredWrites.h"
+#include "platform/ModelPath.h"
 #include "platform/PagedDevicePrintJob.h"
 #include "platform/Registry.h"
 #include "support/FileSizeLimit.h"
@@ -141,7 +142,7 @@ TEST_F(FullDiskWritersTest, EachWriterKeepsTheOlderFileAndTellsTheFailureOnce)
          [dataList] {
              return LoggedBy([dataList] {
                  TDataManifest manifest(dataList);
-                 manifest.Record(Design());
+                 manifest.Record(PathToModel(Design()));
                  manifest.Save();
              });
          },

@@ -7,7 +7,9 @@
 #include "app/FileTypeRegistration.h"
 #include "app/StartupSetup.h"
 #include "foundation/StartupConstants.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
+#include "support/NativeTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,8 +19,22 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The file's bytes, opened by the bytes of its name.
+QByteArray NativeFileBytes(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "(missing)";
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    return file.readAll();
+}
 
 const QDateTime kShipped = QDateTime(QDate(2020, 4, 1), QTime(12, 0), Qt::UTC);
 
@@ -121,6 +137,37 @@ TEST_F(StartupSetupTest, TheFirstStartCopiesTheDataFoldersAndRegistersTheType)
             << name;
     EXPECT_EQ(Run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), DesignMimeType()}),
               DesktopEntryName().toStdString());
+}
+
+// Homes named beyond Shift-JIS and one whose name is not UTF-8, with the program installed
+// under a folder that has no Shift-JIS form either: the first start sets up the user's data
+// under the home's own bytes with nothing to say, and records that it did.
+TEST_F(StartupSetupTest, AHomeAndAProgramFolderOfAnyNameAreSetUp)
+{
+    const QString installed = home.Path() + QStringLiteral("/opt/josé 〜 김");
+    ASSERT_TRUE(QDir().mkpath(installed));
+    ASSERT_TRUE(QDir().rename(program, installed + QStringLiteral("/share")));
+    home.Set("PERMARO3_DATA_DIR", installed + QStringLiteral("/share"));
+    for (const QByteArray& name : {QByteArray("josé"), QByteArray("müller"), QByteArray("김철수"), QByteArray("案内〜2024"),
+                                   QByteArray("売上−2"), QByteArray("🎉"), QByteArray("bad\xFFname")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray userHome = QFile::encodeName(home.Path()) + "/" + name;
+        ASSERT_EQ(::mkdir(userHome.constData(), 0700), 0);
+        home.SetBytes("HOME", userHome);
+        home.SetBytes("XDG_CONFIG_HOME", userHome + "/.config");
+        home.SetBytes("XDG_DATA_HOME", userHome + "/.local/share");
+        const TSetupResult result = RunFirstRunCheck(&progress);
+        EXPECT_TRUE(result.SetUp);
+        EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        const QByteArray root = userHome + "/Documents/" + QByteArray("VARNEK ペルマロ３");
+        EXPECT_EQ(NativeFileBytes(root + "/Template/sub/t2.PMD"), "template two");
+        EXPECT_EQ(NativeFileBytes(root + "/Paper/LABELP.PPR"), "catalogue");
+        EXPECT_EQ(ModelPathToNative(DataFolderPath("MyLabel")), root + "/MyLabel");
+        EXPECT_EQ(StoredSetupMarker(), ExpectedSetupMarker()) << "the settings are kept under that home too";
+        EXPECT_FALSE(RunFirstRunCheck(&progress).SetUp) << "a later start finds it done";
+        RemoveTreeByBytes(userHome);
+    }
 }
 
 // A program installed with its desktop entry and MIME package in <prefix>/share, which the
@@ -226,10 +273,11 @@ TEST_F(StartupSetupTest, AFileThatCannotBeReadIsReportedAndTheRestIsSetUp)
     QFile::link(program + QStringLiteral("/nowhere"), broken);
     const TSetupResult result = RunFirstRunCheck(&progress);
     ASSERT_EQ(result.Failures.size(), 1u);
-    EXPECT_EQ(SjisToQString(result.Failures[0]), broken + QStringLiteral("がオープンできません"));
+    EXPECT_EQ(SjisToQString(result.Failures[0]), broken + QStringLiteral("がオープンできません\rファイルがありません"))
+        << "the copy says why";
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "初期設定で次のファイルをコピーできませんでした。\r\r" + broken.toStdString() +
-                                       "がオープンできません");
+                                       "がオープンできません\rファイルがありません");
     EXPECT_EQ(Read(User(QStringLiteral("Template/t1.PMD"))), "template one") << "the rest is copied";
     EXPECT_EQ(Read(User(QStringLiteral("Paper/LABELP.PPR"))), "catalogue");
     EXPECT_NE(StoredSetupMarker(), ExpectedSetupMarker()) << "an incomplete set-up is not recorded as done";

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/WindowProcedure.h"
+#include "platform/ModelPath.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -162,13 +163,18 @@ TEST_F(WindowProcedureTest, TheWindowEndsOpaqueEvenWhenOpeningFails)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"broken"}) << "the failure is said, not lost in the loop";
 }
 
-TEST_F(WindowProcedureTest, ANameWithoutAShiftJisFormIsRefusedWithAMessage)
+TEST_F(WindowProcedureTest, EveryNameTheSystemHoldsIsOpenedByItsOwnBytes)
 {
-    Receive(TCommandLineSender::SecondInstance, {"/d/\xF0\x9F\x98\x80.PMD", "/d/ok.PMD", "/d/\xFF\xFE.PMD"});
+    const TCommandLineNames given = {"/d/\xF0\x9F\x98\x80.PMD", "/d/ok.PMD", "/d/\xFF\xFE.PMD", "/d/案内\xE3\x80\x9C2024.PMD",
+                                     "/d/jos\xC3\xA9.PMD"};
+    Receive(TCommandLineSender::SecondInstance, given);
     main.RunPosted();
-    EXPECT_EQ(OpenedUtf8(), std::vector<std::string>{"/d/ok.PMD"}) << "the others are never opened under a changed name";
-    ASSERT_EQ(messages.Texts().size(), 2u);
-    EXPECT_EQ(messages.Texts()[0], "ファイル名にこのプログラムでは扱えない文字が含まれているため、開けません\r/d/?.PMD");
+    TCommandLineNames reached;
+    for (const AnsiString& path : opened->Opened)
+        reached.push_back(ModelPathToNative(path).toStdString());
+    EXPECT_EQ(reached, given);
+    EXPECT_EQ(opened->Opened[1], "/d/ok.PMD");
+    EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(main.Count("update"), 1);
 }
 

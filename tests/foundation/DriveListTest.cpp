@@ -5,6 +5,7 @@
 #include "foundation/FakeMountTable.h"
 
 #include "platform/AnsiString.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,15 +89,21 @@ TEST(DriveList, TakesTheRemovableOpticalAndRamDrivesInTableOrder)
     EXPECT_TRUE(none.Paths.empty());
 }
 
-TEST(DriveList, ADriveWithoutAShiftJisNameIsLeftOut)
+// A volume's label and folder are names of the system: any characters, kept as they are.
+TEST(DriveList, DrivesOfAnyNameAreListedAsTheyAre)
 {
     TFakeMountTable table({Mount("/media/a", "/dev/sdb1", "vfat", "\xF0\x9F\x98\x80", true),
                            Mount("/media/\xC3\xA9t\xC3\xA9", "/dev/sdc1", "vfat", "", true),
                            Mount("/media/b", "/dev/sdd1", "vfat", "", true)});
     TStrings names;
     const TNoFixedDriveList drives(&names);
-    EXPECT_EQ(names, TStrings{"b"});
-    EXPECT_EQ(drives.Paths, TStrings{"/media/b"});
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(ModelPathToQString(names[0]), QStringLiteral("\U0001F600"));
+    EXPECT_EQ(ModelPathToQString(names[1]), QStringLiteral("été"));
+    EXPECT_EQ(names[2], "b");
+    ASSERT_EQ(drives.Paths.size(), 3u);
+    EXPECT_EQ(ModelPathToNative(drives.Paths[1]), "/media/\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(drives.Paths[2], "/media/b");
 }
 
 TEST(DriveList, DrivesAreTheMountsThatAreNoSystemMounts)

@@ -1,6 +1,8 @@
 #include "foundation/FileHistory.h"
 #include "foundation/LBLEnviron.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
+#include "platform/Stream.h"
 #include "platform/TempConfigHome.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -200,6 +203,31 @@ TEST_F(FileHistoryTest, EachAdditionReachesTheDesktopsRecentDocuments)
     list = RecentList(config);
     EXPECT_EQ(list.count("<bookmark "), 1) << "the same file is refreshed, not added twice";
     EXPECT_TRUE(list.contains("count=\"2\""));
+}
+
+// Files named beyond Shift-JIS, and two whose names differ only in bytes that are not UTF-8
+// (Qt would show both as one name): each is its own entry, kept byte for byte, and the
+// desktop's list addresses each by its bytes.
+TEST_F(FileHistoryTest, FilesOfAnyNameAreKeptByTheirOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(files.path());
+    TStrings added;
+    for (const QByteArray& name : {QByteArray("josé.PMD"), QByteArray("案内〜2024.PMD"), QByteArray("🎉.PMD"),
+                                   QByteArray("bad\xFF.PMD"), QByteArray("bad\xFE.PMD")}) {
+        const QByteArray native = folder + "/" + name;
+        added.insert(added.begin(), NativePathToModel(native.toStdString()));
+        TSafeFileStream(added.front()).Commit();
+        AddFileHistory(added.front());
+    }
+    EXPECT_EQ(LoadFileHistory(), added);
+    QCoreApplication::processEvents();  // the idle program writes the settings
+    EXPECT_EQ(LoadFileHistory(), added) << "as the settings keep them";
+    const QByteArray list = RecentList(config);
+    EXPECT_EQ(list.count("<bookmark "), 5);
+    EXPECT_TRUE(list.contains("href=\"file://" + folder.toPercentEncoding("/") + "/bad%FF.PMD\""));
+    EXPECT_TRUE(list.contains("href=\"" + QUrl::fromLocalFile(files.path() + QStringLiteral("/josé.PMD")).toEncoded() + "\""));
+    for (const AnsiString& path : added)
+        ::unlink(ModelPathToNative(path).constData());
 }
 
 TEST_F(FileHistoryTest, OtherProgramsRecentDocumentsAreKept)

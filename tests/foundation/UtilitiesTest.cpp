@@ -169,7 +169,7 @@ TEST_F(FileCopy, Failures)
         CopyFileBuffered(Path("missing"), Path("dst"), false);
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), Path("missing") + Sjis("がオープンできません"));
+        EXPECT_EQ(e.Message(), Path("missing") + Sjis("がオープンできません\rファイルがありません"));
     }
     Write("src", "abc");
     const AnsiString bad = Path("no-such-folder/dst");

@@ -1,6 +1,7 @@
 #include "platform/ModelPath.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,7 +97,7 @@ TEST(ModelPath, FilesNamedBeyondShiftJisAndBeyondUtf8OpenThroughTheStreams)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path());
-    for (const QByteArray& name : {QByteArray("案内〜2024.pmd"), QByteArray("josé.csv")}) {
+    for (const QByteArray& name : {QByteArray("案内〜2024.pmd"), QByteArray("josé.csv"), QByteArray("bad\xFFname.pmd")}) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray native = folder + "/" + name;
         const AnsiString model = NativePathToModel(View(native));
@@ -103,11 +106,19 @@ TEST(ModelPath, FilesNamedBeyondShiftJisAndBeyondUtf8OpenThroughTheStreams)
             out.WriteBuffer("data", 4);
             out.Commit();
         }
-        ASSERT_TRUE(QFile::exists(QFile::decodeName(native)));
+        struct stat status {};
+        ASSERT_EQ(::stat(native.constData(), &status), 0) << "the file has the name's own bytes";
+        {
+            TFileStream again(model, TFileMode::fmOpenReadWrite);
+            again.SetPosition(4);
+            again.WriteBuffer("more", 4);
+        }
         TFileStream in(model, TFileMode::fmOpenRead);
-        char read[4] = {};
-        in.ReadBuffer(read, 4);
-        EXPECT_EQ(std::string(read, 4), "data");
+        char read[8] = {};
+        in.ReadBuffer(read, 8);
+        EXPECT_EQ(std::string(read, 8), "datamore");
+        EXPECT_EQ(ListFolder(NativePathToModel(View(folder))).size(), 1u) << "no new file left beside it";
+        ASSERT_EQ(::unlink(native.constData()), 0);
     }
 }
 

@@ -44,10 +44,12 @@ public:
     QString Runtime() const { return m_dir.path() + QStringLiteral("/run"); }
 
     // Sets a variable for the life of the home.
-    void Set(const char* name, const QString& value)
+    void Set(const char* name, const QString& value) { SetBytes(name, value.toUtf8()); }
+    // The same with the variable's own bytes, which need not be UTF-8 (a home named so).
+    void SetBytes(const char* name, const QByteArray& value)
     {
         m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        qputenv(name, value.toUtf8());
+        qputenv(name, value);
     }
 
 private:

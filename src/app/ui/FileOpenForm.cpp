@@ -15,6 +15,8 @@
 #include "foundation/ui/ModalDialog.h"
 #include "paper/ui/PaperSelectDlg.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 
 #include <algorithm>
 
@@ -68,7 +70,7 @@ QString DataPath(int index)
     if (!AppEnviron)
         return {};
     try {
-        return SjisToQString(AppEnviron->PathSettings().GetPath(index));
+        return ModelPathToQString(AppEnviron->PathSettings().GetPath(index));
     } catch (const std::exception&) {
         return {};
     }
@@ -76,13 +78,25 @@ QString DataPath(int index)
 
 QString BaseNameOf(const AnsiString& path)
 {
-    return QFileInfo(SjisToQString(path)).completeBaseName();
+    return QFileInfo(ModelPathToDisplay(path)).completeBaseName();
 }
 
 bool EndsWithDesignExt(const AnsiString& name)
 {
     const QString ext = QLatin1Char('.') + SjisToQString(DesignFileExt).toUpper();
-    return SjisToQString(name).toUpper().endsWith(ext);
+    return ModelPathToDisplay(name).toUpper().endsWith(ext);
+}
+
+// The name of the file the model path names ("/" is never inside a character or an escape).
+AnsiString FileNameOf(const AnsiString& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+AnsiString FolderOf(const AnsiString& path)
+{
+    const size_t cut = path.rfind('/');
+    return cut == AnsiString::npos ? AnsiString(".") : cut == 0 ? AnsiString("/") : path.substr(0, cut);
 }
 
 std::vector<AnsiString> OpenDesignFiles()
@@ -111,10 +125,10 @@ bool FolderHoldsOpenDesign(const QString& folder)
     const QString prefix = canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/');
     for (const AnsiString& file : OpenDesignFiles()) {
         try {
-            if (QFileInfo(SjisToQString(file)).canonicalFilePath().startsWith(prefix))
+            if (QFileInfo(ModelPathToQString(file)).canonicalFilePath().startsWith(prefix))
                 return true;
         } catch (const EConvertError&) {
-            // a name with no Linux form lies in no folder of this tree
+            // a damaged name lies in no folder of this tree
         }
     }
     return false;
@@ -347,8 +361,8 @@ void TFileOpenForm::FillSendMenu()
     TStrings names;
     TNoFixedDriveList drives(&names);
     for (size_t i = 0; i < names.size(); ++i) {
-        const QString folder = SjisToQString(drives.Paths[i]);
-        QAction* item = m_sendMenu->addAction(SjisToQString(names[i]));
+        const QString folder = ModelPathToQString(drives.Paths[i]);
+        QAction* item = m_sendMenu->addAction(ModelPathToDisplay(names[i]));
         item->setToolTip(folder);
         item->setData(static_cast<int>(i));
         connect(item, &QAction::triggered, this, [this, folder] { SendFile(folder); });
@@ -458,7 +472,7 @@ void TFileOpenForm::ApplyMode(const AnsiString& oldPath)
         m_initialFolder = DataPath(0);
     } else {
         m_fileNameEdit->setText(BaseNameOf(oldPath));
-        m_initialFolder = QFileInfo(SjisToQString(oldPath)).absolutePath();
+        m_initialFolder = QFileInfo(ModelPathToQString(oldPath)).absolutePath();
     }
     m_fileNameEdit->setFocus();
 }
@@ -503,10 +517,8 @@ void TFileOpenForm::ListDesignFiles()
             QDir(folder).entryInfoList({QStringLiteral("*.") + SjisToQString(DesignFileExt)},
                                        QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& entry : entries) {
-            if (!IsSjisRepresentable(entry.absoluteFilePath()))
-                continue;  // no model path can name it
             TFileInfo info;
-            info.Path = QStringToSjis(entry.absoluteFilePath());
+            info.Path = PathToModel(entry.absoluteFilePath());
             m_files.push_back(std::move(info));
             m_listBox->addItem(entry.completeBaseName());
         }
@@ -702,7 +714,7 @@ void TFileOpenForm::AcceptOpen()
     if (m_selected < 0)
         return;
     m_resultPath = m_files[static_cast<size_t>(m_selected)].Path;
-    const QString folder = QFileInfo(SjisToQString(m_resultPath)).absolutePath();
+    const QString folder = QFileInfo(ModelPathToQString(m_resultPath)).absolutePath();
     if (m_mode == TFileOpenMode::Template) {
         LastTemplateFolder() = folder;
         if (ChooseTemplatePaper())
@@ -732,9 +744,7 @@ bool TFileOpenForm::ChooseTemplatePaper()
 
 void TFileOpenForm::AcceptSave()
 {
-    AnsiString name;
-    if (!ToModelPath(m_fileNameEdit->text(), name))
-        return;
+    AnsiString name = PathToModel(m_fileNameEdit->text());
     if (HasInvalidFileNameChar(name)) {
         ShowInformation(Sjis("ファイル名に使用できない文字（\\ / : * ? \" < > |)が含まれています"));
         return;
@@ -744,7 +754,7 @@ void TFileOpenForm::AcceptSave()
     const QString folder = SelectedFolder();
     if (folder.isEmpty())
         return;
-    const AnsiString path = PathCombine(QStringToSjis(folder), name);
+    const AnsiString path = PathCombine(PathToModel(folder), name);
     if (TOpenSheetList* list = TheMainControl ? TheMainControl->OpenSheetList() : nullptr) {
         for (int i = 0; i < list->Count(); ++i) {
             const TSheetObject* other = list->GetSheet(i);
@@ -755,7 +765,7 @@ void TFileOpenForm::AcceptSave()
         }
     }
     m_resultPath = path;
-    const QFileInfo target(SjisToQString(path));
+    const QFileInfo target(ModelPathToQString(path));
     if (!target.exists()) {
         accept();
         return;
@@ -779,8 +789,7 @@ bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event)
         // save's own check of the same name) takes the focus too, and would stack a second box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QString name = m_fileNameEdit->text();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && IsSjisRepresentable(name) &&
-            HasInvalidFileNameChar(QStringToSjis(name)))
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && HasInvalidFileNameChar(PathToModel(name)))
             ShowInformation(Sjis("ファイル名に不正な文字が含まれています"));
     }
     return QDialog::eventFilter(watched, event);
@@ -796,7 +805,8 @@ void TFileOpenForm::AfterFileOperation()
 
 void TFileOpenForm::TrashAfterAsking(const QString& path, const QString& question, const char* failure)
 {
-    if (AskConfirmation(QStringToSjis(question.arg(QFileInfo(path).fileName())), TMsgButtons::YesNo) != TMsgResult::Yes)
+    // Through the name's model form, so the box shows the name as it is.
+    if (AskConfirmation(PathToModel(question.arg(QFileInfo(path).fileName())), TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
     if (!QFile::moveToTrash(path)) {
         ShowInformation(Sjis(failure));
@@ -848,7 +858,7 @@ void TFileOpenForm::DeleteFile()
 {
     if (m_selected < 0 || RefusedForOpenDesign(IsOpenDesign(m_files[static_cast<size_t>(m_selected)].Path)))
         return;
-    TrashAfterAsking(SjisToQString(m_files[static_cast<size_t>(m_selected)].Path),
+    TrashAfterAsking(ModelPathToQString(m_files[static_cast<size_t>(m_selected)].Path),
                      QStringLiteral("「%1」をごみ箱に移動しますか？"), "ファイルが削除できませんでした。");
 }
 
@@ -863,15 +873,13 @@ void TFileOpenForm::RenameFile()
         const QString typed = InputNewFileName(BaseNameOf(oldPath), this);
         if (typed.isEmpty())
             return;
-        AnsiString name;
-        if (!ToModelPath(typed, name))
-            continue;
+        AnsiString name = PathToModel(typed);
         if (!EndsWithDesignExt(name))
             name += "." + DesignFileExt;
-        const QString path = QDir(QFileInfo(SjisToQString(oldPath)).absolutePath()).filePath(SjisToQString(name));
-        if (QFileInfo::exists(path)) {
+        const AnsiString path = PathCombine(FolderOf(oldPath), name);
+        if (FileFactsOf(path, false).Exists) {
             ShowInformation(Sjis("このファイルは既に存在します。"));
-        } else if (!QFile::rename(SjisToQString(oldPath), path)) {
+        } else if (!::RenameFile(oldPath, path)) {
             ShowInformation(Sjis("ファイル名が変更できませんでした。"));
         } else {
             AfterFileOperation();
@@ -884,15 +892,15 @@ void TFileOpenForm::SendFile(const QString& folder)
 {
     if (m_selected < 0)
         return;
-    const QString source = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
-    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
-    if (QFileInfo::exists(target)) {
-        const QString question = QStringLiteral("「%1」は既に存在します。上書きしますか？").arg(QFileInfo(target).fileName());
-        if (AskConfirmation(QStringToSjis(question), TMsgButtons::YesNo) != TMsgResult::Yes)
+    const AnsiString source = m_files[static_cast<size_t>(m_selected)].Path;
+    const AnsiString target = PathCombine(PathToModel(folder), FileNameOf(source));
+    if (FileExists(target)) {
+        const AnsiString question = Sjis("「") + FileNameOf(target) + Sjis("」は既に存在します。上書きしますか？");
+        if (AskConfirmation(question, TMsgButtons::YesNo) != TMsgResult::Yes)
             return;
     }
     try {
-        CopyFileBuffered(QStringToSjis(source), QStringToSjis(target), true);
+        CopyFileBuffered(source, target, true);
     } catch (const std::exception&) {
         ShowInformation(Sjis("ファイルがコピーできませんでした。"));
     }
@@ -905,7 +913,7 @@ void TFileOpenForm::StartDrag(int cell)
     if (m_selected < 0 || m_treeScroll->value() * CellCount + cell != m_selected)
         return;
     auto* data = new QMimeData;
-    data->setData(DragFormat, SjisToQString(m_files[static_cast<size_t>(m_selected)].Path).toUtf8());
+    data->setData(DragFormat, ModelPathToNative(m_files[static_cast<size_t>(m_selected)].Path));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
@@ -935,13 +943,13 @@ void TFileOpenForm::MoveFileTo(const QString& folder)
 {
     if (m_selected < 0)
         return;
-    const QString source = SjisToQString(m_files[static_cast<size_t>(m_selected)].Path);
-    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
-    if (QFileInfo(source).absolutePath() == QDir::cleanPath(folder))
+    const AnsiString source = m_files[static_cast<size_t>(m_selected)].Path;
+    const AnsiString target = PathCombine(PathToModel(QDir::cleanPath(folder)), FileNameOf(source));
+    if (FolderOf(source) == PathToModel(QDir::cleanPath(folder)))
         return;  // where it is already
-    if (RefusedForOpenDesign(IsOpenDesign(m_files[static_cast<size_t>(m_selected)].Path)))
+    if (RefusedForOpenDesign(IsOpenDesign(source)))
         return;
-    if (QFileInfo::exists(target) || !QFile::rename(source, target)) {
+    if (FileFactsOf(target, false).Exists || !::RenameFile(source, target)) {
         ShowInformation(Sjis("ファイルが移動できませんでした。"));
         return;
     }

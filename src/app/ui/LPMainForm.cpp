@@ -1,6 +1,5 @@
 #include "app/ui/LPMainForm.h"
 
-#include "app/DisplayablePath.h"
 #include "app/EnvSiteLinks.h"
 #include "app/ui/CharacterPanel.h"
 #include "app/ui/FileOpenForm.h"
@@ -44,6 +43,8 @@
 #include "paper/EnvPaperExt.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
 
 #include <QAction>
 #include <QApplication>
@@ -518,7 +519,7 @@ void TLPMainForm::FillRecentFiles()
     RunShowingErrors([&files] { files = LoadFileHistory(); });
     for (size_t i = 0; i < files.size(); ++i) {
         const AnsiString path = files[i];
-        QString caption = SjisToQString(path);
+        QString caption = ModelPathToDisplay(path);
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString key = i < 9 ? QString::number(i + 1) : QStringLiteral("0");
         QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(key, caption));
@@ -559,17 +560,17 @@ bool TLPMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TLPMainForm::OpenManual()
 {
-    const QString manual = SjisToQString(PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html"));
-    if (!QFileInfo(manual).isFile()) {
-        ShowError(DisplayablePath(manual) + Sjis("がオープンできません"));
+    const AnsiString manual = PathCombine(PathCombine(UserDataRoot(), "manual"), "manual.html");
+    if (!FileFactsOf(manual).IsFile) {
+        ShowError(manual + Sjis("がオープンできません"));
         return;
     }
     // Without a browser the opener fails after it was started: the user is told where the
     // manual is, to open it by hand.
-    OpenInDesktop(manual, this, [manual] {
+    OpenInDesktop(ModelPathToQString(manual), this, [manual] {
         ShowError(Sjis("WEBブラウザを起動できませんでした。\r\r"
                        "マニュアルは次のファイルです。ブラウザで開いてご覧ください。\r\r") +
-                  DisplayablePath(manual));
+                  manual);
     });
 }
 

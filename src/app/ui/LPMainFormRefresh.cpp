@@ -12,6 +12,7 @@
 #include "app/ui/OpenSheetWidgets.h"
 #include "app/ui/ShapePanel.h"
 #include "document/SheetObject.h"
+#include "platform/ModelPath.h"
 #include "editor/DrawingLayout.h"
 #include "editor/ui/CardEditor.h"
 #include "editor/ui/PopupPositionEditForm.h"
@@ -74,7 +75,7 @@ void TLPMainForm::UpdateMainWindow(int)
         Action(QStringLiteral("ActionSheetMode"))->setChecked(faceTab && state == TEditorState::WholeSheet);
         Action(QStringLiteral("ActionDesignMode"))->setChecked(faceTab && state == TEditorState::OneFace);
         const QString app = SjisToQString(AppName);
-        setWindowTitle(sheet ? SjisToQString(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
+        setWindowTitle(sheet ? ModelPathToDisplay(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
         UpdateFaceCopyActions();
         m_copiedFacePanel->setVisible(state != TEditorState::None && CopiedFace());
         ShowFaceInViewer(state);

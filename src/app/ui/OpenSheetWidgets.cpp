@@ -1,5 +1,7 @@
 #include "app/ui/OpenSheetWidgets.h"
 
+#include "platform/ModelPath.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -8,7 +10,7 @@ QStringList SheetTitles(const TOpenSheetList& list)
 {
     QStringList titles;
     for (int i = 0; i < list.Count(); ++i)
-        titles << SjisToQString(list.GetSheet(i)->GetTitle());
+        titles << ModelPathToDisplay(list.GetSheet(i)->GetTitle());
     return titles;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/ui/ModalDialog.h"
 #include "paper/WebLinkManager.h"
+#include "platform/ModelPath.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -43,7 +44,7 @@ void RefreshInfoFolder(const QString& folder)
     try {
         TWebLinkManager manager;
         if (manager.PrepareHttpClient())
-            manager.UpdateInfoFolder(QStringToSjis(folder));
+            manager.UpdateInfoFolder(PathToModel(folder));
     } catch (const std::exception& e) {
         qWarning().noquote() << "the information page was not brought up to date:" << QString::fromUtf8(e.what());
     }
@@ -171,9 +172,7 @@ void THistoryFilePopup::ActionControl(I_ThumbnailGrid& grid)
     CloseHistoryPopup();
     if (!file.isEmpty() && TheMainControl) {
         TWaitCursorGuard wait;
-        AnsiString path;
-        if (ToModelPath(file, path))
-            TheMainControl->OpenSheetFile(path);
+        TheMainControl->OpenSheetFile(PathToModel(file));
         TheMainControl->UpdateMainWindow(0);
     }
     if (callback)
@@ -185,7 +184,7 @@ void THistoryFilePopup::ActionControl(I_ThumbnailGrid& grid)
 void PrepareStartPage(TStartDlg& dialog)
 {
     dialog.HistoryBtn()->setEnabled(!LoadFileHistory().empty());
-    const QString folder = SjisToQString(PathCombine(UserDataRoot(), "vrinfo"));
+    const QString folder = ModelPathToQString(PathCombine(UserDataRoot(), "vrinfo"));
     const QString page = folder + QStringLiteral("/index.html");
     TInfoPageView* view = dialog.WebBrowser();
     const bool present = QFileInfo(page).isFile();

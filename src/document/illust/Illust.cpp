@@ -5,10 +5,10 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/PathUtils.h"
 #include "platform/Canvas.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 #include "platform/metafile/Metafile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -273,37 +273,29 @@ AnsiString ImageFormatName(uint8_t formatCode)
 AnsiString FindIllustFile(const AnsiString& path)
 {
     static const char* const extensions[] = {".JPG", ".JPEG", ".GIF", ".TIF", ".BMP", ".EMF", ".WMF", ".ICO"};
-    QString native;
-    try {
-        native = SjisToQString(path);
-    } catch (const EConvertError&) {
-        return path;
-    }
-    const QFileInfo given(native);
-    const QString base = given.completeBaseName().isEmpty() && given.suffix().isEmpty() ? given.fileName()
-                                                                                        : given.completeBaseName();
     const size_t cut = path.rfind('/');
     const AnsiString folder = cut == AnsiString::npos ? AnsiString() : path.substr(0, cut + 1);
-    QDir dir(given.absolutePath());
-    QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.toUpper().compare(b.toUpper());
-        return c != 0 ? c < 0 : a < b;
+    const QFileInfo given(ModelPathToDisplay(path.substr(cut == AnsiString::npos ? 0 : cut + 1)));
+    const QString base = given.completeBaseName().isEmpty() && given.suffix().isEmpty() ? given.fileName()
+                                                                                        : given.completeBaseName();
+    // The folder by its own bytes, so a picture whose name is not UTF-8 is found too.
+    std::vector<TFolderEntry> entries = ListFolder(folder.empty() ? AnsiString(".") : folder);
+    std::erase_if(entries, [](const TFolderEntry& entry) { return !entry.Target.IsFile || entry.Name.front() == '.'; });
+    const auto shown = [](const TFolderEntry& entry) { return ModelPathToDisplay(entry.Name); };
+    std::sort(entries.begin(), entries.end(), [&](const TFolderEntry& a, const TFolderEntry& b) {
+        const int c = shown(a).toUpper().compare(shown(b).toUpper());
+        return c != 0 ? c < 0 : a.Name < b.Name;
     });
     AnsiString answer = path;
-    for (const QString& name : names) {
-        const QFileInfo found(name);
+    for (const TFolderEntry& entry : entries) {
+        const QFileInfo found(shown(entry));
         if (found.completeBaseName().compare(base, Qt::CaseInsensitive) != 0)
             continue;
         const QString ext = QStringLiteral(".") + found.suffix().toUpper();
         if (std::none_of(std::begin(extensions), std::end(extensions),
                          [&](const char* e) { return ext == QLatin1String(e); }))
             continue;
-        try {
-            answer = PathCombine(folder.empty() ? AnsiString() : folder, QStringToSjis(name));
-        } catch (const EConvertError&) {
-            // a name without a Shift-JIS form cannot be answered
-        }
+        answer = PathCombine(folder, entry.Name);
     }
     return answer;
 }

@@ -56,7 +56,7 @@ namespace {
 QImage PngPixels(const AnsiString& path)
 {
     try {
-        return LoadPngFile(ModelPathToQString(path));
+        return LoadPngFile(path);
     } catch (const EImageTooLarge&) {
         throw;
     } catch (const std::exception&) {

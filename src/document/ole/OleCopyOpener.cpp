@@ -2,6 +2,7 @@
 
 #include "document/ole/OlePackageFile.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -43,7 +44,7 @@ bool IsExecutableType(const QMimeType& type)
 // The label's base name without folders or characters a file name should not hold.
 QString PlainBaseName(const AnsiString& label)
 {
-    QString base = QFileInfo(SjisToQString(label).replace(u'\\', u'/')).completeBaseName();
+    QString base = QFileInfo(ModelPathToDisplay(label).replace(u'\\', u'/')).completeBaseName();
     base.removeIf([](QChar c) { return c.unicode() < 0x20 || c == u'/' || c == u':'; });
     while (base.startsWith(u'.'))
         base.remove(0, 1);
@@ -54,7 +55,7 @@ QString PlainBaseName(const AnsiString& label)
 // type found in the bytes (a CSV is plain text to them), else the suffix of the bytes' type.
 QString CopySuffix(const AnsiString& label, const QMimeType& contents)
 {
-    const QString name = SjisToQString(label);
+    const QString name = ModelPathToDisplay(label);
     const QMimeType named = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     if (IsOpenableType(named) && !IsExecutableType(named) && (named == contents || named.inherits(contents.name())))
         return QFileInfo(name).suffix().left(10);

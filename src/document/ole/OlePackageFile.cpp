@@ -3,6 +3,7 @@
 #include "document/illust/Illust.h"
 #include "document/ole/OleClientItem.h"
 #include "document/ole/OleStreams.h"
+#include "platform/ModelPath.h"
 #include "platform/image/BmpCodec.h"
 #include "platform/image/PngCodec.h"
 
@@ -83,20 +84,21 @@ QImage PackagePicture(const AnsiString& path)
         // not an image of the design's kinds; a PNG still shows itself
     }
     try {
-        const QImage png = LoadPngFile(SjisToQString(path));
+        const QImage png = LoadPngFile(path);
         if (!png.isNull())
             return png;
     } catch (const Exception&) {
         // no picture: its icon stands in
     }
-    return PackageIcon(QFileInfo(SjisToQString(path)).fileName());
+    return PackageIcon(QFileInfo(ModelPathToDisplay(path)).fileName());
 }
 
 TOleBytes MakePackageStorage(const AnsiString& path, uint32_t aspect)
 {
     TOlePackage package;
     package.FileName = path;
-    package.Label = QStringToSjis(QFileInfo(SjisToQString(path)).fileName());
+    // "/" is never inside a character or an escape of a model path.
+    package.Label = path.substr(path.rfind('/') + 1);
     package.Contents = ReadWholeFile(path);
     const QImage picture = PackagePicture(path);
     TOlePresentation presentation;

@@ -8,6 +8,7 @@
 #include "document/ui/CreateFrameLineDlg.h"
 #include "document/ui/FanShapedCharDlg.h"
 #include "document/ui/NumberDlg.h"
+#include "platform/ModelPath.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -28,7 +29,7 @@ void InstallDocumentUiLibrary()
         OleDocumentOpener() = OpenPackageCopy;
         OleInsertFileChooser() = [] {
             const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("OLE"));
-            return path.isEmpty() ? AnsiString() : QStringToSjis(path);
+            return path.isEmpty() ? AnsiString() : PathToModel(path);
         };
     });
 }

@@ -1,6 +1,7 @@
 #include "foundation/ui/DirSelectDlg.h"
 
 #include "foundation/StartupConstants.h"
+#include "platform/ModelPath.h"
 #include "foundation/ui/DirectoryListBox.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@ namespace {
 
 QString ProgramFolderPath()
 {
-    return ProgramFolder.empty() ? QCoreApplication::applicationDirPath() : SjisToQString(ProgramFolder);
+    return ProgramFolder.empty() ? QCoreApplication::applicationDirPath() : ModelPathToQString(ProgramFolder);
 }
 
 } // namespace

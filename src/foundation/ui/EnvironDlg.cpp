@@ -4,6 +4,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/PathUtils.h"
+#include "platform/ModelPath.h"
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/DirSelectDlg.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,11 +42,34 @@ const TUserDirectory& DirectoryOfRow(int row)
     return UserDirectories().at(static_cast<size_t>(row));
 }
 
+// Where the field holds the model path it was given.
+constexpr const char* kModelPathProperty = "modelPath";
+
 void ShowPath(QLineEdit* edit, const QString& path)
 {
+    edit->setProperty(kModelPathProperty, QVariant());
     edit->setText(path);
     edit->setCursorPosition(0);
     WidenToText(edit);
+}
+
+void ShowPath(QLineEdit* edit, const AnsiString& path)
+{
+    ShowPath(edit, ModelPathToDisplay(path));
+    edit->setProperty(kModelPathProperty, QByteArray::fromStdString(path));
+}
+
+// A field left as it was shown keeps its path byte for byte, even where the shown text
+// could not hold every byte of the name.
+AnsiString PathOf(const QLineEdit* edit)
+{
+    const QVariant shown = edit->property(kModelPathProperty);
+    if (shown.isValid()) {
+        const AnsiString path = shown.toByteArray().toStdString();
+        if (edit->text() == ModelPathToDisplay(path))
+            return path;
+    }
+    return PathToModel(edit->text());
 }
 
 } // namespace
@@ -138,7 +163,7 @@ void TEnvironDlg::ShowSettings()
 {
     const TEnvPathSettings& paths = m_environ.PathSettings();
     for (int row = 0; row < RowCount; ++row)
-        ShowPath(PathEdit(row), SjisToQString(paths.GetPath(DirectoryOfRow(row).Index)));
+        ShowPath(PathEdit(row), paths.GetPath(DirectoryOfRow(row).Index));
     m_fepCheck->setChecked(m_environ.FEPControl);
     m_fontName->SetFontName(SjisToQString(m_environ.DefaultFontSetting().FontName));
     m_fontSize->SetFontSize(m_environ.DefaultFontSetting().FontSize);
@@ -161,28 +186,22 @@ void TEnvironDlg::Browse(int row)
 
 void TEnvironDlg::Reset(int row)
 {
-    ShowPath(PathEdit(row), SjisToQString(PathCombine(UserDataRoot(), DirectoryOfRow(row).FolderName)));
+    ShowPath(PathEdit(row), PathCombine(UserDataRoot(), DirectoryOfRow(row).FolderName));
 }
 
-bool TEnvironDlg::ReadPaths(std::array<AnsiString, RowCount>& paths) const
+std::array<AnsiString, TEnvironDlg::RowCount> TEnvironDlg::ReadPaths() const
 {
-    for (int row = 0; row < RowCount; ++row) {
-        if (!ToModelPath(PathEdit(row)->text(), paths[static_cast<size_t>(row)])) {
-            PathEdit(row)->setFocus();
-            return false;
-        }
-    }
-    return true;
+    std::array<AnsiString, RowCount> paths;
+    for (int row = 0; row < RowCount; ++row)
+        paths[static_cast<size_t>(row)] = PathOf(PathEdit(row));
+    return paths;
 }
 
 void TEnvironDlg::OkClick()
 {
     // Leaving the size field checks and takes a size typed there.
     m_okButton->setFocus();
-    std::array<AnsiString, RowCount> paths;
-    if (!ReadPaths(paths))
-        return;
-    StoreSettings(paths);
+    StoreSettings(ReadPaths());
     if (m_hooks.RefreshMainWindow)
         m_hooks.RefreshMainWindow();
     accept();

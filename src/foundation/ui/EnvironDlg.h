@@ -63,8 +63,8 @@ private:
     void Browse(int row);
     void Reset(int row);
     void OkClick();
-    // The five edits as model paths; false, after saying so, when one has no Shift-JIS form.
-    bool ReadPaths(std::array<AnsiString, RowCount>& paths) const;
+    // The five edits as model paths.
+    std::array<AnsiString, RowCount> ReadPaths() const;
     void StoreSettings(const std::array<AnsiString, RowCount>& paths);
 
     TEnviron& m_environ;

@@ -3,6 +3,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "foundation/DriveList.h"
 #include "platform/AnsiString.h"
+#include "platform/ModelPath.h"
 
 #include <QCollator>
 #include <QDir>
@@ -217,7 +218,7 @@ void TFolderView::FillComputer(QTreeWidgetItem* computer)
     TStrings names;
     const TNoFixedDriveList drives(&names);
     for (size_t i = 0; i < names.size(); ++i)
-        AddNode(computer, TNodeKind::Mount, SjisToQString(names[i]), SjisToQString(drives.Paths[i]));
+        AddNode(computer, TNodeKind::Mount, ModelPathToDisplay(names[i]), ModelPathToQString(drives.Paths[i]));
     const TBusy busy(*this);
     computer->setData(0, FilledRole, true);
 }

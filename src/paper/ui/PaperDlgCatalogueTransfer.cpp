@@ -12,11 +12,11 @@
 #include "paper/ui/PaperDlgControl.h"
 #include "paper/ui/PaperFinder.h"
 #include "platform/MessageService.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 #include "platform/ui/KeyStateTracker.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
 
 namespace {
@@ -24,16 +24,14 @@ namespace {
 // The other catalogue file the user picks, as the model names it; empty when cancelled.
 AnsiString ChooseCatalogueFile(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("用紙情報ファイルを開く"), SjisToDisplayText(ProgramFolder),
+    QFileDialog dialog(parent, QStringLiteral("用紙情報ファイルを開く"), ModelPathToDisplay(ProgramFolder),
                        QStringLiteral("用紙ﾌｧｲﾙ(*.PPR *.ppr)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    AnsiString path;
-    if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
-        !ToModelPath(dialog.selectedFiles().constFirst(), path))
+    if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return path;
+    return PathToModel(dialog.selectedFiles().constFirst());
 }
 
 // The other catalogue read with its pictures left in the file; the stream keeps the file
@@ -41,7 +39,7 @@ AnsiString ChooseCatalogueFile(QWidget* parent)
 std::unique_ptr<TFileStream> ReadOtherCatalogue(const AnsiString& path, TPaperList& other)
 {
     TWaitCursorGuard wait;
-    std::unique_ptr<TFileStream> stream = OpenLockedCatalogue(ModelPathToQString(path));
+    std::unique_ptr<TFileStream> stream = OpenLockedCatalogue(ModelPathToNative(path));
     LoadCataloguePapers(*stream, other);
     return stream;
 }
@@ -107,7 +105,7 @@ void TPaperDlgControl::ExportPaperListCsv()
     if (!ConfirmInUserDataFolder(Sjis("全ての用紙情報をテキストファイルに出力します。\r") + folder +
                                  Sjis(" のファイル LABELP.CSV に出力されます") + "\r" + Sjis("実行しますか？")))
         return;
-    QDir().mkpath(ModelPathToQString(folder));
+    MakeFolderPath(folder);
     TSafeFileStream file(PathCombine(folder, "LABELP.CSV"));
     WritePaperListCsv(m_catalogue, file);
     file.Commit();

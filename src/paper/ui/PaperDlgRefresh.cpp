@@ -7,6 +7,7 @@
 #include "paper/WebLinkManager.h"
 #include "paper/ui/PaperDlgControl.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -84,7 +85,7 @@ void TPaperDlgControl::ReplaceCatalogue(const QString& downloaded, const AnsiStr
     m_file->Close();
     try {
         CopyFileBuffered(catalogue, catalogue + "." + backupSuffix, true);
-        CopyFileBuffered(QStringToSjis(downloaded), catalogue, true);
+        CopyFileBuffered(PathToModel(downloaded), catalogue, true);
     } catch (const Exception&) {
         // The catalogue stays as it was and is shown again before the failure is.
         ReopenCatalogue();

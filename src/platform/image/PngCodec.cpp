@@ -51,6 +51,11 @@ QImage LoadPngFile(const QString& path)
     int errorCode = 0;
     const std::unique_ptr<QFile> file = OpenRegularQFile(path, errorCode);
     if (!file)
-        throw EFOpenError(UnreadableFileMessage(QStringToSjis(path), errorCode));
+        throw EFOpenError(UnreadableFileMessage(PathToModel(path), errorCode));
     return Decode(*file);
+}
+
+QImage LoadPngFile(const AnsiString& path)
+{
+    return Decode(*OpenRegularQFile(path));
 }

@@ -2,9 +2,11 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +23,17 @@ QString MessageOf(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("不明なエラーが発生しました");
     }
+}
+
+// What the user reads: the program's own messages are Japanese; a library's or an internal
+// English text says nothing to the user and is only logged.
+AnsiString ShownMessage(const QString& message)
+{
+    const bool internal = std::all_of(message.begin(), message.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (internal)
+        return Sjis("処理を続けられませんでした（内部エラー）");
+    // Lossless whatever it holds (a name of any characters): the message box shows it as it is.
+    return PathToModel(message);
 }
 
 } // namespace
@@ -56,5 +69,5 @@ void TApplication::ShowPendingMessage()
         bool& Flag;
         ~TClear() { Flag = false; }
     } clear{m_messagePending};
-    ShowError(TypedTextToSjis(m_pendingMessage));
+    ShowError(ShownMessage(m_pendingMessage));
 }

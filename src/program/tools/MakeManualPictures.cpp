@@ -30,6 +30,7 @@
 #include "mergefields/PutinProperty.h"
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperList.h"
+#include "platform/ModelPath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtTranslations.h"
 #include "program/ProgramLibrary.h"
@@ -216,7 +217,7 @@ QString WriteSampleDesign(const QString& folder, const QString& picture)
     auto circle = std::make_unique<TDrawEllipse>();
     circle->Frame() = TCoordRect(5900, 500, 7200, 1800);
     face.AddObject(std::move(circle));
-    if (std::unique_ptr<TDrawIllust> image = NewIllustObjectFromFile(QStringToSjis(picture))) {
+    if (std::unique_ptr<TDrawIllust> image = NewIllustObjectFromFile(PathToModel(picture))) {
         image->Frame() = TCoordRect(5900, 2000, 7200, 3300);
         face.AddObject(std::move(image));
     }
@@ -227,7 +228,7 @@ QString WriteSampleDesign(const QString& folder, const QString& picture)
     barcode->Frame() = TCoordRect(2800, 3400, 5600, 3950);
     face.AddObject(std::move(barcode));
     const QString path = folder + QStringLiteral("/見本.PMD");
-    return sheet->SaveAs(QStringToSjis(path)) ? path : QString();
+    return sheet->SaveAs(PathToModel(path)) ? path : QString();
 }
 
 // The address list the merge pictures bind: Shift-JIS CSV with the field names first.
@@ -361,8 +362,8 @@ int TakePictures(const QDir& pictures)
         return 1;
     }
     camera.TakeDialog(QStringLiteral("start"), [] { RunStartDialog(); });
-    const QString designs = SjisToQString(PathCombine(UserDataRoot(), "MyLabel"));
-    const QString library = SjisToQString(PathCombine(UserDataRoot(), "ImageLib"));
+    const QString designs = ModelPathToQString(PathCombine(UserDataRoot(), "MyLabel"));
+    const QString library = ModelPathToQString(PathCombine(UserDataRoot(), "ImageLib"));
     const QString seasons = library + QStringLiteral("/Illust/季節");
     const QString design = WriteSampleDesign(designs, seasons + QStringLiteral("/flower.jpg"));
     const QString list = WriteAddressList(designs);

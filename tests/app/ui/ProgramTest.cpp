@@ -2,7 +2,9 @@
 // an empty home sets up the user's data and opens its window, and a later start hands its
 // files, made absolute, to it and ends.
 
+#include "BoundDesigns.h"
 #include "CataloguePaper.h"
+#include "XDoTool.h"
 
 #include "app/AppTestSupport.h"
 #include "document/CardObject.h"
@@ -110,42 +112,6 @@ private:
     TXvfbServer m_server;
 };
 
-// A new design of one A4 sheet of 2 x 6 labels.
-std::unique_ptr<TSheetObject> TwelveUpSheet()
-{
-    std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-    auto paper = std::make_unique<TFixedPaperType>();
-    paper->Size = TCoordPoint(21000, 29700);
-    paper->LabelSize = TCoordPoint(8640, 4230);
-    paper->Columns = 2;
-    paper->Rows = 6;
-    sheet->NewType(std::move(paper), {});
-    return sheet;
-}
-
-// A 12-up design bound as the copy says, with the object on its first face, saved at path;
-// prepare readies it before it is bound. The binding opens over a main control's current
-// design, as in the program. False when it did not bind or save.
-bool SaveBoundDesign(const QString& path, TMergeBindingCopy binding, std::unique_ptr<TDrawObject> object,
-                     const std::function<void(TSheetObject&)>& prepare = {})
-{
-    InstallMergeFieldsLibrary(); // the design's binding and merge objects
-    TTestMainControl control;
-    control.SetOpenSheetList(std::make_unique<TOpenSheetList>());
-    std::unique_ptr<TSheetObject> made = TwelveUpSheet();
-    TSheetObject* sheet = made.get();
-    control.OpenSheetList()->AddSheet(std::move(made));
-    if (prepare)
-        prepare(*sheet);
-    bool saved = ApplyMergeBinding(*sheet, binding) == TApplyResult::Applied;
-    if (saved) {
-        sheet->FrontCards().GetItem(0)->AddObject(std::move(object));
-        saved = sheet->SaveAs(QStringToSjis(path));
-    }
-    control.OpenSheetList()->CloseAll(true);
-    return saved;
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -234,21 +200,9 @@ protected:
     }
 
     // Runs xdotool on the test's display; answers its output (empty on failure).
-    QString XDo(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString XDo(const QStringList& arguments) { return RunXDo(environment, arguments); }
     // The first window whose title holds the text, empty while there is none.
-    QString WindowNamed(const QString& title)
-    {
-        return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
+    QString WindowNamed(const QString& title) { return ShownWindowNamed(environment, title); }
     // A shown window with a title other than the main window: a message box over it.
     QString BoxOver(const QString& main)
     {
@@ -274,13 +228,8 @@ protected:
              QString::number(values[1] + (y < 0 ? values[3] + y : y))});
         XDo({QStringLiteral("click"), QStringLiteral("1")});
     }
-    QString TitleOf(const QString& window) { return XDo({QStringLiteral("getwindowname"), window}); }
-    void Keys(const QString& window, const QStringList& keys)
-    {
-        XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        for (const QString& key : keys)
-            XDo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
-    }
+    QString TitleOf(const QString& window) { return WindowTitle(environment, window); }
+    void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
     // The README's command as "first" from the test's home: set-up and build find everything
     // in place, then the program sets up the user's data and opens its window, which is put at
     // the screen's corner at 1000 x 700. Its id, empty when no window came.
@@ -1082,7 +1031,7 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
     auto image = std::make_unique<TDrawPutinIllust>();
     image->Frame() = TCoordRect(300, 300, 8300, 3900);
     image->Putin().FieldName = QStringToSjis(QStringLiteral("項目2"));
-    ASSERT_TRUE(SaveBoundDesign(design, binding, std::move(image), [](TSheetObject& sheet) {
+    ASSERT_TRUE(SaveBoundDesign(PathToModel(design), binding, std::move(image), [](TSheetObject& sheet) {
         sheet.TrailerValue = 200; // the merge panel's height
         TDataSheet& data = GetSheetDataSheet(sheet);
         data.GetRecord(0).SetValue(0, "R1");
@@ -1313,7 +1262,7 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
     auto number = std::make_unique<TDrawPutin>();
     number->Frame() = TCoordRect(500, 500, 8000, 2000);
     number->Putin().FieldName = QStringToSjis(QStringLiteral("番号"));
-    ASSERT_TRUE(SaveBoundDesign(merge, binding, std::move(number)));
+    ASSERT_TRUE(SaveBoundDesign(PathToModel(merge), binding, std::move(number)));
 
     Start(first, {});
     QString start;

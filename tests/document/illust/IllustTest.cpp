@@ -2,12 +2,14 @@
 #include "document/illust/Illust.h"
 #include "platform/Canvas.h"
 #include "platform/image/ImageFixtures.h"
+#include "support/NativeTree.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -252,6 +254,24 @@ TEST(FindIllustFile, SameBaseNameAndAKnownExtension)
         const AnsiString given = QStringToSjis(dir.filePath("b.dat"));
         const AnsiString expected = row.Expected ? QStringToSjis(dir.filePath(QString::fromUtf8(row.Expected))) : given;
         EXPECT_EQ(FindIllustFile(given), expected) << row.Why;
+    }
+}
+
+// A picture looked for without its extension, in a folder and under a name of the same kind,
+// is found by the bytes of the names.
+TEST(FindIllustFile, PicturesOfAnyNameAreFoundByTheirBytes)
+{
+    for (const QByteArray& name : {QByteArray("josé"), QByteArray("김철수"), QByteArray("案内〜2024"), QByteArray("売上−2"),
+                                   QByteArray("🎉"), QByteArray("bad\xFFname")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/" + name;
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray picture = folder + "/" + name + ".JPG";
+        TSafeFileStream(NativePathToModel(picture.toStdString())).Commit();
+        const AnsiString found = FindIllustFile(NativePathToModel((folder + "/" + name).toStdString()));
+        EXPECT_EQ(ModelPathToNative(found), picture);
+        RemoveTreeByBytes(folder);
     }
 }
 

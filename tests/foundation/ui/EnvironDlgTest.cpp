@@ -1,6 +1,6 @@
 // "環境設定" driven as a user would over a private home: the rows and what they show, the
-// reset and browse buttons, what OK stores and whom it tells, a path without a Shift-JIS form
-// refused, and Cancel storing nothing.
+// reset and browse buttons, what OK stores and whom it tells, folders of any name kept as they
+// are, and Cancel storing nothing.
 
 #include "ControlTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include "foundation/ui/EnvironDlg.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MySpinButton.h"
+#include "platform/ModelPath.h"
 #include "support/TempHome.h"
 #include "support/TestSupport.h"
 #include "support/WidgetFitSupport.h"
@@ -208,23 +209,22 @@ TEST_F(EnvironDlgTest, CancelStoresNothing)
     EXPECT_TRUE(libraries.empty());
 }
 
-TEST_F(EnvironDlgTest, APathWithoutAShiftJisFormIsRefusedAndTheDialogStays)
+// Folders named beyond Shift-JIS are stored as their model paths; one whose name is not even
+// UTF-8, shown with a replacement character, is kept byte for byte while its field is left alone.
+TEST_F(EnvironDlgTest, FoldersOfAnyNameAreStoredAndComeBackByteForByte)
 {
-    bool stayed = false;
+    const QByteArray undecodable = "/tmp/bad\xFFname";
+    settings.PathSettings().SetPath(1, NativePathToModel(undecodable.toStdString()));
     EXPECT_TRUE(Run([&](TEnvironDlg& dialog) {
-        dialog.PathEdit(2)->setText(QStringLiteral("/tmp/テンプレート"));
-        dialog.PathEdit(3)->setText(QStringLiteral("/tmp/\U0001F600"));
+        dialog.PathEdit(2)->setText(QStringLiteral("/tmp/案内〜2024"));
+        dialog.PathEdit(3)->setText(QStringLiteral("/tmp/\U0001F600 josé"));
         dialog.OkButton()->click();
-        stayed = dialog.result() != QDialog::Accepted && dialog.isVisible();
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ファイル名に使えない文字があります"});
-        EXPECT_TRUE(StoredPaths().empty()) << "nothing stored while one folder is refused";
-        EXPECT_EQ(refreshes, 0);
-        dialog.PathEdit(3)->setText(QStringLiteral("/tmp/画像"));
-        dialog.OkButton()->click();
+        EXPECT_TRUE(boxes.Texts().empty());
     }));
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(settings.PathSettings().GetPath(3), Sjis("/tmp/画像"));
-    EXPECT_EQ(templates, std::vector<AnsiString>{Sjis("/tmp/テンプレート")});
+    EXPECT_EQ(ModelPathToQString(settings.PathSettings().GetPath(3)), QStringLiteral("/tmp/\U0001F600 josé"));
+    EXPECT_EQ(ModelPathToNative(settings.PathSettings().GetPath(1)), undecodable);
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(ModelPathToQString(templates[0]), QStringLiteral("/tmp/案内〜2024"));
 }
 
 TEST_F(EnvironDlgTest, BrowseOpensTheFolderChooserOnTheRowsText)

@@ -1,0 +1,365 @@
+// The whole program on Xvfb from fresh homes whose names have no Shift-JIS form, one a name
+// that is not even UTF-8: the first start sets up the user's data under that home and shows
+// the start dialog; designs in a folder of the same name open from the command line, save,
+// are handed over by a later start, come back from the recent files and save as; a design
+// whose pictures lie in such a folder, read again by another process, finds them.
+
+#include "BoundDesigns.h"
+#include "XDoTool.h"
+
+#include "document/CardObject.h"
+#include "document/illust/DrawIllust.h"
+#include "document/illust/IllustCreator.h"
+#include "mergedata/DataSheet.h"
+#include "mergedata/PutinDatabase.h"
+#include "mergedata/PutinInfo.h"
+#include "mergedata/RMSheetObject.h"
+#include "mergefields/DrawPutinIllust.h"
+#include "mergefields/MergeFieldsLibrary.h"
+#include "platform/ModelFiles.h"
+#include "platform/ModelPath.h"
+#include "platform/Stream.h"
+#include "support/NativeTree.h"
+#include "support/XvfbSupport.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+struct TNameRow {
+    QByteArray Name;
+    // Qt's dialogs name folders in UTF-8: the save dialog's tree cannot show one that is not.
+    bool InTheDialogs;
+};
+
+const TNameRow kRows[] = {
+    {"josé", true}, {"müller", true}, {"김철수", true}, {"案内〜2024", true}, // U+301C
+    {"売上−2", true},                                                  // U+2212
+    {"🎉", true},   {"bad\xFFname", false},
+};
+
+AnsiString Model(const QByteArray& native)
+{
+    return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+}
+
+// QProcess passes only UTF-8: each value goes as its bytes in printf's octal escapes, and the
+// shell below gives the program the bytes themselves.
+QString Escaped(const QByteArray& bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte >= 0x80 || byte == '\\' ? QStringLiteral("\\0%1").arg(byte, 3, 8, QLatin1Char('0')) : QChar(byte);
+    }
+    return text;
+}
+
+// $1 the home, $2 the working folder, $3 the program, then its arguments, all escaped.
+const char* const kWithNativeNames = R"sh(d() { printf '%b' "$1"; }
+HOME="$(d "$1")"; export HOME XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+cd "$(d "$2")" || exit 97
+p=$3; shift 3
+for a; do set -- "$@" "$(d "$a")"; shift; done
+exec "$p" "$@")sh";
+
+bool IsNativeFile(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsNativeFolder(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+QByteArray NativeFileBytes(const QByteArray& path)
+{
+    try {
+        TFileStream in(Model(path), TFileMode::fmOpenRead);
+        QByteArray bytes(static_cast<qsizetype>(in.GetSize()), '\0');
+        in.ReadBuffer(bytes.data(), bytes.size());
+        return bytes;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int ObjectsOnTheFirstFace(const QByteArray& design)
+{
+    try {
+        const std::unique_ptr<TSheetObject> sheet = TSheetObject::ReadDesignFile(Model(design));
+        return sheet ? sheet->FrontCards().GetItem(0)->Objects.Count() : -1;
+    } catch (const std::exception&) {
+        return -1;  // not written completely yet
+    }
+}
+
+// How the settings file spells a path it keeps (its model form as text).
+QByteArray SettingsForm(const QByteArray& path)
+{
+    return SjisToQString(Model(path)).toUtf8();
+}
+
+// The shown name of a design: the file's name without its extension.
+QString TitleOf(const QByteArray& name)
+{
+    return ModelPathToDisplay(Model(name)) + QStringLiteral(" - ");
+}
+
+// A picture of one colour in the file of that name.
+void WritePicture(const QByteArray& path, const QColor& colour)
+{
+    QImage picture(32, 16, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "BMP"));
+    TSafeFileStream out(Model(path));
+    out.WriteBuffer(bytes.constData(), bytes.size());
+    out.Commit();
+}
+
+class NamedHomesProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start (scripts/setup.sh installs it)";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    }
+    void TearDown() override
+    {
+        EndFirst();
+        if (base)
+            RemoveTreeByBytes(QFile::encodeName(base->path()));
+    }
+
+    void EndFirst()
+    {
+        if (first.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+            first.waitForFinished(5000);
+        }
+    }
+    // A fresh home of the name beside a private runtime folder, as a desktop session has.
+    void NewHome(const QByteArray& name)
+    {
+        EndFirst();
+        if (base)
+            RemoveTreeByBytes(QFile::encodeName(base->path()));
+        base = std::make_unique<QTemporaryDir>();
+        const QByteArray root = QFile::encodeName(base->path());
+        home = root + "/" + name;
+        ASSERT_EQ(::mkdir(home.constData(), 0700), 0);
+        ASSERT_EQ(::mkdir((root + "/run").constData(), 0700), 0);
+        environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "QT_LOGGING_RULES"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("DISPLAY"), xvfb.Display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base->path() + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("CUPS_SERVER"), base->path() + QStringLiteral("/no-cups.sock"));
+    }
+    void Start(QProcess& process, const QList<QByteArray>& arguments, const QByteArray& folder)
+    {
+        QStringList command = {QStringLiteral("-c"), QString::fromLatin1(kWithNativeNames), QStringLiteral("sh"),
+                               Escaped(home), Escaped(folder), QStringLiteral(RM_PROGRAM_PATH)};
+        for (const QByteArray& argument : arguments)
+            command << Escaped(argument);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral("sh"), command);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // A later start to its end; its exit code (-1 when it did not end in time).
+    int Run(const QList<QByteArray>& arguments, const QByteArray& folder)
+    {
+        QProcess process;
+        Start(process, arguments, folder);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        const bool started = first.state() != QProcess::NotRunning;
+        while (!condition()) {
+            if (started && first.state() == QProcess::NotRunning) {
+                ADD_FAILURE() << "the program ended (exit code " << first.exitCode() << "); its output is above";
+                return false;
+            }
+            if (deadline.hasExpired())
+                return false;
+            if (started)
+                first.waitForFinished(20);
+            else
+                QThread::msleep(20);
+        }
+        return true;
+    }
+    QString XDo(const QStringList& arguments) { return RunXDo(environment, arguments); }
+    QString WindowNamed(const QString& title) { return ShownWindowNamed(environment, title); }
+    QString Title(const QString& window) { return WindowTitle(environment, window); }
+    void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
+    QByteArray Settings() const { return NativeFileBytes(home + "/.config/VARNEK/registry.json"); }
+
+    // The first start from the fresh home: set-up, then the start dialog, which Escape leaves.
+    void SetUpAndLeaveTheStartDialog()
+    {
+        Start(first, {}, home);
+        QString start;
+        ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000))
+            << "the start dialog";
+        const QByteArray user = home + "/Documents/VARNEK ペルマロ３";
+        EXPECT_TRUE(IsNativeFile(user + "/Paper/LABELP.PPR")) << "the user's data under the home's own name";
+        EXPECT_TRUE(IsNativeFile(user + "/Template/名刺.PMD"));
+        EXPECT_TRUE(IsNativeFolder(user + "/MyLabel"));
+        Keys(start, {QStringLiteral("Escape")});
+        ASSERT_TRUE(first.waitForFinished(20000));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+    }
+    // Opened from the command line, given a text and saved: the main window.
+    QString OpenChangeAndSave(const TNameRow& row, const QByteArray& design)
+    {
+        Start(first, {design}, home);
+        QString window;
+        if (!WaitFor([&] {
+                window = WindowNamed(QStringLiteral("VARNEK"));
+                return !window.isEmpty() && Title(window).startsWith(TitleOf(row.Name));
+            }, 30000)) {
+            ADD_FAILURE() << "opened from the command line";
+            return {};
+        }
+        Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
+        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
+        Keys(window, {QStringLiteral("ctrl+s")});
+        EXPECT_TRUE(WaitFor([&] { return ObjectsOnTheFirstFace(design) == 1; })) << "saved under its own name";
+        return window;
+    }
+    // Read again in a process of its own, the design finds the pictures of its two records.
+    void PicturesFoundByAnotherProcess(const QByteArray& folder, const QByteArray& name)
+    {
+        const QByteArray pictures = folder + "/" + name;
+        ASSERT_EQ(::mkdir(pictures.constData(), 0700), 0);
+        WritePicture(pictures + "/" + name + ".bmp", Qt::red);
+        WritePicture(pictures + "/" + name + "-3.BMP", Qt::green);
+        const QByteArray design = folder + "/pictures.PMD";
+        TMergeBindingCopy binding;
+        binding.Kind = dkDataSheet;
+        binding.Path = "$$INNER_PATH";
+        binding.Table = "$$INNER_TABLE";
+        binding.ImageFolder = Model(pictures);
+        binding.ImageLinkFields[0] = Sjis("項目2");
+        auto image = std::make_unique<TDrawPutinIllust>();
+        image->Frame() = TCoordRect(300, 300, 8300, 3900);
+        image->Putin().FieldName = Sjis("項目2");
+        ASSERT_TRUE(SaveBoundDesign(Model(design), binding, std::move(image), [&](TSheetObject& sheet) {
+            TDataSheet& data = GetSheetDataSheet(sheet);
+            data.GetRecord(0).SetValue(0, "R1");
+            data.GetRecord(0).SetValue(1, Model(name + ".bmp"));
+            TDataSheetRecord& second = data.AppendNewRecord();
+            second.SetValue(0, "R2");
+            second.SetValue(1, Model(name + "-3"));  // without its extension: looked for
+        }));
+        QProcess child;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("RM_LINKED_DESIGN_HEX"), QString::fromLatin1(design.toHex()));
+        child.setProcessEnvironment(variables);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("--gtest_filter=LinkedPicturesInAnotherProcess.*")});
+        const QString output = RunChildToEnd(child);
+        EXPECT_TRUE(ChildPassed(output, 1)) << output.toStdString();
+    }
+
+    TXvfbServer xvfb;
+    std::unique_ptr<QTemporaryDir> base;
+    QByteArray home;
+    QProcessEnvironment environment;
+    QProcess first;
+};
+
+TEST_F(NamedHomesProgramTest, EveryNameServesAsHomeFolderAndFileName)
+{
+    for (const TNameRow& row : kRows) {
+        SCOPED_TRACE(row.Name.toStdString());
+        NewHome(row.Name);
+        SetUpAndLeaveTheStartDialog();
+
+        const QByteArray folder = home + "/" + row.Name;
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray design = folder + "/" + row.Name + ".PMD";
+        const QByteArray handed = folder + "/" + row.Name + "-2.PMD";
+        ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(design)));
+        ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(handed)));
+        const QString window = OpenChangeAndSave(row, design);
+        ASSERT_FALSE(window.isEmpty());
+
+        EXPECT_EQ(Run({row.Name + "-2.PMD"}, folder), 0) << "handed over, relative to its own folder";
+        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Name + "-2")); })) << "opened by the running one";
+        EXPECT_TRUE(WaitFor([&] { return Settings().contains(SettingsForm(design)) && Settings().contains(SettingsForm(handed)); }))
+            << "both in the recent files";
+        Keys(window, {QStringLiteral("ctrl+w"), QStringLiteral("ctrl+w")});
+        ASSERT_TRUE(WaitFor([&] { return Title(window) == QStringLiteral("VARNEK ペルマロ３"); })) << "both closed";
+        Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
+        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Name + "-2")); })) << "again from the recent files";
+
+        if (row.InTheDialogs) {
+            Keys(window, {QStringLiteral("ctrl+shift+s")});
+            QString dialog;
+            ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }));
+            QThread::msleep(500);  // the dialog looks for its folder once it is on the screen
+            Keys(dialog, {QStringLiteral("ctrl+a")});
+            XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("copy")});
+            Keys(dialog, {QStringLiteral("Return")});
+            EXPECT_TRUE(WaitFor([&] { return IsNativeFile(folder + "/copy.PMD"); })) << "saved as, into the design's folder";
+            EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(QStringLiteral("copy - ")); }));
+        }
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EndFirst();
+        PicturesFoundByAnotherProcess(folder, row.Name);
+    }
+}
+
+// The other process of the test above: the design named in the variable, read from its file,
+// loads the picture of each record from the folder it keeps.
+TEST(LinkedPicturesInAnotherProcess, TheDesignFindsThePicturesOfItsRecords)
+{
+    const QByteArray design = QByteArray::fromHex(qgetenv("RM_LINKED_DESIGN_HEX"));
+    if (design.isEmpty())
+        GTEST_SKIP() << "run by NamedHomesProgramTest in a process of its own";
+    InstallMergeFieldsLibrary();
+    const std::unique_ptr<TSheetObject> sheet = TSheetObject::ReadDesignFile(Model(design));
+    ASSERT_TRUE(sheet);
+    const TPutinInfo* binding = dynamic_cast<TRMSheetObject&>(*sheet).PutinExt().PutinInfo();
+    ASSERT_NE(binding, nullptr);
+    TDataSheet& data = GetSheetDataSheet(*sheet);
+    for (int record = 0; record < 2; ++record) {
+        SCOPED_TRACE(record);
+        const AnsiString picture = LinkedImagePath(binding->ImageFolder, data.GetRecord(record).GetValue(1));
+        ASSERT_TRUE(FileFactsOf(picture).IsFile) << ModelPathToDisplay(picture).toStdString();
+        const std::unique_ptr<TDrawIllust> image = NewIllustObjectFromFile(picture);
+        ASSERT_TRUE(image);
+    }
+}
+
+} // namespace
