@@ -30,10 +30,10 @@ AnsiString S(const QString& text)
 bool AskFileName(const AnsiString& title, const AnsiString& prompt, QString& name, QWidget* parent)
 {
     for (;;) {
-        AnsiString typed;
+        QString typed;
         if (!InputQuery(title, prompt, typed, parent))
             return false;
-        name = SjisToQString(typed).trimmed();
+        name = typed.trimmed();
         if (IsPlainFileName(name))
             return true;
     }

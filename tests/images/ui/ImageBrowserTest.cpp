@@ -18,6 +18,7 @@
 #include "images/ui/ImageFileListBox.h"
 #include "paper/PaperBackImageChooser.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "support/PixelSupport.h"
 #include "support/SystemNames.h"
 #include "support/WidgetFitSupport.h"
@@ -240,6 +241,20 @@ TEST_F(ImageBrowserTest, FileOutputWritesThePictureUnderATypedNameAndAsksBeforeO
             EXPECT_EQ(messages->Shown.size(), shown + 1);
             EXPECT_TRUE(SjisToQString(messages->Shown.back().Text).contains(Q("上書きしますか？")));
             EXPECT_EQ(QFileInfo(written).lastModified(), before);
+        },
+        TImageBrowserEntry::ImageObject, given);
+}
+
+TEST_F(ImageBrowserTest, AFileNameTypedBeyondShiftJisIsWrittenAsTyped)
+{
+    const std::shared_ptr<I_Illust> given = IllustFromImage(fixtures::Pattern(8, 8));
+    Run(
+        [&](TImageBrowser& b) {
+            typed = {Q("josé〜김")};
+            b.FolderBtn->click();
+            const QString written = QDir(user).filePath(Q("josé〜김.") + SjisToQString(ImageFormatName(given->GetFormatCode())).toLower());
+            EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+            EXPECT_EQ(ModelPathToDisplay(messages->Shown.back().Text), Q("ユーザー画像登録フォルダに、") + QFileInfo(written).fileName() + Q("を作成しました。"));
         },
         TImageBrowserEntry::ImageObject, given);
 }
