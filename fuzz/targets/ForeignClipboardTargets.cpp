@@ -12,10 +12,13 @@
 #include "editor/ObjectClipData.h"
 #include "editor/ObjectTransferManager.h"
 
+#include "platform/ModelPath.h"
+
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -46,10 +49,10 @@ void RunForeignClipboard(const uint8_t* data, size_t size)
     TObjectTransferManager& manager = ObjectTransferManager();
     if (manager.CanRead(*mime))
         FuzzGuard([&] { manager.Read(*mime); });
-    for (const QString& file : DroppedLocalFiles(*mime)) {
-        AnsiString path;
-        CommandLineNameToModelPath(QFile::encodeName(file).toStdString(), path);
-    }
+    // A dropped name reaches the system again as its own bytes, whatever it holds.
+    for (const QString& file : DroppedLocalFiles(*mime))
+        if (ModelPathToNative(PathToModel(file)) != QFile::encodeName(file))
+            std::abort();
 }
 
 // The formats of a data object in the input's form.

@@ -7,6 +7,7 @@
 #include "../FuzzSupport.h"
 #include "app/DataTreeCopy.h"
 #include "foundation/FileHistory.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -126,10 +127,10 @@ void RunDataManifest(const uint8_t* data, size_t size)
     const TFuzzHome home;
     const QString manifestFile = home.WriteFile(QStringLiteral("copied-data-files.json"), data, size);
     const uint8_t content[] = {'A', ',', 'B', '\n'};
-    const QString copy = home.WriteFile(QStringLiteral("data/a.csv"), content, sizeof content);
+    const AnsiString copy = PathToModel(home.WriteFile(QStringLiteral("data/a.csv"), content, sizeof content));
     TDataManifest manifest(manifestFile);
     manifest.IsUnchangedCopy(copy);
-    manifest.IsUnchangedCopy(home.Path());
+    manifest.IsUnchangedCopy(PathToModel(home.Path()));
     manifest.Record(copy);
     if (!manifest.Save() || !TDataManifest(manifestFile).IsUnchangedCopy(copy))
         std::abort();
@@ -141,8 +142,8 @@ std::vector<TFuzzInput> DataManifestSeeds()
     const uint8_t content[] = {'1'};
     const QString manifestFile = QDir(home.Path()).filePath(QStringLiteral("copied-data-files.json"));
     TDataManifest manifest(manifestFile);
-    manifest.Record(home.WriteFile(QStringLiteral("data/a.csv"), content, sizeof content));
-    manifest.Record(home.WriteFile(QString::fromUtf8("data/表/b.txt"), content, sizeof content));
+    manifest.Record(PathToModel(home.WriteFile(QStringLiteral("data/a.csv"), content, sizeof content)));
+    manifest.Record(PathToModel(home.WriteFile(QString::fromUtf8("data/表/b.txt"), content, sizeof content)));
     manifest.Save();
     return {FileBytes(manifestFile)};
 }

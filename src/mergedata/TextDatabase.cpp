@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,8 +21,9 @@ bool IsTextTableName(std::string_view fileName)
     return extension == ".TXT" || extension == ".CSV";
 }
 
-// The folder's files (links to files too) by the system's own bytes of their names, which Qt
-// cannot always spell.
+// The folder's files and links to anything but a folder, by the system's own bytes of their
+// names, which Qt cannot always spell. A link to a device is listed, so that opening it says why
+// it cannot be read.
 std::vector<std::string> FileNamesIn(const AnsiString& folder)
 {
     std::vector<std::string> names;
@@ -33,8 +35,12 @@ std::vector<std::string> FileNamesIn(const AnsiString& folder)
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
-        struct stat status {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+        struct stat own {};
+        struct stat target {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(own.st_mode) ||
+            (S_ISLNK(own.st_mode) && ::fstatat(::dirfd(dir), entry->d_name, &target, 0) == 0 && !S_ISDIR(target.st_mode)))
             names.emplace_back(entry->d_name);
     }
     ::closedir(dir);

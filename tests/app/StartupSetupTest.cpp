@@ -10,6 +10,7 @@
 #include "platform/ModelPath.h"
 #include "platform/Registry.h"
 #include "support/NativeTree.h"
+#include "support/SystemNames.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -148,8 +149,8 @@ TEST_F(StartupSetupTest, AHomeAndAProgramFolderOfAnyNameAreSetUp)
     ASSERT_TRUE(QDir().mkpath(installed));
     ASSERT_TRUE(QDir().rename(program, installed + QStringLiteral("/share")));
     home.Set("PERMARO3_DATA_DIR", installed + QStringLiteral("/share"));
-    for (const QByteArray& name : {QByteArray("josé"), QByteArray("müller"), QByteArray("김철수"), QByteArray("案内〜2024"),
-                                   QByteArray("売上−2"), QByteArray("🎉"), QByteArray("bad\xFFname")}) {
+    for (const TSystemName& systemName : SystemNames()) {
+        const QByteArray& name = systemName.Bytes;
         SCOPED_TRACE(name.toStdString());
         const QByteArray userHome = QFile::encodeName(home.Path()) + "/" + name;
         ASSERT_EQ(::mkdir(userHome.constData(), 0700), 0);

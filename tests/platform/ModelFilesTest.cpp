@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
 #include "support/NativeTree.h"
+#include "support/SystemNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,9 @@
 
 namespace {
 
-const QByteArray kNames[] = {"josé", "müller", "김철수", "案内〜2024", "売上−2", "🎉", "bad\xFFname"};
-
 AnsiString Model(const QByteArray& native)
 {
-    return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+    return ModelPathOf(native);
 }
 
 bool NativeIsFolder(const QByteArray& native)
@@ -40,7 +39,8 @@ protected:
 
 TEST_F(ModelFilesTest, FoldersAndFilesOfEveryNameAreMadeListedRenamedAndRemoved)
 {
-    for (const QByteArray& name : kNames) {
+    for (const TSystemName& systemName : SystemNames()) {
+        const QByteArray& name = systemName.Bytes;
         SCOPED_TRACE(name.toStdString());
         const QByteArray folder = Root() + "/" + name + "/" + name;
         ASSERT_TRUE(MakeFolderPath(Model(folder)));

@@ -20,6 +20,7 @@
 #include "platform/ModelPath.h"
 #include "platform/Stream.h"
 #include "support/NativeTree.h"
+#include "support/SystemNames.h"
 #include "support/XvfbSupport.h"
 
 #include <QBuffer>
@@ -37,21 +38,9 @@
 
 namespace {
 
-struct TNameRow {
-    QByteArray Name;
-    // Qt's dialogs name folders in UTF-8: the save dialog's tree cannot show one that is not.
-    bool InTheDialogs;
-};
-
-const TNameRow kRows[] = {
-    {"josé", true}, {"müller", true}, {"김철수", true}, {"案内〜2024", true}, // U+301C
-    {"売上−2", true},                                                  // U+2212
-    {"🎉", true},   {"bad\xFFname", false},
-};
-
 AnsiString Model(const QByteArray& native)
 {
-    return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+    return ModelPathOf(native);
 }
 
 // QProcess passes only UTF-8: each value goes as its bytes in printf's octal escapes, and the
@@ -238,13 +227,13 @@ protected:
         EXPECT_EQ(first.exitCode(), 0);
     }
     // Opened from the command line, given a text and saved: the main window.
-    QString OpenChangeAndSave(const TNameRow& row, const QByteArray& design)
+    QString OpenChangeAndSave(const TSystemName& row, const QByteArray& design)
     {
         Start(first, {design}, home);
         QString window;
         if (!WaitFor([&] {
                 window = WindowNamed(QStringLiteral("VARNEK"));
-                return !window.isEmpty() && Title(window).startsWith(TitleOf(row.Name));
+                return !window.isEmpty() && Title(window).startsWith(TitleOf(row.Bytes));
             }, 30000)) {
             ADD_FAILURE() << "opened from the command line";
             return {};
@@ -300,30 +289,31 @@ protected:
 
 TEST_F(NamedHomesProgramTest, EveryNameServesAsHomeFolderAndFileName)
 {
-    for (const TNameRow& row : kRows) {
-        SCOPED_TRACE(row.Name.toStdString());
-        NewHome(row.Name);
+    for (const TSystemName& row : SystemNames()) {
+        SCOPED_TRACE(row.Bytes.toStdString());
+        NewHome(row.Bytes);
         SetUpAndLeaveTheStartDialog();
 
-        const QByteArray folder = home + "/" + row.Name;
+        const QByteArray folder = home + "/" + row.Bytes;
         ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
-        const QByteArray design = folder + "/" + row.Name + ".PMD";
-        const QByteArray handed = folder + "/" + row.Name + "-2.PMD";
+        const QByteArray design = folder + "/" + row.Bytes + ".PMD";
+        const QByteArray handed = folder + "/" + row.Bytes + "-2.PMD";
         ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(design)));
         ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(handed)));
         const QString window = OpenChangeAndSave(row, design);
         ASSERT_FALSE(window.isEmpty());
 
-        EXPECT_EQ(Run({row.Name + "-2.PMD"}, folder), 0) << "handed over, relative to its own folder";
-        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Name + "-2")); })) << "opened by the running one";
+        EXPECT_EQ(Run({row.Bytes + "-2.PMD"}, folder), 0) << "handed over, relative to its own folder";
+        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Bytes + "-2")); })) << "opened by the running one";
         EXPECT_TRUE(WaitFor([&] { return Settings().contains(SettingsForm(design)) && Settings().contains(SettingsForm(handed)); }))
             << "both in the recent files";
         Keys(window, {QStringLiteral("ctrl+w"), QStringLiteral("ctrl+w")});
         ASSERT_TRUE(WaitFor([&] { return Title(window) == QStringLiteral("VARNEK ペルマロ３"); })) << "both closed";
         Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
-        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Name + "-2")); })) << "again from the recent files";
+        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Bytes + "-2")); })) << "again from the recent files";
 
-        if (row.InTheDialogs) {
+        // The save dialog's tree names folders in UTF-8, as Qt does.
+        if (row.QtReaches()) {
             Keys(window, {QStringLiteral("ctrl+shift+s")});
             QString dialog;
             ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }));
@@ -336,7 +326,7 @@ TEST_F(NamedHomesProgramTest, EveryNameServesAsHomeFolderAndFileName)
         }
         EXPECT_EQ(first.state(), QProcess::Running);
         EndFirst();
-        PicturesFoundByAnotherProcess(folder, row.Name);
+        PicturesFoundByAnotherProcess(folder, row.Bytes);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/image/ImageFixtures.h"
 #include "support/NativeTree.h"
+#include "support/SystemNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -261,8 +262,8 @@ TEST(FindIllustFile, SameBaseNameAndAKnownExtension)
 // is found by the bytes of the names.
 TEST(FindIllustFile, PicturesOfAnyNameAreFoundByTheirBytes)
 {
-    for (const QByteArray& name : {QByteArray("josé"), QByteArray("김철수"), QByteArray("案内〜2024"), QByteArray("売上−2"),
-                                   QByteArray("🎉"), QByteArray("bad\xFFname")}) {
+    for (const TSystemName& systemName : SystemNames()) {
+        const QByteArray& name = systemName.Bytes;
         SCOPED_TRACE(name.toStdString());
         QTemporaryDir dir;
         const QByteArray folder = QFile::encodeName(dir.path()) + "/" + name;
