@@ -10,11 +10,13 @@
 #include "mergedata/DBFBytes.h"
 #include "mergedata/dao/DBFTable.h"
 #include "mergedata/dao/ExcelSource.h"
+#include "mergedata/dao/ParadoxTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 extern "C" {
 #include <paradox.h>
@@ -202,6 +204,24 @@ std::vector<TFuzzInput> ParadoxSeeds()
     return {ParadoxSeed("seed.DB", 932, "Yamada"), ParadoxSeed("seed866.DB", 866, "\x8C\xAE\xE1\xAA\xA2\xA0")};
 }
 
+// --- A Paradox formatted memo's blob: its text, wherever the head says it ends.
+
+void RunFormattedMemo(const uint8_t* data, size_t size)
+{
+    const std::span<const uint8_t> blob(data, size);
+    const std::span<const uint8_t> text = ParadoxFormattedMemoText(blob);
+    if (text.data() < blob.data() || text.data() + text.size() > blob.data() + blob.size())
+        std::abort();
+}
+
+std::vector<TFuzzInput> FormattedMemoSeeds()
+{
+    const std::string text = "Formatted\r\nmemo";
+    const std::string blob = std::string("\x07\0\0\0", 4) + Le(text.size(), 4) + std::string(36, '\0') + text +
+                             std::string(25, '\0') + std::string("\xA0\x03\0\0\x03\x80" "Arial", 11);
+    return {TFuzzInput(blob.begin(), blob.end())};
+}
+
 // --- Excel workbooks from a file, in the reader process.
 
 void RunExcel(const uint8_t* data, size_t size)
@@ -359,6 +379,7 @@ std::vector<TFuzzInput> ReaderReplySeeds()
 RM_FUZZ_TARGET(dbf_table, RunDBF, DBFSeeds);
 RM_FUZZ_TARGET(access_database, RunAccess, AccessSeeds);
 RM_FUZZ_TARGET(paradox_table, RunParadox, ParadoxSeeds);
+RM_FUZZ_TARGET(paradox_formatted_memo, RunFormattedMemo, FormattedMemoSeeds);
 RM_FUZZ_TARGET(excel_workbook, RunExcel, ExcelSeeds);
 RM_FUZZ_TARGET(excel_stream, RunExcelStream, ExcelStreamSeeds);
 RM_FUZZ_TARGET(dao_reader_replies, RunReaderReplies, ReaderReplySeeds);

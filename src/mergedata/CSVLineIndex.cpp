@@ -4,7 +4,6 @@
 #include "mergedata/MergeRecordLimit.h"
 #include "mergedata/ReadProgress.h"
 #include "platform/Exceptions.h"
-#include "platform/MessageService.h"
 
 #include <QLocale>
 
@@ -92,8 +91,7 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     std::shared_ptr<TCSVLineIndex> made(new TCSVLineIndex);
     made->Load(file, format);
     indexes.emplace_back(key, made);
-    if (made->m_textChanges.Count > 0)
-        ShowInformation(made->m_textChanges.Message(FileNamePart(file.FileName())));
+    made->m_textChanges.Announce(FileNamePart(file.FileName()));
     return made;
 }
 

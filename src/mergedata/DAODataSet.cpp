@@ -1,6 +1,5 @@
 #include "mergedata/DAODataSet.h"
 
-#include "platform/MessageService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,7 +258,6 @@ std::unique_ptr<TDAOTableReader> TDAOTable::CreateRecordset()
     if (!Database()->HasTable(m_tableName))
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
     auto table = Database()->Source().OpenTable(m_tableName);
-    if (table->TextChanges().Count > 0)
-        ShowInformation(table->TextChanges().Message(m_tableName));
+    table->TextChanges().Announce(m_tableName);
     return table;
 }

@@ -1,12 +1,14 @@
 #include "platform/ForeignText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/MessageService.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,4 +184,51 @@ AnsiString TTextChanges::Message(const AnsiString& table) const
     return Sjis("「") + table + Sjis("」の") + std::to_string(Count) +
            Sjis("件の値に使用できない文字があったため、近い文字か「?」に置き換えて読み込みました。\r（最初は項目「") +
            FirstField + Sjis("」の") + std::to_string(FirstRecord) + Sjis("件目）");
+}
+
+namespace {
+
+struct THeldNotes {
+    int Depth = 0;
+    std::vector<AnsiString> Notes;
+};
+
+THeldNotes& HeldNotes()
+{
+    static THeldNotes held;
+    return held;
+}
+
+} // namespace
+
+void TTextChanges::Announce(const AnsiString& table) const
+{
+    if (Count == 0)
+        return;
+    const AnsiString note = Message(table);
+    THeldNotes& held = HeldNotes();
+    if (held.Depth == 0)
+        ShowInformation(note);
+    else if (std::find(held.Notes.begin(), held.Notes.end(), note) == held.Notes.end())
+        held.Notes.push_back(note);
+}
+
+TTextChangeNotesHeld::TTextChangeNotesHeld()
+{
+    ++HeldNotes().Depth;
+}
+
+TTextChangeNotesHeld::~TTextChangeNotesHeld()
+{
+    THeldNotes& held = HeldNotes();
+    if (--held.Depth > 0)
+        return;
+    const std::vector<AnsiString> notes = std::move(held.Notes);
+    held.Notes.clear();
+    for (const AnsiString& note : notes) {
+        try {
+            ShowInformation(note);
+        } catch (...) { // a note must never end the load that raised it
+        }
+    }
 }

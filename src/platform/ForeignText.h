@@ -34,4 +34,18 @@ struct TTextChanges {
     void Note(const AnsiString& field, int64_t record);
     // "「table」の n 件の値に…（最初は項目「field」の m 件目）".
     AnsiString Message(const AnsiString& table) const;
+    // Tells the user, when any value changed: at once, or at the end of the load that holds
+    // the notes (TTextChangeNotesHeld).
+    void Announce(const AnsiString& table) const;
+};
+
+// One load (a binding opened, its fields listed and the grid filled) opens its table more
+// than once: while one of these lives, each note waits and shows once when the outermost
+// one ends, after what the load shows is up to date.
+class TTextChangeNotesHeld {
+public:
+    TTextChangeNotesHeld();
+    ~TTextChangeNotesHeld();
+    TTextChangeNotesHeld(const TTextChangeNotesHeld&) = delete;
+    TTextChangeNotesHeld& operator=(const TTextChangeNotesHeld&) = delete;
 };

@@ -119,6 +119,9 @@ TEST(CSVData, Columns)
         {"A\r\n1\r\n\r\n2", true, "A:1", 3},                    // CR LF, an empty line is a record
         {"A\r1\r2\r", true, "A:1", 2},                          // CR alone ends lines
         {"A\n1\n\n", true, "A:1", 2},
+        {"A,BB", true, "A:? BB:?", 0},                        // one line without a line end
+        {"1,22", false, "FLD1:1 FLD2:2", 1},
+        {"A,B\n1,22", true, "A:1 B:2", 1},
         {"", true, "", 0},
         {"\"N\"\"1\",\x83\x76\x83\x8D\n\"a,b\",\x88\x9F\x88\x9F\n", true, "N\"1:3 \x83\x76\x83\x8D:4", 1},
     };

@@ -624,13 +624,22 @@ TEST(DAODatabase, TruncatedFilesOfEachFormatGiveTheOpenError)
     truncate("T_vfp.dbf", 40);
     truncate("px.DB", 600);
     truncate("book.xls", 1000);
-    for (const auto& [kind, table] :
-         std::vector<std::pair<int, const char*>>{{dkDBase, "T_db3"}, {dkFoxPro, "T_vfp"}, {dkParadox, "px"}}) {
-        SCOPED_TRACE(table);
-        auto database = OpenKind(kind, folder.Path());
+    const struct {
+        int Kind;
+        const char* Table;
+        const char* Reason;
+    } tables[] = {
+        {dkDBase, "T_db3", "テーブルが壊れています（ヘッダーが正しくありません）"},
+        {dkFoxPro, "T_vfp", "テーブルが壊れています（ヘッダーが正しくありません）"},
+        {dkParadox, "px", "テーブルが壊れているか暗号化されているため、データを読めません"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.Table);
+        auto database = OpenKind(t.Kind, folder.Path());
         TPutinTableRef ref = database->CreateTable();
-        ref->SetTableName(table);
-        EXPECT_EQ(MessageOf([&] { ref->GetDataSet().Open(); }), AnsiString(table) + Sjis(" - データベースをオープンできません"));
+        ref->SetTableName(t.Table);
+        EXPECT_EQ(SjisToUtf8(MessageOf([&] { ref->GetDataSet().Open(); })),
+                  std::string(t.Table) + " - データベースをオープンできません\r" + t.Reason);
     }
     EXPECT_EQ(MessageOf([&] { OpenKind(dkExcel, book); }),
               Sjis("データベースをオープンできません\r") + book +
@@ -804,6 +813,96 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
 } // namespace
 
 namespace {
+
+// Each table that cannot be read says why, in the words of its kind.
+TEST(DAODatabase, AMalformedOrEncryptedTableSaysWhyItIsRefused)
+{
+    const std::string good = DBFTableBytes(0x03, {{"NAME", 'C', 4}}, {"abcd", "efgh"});
+    const auto changed = [&](const std::function<void(std::string&)>& change) {
+        std::string bytes = good;
+        change(bytes);
+        return bytes;
+    };
+    const struct {
+        const char* why;
+        std::string bytes;
+        const char* reason; // nullptr: read as before
+    } cases[] = {
+        {"as written", good, nullptr},
+        {"another writer's byte in the encryption flag's place", changed([](std::string& b) { b[15] = 'R'; }), nullptr},
+        {"no dBASE version", changed([](std::string& b) { b[0] = 'x'; }), "dBASE のテーブル（.dbf）ではありません"},
+        {"dBASE IV's encryption flag", changed([](std::string& b) { b[15] = 1; }),
+         "テーブルがパスワードで暗号化されているため読み込めません"},
+        {"a header longer than the file", changed([](std::string& b) { b[9] = '\x7F'; }),
+         "テーブルが壊れています（ヘッダーが正しくありません）"},
+        {"no record size", changed([](std::string& b) { b[10] = b[11] = 0; }),
+         "テーブルが壊れています（ヘッダーが正しくありません）"},
+        {"a field of no length", changed([](std::string& b) { b[32 + 16] = 0; }),
+         "テーブルが壊れています（フィールドの定義が正しくありません）"},
+        {"no end of the descriptors", changed([](std::string& b) { b[64] = 'X'; }),
+         "テーブルが壊れています（フィールドの定義が正しくありません）"},
+        {"more records claimed than held", changed([](std::string& b) { b[4] = 9; }),
+         "テーブルが壊れています（レコードがファイルの途中で切れています）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TCSVFolder folder;
+        folder.Write("T.dbf", c.bytes);
+        auto database = OpenKind(dkDBase, folder.Path());
+        TPutinTableRef ref = database->CreateTable();
+        ref->SetTableName("T");
+        const AnsiString message = MessageOf([&] { ref->GetDataSet().Open(); });
+        if (!c.reason)
+            EXPECT_EQ(message, "(nothing raised)");
+        else
+            EXPECT_EQ(SjisToUtf8(message), std::string("T - データベースをオープンできません\r") + c.reason);
+    }
+
+    TCSVFolder paradox;
+    paradox.Write("N.DB", "a text, no table at all");
+    auto database = OpenKind(dkParadox, paradox.Path());
+    TPutinTableRef ref = database->CreateTable();
+    ref->SetTableName("N");
+    EXPECT_EQ(SjisToUtf8(MessageOf([&] { ref->GetDataSet().Open(); })),
+              "N - データベースをオープンできません\rテーブルが壊れているか暗号化されているため、データを読めません");
+}
+
+// Paradox for Windows keeps a formatted memo as a head, the text and its styles: the text
+// merges, and a blob of another layout merges as it is.
+TEST(DAOParadox, AFormattedMemoMergesItsTextWithoutItsFormatting)
+{
+    const auto le32 = [](uint32_t v) {
+        std::string b;
+        for (int i = 0; i < 4; ++i)
+            b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const auto formatted = [&](const std::string& text, uint32_t claimed) {
+        const std::string styles = std::string(25, '\0') + "\xA0\x03\x00\x00\x03\x80" + "Arial" + std::string(49, '\x01');
+        return le32(7) + le32(claimed) + std::string(36, '\0') + text + styles;
+    };
+    const std::string text = Sjis("書式付きのメモ\r\n二行目");
+    const struct {
+        const char* why;
+        std::string blob;
+        std::string merged;
+    } cases[] = {
+        {"head, text and styles", formatted(text, static_cast<uint32_t>(text.size())), text},
+        {"the text's closing zero", formatted(text + '\0', static_cast<uint32_t>(text.size() + 1)), text},
+        {"a length beyond the blob", formatted(text, 100000), formatted(text, 100000)},
+        {"another layout", "{\\rtf1 plain}", "{\\rtf1 plain}"},
+    };
+    std::vector<std::vector<std::string>> records;
+    for (const auto& c : cases)
+        records.push_back({c.why, c.blob});
+    TCSVFolder folder;
+    ASSERT_TRUE(WriteParadoxTable(folder, "fm", {{"Why", pxfAlpha, 60}, {"Note", pxfFmtMemoBLOb, 20}}, records));
+    auto database = OpenKind(dkParadox, folder.Path());
+    std::string expected;
+    for (const auto& c : cases)
+        expected += (expected.empty() ? "" : "\n") + std::string(c.why) + "|" + c.merged;
+    EXPECT_EQ(TableRecords(*database, "fm"), expected);
+}
 
 TEST(DAOParadox, AHeaderOrBlockChainThatDoesNotFitTheFileIsRefusedBeforePxlibWalksIt)
 {

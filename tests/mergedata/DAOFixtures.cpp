@@ -93,6 +93,7 @@ void PutValue(pxdoc_t* doc, char* data, const pxfield_t& field, const std::strin
         PX_put_data_bytes(doc, data, field.px_flen, const_cast<char*>(value.data()));
         break;
     case pxfMemoBLOb:
+    case pxfFmtMemoBLOb:
         PX_put_data_blob(doc, data, field.px_flen, const_cast<char*>(value.data()), static_cast<int>(value.size()));
         break;
     default:

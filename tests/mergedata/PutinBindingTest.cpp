@@ -391,7 +391,7 @@ TEST(PutinBinding, APipeADeviceOrAFolderAsMergeDataOrAPictureIsRefusedAtOnce)
             }
         });
         // Listed as a table and refused at its open, or not listed at all.
-        EXPECT_TRUE(paradoxMessage == Sjis("T - データベースをオープンできません") ||
+        EXPECT_TRUE(paradoxMessage == Sjis("T - データベースをオープンできません\rファイルを読めません") ||
                     paradoxMessage == Sjis("データベースをオープンできません\rデータベース内にテーブルが一つもありません"))
             << SjisToUtf8(paradoxMessage);
         const AnsiString access = QStringToSjis(databases.Entries()[i].Path);

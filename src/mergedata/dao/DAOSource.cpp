@@ -33,6 +33,11 @@ AnsiString RecordBytesToSjis(std::string_view bytes, const char* codePage, TText
     return Noted(CodePageTextToSjis(bytes, codePage), changes, field, record);
 }
 
+void RefuseTable(const AnsiString& name, const char* reasonUtf8)
+{
+    throw EDatabaseError(name + Sjis(" - データベースをオープンできません\r") + Sjis(reasonUtf8));
+}
+
 AnsiString CutOnCharacter(AnsiString text, size_t limit)
 {
     if (text.size() <= limit)

@@ -82,6 +82,8 @@ AnsiString RecordTextToSjis(std::string_view utf8, TTextChanges& changes, const 
 AnsiString RecordTextToSjis(const QString& text, TTextChanges& changes, const AnsiString& field, int64_t record);
 AnsiString RecordBytesToSjis(std::string_view bytes, const char* codePage, TTextChanges& changes,
                              const AnsiString& field, int64_t record);
+// A table that cannot be read: "name - データベースをオープンできません" and why (UTF-8).
+[[noreturn]] void RefuseTable(const AnsiString& name, const char* reasonUtf8);
 // The bytes of a Shift-JIS text cut to at most limit bytes, never inside a character.
 AnsiString CutOnCharacter(AnsiString text, size_t limit);
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" as a moment; null when it is none.

@@ -17,6 +17,12 @@ constexpr size_t kMaxFields = 2048;
 // The back link of Visual FoxPro tables after the descriptors' terminator.
 constexpr size_t kBacklinkSize = 263;
 constexpr size_t kBlobLimit = 64u << 20;
+// dBASE IV's flag of an encrypted table (1); other writers leave the byte 0 or their own.
+constexpr size_t kEncryptionFlag = 15;
+constexpr char kNotADBF[] = "dBASE のテーブル（.dbf）ではありません";
+constexpr char kBadHeader[] = "テーブルが壊れています（ヘッダーが正しくありません）";
+constexpr char kBadFields[] = "テーブルが壊れています（フィールドの定義が正しくありません）";
+constexpr char kShortRecords[] = "テーブルが壊れています（レコードがファイルの途中で切れています）";
 
 uint32_t Le32(std::span<const uint8_t> b, size_t at)
 {
@@ -226,15 +232,18 @@ TDBFTable::TDBFTable(AnsiString name, std::span<const uint8_t> table, std::span<
     ReadHeader();
 }
 
-void TDBFTable::Fail() const
+void TDBFTable::Fail(const char* reasonUtf8) const
 {
-    throw EDatabaseError(m_name + Sjis(" - データベースをオープンできません"));
+    RefuseTable(m_name, reasonUtf8);
 }
 
 void TDBFTable::ReadHeader()
 {
     if (m_table.size() < kHeaderSize + 1 || !IsKnownVersion(m_table[0]))
-        Fail();
+        Fail(kNotADBF);
+    // dBASE IV marks an encrypted table in its header.
+    if (m_table[kEncryptionFlag] == 1)
+        Fail("テーブルがパスワードで暗号化されているため読み込めません");
     m_version = m_table[0];
     m_memoKind = MemoKindOf(m_version);
     // Code page 932 is the model's own.
@@ -245,7 +254,7 @@ void TDBFTable::ReadHeader()
     const size_t headerSize = Le16(m_table, 8);
     const size_t recordSize = Le16(m_table, 10);
     if (headerSize > m_table.size() || recordSize < 1)
-        Fail();
+        Fail(kBadHeader);
     ReadDescriptors(headerSize, recordSize);
     IndexRecords(headerSize, recordSize, count);
     CountTextChanges();
@@ -269,18 +278,18 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
     int flagBits = 0;
     for (;; at += kDescriptorSize) {
         if (at >= headerSize)
-            Fail();
+            Fail(kBadFields);
         if (m_table[at] == 0x0D)
             break;
         if (at + kDescriptorSize > headerSize || m_columns.size() >= kMaxFields)
-            Fail();
+            Fail(kBadFields);
         const std::span<const uint8_t> d = m_table.subspan(at, kDescriptorSize);
         const char type = static_cast<char>(d[11]);
         // FoxPro and Clipper keep the high byte of a long text's length in the decimal count.
         const size_t length = type == 'C' ? Le16(d, 16) : d[16];
         const uint8_t flags = d[18];
         if (length == 0 || offset + length > recordSize)
-            Fail();
+            Fail(kBadFields);
         const auto nameEnd = std::find(d.begin(), d.begin() + 11, 0);
         // FoxPro's hidden fields (the null flags) are no fields of the table.
         const bool hidden = foxPro && (flags & 0x01);
@@ -309,14 +318,14 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
         for (TColumn& column : m_columns)
             column.NullBit = column.LengthBit = -1;
     if (m_version >= 0x30 && m_version <= 0x32 && at + 1 + kBacklinkSize > headerSize)
-        Fail();
+        Fail(kBadHeader);
 }
 
 void TDBFTable::IndexRecords(size_t headerSize, size_t recordSize, uint32_t count)
 {
     const uint64_t end = headerSize + static_cast<uint64_t>(count) * recordSize;
     if (end > m_table.size())
-        Fail();
+        Fail(kShortRecords);
     m_records.reserve(count);
     for (uint64_t at = headerSize; at < end; at += recordSize)
         if (m_table[at] != '*')

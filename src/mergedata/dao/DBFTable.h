@@ -53,7 +53,7 @@ private:
     TDataValue MemoValue(const TColumn& column, std::span<const uint8_t> bytes) const;
     // The block's data, or an empty span for a block outside the file.
     std::span<const uint8_t> MemoBlock(uint64_t block, bool& text) const;
-    [[noreturn]] void Fail() const;
+    [[noreturn]] void Fail(const char* reasonUtf8) const;
 
     AnsiString m_name;
     std::span<const uint8_t> m_table;

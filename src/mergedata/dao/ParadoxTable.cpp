@@ -20,6 +20,7 @@ namespace {
 void IgnoreError(pxdoc_t*, int, const char*, void*) {}
 
 constexpr double kMillisecondsPerDay = 86400000.0;
+constexpr char kBadFields[] = "テーブルが壊れています（フィールドの定義が正しくありません）";
 
 int32_t DAOTypeOf(char type)
 {
@@ -76,9 +77,13 @@ TParadoxTable::TParadoxTable(const QString& path, const QString& blobPath, AnsiS
     std::call_once(booted, [] { PX_boot(); });
     m_doc.reset(PX_new2(IgnoreError, nullptr, nullptr, nullptr));
     TMappedFile table;
-    if (!table.Open(path) || !ParadoxBlocksFit(table.Bytes()) || !m_doc ||
-        PX_open_file(Doc(), DescriptorPath(table.Descriptor()).constData()) < 0)
-        Fail();
+    if (!table.Open(path) || !m_doc)
+        Fail("ファイルを読めません");
+    // An encrypted table's blocks read as noise too.
+    if (!ParadoxBlocksFit(table.Bytes()))
+        Fail("テーブルが壊れているか暗号化されているため、データを読めません");
+    if (PX_open_file(Doc(), DescriptorPath(table.Descriptor()).constData()) < 0)
+        Fail("Paradox のテーブル（.db）ではないか、壊れています");
     if (!blobPath.isEmpty())
         m_blobFile.Open(blobPath);
     ReadCodePage();
@@ -91,9 +96,9 @@ void TParadoxTable::TCloseDocument::operator()(px_doc* doc) const
     PX_delete(doc);
 }
 
-void TParadoxTable::Fail() const
+void TParadoxTable::Fail(const char* reasonUtf8) const
 {
-    throw EDatabaseError(m_name + Sjis(" - データベースをオープンできません"));
+    RefuseTable(m_name, reasonUtf8);
 }
 
 void TParadoxTable::ReadCodePage()
@@ -117,12 +122,12 @@ void TParadoxTable::ReadFields()
     const pxfield_t* fields = PX_get_fields(Doc());
     const int recordSize = PX_get_recordsize(Doc());
     if (count <= 0 || !fields || recordSize <= 0)
-        Fail();
+        Fail(kBadFields);
     int offset = 0;
     for (int i = 0; i < count; ++i) {
         const pxfield_t& f = fields[i];
         if (f.px_flen <= 0 || offset + f.px_flen > recordSize)
-            Fail();
+            Fail(kBadFields);
         TDAOField field;
         const std::string_view name = f.px_fname ? std::string_view(f.px_fname) : std::string_view();
         field.Name = CodePage() ? CodePageTextToSjis(name, CodePage()).Text : AnsiString(name);
@@ -235,7 +240,11 @@ TDataValue TParadoxTable::BlobValue(const TColumn& column, const char* data) con
         m_blobFile.Bytes());
     if (bytes.empty())
         return {};
-    if (DAOTypeOf(column.Type) == dbMemo)
+    if (column.Type == pxfFmtMemoBLOb) {
+        const std::span<const uint8_t> text = ParadoxFormattedMemoText(bytes);
+        return CutOnCharacter(AnsiString(text.begin(), text.end()), kDAOMemoLimit);
+    }
+    if (column.Type == pxfMemoBLOb)
         return CutOnCharacter(AnsiString(bytes.begin(), bytes.end()), kDAOMemoLimit);
     return TBlobData(bytes.begin(), bytes.end());
 }
@@ -324,4 +333,17 @@ std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::s
     if (start > blobFile.size() || length > blobFile.size() - start)
         return {};
     return blobFile.subspan(start, length);
+}
+
+std::span<const uint8_t> ParadoxFormattedMemoText(std::span<const uint8_t> blob)
+{
+    // A head of 44 bytes: the mark 7, the text's length, then what the text's runs need.
+    constexpr size_t kHead = 44;
+    constexpr uint32_t kMark = 7;
+    if (blob.size() < kHead || Le32(blob, 0) != kMark || Le32(blob, 4) > blob.size() - kHead)
+        return blob;
+    std::span<const uint8_t> text = blob.subspan(kHead, Le32(blob, 4));
+    while (!text.empty() && text.back() == 0)
+        text = text.first(text.size() - 1);
+    return text;
 }

@@ -39,7 +39,7 @@ private:
     void ReadFields();
     TDataValue Value(const TColumn& column, char* data) const;
     TDataValue BlobValue(const TColumn& column, const char* data) const;
-    [[noreturn]] void Fail() const;
+    [[noreturn]] void Fail(const char* reasonUtf8) const;
 
     struct TCloseDocument {
         void operator()(px_doc* doc) const;
@@ -60,3 +60,6 @@ bool ParadoxBlocksFit(std::span<const uint8_t> file);
 // The bytes of a blob whose field (its head, then offset, length and modifier) is given,
 // in the record or in the .MB file's bytes; empty when the field points outside them.
 std::span<const uint8_t> ParadoxBlobBytes(std::span<const uint8_t> field, std::span<const uint8_t> blobFile);
+// The text of a formatted memo as Paradox for Windows keeps it (a head naming the text's
+// length, the text, then its styles); a blob of another layout is given back whole.
+std::span<const uint8_t> ParadoxFormattedMemoText(std::span<const uint8_t> blob);

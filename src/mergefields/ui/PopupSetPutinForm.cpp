@@ -9,6 +9,7 @@
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/ui/DataGridManager.h"
+#include "platform/ForeignText.h"
 #include "platform/MessageService.h"
 #include "platform/Stream.h"
 
@@ -373,6 +374,8 @@ TApplyResult TPopupSetPutinForm::ApplyWorkingCopy()
 
 void TPopupSetPutinForm::ApplyAndRefresh()
 {
+    // The note of changed characters shows once, with the new table in the grid.
+    const TTextChangeNotesHeld notes;
     // Whatever the binding holds is saved with the design.
     if (ApplyWorkingCopy() == TApplyResult::Applied) {
         Sheet()->SetModified();
@@ -438,6 +441,7 @@ void TPopupSetPutinForm::BrowseFile()
     if (ExecuteModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    const TTextChangeNotesHeld notes;
     if (m_copy.Kind == dkText) {
         m_copy.Path = PathToModel(chosen.absolutePath());
         m_copy.Table = PathToModel(chosen.fileName());

@@ -463,6 +463,28 @@ TEST_F(MergeDatabaseDialogsTest, TheBindingDialogListsTablesAndFieldsAndBindsThe
 
 // A table that does not open, first in the folder or chosen in the table selector, says why
 // as its field lists stay empty: here a CSV of a million columns, beyond what a merge takes.
+// A table whose values lose characters: choosing it tells the user once, and lists its fields.
+TEST_F(MergeDatabaseDialogsTest, ChoosingATableWhoseTextChangedTellsItOnceWithItsFieldsListed)
+{
+    TCSVFolder dbf;
+    dbf.Write("AAA.dbf", DBFTableBytes(0x03, {{"PLAIN", 'C', 4}}, {"abcd"}));
+    dbf.Write("BBB.dbf", DBFTableBytes(0x03, {{"PRICE", 'C', 4}, {"NOTE", 'C', 4}}, {"\x80 10euro", "\x80\x80 2    "}, '\x03'));
+    std::vector<QStringList> fieldsAtNote;
+    size_t notes = 0;
+    RunBindingDialog(true, dkDBase, SjisToQString(dbf.Path()), [&](TPutinInfoDlg& dialog) {
+        messages->Shown.clear();
+        dialog.TableCombo()->setCurrentIndex(1);
+        notes = messages->Shown.size();
+        if (notes > 0)
+            EXPECT_NE(SjisToUtf8(messages->Shown[0].Text).find("置き換えて読み込みました"), std::string::npos);
+        fieldsAtNote.push_back(Items(*dialog.QuantityCombo()));
+        dialog.reject();
+    });
+    EXPECT_EQ(notes, 1u) << Shown();
+    ASSERT_EQ(fieldsAtNote.size(), 1u);
+    EXPECT_EQ(fieldsAtNote[0], (QStringList{QString(), "PRICE", "NOTE"}));
+}
+
 TEST_F(MergeDatabaseDialogsTest, ATableThatDoesNotOpenSaysWhyWhenItIsBound)
 {
     TCSVFolder csv;

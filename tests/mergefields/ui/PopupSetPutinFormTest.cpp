@@ -489,3 +489,62 @@ TEST_F(PopupSetPutinFormTest, ACsvOfTooManyColumnsSaysTheLimit)
         EXPECT_TRUE(old->IsOpen());
     }
 }
+
+// A Unicode file whose characters lack a Shift-JIS form: the note of the substitution comes
+// once per binding, and when it shows, the path box and the grid both show the new file.
+TEST_F(PopupSetPutinFormTest, TheNoteOfSubstitutedCharactersComesOncePerBindingWithTheGridUpToDate)
+{
+    struct TSeenAtNote final : TRecordingMessageService {
+        std::function<void()> Look;
+        TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
+        {
+            if (Look)
+                Look();
+            return TRecordingMessageService::Show(text, icon, buttons);
+        }
+    };
+    auto service = std::make_unique<TSeenAtNote>();
+    TSeenAtNote& seen = *service;
+    messages = service.get();
+    SetMessageService(std::move(service));
+
+    const struct {
+        const char* Way;
+        std::function<void(const QString&)> Bind;
+    } ways[] = {
+        {"file dialog",
+         [&](const QString& file) {
+             TScriptedFileDialog dialog(file);
+             form->PathRefButton()->click();
+         }},
+        {"typed path",
+         [&](const QString& file) {
+             form->PathEdit()->setText(file);
+             form->PathEdited();
+         }},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        WriteCsv("old.csv", Sjis("氏名,備考\r\n佐藤,旧\r\n"));
+        BindCsv("old.csv");
+        form->TakeWorkingCopy();
+        const std::string name = "祝" + std::to_string(++n) + ".csv";
+        WriteCsv(name, "氏名,備考\r\n山田,祝🎉\r\n鈴木,🎉と🎊\r\n");
+        const QString file = csvFolder.filePath(QString::fromStdString(name));
+        std::vector<QString> pathAtNote, cellAtNote;
+        seen.Look = [&] {
+            pathAtNote.push_back(form->PathEdit()->text());
+            cellAtNote.push_back(Model().CellText(0, 0));
+        };
+        messages->Shown.clear();
+        way.Bind(file);
+        seen.Look = nullptr;
+        ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+        EXPECT_NE(SjisToUtf8(messages->Shown[0].Text).find("置き換えて読み込みました"), std::string::npos)
+            << ShownTexts();
+        EXPECT_EQ(pathAtNote[0], file);
+        EXPECT_EQ(cellAtNote[0], QStringLiteral("山田"));
+        EXPECT_EQ(Model().CellText(1, 1), QStringLiteral("?と?"));
+    }
+}
