@@ -13,6 +13,7 @@ void TDrawCharElement::drawOn(I_GraphicsContext& context)
     if (!m_drawing)
         return;
     TRect box = context.toDeviceRect(m_layoutBox);
+    m_drawing->BoxSize = {m_layoutBox.Right - m_layoutBox.Left, m_layoutBox.Bottom - m_layoutBox.Top};
     TRect clip = context.toDeviceRect(Box);
     m_drawing->Draw(context.getResolution(), context.getCanvas(), clip, box);
 }

@@ -393,8 +393,9 @@ void TCharLayout::Run()
     m_groups = m_d.Vertical && m_d.VertInHorz;
 
     // The device's horizontal resolution always measures along the line.
-    long double boxW = m_box.Width() * MillimetersPerInch / m_dpiAlong;
-    long double boxH = m_box.Height() * MillimetersPerInch / m_dpiCross;
+    const bool sizeKnown = m_d.BoxSize.X > 0 && m_d.BoxSize.Y > 0;
+    long double boxW = sizeKnown ? m_d.BoxSize.X : m_box.Width() * MillimetersPerInch / m_dpiAlong;
+    long double boxH = sizeKnown ? m_d.BoxSize.Y : m_box.Height() * MillimetersPerInch / m_dpiCross;
     if (m_dir == 0 || m_dir == 2) {
         m_L = boxW;
         m_C = boxH;

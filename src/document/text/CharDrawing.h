@@ -43,6 +43,10 @@ public:
     bool FixedFrameAutoSize = false;
     // The lines are a number format's text, whose 0x5C draws as the yen sign.
     bool NumberText = false;
+    // The layout box's size in millimetres before it is rounded to the device, where the
+    // caller knows it (zero: taken from the device box). Lines are broken and fitted against
+    // it, so that every device breaks and sizes them alike.
+    TFloatPoint BoxSize{0, 0};
 
     // Draws on a painter (a screen, printer, PDF or image), measuring on the shared screen
     // measuring context. Resolution in dots per inch per axis; clip and box in device pixels.

@@ -261,6 +261,56 @@ TEST(CharDrawElementTest, DrawsInsideTheMarginsClippedToTheObject)
     EXPECT_LE(ink.right(), 299); // clipped to the object
 }
 
+// A line that just fits its box keeps to one line on every device: the box is not rounded to
+// the device's dots before the lines are broken, so the face breaks where the paper does.
+TEST(CharDrawElementTest, AWrappedLineBreaksAlikeOnTheScreenAndOnPaper)
+{
+    // Six full-width characters of a 5 mm em are 30 mm; the box is 30.02 mm, which is 113
+    // dots (29.90 mm) on a 96 dpi face and 709 dots (30.01 mm) at 600 dpi.
+    for (const float dpi : {96.0f, 600.0f}) {
+        SCOPED_TRACE(dpi);
+        const float perMM = dpi / static_cast<float>(MillimetersPerInch);
+        QImage image(static_cast<int>(40 * perMM), static_cast<int>(20 * perMM), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            TCanvas canvas(&image);
+            TCanvasWrapperGraphicsContext context(canvas, Point(0, 0), TFloatPoint{dpi, dpi}, std::nullopt);
+            auto drawing = std::make_unique<TCharDrawing>(Text("漢字漢字漢字", false, -5));
+            drawing->WrapMode = true;
+            TDrawCharElement element(FloatRect(0, 0, 30.02f, 20), FloatRect(0, 0, 30.02f, 20), std::move(drawing));
+            element.drawOn(context);
+        }
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_LT(ink.bottom(), 5.5 * perMM) << "a second line";
+        EXPECT_GT(ink.right(), 28 * perMM) << "the last character is on the first line";
+    }
+}
+
+// A line longer than its object is cut at the object's edge on a PDF page as on the face.
+TEST(CharDrawElementTest, ALongLineIsCutAtTheObjectOnAPdfPage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cut.pdf"));
+    DrawPdfPage(file, QPageSize::A6, [](QPainter& painter, QSize) {
+        TCanvas canvas(&painter);
+        TCanvasWrapperGraphicsContext context(canvas, Point(0, 0), TFloatPoint{600, 600}, std::nullopt);
+        auto drawing = std::make_unique<TCharDrawing>(Text("山田太郎左衛門之助様御中", false, -5));
+        // Object 10..40 mm across: the line of 60 mm runs past it.
+        TDrawCharElement element(FloatRect(10, 10, 40, 20), FloatRect(10, 10, 40, 20), std::move(drawing));
+        element.drawOn(context);
+    });
+    // 10 dots a millimetre.
+    const QImage page = RenderPdfPage(file, 1, 254);
+    ASSERT_FALSE(page.isNull());
+    SaveTestPicture(page, QStringLiteral("cut-on-pdf"));
+    const QRect ink = Ink(page);
+    ASSERT_FALSE(ink.isNull());
+    // The page's margins move everything alike; the text starts at the object's left edge.
+    EXPECT_GT(ink.width(), 270) << "drawn up to the edge";
+    EXPECT_LE(ink.width(), 301) << "cut at the object's right edge";
+}
+
 } // namespace
 
 namespace {
