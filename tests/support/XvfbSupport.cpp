@@ -121,6 +121,16 @@ QString RunChildToEnd(QProcess& child)
     return QString::fromLocal8Bit(child.readAll());
 }
 
+int ExitCodeAtItsEnd(QProcess& process)
+{
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 bool ChildPassed(const QString& output, int tests)
 {
     const QString passed = QString("[  PASSED  ] %1 test").arg(tests);

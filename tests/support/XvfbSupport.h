@@ -43,5 +43,8 @@ private:
 
 // Runs a child to its end and answers its output ("" when it did not start).
 QString RunChildToEnd(QProcess& child);
+// Waits for a started process to end (killed after 30 s) and answers its exit code, -1 when it
+// did not end in time or crashed.
+int ExitCodeAtItsEnd(QProcess& process);
 // True when the output reports every test it ran as passed and none skipped.
 bool ChildPassed(const QString& output, int tests);

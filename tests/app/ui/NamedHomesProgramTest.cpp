@@ -179,12 +179,7 @@ protected:
     {
         QProcess process;
         Start(process, arguments, folder);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return ExitCodeAtItsEnd(process);
     }
     bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
     {

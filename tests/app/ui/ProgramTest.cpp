@@ -182,12 +182,7 @@ protected:
     {
         QProcess process;
         Start(process, arguments, folder);
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return ExitCodeAtItsEnd(process);
     }
     QString SocketPath() const
     {
