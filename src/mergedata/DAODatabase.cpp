@@ -5,10 +5,10 @@
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/TableFolderSource.h"
 #include "platform/Exceptions.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,16 +27,6 @@ std::unique_ptr<TDAOSession>& Session()
 bool IsFileType(TDAODBType type)
 {
     return type == dtAccess || type == dtBtrieve || type == dtExcel;
-}
-
-bool FileExists(const AnsiString& path)
-{
-    try {
-        struct stat status {};
-        return ::stat(ModelPathToNative(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
-    } catch (const EConvertError&) {
-        return false;
-    }
 }
 
 // The Excel prefix of a BIFF version ("Excel 8.0;" for BIFF8); BIFF2 opens as the oldest.
@@ -179,7 +169,7 @@ void TDAODatabase::Connect()
     if (!DAOSession())
         throw EDatabaseError(Sjis("DAOがインストールされていません"));
     DAOSession()->CheckEngine();
-    if (IsFileType(m_dbType) ? !FileExists(m_dbName) : !IsDirectory(m_dbName))
+    if (IsFileType(m_dbType) ? !FileFactsOf(m_dbName).IsFile : !IsDirectory(m_dbName))
         throw EDatabaseError(m_dbName + Sjis(IsFileType(m_dbType) ? " - ファイルが存在しません"
                                                                    : " - ディレクトリが存在しません"));
     AnsiString suffix;

@@ -14,13 +14,13 @@
 #include "mergedata/QuantityCopies.h"
 #include "mergedata/ValueConversion.h"
 #include "platform/DateTime.h"
+#include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
 #include <QFile>
 #include <QtGlobal>
 #include <algorithm>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 
@@ -357,8 +357,7 @@ namespace {
 AnsiString PictureFileProblem(const AnsiString& path)
 {
     try {
-        struct stat status {};
-        if (::stat(ModelPathToNative(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        if (!FileFactsOf(path).IsFile)
             return Sjis("ファイルがありません");
         NewIllust()->LoadFromFile(path);
         return {};
@@ -506,14 +505,10 @@ bool TPutinInfo::SourceExists() const
     const TPutinEngineCode engine = Database ? Database->EngineCode() : ecNotStored;
     if ((engine != ecBdeNative && engine != ecDaoNative && engine != ecTextEngine) || Database->Path.empty())
         return true;
-    const auto exists = [](const AnsiString& path) {
-        struct stat status {};
-        return ::stat(ModelPathToNative(path).constData(), &status) == 0;
-    };
     const auto* table = dynamic_cast<const TEasySQL*>(SQLSetting.get());
     if (Database->Kind == dkText && IsDirectory(Database->Path) && table && !table->TableName.empty())
-        return exists(PathCombine(Database->Path, table->TableName));
-    return exists(Database->Path);
+        return FileExists(PathCombine(Database->Path, table->TableName));
+    return FileExists(Database->Path);
 }
 
 bool TPutinInfo::IsNumberField(const AnsiString& field) const

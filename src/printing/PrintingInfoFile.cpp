@@ -4,12 +4,10 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
-#include "platform/ModelPath.h"
+#include "platform/ModelFiles.h"
 #include "printing/PrintingInfo.h"
 
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -72,22 +70,6 @@ TInfoRecord ReadInfoRecord(TStream& stream)
     if (r.Has(InfoFlag::NumberingStart))
         r.NumberingStart = ReadLong(stream);
     return r;
-}
-
-// The side file's own bytes: it sits beside a design whose name Qt may not spell.
-QByteArray InfoFilePath(const AnsiString& name)
-{
-    try {
-        return ModelPathToNative(name);
-    } catch (const EConvertError&) {
-        return {};
-    }
-}
-
-bool IsFile(const QByteArray& path)
-{
-    struct stat status {};
-    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -183,8 +165,8 @@ bool TPrintingInfo::ReadInfoFile(TStream& stream)
 void TPrintingInfo::LoadFromFile(const AnsiString& designPath)
 {
     const AnsiString name = GetInfoFileName(designPath);
-    const QByteArray path = InfoFilePath(name);
-    if (path.isEmpty() || !IsFile(path))
+    // By its own bytes: it sits beside a design whose name Qt may not spell.
+    if (!FileFactsOf(name).IsFile)
         return;
     try {
         TFileStream stream(name, TFileMode::fmOpenRead);
@@ -201,9 +183,7 @@ void TPrintingInfo::SaveToFile(const AnsiString& designPath)
     if (name.empty())
         return;
     if (!Used) {
-        const QByteArray path = InfoFilePath(name);
-        if (!path.isEmpty())
-            ::unlink(path.constData());
+        RemoveFile(name);
         return;
     }
     try {
