@@ -164,6 +164,7 @@ private:
     void ChooseObjectTabForSelection();
     void UpdateOneFace();
     void UpdateViewChecks();
+    void UpdateModeChecks();
     void UpdateWholeSheet();
     void UpdateNoDocument();
     void UpdateZoomActions();

@@ -71,9 +71,6 @@ void TLPMainForm::UpdateMainWindow(int)
         UpdateStatusBar();
         FillSheetCombo(*OpenSheetList(), state, *m_openSheetCombo);
         m_windowMenu->Fill(*OpenSheetList(), state);
-        const bool faceTab = m_objPageControl->TabIndex() == static_cast<int>(TObjectTab::Edit);
-        Action(QStringLiteral("ActionSheetMode"))->setChecked(faceTab && state == TEditorState::WholeSheet);
-        Action(QStringLiteral("ActionDesignMode"))->setChecked(faceTab && state == TEditorState::OneFace);
         const QString app = SjisToQString(AppName);
         setWindowTitle(sheet ? ModelPathToDisplay(sheet->GetTitle()) + QStringLiteral(" - ") + app : app);
         UpdateFaceCopyActions();
@@ -99,6 +96,17 @@ void TLPMainForm::UpdateMainWindow(int)
     // After the panels, so the record navigation sees the data grid bound to this design.
     if (state == TEditorState::OneFace)
         RunShowingErrors([this] { UpdateCardNavigation(); });
+    UpdateModeChecks();
+}
+
+// Last, so the ticks name the tab and state that the refresh leaves: the one-face update may
+// turn to the tab of the selection, and a failing step must not leave the last refresh's ticks.
+void TLPMainForm::UpdateModeChecks()
+{
+    const TEditorState state = GetEditorState();
+    const bool faceTab = m_objPageControl->TabIndex() == static_cast<int>(TObjectTab::Edit);
+    Action(QStringLiteral("ActionSheetMode"))->setChecked(faceTab && state == TEditorState::WholeSheet);
+    Action(QStringLiteral("ActionDesignMode"))->setChecked(faceTab && state == TEditorState::OneFace);
 }
 
 // The viewer at the top right shows the face being edited, as it is after every change.

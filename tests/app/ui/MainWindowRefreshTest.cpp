@@ -219,6 +219,9 @@ TEST_F(MainWindowRefreshTest, TheViewMenusChecksFollowTheirStatesAfterEachWayOfC
         {"100%", [this] { Trigger("ActionMag100"); }},
         {"拡大", [this] { Trigger("ActionZoomIn"); }},
         {"the text tab", [&] { button("MainToolCharacterBtn")->click(); }},
+        {"the toolbar's 一面編集 back", [&] { button("MainToolCardEditBtn")->click(); }},
+        // The refresh after an added text turns to the text tab.
+        {"a text added on the face tab", [this] { AddToFace(CreateDrawObjectOf<TDrawCharacter>()); }},
         {"the toolbar's 全面編集", [&] { button("MainToolSheetEditBtn")->click(); }},
         {"the toolbar's 一面編集", [&] { button("MainToolCardEditBtn")->click(); }},
         {"全面編集", [this] { Trigger("ActionSheetMode"); }},
