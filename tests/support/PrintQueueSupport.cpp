@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,24 @@ QString WaitForPrintedJob(const QString& title, int timeoutMs)
     if (found.isEmpty())
         loop.exec();
     return found;
+}
+
+QStringList PrintedJobs()
+{
+    return QDir(PrintDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+QString WaitForNewPrintedJob(const QStringList& before, const QString& title, int timeoutMs)
+{
+    // The backend keeps 80 characters of the title.
+    const QString ours = title.left(80) + QStringLiteral(".pdf");
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        for (const QString& name : PrintedJobs())
+            if (!before.contains(name) && name.section(QChar('-'), 1) == ours)
+                return QDir(PrintDir()).filePath(name);
+        QThread::msleep(100);
+    }
+    return {};
 }
 
 QString PdfPageSize(const QString& pdf, int page)

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when the test script started the daemon (CUPS_SERVER and RM_TEST_PRINT_DIR are set).
 bool HasTestPrintQueues();
@@ -17,6 +18,11 @@ QString QueueFileTitle(const QString& title);
 // Waits, without polling, until the job of that title (ASCII) has landed and answers its
 // path; empty after timeoutMs.
 QString WaitForPrintedJob(const QString& title, int timeoutMs = 60000);
+// The names of the job files the queues have written so far.
+QStringList PrintedJobs();
+// Waits until a job of that title (ASCII) that is not among before has landed and answers its
+// path; empty after timeoutMs. Other suites print to the same queues at the same time.
+QString WaitForNewPrintedJob(const QStringList& before, const QString& title, int timeoutMs = 60000);
 // A page's size in points as pdfinfo reports it ("595 x 842"), or empty.
 QString PdfPageSize(const QString& pdf, int page = 1);
 

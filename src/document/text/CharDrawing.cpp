@@ -241,7 +241,9 @@ private:
         TCharFont f = MakeFont(face, direction);
         f.Height = ClampToInt32(CrossUnits(height));
         f.Width = width == 0 ? 0 : ClampToInt32(AlongUnits(width));
-        if (std::abs(static_cast<int64_t>(f.Height)) < 2 || (f.Width != 0 && f.Width < 2))
+        // A set width that rounds to no dots is too small as well: a font of width 0 would
+        // take the font's own proportions, far wider than the characters were fitted.
+        if (std::abs(static_cast<int64_t>(f.Height)) < 2 || (width != 0 && f.Width < 2))
             return false;
         m_device.SelectFont(f, m_d.FontColor);
         return true;

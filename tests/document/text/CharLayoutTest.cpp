@@ -387,6 +387,35 @@ TEST(CharLayoutTest, DistributedUnderlineSpansTheWholeLine)
     EXPECT_EQ(device.Calls[0].Text, AnsiString(20, ' '));
 }
 
+// Ten characters fitted into a box 2 mm wide are 0.1 mm a half width: under two dots on the
+// face at 96 dpi, its zoom of 120 % and a 300 dpi queue, where the text is too small to draw,
+// and two dots or more at 600 and 1200 dpi. Where a fitted width rounds to no dots at all, it
+// never becomes a font of the face's own proportions, full-width glyphs piled up in the box.
+TEST(CharLayoutTest, AFittedWidthUnderTwoDotsIsTooSmallOnEveryDevice)
+{
+    const struct Row {
+        float Dpi;
+        size_t Drawn;
+    } rows[] = {{96, 0}, {115.2f, 0}, {300, 0}, {600, 10}, {1200, 10}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Dpi);
+        TCharDrawing d;
+        d.FontName = "F";
+        d.FixedFrame = true;
+        d.Lines = {Sjis("あいうえおかきくけこ")};
+        d.BoxSize = {2, 5};
+        const auto dots = [&](double mm) { return static_cast<int32_t>(mm * r.Dpi / 25.3999 + 0.5); };
+        const TRect box = Rect(0, 0, dots(2), dots(5));
+        TFakeCharMeasurer measurer;
+        TFakeCharDevice device;
+        d.Draw({r.Dpi, r.Dpi}, measurer, device, box, box);
+        const std::vector<TTextOutCall> glyphs = device.Glyphs();
+        EXPECT_EQ(glyphs.size(), r.Drawn);
+        for (const TTextOutCall& glyph : glyphs)
+            EXPECT_EQ(glyph.Font.Width, dots(0.1));
+    }
+}
+
 TEST(CharLayoutTest, AutoReductionNarrowsButKeepsHeightAtMostFourWidths)
 {
     struct Row {

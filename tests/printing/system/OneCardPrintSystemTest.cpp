@@ -2,6 +2,7 @@
 // centred, its crop marks outside it and its 2 mm margin printed with it.
 
 #include "../BoxedSheet.h"
+#include "SystemPrinterTest.h"
 #include "document/SheetTestSupport.h"
 #include "printing/CardOutputModel.h"
 #include "printing/PrintCommander.h"
@@ -14,21 +15,7 @@ namespace {
 
 constexpr int kDpi = 100;
 
-class OneCardPrintSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        SetMessageService(std::make_unique<TRecordingMessageService>());
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        SetMessageService(nullptr);
-    }
-};
+class OneCardPrintSystemTest : public TSystemPrinterTest {};
 
 // Ink within a pixel or two of the point: thin lines land on either side of it.
 bool InkNearMM(const QImage& page, float x, float y, int dpi)

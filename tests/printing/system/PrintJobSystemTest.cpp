@@ -2,6 +2,7 @@
 // queue, and through the built-in PDF printer into a file.
 
 #include "../BoxedSheet.h"
+#include "SystemPrinterTest.h"
 #include "foundation/StartupConstants.h"
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "printing/PrintCommander.h"
@@ -11,35 +12,19 @@
 #include "support/FileSizeLimit.h"
 #include "support/PrintQueueSupport.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <cups/cups.h>
 
 namespace {
 
 constexpr int kDpi = 100;
 
-class PrintJobSystemTest : public ::testing::Test {
+class PrintJobSystemTest : public TSystemPrinterTest {
 protected:
     void SetUp() override
     {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        SetMessageService(std::make_unique<TRecordingMessageService>());
+        TSystemPrinterTest::SetUp();
         sheet = BoxedSheet();
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        SetMessageService(nullptr);
-    }
-    void Select(const QString& printer)
-    {
-        TPrinterControl& control = PrinterControl();
-        control.SelectPrinter(control.GetPrinterList().IndexOf(QStringToSjis(printer), "", ""));
-        ASSERT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(printer));
     }
     std::shared_ptr<TPrintDocument> ThreePages()
     {
@@ -152,25 +137,6 @@ TEST_F(PrintJobSystemTest, TheBuiltInPrinterGetsEveryCopy)
     }
 }
 
-QStringList PrintedJobs()
-{
-    return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
-
-// The job of the program's title that the queue writes after the ones it had written before
-// (other suites print to the same queue at the same time, under titles of their own).
-QString WaitForNewJob(const QStringList& before)
-{
-    const QString ours = QueueFileTitle(SjisToQString(AppTitle)).left(80) + QStringLiteral(".pdf");
-    for (int waited = 0; waited < 60000; waited += 100) {
-        for (const QString& name : PrintedJobs())
-            if (!before.contains(name) && name.section(QChar('-'), 1) == ours)
-                return QDir(qEnvironmentVariable("RM_TEST_PRINT_DIR")).filePath(name);
-        QThread::msleep(100);
-    }
-    return {};
-}
-
 // The copies CUPS was asked for with the job that the queue wrote into pdf.
 int QueuedJobCopies(const QString& pdf)
 {
@@ -204,7 +170,7 @@ TEST_F(PrintJobSystemTest, ACupsQueueIsAskedForTheCopiesOnce)
         const QStringList before = PrintedJobs();
         TPrintCommander commander;
         ASSERT_EQ(commander.RunPrintJob(NumberedPages(3, c.collate, "")), 3);
-        const QString pdf = WaitForNewJob(before);
+        const QString pdf = WaitForNewPrintedJob(before, QueueFileTitle(SjisToQString(AppTitle)));
         ASSERT_FALSE(pdf.isEmpty());
         EXPECT_EQ(QueuedJobCopies(pdf), c.queueCopies);
         // The queue's own copies are not in the file it writes.
