@@ -10,7 +10,6 @@
 
 TDrawingPlane::TDrawingPlane(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button pressed reach the views too (the ruler markers follow them).
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);

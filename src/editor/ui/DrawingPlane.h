@@ -1,8 +1,10 @@
 #pragma once
 // TDrawingPlane: a control that shows a page surface and maps lengths (1/100 mm) to its
-// pixels through its own coordinate system. It is opaque: its paint covers every pixel it
-// is asked for, so nothing erases its background first. Its mouse events are handed on as
-// events, which a mouse controller (or a view of its own) takes.
+// pixels through its own coordinate system. Its paint covers every pixel it is asked for,
+// yet it is not marked opaque (WA_OpaquePaintEvent): Qt paints an opaque widget that a
+// moving child (a grab handle) has just uncovered over the widgets lying above it, such as
+// the position pop-up over the face. Its mouse events are handed on as events, which a
+// mouse controller (or a view of its own) takes.
 
 #include "editor/MouseController.h"
 #include "foundation/Coordinate.h"
@@ -26,7 +28,7 @@ public:
     TCoordSystem& CoordSystem() { return m_coordSystem; }
     const TCoordSystem& CoordSystem() const { return m_coordSystem; }
 
-    // Asks for that part to be painted again (never erased first).
+    // Asks for that part to be painted again.
     void InvalidateArea(const TRect& area);
 
     TPlaneMouseEvent OnMouseDown;

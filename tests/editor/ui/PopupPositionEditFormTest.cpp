@@ -1,5 +1,6 @@
 // The position pop-up over a face editor: what it shows of the selection in mm, which
-// geometry edit a typed value becomes (one undoable step), and when it stays disabled.
+// geometry edit a typed value becomes (one undoable step), when it stays disabled, and that
+// the face never paints over it.
 
 #include "FaceEditorFixture.h"
 
@@ -9,9 +10,12 @@
 #include "editor/ui/CardEdRectExt.h"
 #include "editor/ui/PopupPositionEditForm.h"
 #include "foundation/ui/FracSpinEdit.h"
+#include "support/PixelSupport.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -420,4 +424,50 @@ TEST_F(PopupPositionEditFormTest, ShownByTheButtonAndHiddenByClose)
                                       TPopupPositionEditForm::FormWidth, TPopupPositionEditForm::FormHeight));
     Form->CloseButton()->click();
     EXPECT_FALSE(Form->isVisible());
+}
+
+namespace {
+
+// The pop-up lies over the face as in the main window.
+class PopupOverTheFaceTest : public PopupPositionEditFormTest {
+protected:
+    void SetUp() override
+    {
+        PopupPositionEditFormTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The line's ends lie left of and above the pop-up, its box reaches under it.
+        auto& ends = static_cast<TDrawLine*>(Line)->Ends();
+        ends.Start = TCoordPoint(4000, 3100);
+        ends.End = TCoordPoint(7200, 2400);
+        Form->move(Editor->mapTo(View->Window.get(), Px(4300, 2800)));
+        Form->show();
+        Form->raise();
+        Editor->setFocus();
+    }
+    // The pop-up's part of the window as the screen shows it once the paints are done: the
+    // window's backing store, not a fresh rendering of the widgets.
+    QImage OnScreen() const
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QWidget* window = View->Window.get();
+        const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+        return screen.copy(Form->geometry()).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+} // namespace
+
+// The drop repaints the line's old and new box, partly under the pop-up, in the same paint
+// as its grab handles move clear of the pop-up.
+TEST_F(PopupOverTheFaceTest, ADragRepaintingUnderThePopupLeavesItWhole)
+{
+    SelectOnly({Line});
+    const QImage before = OnScreen();
+    Drag(Middle(Line), Middle(Line) + QPoint(-10, -5));
+    ASSERT_EQ(Steps(), 1) << "the line moved";
+    const QImage after = OnScreen();
+    SaveTestPicture(after, QStringLiteral("popup-over-the-face-after-a-drag"));
+    EXPECT_EQ(after, before) << "the face painted over the pop-up";
 }
