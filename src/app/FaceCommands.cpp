@@ -4,20 +4,12 @@
 #include "document/SheetObject.h"
 #include "platform/MessageService.h"
 
-#include <functional>
 
 namespace {
 
 bool Confirmed(const char* question)
 {
     return AskConfirmation(Sjis(question), TMsgButtons::OkCancel) == TMsgResult::Ok;
-}
-
-void ForEachFace(TSheetObject& sheet, const std::function<void(TCardObject&)>& step)
-{
-    for (TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
-        for (int i = 0; i < faces->Count(); ++i)
-            step(*faces->GetItem(i));
 }
 
 // Exact equality of the left (column) or top (row) edge, bleed included.

@@ -2,25 +2,16 @@
 
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/DrawPutinBarcode.h"
-#include "document/DrawGroup.h"
 #include "document/DrawingContext.h"
 #include "mergedata/PutinContext.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
 
+#include <QScopeGuard>
+
 #include <string>
 
 namespace {
-
-void AddMergeBarcodes(const TDrawObjList& objects, std::vector<const TDrawPutinBarcode*>& found)
-{
-    for (int i = 0; i < objects.Count(); ++i) {
-        if (const auto* group = dynamic_cast<const TDrawGroup*>(objects[i]))
-            AddMergeBarcodes(group->Children(), found);
-        if (const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(objects[i]))
-            found.push_back(barcode);
-    }
-}
 
 // Why the first of the barcodes that crosses the context's label does; false when none does.
 bool LabelCrosses(const std::vector<const TDrawPutinBarcode*>& barcodes, TDrawingContext& context, AnsiString& reason)
@@ -44,13 +35,14 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
     if (!binding || !binding->IsOpen())
         return found;
     std::vector<const TDrawPutinBarcode*> barcodes;
-    for (const TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
-        for (const auto& face : *faces)
-            AddMergeBarcodes(face->Objects, barcodes);
+    ForEachFaceObject(sheet, [&barcodes](const TDrawObject& object) {
+        if (const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(&object))
+            barcodes.push_back(barcode);
+    });
     if (barcodes.empty())
         return found;
     // The labels of the print run; a record's copies follow each other and read alike.
-    const bool used = binding->UsePrintSelection;
+    const auto restore = qScopeGuard([binding, used = binding->UsePrintSelection] { binding->UsePrintSelection = used; });
     binding->UsePrintSelection = true;
     TDrawingContext context;
     UsePutinContext(context, binding);
@@ -67,7 +59,6 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
         ++found.Records;
         found.Reasons.Count(reason.empty() ? Sjis("バーコードにできない値です") : reason);
     }
-    binding->UsePrintSelection = used;
     return found;
 }
 

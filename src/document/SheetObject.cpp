@@ -2,6 +2,7 @@
 
 #include "foundation/BinaryRecords.h"
 #include "foundation/FileHistory.h"
+#include "document/DrawGroup.h"
 #include "document/DrawingContext.h"
 #include "foundation/StartupConstants.h"
 #include "platform/MessageService.h"
@@ -781,4 +782,36 @@ TSheetManager& SheetManager()
 {
     static TSheetManager manager;
     return manager;
+}
+
+void ForEachFace(TSheetObject& sheet, const std::function<void(TCardObject&)>& step)
+{
+    for (TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
+        for (const auto& face : *faces)
+            step(*face);
+}
+
+void ForEachFace(const TSheetObject& sheet, const std::function<void(const TCardObject&)>& step)
+{
+    for (const TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
+        for (const auto& face : *faces)
+            step(*face);
+}
+
+namespace {
+
+void ForEachObjectIn(const TDrawObjList& objects, const std::function<void(const TDrawObject&)>& step)
+{
+    for (int i = 0; i < objects.Count(); ++i) {
+        step(*objects[i]);
+        if (const auto* group = dynamic_cast<const TDrawGroup*>(objects[i]))
+            ForEachObjectIn(group->Children(), step);
+    }
+}
+
+} // namespace
+
+void ForEachFaceObject(const TSheetObject& sheet, const std::function<void(const TDrawObject&)>& step)
+{
+    ForEachFace(sheet, [&step](const TCardObject& face) { ForEachObjectIn(face.Objects, step); });
 }

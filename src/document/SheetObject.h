@@ -385,3 +385,9 @@ public:
 };
 
 TSheetManager& SheetManager();
+
+// Every face of the sheet: the front's in label order, then the back's.
+void ForEachFace(TSheetObject& sheet, const std::function<void(TCardObject&)>& step);
+void ForEachFace(const TSheetObject& sheet, const std::function<void(const TCardObject&)>& step);
+// Every object on the sheet's faces, a group before its members.
+void ForEachFaceObject(const TSheetObject& sheet, const std::function<void(const TDrawObject&)>& step);

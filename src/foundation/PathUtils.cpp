@@ -76,7 +76,7 @@ AnsiString NativeLocation(const QString& location)
     const QString decodedHome = QFile::decodeName(home);
     if (!home.isEmpty() && (location == decodedHome || location.startsWith(decodedHome + QLatin1Char('/')))) {
         const QByteArray native = home + QFile::encodeName(location.mid(decodedHome.size()));
-        return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+        return NativePathToModel(native);
     }
     return PathToModel(location);
 }

@@ -123,14 +123,6 @@ std::unique_ptr<TDataSheet> ReadIntoNewSheet(TDataSet& dataSet)
     return sheet;
 }
 
-template <class F>
-void ForEachFace(TSheetObject& sheet, F f)
-{
-    for (TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
-        for (int i = 0; i < faces->Count(); ++i)
-            f(*faces->GetItem(i));
-}
-
 TDrawObjList MergeObjectsOf(const TCardData& face)
 {
     TDrawObjList found;
@@ -256,7 +248,7 @@ bool ImportIntoDataSheet(TSheetObject& sheet, TPutinInfo& binding)
 bool HasMergeObjects(const TSheetObject& sheet)
 {
     bool any = false;
-    ForEachFace(const_cast<TSheetObject&>(sheet), [&any](TCardObject& face) { any = any || !MergeObjectsOf(face).Empty(); });
+    ForEachFace(sheet, [&any](const TCardObject& face) { any = any || !MergeObjectsOf(face).Empty(); });
     return any;
 }
 

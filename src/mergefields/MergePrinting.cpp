@@ -1,6 +1,5 @@
 #include "mergefields/MergePrinting.h"
 
-#include "document/DrawGroup.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "platform/MessageService.h"
@@ -72,19 +71,6 @@ std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet)
             Sjis(" 件の差込データは、ラベルを印刷しません。")};
 }
 
-void AddPictureFields(const TDrawObjList& objects, TStrings& fields)
-{
-    for (int i = 0; i < objects.Count(); ++i) {
-        const TDrawObject* object = objects[i];
-        if (const auto* group = dynamic_cast<const TDrawGroup*>(object))
-            AddPictureFields(group->Children(), fields);
-        const auto* picture = dynamic_cast<const TDrawPutinIllust*>(object);
-        if (picture && !picture->Putin().Macro &&
-            std::find(fields.begin(), fields.end(), picture->Putin().FieldName) == fields.end())
-            fields.push_back(picture->Putin().FieldName);
-    }
-}
-
 // Told before a job: records whose merge picture cannot be read print none.
 std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
 {
@@ -92,9 +78,12 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
     if (!binding || !binding->IsOpen())
         return {};
     TStrings fields;
-    for (const TCardObjList* faces : {&sheet.FrontCards(), &sheet.BackCards()})
-        for (const auto& face : *faces)
-            AddPictureFields(face->Objects, fields);
+    ForEachFaceObject(sheet, [&fields](const TDrawObject& object) {
+        const auto* picture = dynamic_cast<const TDrawPutinIllust*>(&object);
+        if (picture && !picture->Putin().Macro &&
+            std::find(fields.begin(), fields.end(), picture->Putin().FieldName) == fields.end())
+            fields.push_back(picture->Putin().FieldName);
+    });
     const TPutinInfo::TUnreadablePictures found = binding->FindUnreadablePictures(fields);
     if (found.Records == 0)
         return {};

@@ -118,7 +118,7 @@ QString QtReachableFolder(const QByteArray& nativeFolder)
     const auto known = held.find(nativeFolder);
     if (known != held.end())
         return through(known->second);
-    MakeFolderPath(NativePathToModel(std::string_view(nativeFolder.constData(), static_cast<size_t>(nativeFolder.size()))));
+    MakeFolderPath(NativePathToModel(nativeFolder));
     const int fd = ::open(nativeFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return decoded;  // nothing to reach: what is looked for there is not found
@@ -152,7 +152,7 @@ std::vector<TFolderEntry> ListFolder(const AnsiString& folder)
     }
     std::sort(names.begin(), names.end());
     for (const QByteArray& name : names)
-        entries.push_back({NativePathToModel(std::string_view(name.constData(), static_cast<size_t>(name.size()))),
+        entries.push_back({NativePathToModel(name),
                            NativeFacts(prefix + name, false), NativeFacts(prefix + name, true)});
     return entries;
 }

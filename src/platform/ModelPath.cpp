@@ -184,10 +184,14 @@ AnsiString NativePathToModel(std::string_view native)
     return out;
 }
 
+AnsiString NativePathToModel(const QByteArray& native)
+{
+    return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+}
+
 AnsiString PathToModel(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    return NativePathToModel(std::string_view(native.constData(), static_cast<size_t>(native.size())));
+    return NativePathToModel(QFile::encodeName(path));
 }
 
 QByteArray ModelPathToNative(const AnsiString& path)

@@ -20,6 +20,7 @@
 
 // The system's bytes of a name (argv, the environment, a directory entry) as a model path.
 AnsiString NativePathToModel(std::string_view native);
+AnsiString NativePathToModel(const QByteArray& native);
 // A name Qt gave (dialogs, drops, QDir listings) as a model path.
 AnsiString PathToModel(const QString& path);
 

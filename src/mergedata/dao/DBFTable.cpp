@@ -1,5 +1,7 @@
 #include "mergedata/dao/DBFTable.h"
 
+#include "mergedata/dao/ByteFields.h"
+
 #include <cctype>
 
 #include "platform/Exceptions.h"
@@ -23,26 +25,6 @@ constexpr char kNotADBF[] = "dBASE のテーブル（.dbf）ではありませ�
 constexpr char kBadHeader[] = "テーブルが壊れています（ヘッダーが正しくありません）";
 constexpr char kBadFields[] = "テーブルが壊れています（フィールドの定義が正しくありません）";
 constexpr char kShortRecords[] = "テーブルが壊れています（レコードがファイルの途中で切れています）";
-
-uint32_t Le32(std::span<const uint8_t> b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-uint64_t Le64(std::span<const uint8_t> b, size_t at)
-{
-    return Le32(b, at) | (static_cast<uint64_t>(Le32(b, at + 4)) << 32);
-}
-
-uint32_t Be32(std::span<const uint8_t> b, size_t at)
-{
-    return (static_cast<uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
-}
-
-uint16_t Le16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
 
 constexpr std::string_view kBlank(" \0", 2);
 

@@ -5,6 +5,7 @@
 // and is checked against what is left.
 
 #include "document/ole/OleStorage.h"
+#include "mergedata/dao/ByteFields.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,16 +27,6 @@ enum TRecordType : uint16_t {
 };
 
 constexpr size_t kRecordHeadSize = 4;
-
-inline uint16_t Le16(std::span<const uint8_t> bytes, size_t at)
-{
-    return at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)) : 0;
-}
-
-inline uint32_t Le32(std::span<const uint8_t> bytes, size_t at)
-{
-    return at + 4 <= bytes.size() ? static_cast<uint32_t>(Le16(bytes, at) | (Le16(bytes, at + 2) << 16)) : 0;
-}
 
 struct TRecord {
     uint16_t Type = 0;

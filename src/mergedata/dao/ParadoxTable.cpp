@@ -1,5 +1,6 @@
 #include "mergedata/dao/ParadoxTable.h"
 
+#include "mergedata/dao/ByteFields.h"
 #include "platform/Exceptions.h"
 #include "platform/RegularFile.h"
 
@@ -250,16 +251,6 @@ TDataValue TParadoxTable::BlobValue(const TColumn& column, const char* data) con
 }
 
 namespace {
-
-uint32_t Le32(std::span<const uint8_t> b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-uint16_t Le16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
 
 constexpr size_t kBlobTail = 10;
 constexpr size_t kPointerTable = 12;

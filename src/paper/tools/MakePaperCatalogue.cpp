@@ -194,7 +194,7 @@ int main(int argc, char** argv)
         }
         lineNumber = 0;
         AddCategories(list, categories);
-        TSafeFileStream out(NativePathToModel(argv[2]));
+        TSafeFileStream out(NativePathToModel(std::string_view(argv[2])));
         list.SaveToStream(out, DefaultPaperHeader());
         out.Commit();
     } catch (const std::exception& e) {
