@@ -3,6 +3,7 @@
 #include "document/illust/Illust.h"
 #include "foundation/BinaryRecords.h"
 #include "foundation/CanvasHelpers.h"
+#include "foundation/JapaneseText.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextLines.h"
 #include "mergedata/CSVTable.h"
@@ -94,20 +95,28 @@ TStrings FieldLines(TDataSet& dataSet, const TField& field)
 
 } // namespace
 
-AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)
+TMergePicturePath FindLinkedImage(const AnsiString& folder, AnsiString value)
 {
-    std::replace(value.begin(), value.end(), '\\', '/');
+    // By characters: the trail byte of 表 or ソ is no backslash.
+    value = ReplaceCharacter(value, "\\", "/");
     if (value.empty() || value.front() == '/')
-        return AnsiString();
+        return {};
     for (size_t start = 0; start <= value.size();) {
         const size_t end = std::min(value.find('/', start), value.size());
         if (value.compare(start, end - start, "..") == 0)
-            return AnsiString();
+            return {};
         start = end + 1;
     }
-    const AnsiString path = PathCombine(folder, value);
-    const AnsiString name = path.substr(path.rfind('/') + 1);
-    return name.find('.') == AnsiString::npos ? FindIllustFile(path) : path;
+    TMergePicturePath found = FindMergePicturePath(folder, value);
+    const AnsiString name = found.Path.substr(found.Path.rfind('/') + 1);
+    if (name.find('.') == AnsiString::npos)
+        found.Path = FindIllustFile(found.Path);
+    return found;
+}
+
+AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)
+{
+    return FindLinkedImage(folder, std::move(value)).Path;
 }
 
 TPutinInfo::TPutinInfo(const TPutinInfo& other)
@@ -397,12 +406,13 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
         if (!std::binary_search(labelled.begin(), labelled.end(), record))
             continue;
         for (TField* link : links) {
-            const AnsiString path = LinkedImagePath(ImageFolder, link->AsString());
-            if (path.empty())
+            const TMergePicturePath picture = FindLinkedImage(ImageFolder, link->AsString());
+            if (picture.Path.empty())
                 continue;
-            const auto [known, fresh] = problems.try_emplace(path);
+            const auto [known, fresh] = problems.try_emplace(picture.Path);
             if (fresh)
-                known->second = PictureFileProblem(path);
+                known->second = picture.Alike > 1 ? Sjis("同じ名前に読めるファイルが複数あります")
+                                                  : PictureFileProblem(picture.Path);
             if (known->second.empty())
                 continue;
             ++found.Records;

@@ -4,6 +4,7 @@
 // records by their copies into labels and answers each label's values.
 
 #include "mergedata/MergePictureCache.h"
+#include "mergedata/MergePictureNames.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/PutinRecordSelection.h"
 #include "mergedata/ReasonTally.h"
@@ -14,8 +15,10 @@
 #include <optional>
 
 // The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
-// or one with a ".." part leaves the folder and gives none. A value without an extension
-// names the image file of that base name.
+// or one with a ".." part leaves the folder and gives none. Each part names its entry as
+// MergePictureNames.h finds it; a value without an extension names the image file of that
+// base name.
+TMergePicturePath FindLinkedImage(const AnsiString& folder, AnsiString value);
 AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value);
 // The one line a date, time or date-and-time field gives the merge.
 AnsiString MomentFieldText(TFieldType type, TDateTime moment);
