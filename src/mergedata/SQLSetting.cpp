@@ -4,6 +4,7 @@
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/QueryingWindow.h"
 #include "mergedata/SQLComposer.h"
+#include "mergedata/TableNameKeys.h"
 #include "mergedata/TemporaryDatabase.h"
 #include "platform/SqlText.h"
 
@@ -200,6 +201,8 @@ bool TEasySQL::BindTable(TPutinDatabase& database, const AnsiString& table, Ansi
 
 AnsiString TEasySQL::CheckStructure(TPutinDatabase& database, bool repair)
 {
+    if (const std::optional<size_t> listed = FindTableKey(database.TableNames, TableName))
+        TableName = database.TableNames[*listed];
     AnsiString failure;
     TOpenDatasetRef handle = OpenWholeTable(database, TableName, &failure);
     if (!handle) {

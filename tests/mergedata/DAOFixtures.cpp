@@ -51,7 +51,7 @@ bool BuildAccessDatabases(const TCSVFolder& folder)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RM_MDB_BUILDER), dir + "/jet3.mdb", "3",
                                                        dir + "/jet4.mdb", "4", dir + "/jet3-cp1252.mdb", "3:1252",
-                                                       dir + "/kinds.mdb", "4k"});
+                                                       dir + "/kinds.mdb", "4k", dir + "/names.mdb", "4n"});
     return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 

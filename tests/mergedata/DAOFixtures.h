@@ -18,8 +18,9 @@ bool RunPython(const TCSVFolder& folder, const std::string& script, std::string&
 std::string ProgramOutput(const QString& program, const QStringList& arguments);
 // An xlwt workbook of one sheet "S" holding "A" whose sheet list points past the sheet's body.
 bool WriteWorkbookLosingItsSheet(const QString& path);
-// jet3.mdb, jet4.mdb, jet3-cp1252.mdb (an Access 97 database of code page 1252) and kinds.mdb
-// (Jet4's other kinds) in the folder, built by make-mdb.py beside the tests.
+// jet3.mdb, jet4.mdb, jet3-cp1252.mdb (an Access 97 database of code page 1252), kinds.mdb
+// (Jet4's other kinds) and names.mdb (tables named beyond Shift-JIS) in the folder, built by
+// make-mdb.py beside the tests.
 bool BuildAccessDatabases(const TCSVFolder& folder);
 
 // One Paradox field as pxlib writes it, and a record's values as texts ("" for null).

@@ -9,6 +9,8 @@
 #   make-mdb.py OUT VERSION [OUT VERSION ...]    VERSION is 3, 4, 3:CODEPAGE or 4k (a table
 #                                                 "種類" of the Jet4 kinds Decimal, binary,
 #                                                 extended date, attachment, GUID, large number)
+#                                                 or 4n (tables named beyond Shift-JIS: "案内〜2024"
+#                                                 and "김철수", each of one text 氏名)
 import datetime
 import struct
 import uuid
@@ -244,14 +246,17 @@ KIND_ROWS = [
 
 def build(path, version, codepage=None):
     kinds = version == '4k'
-    version = 4 if kinds else int(version)
+    names = version == '4n'
+    version = 4 if kinds or names else int(version)
     b = Builder(version, codepage)
     catalogue = [('Id', LONG, 0, False), ('Name', TEXT, 128, False), ('Type', INT, 0, False),
                  ('Flags', LONG, 0, False), ('LvProp', OLE, 0, False)]
     tables = [('種類', KIND_COLUMNS, KIND_ROWS)] if kinds else [('名簿', COLUMNS, ROWS)]
     if codepage:
         tables = [('Prices', [('Item', TEXT, 20, False), ('Price', TEXT, 20, False)], [['Café', '£5']])]
-    if version == 4 and not kinds:
+    if names:
+        tables = [(name, [('氏名', TEXT, 20, False)], [['値' + name]]) for name in ('案内〜2024', '김철수')]
+    elif version == 4 and not kinds:
         tables.append(('外字', [('氏名', TEXT, 20, False)], [['\U00020BB7野家']]))
     catalogue_rows = [[2, 'MSysObjects', 1, 0x80000002 - (1 << 32), None]]
     owned = [[4]]

@@ -1,5 +1,6 @@
 #include "mergedata/dao/AccessSource.h"
 
+#include "mergedata/TableNameKeys.h"
 #include "platform/Exceptions.h"
 #include "platform/RegularFile.h"
 #include "platform/Stream.h"
@@ -220,9 +221,7 @@ std::vector<std::pair<MdbCatalogEntry*, AnsiString>> TAccessSource::Tables()
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
         if (entry->object_type != MDB_TABLE)
             continue;
-        const QString name = QString::fromUtf8(entry->object_name);
-        if (IsSjisRepresentable(name))
-            tables.emplace_back(entry, QStringToSjis(name));
+        tables.emplace_back(entry, TableKeyOfName(QString::fromUtf8(entry->object_name)));
     }
     return tables;
 }

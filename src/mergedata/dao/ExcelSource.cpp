@@ -1,5 +1,6 @@
 #include "mergedata/dao/ExcelSource.h"
 
+#include "mergedata/TableNameKeys.h"
 #include "mergedata/dao/DAOFrames.h"
 #include "mergedata/dao/MappedFile.h"
 #include "platform/Exceptions.h"
@@ -178,7 +179,7 @@ public:
     }
 
 private:
-    // The sheets whose names have a Shift-JIS form, and their table names.
+    // The sheets and their table names (TableNameKeys.h).
     std::vector<std::pair<const TExcelSheetResults*, AnsiString>> Sheets() const;
     std::unique_ptr<TDAOTableReader> ReadSheet(const TExcelSheetResults& sheet, const AnsiString& table) const;
 
@@ -192,8 +193,7 @@ std::vector<std::pair<const TExcelSheetResults*, AnsiString>> TExcelSource::Shee
     for (const TExcelSheetResults& sheet : m_book.Sheets) {
         // A BIFF2-4 worksheet file names its one sheet nowhere.
         const QString name = sheet.Name.empty() ? QStringLiteral("Worksheet") : QString::fromStdString(sheet.Name);
-        if (IsSjisRepresentable(name))
-            sheets.emplace_back(&sheet, QStringToSjis(name) + "$");
+        sheets.emplace_back(&sheet, TableKeyOfName(name) + "$");
     }
     return sheets;
 }

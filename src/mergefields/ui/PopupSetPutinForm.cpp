@@ -11,6 +11,7 @@
 #include "mergefields/ui/DataGridManager.h"
 #include "platform/ForeignText.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "platform/Stream.h"
 
 #include <QComboBox>
@@ -30,6 +31,12 @@ namespace {
 
 constexpr int kFormWidth = 340;
 constexpr int kDockOffset = 3;
+
+// A table's key (TableNameKeys.h) as the sheet list keeps it beside the name it shows.
+QByteArray TableKeyData(const AnsiString& table)
+{
+    return QByteArray::fromStdString(table);
+}
 
 // The radio buttons in their order, by database kind.
 constexpr int kKindOrder[4] = {dkExcel, dkAccess, dkText, dkDataSheet};
@@ -282,7 +289,7 @@ void TPopupSetPutinForm::RefreshFieldCombos()
     m_sheetCombo->clear();
     if (binding && binding->Database)
         for (const AnsiString& table : binding->Database->TableNames)
-            m_sheetCombo->addItem(SjisToDisplayText(table));
+            m_sheetCombo->addItem(ModelPathToDisplay(table), TableKeyData(table));
 }
 
 void TPopupSetPutinForm::SelectField(QComboBox& combo, const AnsiString& field)
@@ -319,7 +326,7 @@ void TPopupSetPutinForm::UpdateBoundControls(const TPutinInfo& binding)
         m_pathEdit->setText(m_copy.Kind == dkDataSheet ? QString() : ModelPathToDisplay(m_copy.Path));
     m_sheetLabel->setText(m_copy.Kind == dkAccess ? QStringLiteral("ﾃｰﾌﾞﾙ名") : QStringLiteral("シート名"));
     if (m_copy.Kind != dkText)
-        m_sheetCombo->setCurrentIndex(m_sheetCombo->findText(SjisToDisplayText(m_copy.Table)));
+        m_sheetCombo->setCurrentIndex(m_sheetCombo->findData(TableKeyData(m_copy.Table)));
     SelectField(*m_countCombo, binding.QuantityField);
     m_imageFolderEdit->setText(ModelPathToDisplay(m_copy.ImageFolder));
     for (size_t i = 0; i < 3; ++i)
@@ -481,7 +488,7 @@ void TPopupSetPutinForm::TableChosen(int index)
 {
     if (m_updating || index < 0)
         return;
-    const AnsiString table = QStringToSjis(m_sheetCombo->itemText(index));
+    const AnsiString table = m_sheetCombo->itemData(index).toByteArray().toStdString();
     if (table == m_copy.Table)
         return;
     m_copy.Table = table;

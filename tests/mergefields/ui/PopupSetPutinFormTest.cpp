@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -395,6 +396,50 @@ TEST_F(PopupSetPutinFormTest, EverySavedSettingOfThePopupMarksTheDesignModifiedA
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(c.saved(*reopened), c.expected);
     }
+}
+
+// A sheet named beyond Shift-JIS is offered by its own name, and the design saved and reopened
+// is bound to the same sheet, beside one whose name reads alike in Shift-JIS.
+TEST_F(PopupSetPutinFormTest, ASheetNamedBeyondShiftJisIsChosenSavedAndReopenedBoundToTheSameSheet)
+{
+    const QString book = csvFolder.filePath(QStringLiteral("案内.xls"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\n"
+                                                "for n, name in enumerate(('案内～2024', '案内〜2024', '김철수')):\n"
+                                                "    ws = wb.add_sheet(name)\n    ws.write(0, 0, '名前')\n"
+                                                "    ws.write(1, 0, '値%d' % n)\nwb.save(sys.argv[1])\n"),
+                                 book}),
+              0);
+    form->KindButton(dkExcel)->click();
+    form->PathEdit()->setText(book);
+    form->PathEdited();
+    QComboBox& sheets = *form->SheetCombo();
+    ASSERT_EQ(sheets.count(), 3) << ShownTexts();
+    const int chosen = sheets.findText(QStringLiteral("案内〜2024$"));
+    ASSERT_GE(chosen, 0);
+    EXPECT_GE(sheets.findText(QStringLiteral("김철수$")), 0);
+    sheets.setCurrentIndex(chosen);
+    emit sheets.activated(chosen);
+    ASSERT_NE(Binding(), nullptr);
+    ASSERT_TRUE(Binding()->IsOpen()) << ShownTexts();
+    const auto firstName = [](TPutinInfo& binding) {
+        binding.SetDataIndex(0);
+        TStrings lines;
+        return binding.GetFieldValue(Sjis("名前"), lines) && !lines.empty() ? lines.front() : AnsiString("<none>");
+    };
+    EXPECT_EQ(firstName(*Binding()), Sjis("値1")) << "the wave dash's sheet, not the full-width tilde's";
+
+    const AnsiString path = PathOf("案内.PMD");
+    ASSERT_TRUE(sheet->SaveToFile(path)) << ShownTexts();
+    auto back = SheetManager().OpenSheet(path);
+    ASSERT_NE(back, nullptr) << ShownTexts();
+    TPutinInfo* reopened = dynamic_cast<TRMSheetObject&>(*back).PutinExt().PutinInfo();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->Open(), "");
+    EXPECT_EQ(firstName(*reopened), Sjis("値1"));
+    EXPECT_EQ(ModelPathToDisplay(dynamic_cast<const TEasySQL&>(*reopened->SQLSetting).TableName),
+              QStringLiteral("案内〜2024$"));
 }
 
 // Records typed into the design's own data sheet are no longer merged once a file is bound in
