@@ -6,6 +6,7 @@
 #include "mergedata/OdbcDataSets.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/SQLComposer.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 #include "platform/Stream.h"
 
@@ -82,7 +83,7 @@ void TBDEEngineDatabase::ConnectDataSource(const AnsiString& name)
     // Exactly this name, before any connection string is made.
     const AnsiString driver = FindDSNDriver(name);
     const QString password = SjisToQString(Password);
-    const QString text = OdbcConnectionString({{"DSN", SjisToQString(name)},
+    const QString text = OdbcConnectionString({{"DSN", ModelPathToQString(name)},
                                                {"UID", SjisToQString(UserName)},
                                                {"PWD", password, true}}) +
                          ReadOnlyConnectionKeys(driver);

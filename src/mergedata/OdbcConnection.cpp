@@ -2,11 +2,14 @@
 
 #include "mergedata/OdbcLibrary.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/TableNameKeys.h"
 #include "platform/DateTime.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -28,6 +31,22 @@ const SQLWCHAR* Wide(const QString& text)
 QString FromWide(const SQLWCHAR* text, qsizetype length)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
+
+// A name the driver wrote into a buffer of capacity characters. Some drivers (SQLite's)
+// report its length in bytes of UTF-8: the text ends at the first NUL within it.
+QString NameFromWide(const SQLWCHAR* text, qsizetype reported, qsizetype capacity)
+{
+    const qsizetype limit = std::clamp<qsizetype>(reported, 0, capacity - 1);
+    return FromWide(text, std::find(text, text + limit, SQLWCHAR(0)) - text);
+}
+
+// A narrow text the driver manager wrote, in the bytes of its configuration files.
+QString NameFromNarrow(const SQLCHAR* text, qsizetype reported, qsizetype capacity)
+{
+    const auto* bytes = reinterpret_cast<const char*>(text);
+    const qsizetype limit = std::clamp<qsizetype>(reported, 0, capacity - 1);
+    return QString::fromUtf8(bytes, std::find(bytes, bytes + limit, '\0') - bytes);
 }
 
 // A message text never fails to show: characters with no Shift-JIS form become "?".
@@ -76,8 +95,8 @@ std::vector<TOdbcDiagnostic> ReadDiagnostics(const TOdbcCalls& calls, SQLSMALLIN
                                               static_cast<SQLSMALLINT>(text.size()), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
-        diagnostics.push_back({FromWide(state.data(), 5).toStdString(),
-                               FromWide(text.data(), std::min<qsizetype>(length, text.size() - 1))});
+        diagnostics.push_back(
+            {FromWide(state.data(), 5).toStdString(), NameFromWide(text.data(), length, text.size())});
     }
     return diagnostics;
 }
@@ -210,10 +229,10 @@ AnsiString FindDSNDriver(const AnsiString& name)
     SQLHENV env = nullptr;
     if (!SQL_SUCCEEDED(calls.AllocEnv(&env)))
         throw EPutinDBException(Sjis("ODBC環境が取得できません"));
-    const QString wanted = SjisToQString(name);
+    const QString wanted = ModelPathToQString(name);
     std::optional<QString> driver;
-    std::array<SQLWCHAR, 1024> dsn{};
-    std::array<SQLWCHAR, 1024> description{};
+    std::array<SQLCHAR, 1024> dsn{};
+    std::array<SQLCHAR, 1024> description{};
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     SQLSMALLINT dsnLength = 0;
     SQLSMALLINT descriptionLength = 0;
@@ -222,8 +241,8 @@ AnsiString FindDSNDriver(const AnsiString& name)
                                                       static_cast<SQLSMALLINT>(description.size()),
                                                       &descriptionLength))) {
         direction = SQL_FETCH_NEXT;
-        if (FromWide(dsn.data(), std::min<qsizetype>(dsnLength, dsn.size() - 1)) == wanted)
-            driver = FromWide(description.data(), std::min<qsizetype>(descriptionLength, description.size() - 1));
+        if (NameFromNarrow(dsn.data(), dsnLength, dsn.size()) == wanted)
+            driver = NameFromNarrow(description.data(), descriptionLength, description.size());
     }
     calls.FreeEnv(env);
     if (!driver)
@@ -262,11 +281,12 @@ void TOdbcConnection::Connect(const QString& connectionString, const QString& se
     m_secret = secret;
     // Stored statements may reach the user's real database: it is only read.
     m_calls.SetConnectAttr(m_dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    std::array<SQLWCHAR, 1024> completed{};
+    std::array<SQLCHAR, 1024> completed{};
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = m_calls.DriverConnect(m_dbc, nullptr, const_cast<SQLWCHAR*>(Wide(connectionString)),
-                                               SQL_NTS, completed.data(), static_cast<SQLSMALLINT>(completed.size()),
-                                               &length, SQL_DRIVER_NOPROMPT);
+    QByteArray text = connectionString.toUtf8();
+    const SQLRETURN rc = m_calls.DriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                               completed.data(), static_cast<SQLSMALLINT>(completed.size()), &length,
+                                               SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc))
         Fail(SQL_HANDLE_DBC, m_dbc);
     m_connected = true;
@@ -294,9 +314,7 @@ TStrings TOdbcConnection::TableNames()
         if (!SQL_SUCCEEDED(m_calls.GetData(statement.Handle(), 3, SQL_C_WCHAR, name.data(), sizeof name, &length)) ||
             length <= 0)
             continue;
-        const QString text = FromWide(name.data(), std::min<SQLLEN>(length / 2, name.size() - 1));
-        if (IsSjisRepresentable(text))
-            names.push_back(QStringToSjis(text));
+        names.push_back(TableKeyOfName(NameFromWide(name.data(), length / 2, name.size())));
     }
     return names;
 }
@@ -402,7 +420,7 @@ TRowTable TOdbcConnection::Select(const QString& statementText, const std::vecto
     const SQLRETURN executed = m_calls.Execute(h);
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA)
         Fail(SQL_HANDLE_STMT, h);
-    TRowTable rows(DescribeColumns(h, label));
+    TRowTable rows(DescribeColumns(h));
     TTextChanges changes;
     while (true) {
         const SQLRETURN rc = m_calls.Fetch(h);
@@ -417,7 +435,7 @@ TRowTable TOdbcConnection::Select(const QString& statementText, const std::vecto
     return rows;
 }
 
-std::vector<TRowColumn> TOdbcConnection::DescribeColumns(void* h, const AnsiString& label)
+std::vector<TRowColumn> TOdbcConnection::DescribeColumns(void* h)
 {
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(m_calls.NumResultCols(h, &count)))
@@ -430,11 +448,10 @@ std::vector<TRowColumn> TOdbcConnection::DescribeColumns(void* h, const AnsiStri
         if (!SQL_SUCCEEDED(m_calls.DescribeCol(h, c, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength,
                                                &sqlType, &size, &digits, &nullable)))
             Fail(SQL_HANDLE_STMT, h);
-        const QString text = FromWide(name.data(), std::min<qsizetype>(nameLength, name.size() - 1));
-        if (!IsSjisRepresentable(text))
-            throw EDatabaseError(label + Sjis("の項目名に使用できない文字があります"));
+        // A field is named as the readers of files name theirs: by its near form.
+        const AnsiString field = ForeignTextToSjis(NameFromWide(name.data(), nameLength, name.size())).Text;
         const TFieldType type = FieldTypeOf(sqlType, size);
-        columns.push_back({QStringToSjis(text), type, type == ftString ? static_cast<int32_t>(size) : 0});
+        columns.push_back({field, type, type == ftString ? static_cast<int32_t>(size) : 0});
     }
     return columns;
 }

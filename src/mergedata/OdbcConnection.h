@@ -67,17 +67,18 @@ public:
     void Disconnect() noexcept;
     bool Connected() const { return m_connected; }
 
-    // Tables and views, in the driver's order; names with no Shift-JIS form are left out.
+    // Tables and views, in the driver's order, named as TableNameKeys.h keeps them.
     TStrings TableNames();
     // The identifier quote the driver names ('"' when it names none or a blank).
     char IdentifierQuote();
-    // One statement with "?" markers, bound in order. label names the source in the
+    // One statement with "?" markers, bound in order; fields are named by their near forms
+    // (ForeignText.h). label names the source in the
     // message, shown once after the rows, of the values whose text took other characters.
     TRowTable Select(const QString& statement, const std::vector<const TParam*>& values, const AnsiString& label);
 
 private:
     [[noreturn]] void Fail(short handleType, void* handle) const;
-    std::vector<TRowColumn> DescribeColumns(void* statement, const AnsiString& label);
+    std::vector<TRowColumn> DescribeColumns(void* statement);
     // A row's values; texts convert as ForeignText.h says, and a changed one is noted.
     std::vector<TDataValue> ReadRow(void* statement, const TRowTable& rows, TTextChanges& changes);
     TDataValue ReadValue(void* statement, unsigned short column, TFieldType type, const AnsiString& field, int record,

@@ -2,7 +2,19 @@
 
 #include "mergedata/OdbcConnection.h"
 #include "mergedata/SQLComposer.h"
+#include "platform/ModelPath.h"
 #include "platform/SqlText.h"
+
+namespace {
+
+// Table names inside a statement are the tables' keys (TableNameKeys.h): the driver gets
+// their exact names.
+QString StatementText(const AnsiString& statement)
+{
+    return ModelPathToQString(statement);
+}
+
+} // namespace
 
 TOdbcTable::TOdbcTable(TOdbcConnection& connection, const TPutinDatabase& database)
     : m_connection(connection), m_database(database)
@@ -26,7 +38,7 @@ TRowTable TOdbcTable::LoadTable()
     if (!m_database.IsListedTable(m_tableName))
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
     const AnsiString statement = "SELECT * FROM " + m_database.getSQLComposer()->QuotedName(m_tableName);
-    return m_connection.Select(SjisToQString(statement), {}, m_tableName);
+    return m_connection.Select(StatementText(statement), {}, m_tableName);
 }
 
 TOdbcQuery::TOdbcQuery(TOdbcConnection& connection) : m_connection(connection)
@@ -50,10 +62,13 @@ TRowTable TOdbcQuery::LoadTable()
     const AnsiString statement = PositionalParameters(text, names);
     std::vector<const TParam*> values;
     for (const AnsiString& name : names) {
+        // A composed query names its parameters as SQLite does, with the colon.
         const TParam* param = m_params.FindParam(name);
+        if (!param)
+            param = m_params.FindParam(":" + name);
         if (!param)
             throw EDatabaseError(Sjis("パラメータ「") + name + Sjis("」がありません"));
         values.push_back(param);
     }
-    return m_connection.Select(SjisToQString(statement), values, Sjis("問合せ"));
+    return m_connection.Select(StatementText(statement), values, Sjis("問合せ"));
 }

@@ -16,10 +16,10 @@ bool Take(void* handle, const char* name, T& entry)
 bool TakeAll(void* handle, TOdbcCalls& c)
 {
     return Take(handle, "SQLAllocEnv", c.AllocEnv) && Take(handle, "SQLFreeEnv", c.FreeEnv) &&
-           Take(handle, "SQLDriversW", c.Drivers) && Take(handle, "SQLDataSourcesW", c.DataSources) &&
+           Take(handle, "SQLDriversW", c.Drivers) && Take(handle, "SQLDataSources", c.DataSources) &&
            Take(handle, "SQLAllocHandle", c.AllocHandle) && Take(handle, "SQLFreeHandle", c.FreeHandle) &&
            Take(handle, "SQLSetEnvAttr", c.SetEnvAttr) && Take(handle, "SQLSetConnectAttrW", c.SetConnectAttr) &&
-           Take(handle, "SQLDriverConnectW", c.DriverConnect) && Take(handle, "SQLDisconnect", c.Disconnect) &&
+           Take(handle, "SQLDriverConnect", c.DriverConnect) && Take(handle, "SQLDisconnect", c.Disconnect) &&
            Take(handle, "SQLGetDiagRecW", c.GetDiagRec) && Take(handle, "SQLGetInfoW", c.GetInfo) &&
            Take(handle, "SQLTablesW", c.Tables) && Take(handle, "SQLPrepareW", c.Prepare) &&
            Take(handle, "SQLNumParams", c.NumParams) && Take(handle, "SQLBindParameter", c.BindParameter) &&

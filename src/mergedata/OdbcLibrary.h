@@ -1,7 +1,9 @@
 #pragma once
 // The ODBC driver manager (unixODBC), opened when a connection first needs it, so that the
-// program starts and every other data source works on a machine without it. Only the
-// wide-character calls are taken: texts cross as UTF-16.
+// program starts and every other data source works on a machine without it. Texts cross as
+// UTF-16 through the wide-character calls, but for the data sources' names: the driver
+// manager finds a data source by the bytes of its configuration files (UTF-8) before any
+// driver is loaded, and gives their names byte by byte, so those calls take narrow texts.
 
 #include "platform/Exceptions.h"
 
@@ -15,12 +17,12 @@ struct TOdbcCalls {
     decltype(&::SQLAllocEnv) AllocEnv = nullptr;
     decltype(&::SQLFreeEnv) FreeEnv = nullptr;
     decltype(&::SQLDriversW) Drivers = nullptr; // taken, never called
-    decltype(&::SQLDataSourcesW) DataSources = nullptr;
+    decltype(&::SQLDataSources) DataSources = nullptr;
     decltype(&::SQLAllocHandle) AllocHandle = nullptr;
     decltype(&::SQLFreeHandle) FreeHandle = nullptr;
     decltype(&::SQLSetEnvAttr) SetEnvAttr = nullptr;
     decltype(&::SQLSetConnectAttrW) SetConnectAttr = nullptr;
-    decltype(&::SQLDriverConnectW) DriverConnect = nullptr;
+    decltype(&::SQLDriverConnect) DriverConnect = nullptr;
     decltype(&::SQLDisconnect) Disconnect = nullptr;
     decltype(&::SQLGetDiagRecW) GetDiagRec = nullptr;
     decltype(&::SQLGetInfoW) GetInfo = nullptr;

@@ -4,15 +4,19 @@
 // failures and the login retry.
 #include "CSVFixtures.h"
 #include "DAOFixtures.h"
+#include "ConditionSupport.h"
 #include "OdbcFixtures.h"
 #include "foundation/PathUtils.h"
 #include "mergedata/BDEEngineDatabase.h"
 #include "mergedata/DatabaseLogin.h"
 #include "mergedata/OdbcConnection.h"
 #include "mergedata/OdbcLibrary.h"
+#include "mergedata/OpenDataset.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/SQLSetting.h"
 #include "mergedata/SQLComposer.h"
 #include "mergedata/TemporaryDatabase.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
 #include "support/TestSupport.h"
@@ -83,6 +87,37 @@ TEST_F(OdbcDataSource, TablesAreReadWholeUnderTheirQuotedNames)
     EXPECT_EQ(messages.Texts(),
               std::vector<AnsiString>{Sjis("「wide」の1件の値に使用できない文字があったため、近い文字か「?」に"
                                            "置き換えて読み込みました。\r（最初は項目「name」の1件目）")});
+}
+
+TEST_F(OdbcDataSource, AJapaneseDataSourceItsTablesAndItsFieldsAreReachedByTheirNames)
+{
+    const AnsiString name = Sjis(kJapaneseDataSource);
+    EXPECT_EQ(FindDSNDriver(name), "SQLite3 Test");
+    auto database = OpenPutinDatabase(dkOdbcDataSource, name);
+    ASSERT_TRUE(database->GetConnected());
+    const AnsiString guide = PathToModel(QStringLiteral("案内〜2024"));
+    TStrings tables{Sjis("住所録"), guide};
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(database->TableNames, tables) << "a name beyond Shift-JIS is listed by its key";
+
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName(Sjis("住所録"));
+    table->GetDataSet().Open();
+    TStrings fields;
+    for (int i = 0; i < table->GetDataSet().FieldCount(); ++i)
+        fields.push_back(table->GetDataSet().Fields(i).FieldName());
+    EXPECT_EQ(fields, (TStrings{Sjis("番号"), Sjis("氏名"), "?"})) << "each name whole, without what follows it";
+    EXPECT_EQ(RecordsOf(table->GetDataSet()), Sjis("1|山田|a\n2|佐藤|b\n3|鈴木|~"));
+    EXPECT_EQ(TableRecords(*database, guide), Sjis("～")) << "the wave dash takes its CP932 form";
+
+    // A binding composes its statement with the Japanese names, and it merges.
+    TEasySQL setting;
+    ASSERT_TRUE(setting.BindTable(*database, Sjis("住所録")));
+    setting.FieldList.SetConstraint(setting.FieldList.IndexOfName(Sjis("番号")), Condition({{coGreater, "1", ""}}));
+    setting.SortKeys = {{Sjis("氏名"), true}};
+    TOpenDatasetRef handle = setting.OpenDataset(*database, false);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(RecordsOf(handle->GetDataSet()), Sjis("3|鈴木|~\n2|佐藤|b"));
 }
 
 TEST_F(OdbcDataSource, QueryParametersAreBoundInTheOrderTheyAppear)

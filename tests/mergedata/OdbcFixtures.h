@@ -16,9 +16,14 @@ QString SqliteOdbcDriverPath();
 //   q"t (a"b TEXT): x
 //   wide (name TEXT): 𠮷野
 //   v: a view of t's ids
+// and the data source kJapaneseDataSource, in a file of a Japanese name:
+//   住所録 (番号 INTEGER, 氏名 TEXT, 김 TEXT): 1 山田 a, 2 佐藤 b, 3 鈴木 NULL
+//   "案内〜2024" (x TEXT): 〜
 void UseOdbcFixture();
-// The fixture's SQLite file.
+inline constexpr const char* kJapaneseDataSource = "住所録DB";
+// The fixture's SQLite files.
 QString OdbcFixtureDatabase();
+QString OdbcJapaneseDatabase();
 
 // The socket folder of the throw-away PostgreSQL server that the test run started
 // (postgres-fixture.sh, named by RM_TEST_POSTGRES_STATE), empty without one. UseOdbcFixture
