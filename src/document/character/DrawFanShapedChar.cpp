@@ -68,11 +68,11 @@ TCoordRect FrameHoldingArcLines(const TCoordRect& frame, const TFanShapedCharPro
 {
     if (std::all_of(lines.begin(), lines.end(), [](const AnsiString& line) { return line.empty(); }))
         return frame;
-    const long double depth = MakeFanShapedCharDrawing(arc, lines, true)->LinesDepth(ScreenCharMeasurer());
-    if (depth <= 0)
+    const long double radius = MakeFanShapedCharDrawing(arc, lines, true)->HoldingRadius(ScreenCharMeasurer());
+    if (radius <= 0)
         return frame;
-    // Both radii must outlast the lines: each side at least twice their depth and the room.
-    const int64_t side = static_cast<int64_t>(std::ceil(depth * 100)) * 2 + 2 * ArcInnermostRoom;
+    // Both radii must hold the lines: each side at least twice that radius and the room.
+    const int64_t side = static_cast<int64_t>(std::ceil(radius * 100)) * 2 + 2 * ArcInnermostRoom;
     int32_t left = frame.Left(), top = frame.Top(), right = frame.Right(), bottom = frame.Bottom();
     WidenTo(left, right, side);
     WidenTo(top, bottom, side);

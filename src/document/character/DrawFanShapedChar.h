@@ -35,8 +35,9 @@ private:
 std::unique_ptr<TFanShapedCharDrawing> MakeFanShapedCharDrawing(const TFanShapedCharProperty& arc,
                                                                 const TStrings& lines, bool withReverse);
 
-// Where frame (1/100 mm) is too small for every line of lines to keep an ellipse of
-// ArcInnermostRoom inside the lines, the frame grown about its centre until they do; else frame.
+// Where frame (1/100 mm) is too small for the lines' holding radius (TFanShapedCharDrawing::
+// HoldingRadius) and ArcInnermostRoom more, the frame grown about its centre until it holds
+// them; else frame.
 inline constexpr int32_t ArcInnermostRoom = 100;
 TCoordRect FrameHoldingArcLines(const TCoordRect& frame, const TFanShapedCharProperty& arc, const TStrings& lines);
 

@@ -177,16 +177,43 @@ public:
         if (!Measure())
             return -1;
         long double depth = 0;
-        for (size_t k = 0; k < m_lines.size(); ++k) {
-            if (k > 0)
-                depth += m_d.LineInterval;
-            if (!(m_d.Reverse && k == 0))
-                depth += m_lines[m_d.Reverse ? m_lines.size() - 1 - k : k].Height;
-        }
+        WalkInwards([&](const TMeasuredLine&, long double in, bool) { depth = in; });
         return depth;
     }
 
+    // Lines inside the outermost one keep at least the lines' depth free inside them and run
+    // within half a turn of their circle; the outermost line goes where the box puts it.
+    long double HoldingRadius()
+    {
+        if (!Measure())
+            return -1;
+        long double depth = 0;
+        long double radius = 0;
+        WalkInwards([&](const TMeasuredLine& line, long double in, bool outermost) {
+            depth = in;
+            if (!outermost)
+                radius = std::max(radius, in + Total(line) / std::numbers::pi_v<long double>);
+        });
+        return m_lines.size() > 1 ? std::max(radius, 2 * depth) : depth;
+    }
+
 private:
+    // The lines in the order they are laid out, each with how far in from the outermost ellipse
+    // its baseline lies (mm) and whether it is the outermost.
+    template <class F>
+    void WalkInwards(F&& visit) const
+    {
+        long double depth = 0;
+        for (size_t k = 0; k < m_lines.size(); ++k) {
+            const TMeasuredLine& line = m_lines[m_d.Reverse ? m_lines.size() - 1 - k : k];
+            if (k > 0)
+                depth += m_d.LineInterval;
+            // Upside down, the outermost line hangs inside the box from its baseline.
+            if (!(m_d.Reverse && k == 0))
+                depth += line.Height;
+            visit(line, depth, k == 0);
+        }
+    }
     bool Measure();
     void MeasureAt(int32_t r);
     TTextExtent Extent(const AnsiString& text);
@@ -397,14 +424,30 @@ std::vector<TPlacedChar> TFanShapedCharDrawing::Layout(const TFloatPoint& resolu
     }
 }
 
-long double TFanShapedCharDrawing::LinesDepth(I_CharMeasurer& measurer) const
+namespace {
+
+// Measuring is done in millimetres; the resolution and box play no part in it.
+template <class F>
+long double MeasuredLength(const TFanShapedCharDrawing& drawing, I_CharMeasurer& measurer, F&& length)
 {
-    // Measuring is done in millimetres; the resolution and box play no part in it.
     try {
-        return TFanLayout(*this, {MillimetersPerInch, MillimetersPerInch}, measurer, TRect{0, 0, 1, 1}).Depth();
+        TFanLayout layout(drawing, {MillimetersPerInch, MillimetersPerInch}, measurer, TRect{0, 0, 1, 1});
+        return length(layout);
     } catch (const Exception&) {
         return -1;
     }
+}
+
+} // namespace
+
+long double TFanShapedCharDrawing::LinesDepth(I_CharMeasurer& measurer) const
+{
+    return MeasuredLength(*this, measurer, [](TFanLayout& layout) { return layout.Depth(); });
+}
+
+long double TFanShapedCharDrawing::HoldingRadius(I_CharMeasurer& measurer) const
+{
+    return MeasuredLength(*this, measurer, [](TFanLayout& layout) { return layout.HoldingRadius(); });
 }
 
 bool TFanShapedCharDrawing::DrawingFont(const TFloatPoint& resolution, TCharFont& font) const

@@ -54,6 +54,11 @@ public:
     // the layout takes off the radii and the line intervals between them. Negative when the
     // lines cannot be measured.
     long double LinesDepth(I_CharMeasurer& measurer) const;
+    // The smallest radius of the outermost ellipse, in mm, that holds the lines: their depth,
+    // and with several lines so much more that the innermost keeps that depth free inside it
+    // and every line inside the first runs within half a turn. Negative when the lines cannot
+    // be measured.
+    long double HoldingRadius(I_CharMeasurer& measurer) const;
 
     // The drawing font without its escapement; false when it is too small to draw.
     bool DrawingFont(const TFloatPoint& resolution, TCharFont& font) const;

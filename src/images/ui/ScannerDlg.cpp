@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <optional>
 
 QString& TScannerReader::LastSourceName()
 {
@@ -50,8 +51,14 @@ void TScannerReader::Scan(const QString& name)
         TScanSettingsDlg settings(device, &m_dialog);
         return settings.Execute();
     };
-    TScanProgress progress(&m_dialog);
-    Twain.OnProgress = [&progress](int64_t done, int64_t expected) { return progress.Report(done, expected); };
+    // Shown once the reading starts: over the settings it would hide them and their buttons,
+    // and while they are up it cannot be answered.
+    std::optional<TScanProgress> progress;
+    Twain.OnProgress = [this, &progress](int64_t done, int64_t expected) {
+        if (!progress)
+            progress.emplace(&m_dialog);
+        return progress->Report(done, expected);
+    };
     auto bitmap = std::make_unique<TBitmap>();
     const TTwainOutcome outcome = Twain.Acquire(name, *bitmap);
     Twain.OnProgress = nullptr;

@@ -376,7 +376,16 @@ TApplyResult TPopupSetPutinForm::ApplyWorkingCopy()
         m_copy = TMergeBindingCopy::Of(Binding());
         return TApplyResult::Unchanged;
     }
-    return ApplyMergeBinding(*sheet, m_copy);
+    const uint8_t chosenKind = m_copy.Kind;
+    const TApplyResult result = ApplyMergeBinding(*sheet, m_copy);
+    // A source that did not open leaves the old binding, but the kind stays the user's: the
+    // next path is read as that kind.
+    if (result == TApplyResult::Failed && m_copy.Kind != chosenKind) {
+        m_copy.Kind = chosenKind;
+        m_copy.Path.clear();
+        m_copy.Table.clear();
+    }
+    return result;
 }
 
 void TPopupSetPutinForm::ApplyAndRefresh()

@@ -5,6 +5,7 @@
 // whose pictures lie in such a folder, read again by another process, finds them.
 
 #include "BoundDesigns.h"
+#include "ProgramSteps.h"
 #include "XDoTool.h"
 
 #include "document/CardObject.h"
@@ -25,12 +26,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
@@ -181,28 +180,20 @@ protected:
         Start(process, arguments, folder);
         return ExitCodeAtItsEnd(process);
     }
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = TProgramSteps::DefaultTimeout)
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        const bool started = first.state() != QProcess::NotRunning;
-        while (!condition()) {
-            if (started && first.state() == QProcess::NotRunning) {
-                ADD_FAILURE() << "the program ended (exit code " << first.exitCode() << "); its output is above";
-                return false;
-            }
-            if (deadline.hasExpired())
-                return false;
-            if (started)
-                first.waitForFinished(20);
-            else
-                QThread::msleep(20);
-        }
-        return true;
+        return steps.WaitFor(condition, timeoutMs);
     }
-    QString XDo(const QStringList& arguments) { return RunXDo(environment, arguments); }
     QString WindowNamed(const QString& title) { return ShownWindowNamed(environment, title); }
     QString Title(const QString& window) { return WindowTitle(environment, window); }
-    void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
+    std::function<bool()> ScreenChanged()
+    {
+        return [this] { return steps.ScreenChanged(); };
+    }
+    std::function<bool()> TitleStarts(const QString& window, const QString& start)
+    {
+        return [this, window, start] { return Title(window).startsWith(start); };
+    }
     QByteArray Settings() const { return NativeFileBytes(home + "/.config/VARNEK/registry.json"); }
 
     // The first start from the fresh home: set-up, then the start dialog, which Escape leaves.
@@ -212,12 +203,13 @@ protected:
         QString start;
         ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000))
             << "the start dialog";
+        ASSERT_TRUE(steps.Settled(start, QStringLiteral("the start dialog")));
         const QByteArray user = home + "/Documents/VARNEK ペルマロ３";
         EXPECT_TRUE(IsNativeFile(user + "/Paper/LABELP.PPR")) << "the user's data under the home's own name";
         EXPECT_TRUE(IsNativeFile(user + "/Template/名刺.PMD"));
         EXPECT_TRUE(IsNativeFolder(user + "/MyLabel"));
-        Keys(start, {QStringLiteral("Escape")});
-        ASSERT_TRUE(first.waitForFinished(20000));
+        ASSERT_TRUE(steps.Keys(start, {QStringLiteral("Escape")}, QStringLiteral("the program's end"),
+                               [&] { return first.state() == QProcess::NotRunning; }));
         EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(first.exitCode(), 0);
     }
@@ -233,11 +225,16 @@ protected:
             ADD_FAILURE() << "opened from the command line";
             return {};
         }
-        Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
-        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
-        Keys(window, {QStringLiteral("ctrl+s")});
-        EXPECT_TRUE(WaitFor([&] { return ObjectsOnTheFirstFace(design) == 1; })) << "saved under its own name";
-        return window;
+        const bool saved = steps.Settled(window, QStringLiteral("the opened design's window")) &&
+                           steps.Keys(window, {QStringLiteral("alt+o")}, QStringLiteral("the object menu"), ScreenChanged()) &&
+                           // The text tool inserts at once.
+                           steps.Keys(window, {QStringLiteral("t")}, QStringLiteral("the new text object on the face"),
+                                      ScreenChanged()) &&
+                           steps.Type(window, QStringLiteral("PERMARO"), QStringLiteral("the typed text on the face"),
+                                      ScreenChanged()) &&
+                           steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("the design saved under its own name"),
+                                      [&] { return ObjectsOnTheFirstFace(design) == 1; });
+        return saved ? window : QString();
     }
     // Read again in a process of its own, the design finds the pictures of its two records.
     void PicturesFoundByAnotherProcess(const QByteArray& folder, const QByteArray& name)
@@ -280,6 +277,7 @@ protected:
     QByteArray home;
     QProcessEnvironment environment;
     QProcess first;
+    TProgramSteps steps{xvfb, environment, first};
 };
 
 TEST_F(NamedHomesProgramTest, EveryNameServesAsHomeFolderAndFileName)
@@ -302,21 +300,27 @@ TEST_F(NamedHomesProgramTest, EveryNameServesAsHomeFolderAndFileName)
         EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Bytes + "-2")); })) << "opened by the running one";
         EXPECT_TRUE(WaitFor([&] { return Settings().contains(SettingsForm(design)) && Settings().contains(SettingsForm(handed)); }))
             << "both in the recent files";
-        Keys(window, {QStringLiteral("ctrl+w"), QStringLiteral("ctrl+w")});
-        ASSERT_TRUE(WaitFor([&] { return Title(window) == QStringLiteral("VARNEK ペルマロ３"); })) << "both closed";
-        Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
-        EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(TitleOf(row.Bytes + "-2")); })) << "again from the recent files";
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+w")}, QStringLiteral("the handed design closed"),
+                               TitleStarts(window, TitleOf(row.Bytes))));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+w")}, QStringLiteral("both closed"),
+                               [&] { return Title(window) == QStringLiteral("VARNEK ペルマロ３"); }));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+f")}, QStringLiteral("the file menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("r")}, QStringLiteral("the recent files"), ScreenChanged()));
+        EXPECT_TRUE(steps.Keys(window, {QStringLiteral("1")}, QStringLiteral("again from the recent files"),
+                               TitleStarts(window, TitleOf(row.Bytes + "-2"))));
 
         // The save dialog's tree names folders in UTF-8, as Qt does.
         if (row.QtReaches()) {
-            Keys(window, {QStringLiteral("ctrl+shift+s")});
             QString dialog;
-            ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }));
-            QThread::msleep(500);  // the dialog looks for its folder once it is on the screen
-            Keys(dialog, {QStringLiteral("ctrl+a")});
-            XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("copy")});
-            Keys(dialog, {QStringLiteral("Return")});
-            EXPECT_TRUE(WaitFor([&] { return IsNativeFile(folder + "/copy.PMD"); })) << "saved as, into the design's folder";
+            ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+shift+s")}, QStringLiteral("the save dialog"), [&] {
+                return !(dialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty();
+            }));
+            // The dialog looks for its folder once it is on the screen.
+            ASSERT_TRUE(steps.Settled(dialog, QStringLiteral("the save dialog")));
+            ASSERT_TRUE(steps.Type(dialog, QStringLiteral("copy"), QStringLiteral("the name typed over its own"),
+                                   ScreenChanged(), {QStringLiteral("ctrl+a")}));
+            EXPECT_TRUE(steps.Keys(dialog, {QStringLiteral("Return")}, QStringLiteral("saved as, into the design's folder"),
+                                   [&] { return IsNativeFile(folder + "/copy.PMD"); }));
             EXPECT_TRUE(WaitFor([&] { return Title(window).startsWith(QStringLiteral("copy - ")); }));
         }
         EXPECT_EQ(first.state(), QProcess::Running);

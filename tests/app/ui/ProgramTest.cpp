@@ -4,9 +4,11 @@
 
 #include "BoundDesigns.h"
 #include "CataloguePaper.h"
+#include "ProgramSteps.h"
 #include "XDoTool.h"
 
 #include "app/AppTestSupport.h"
+#include "images/SaneTestBackend.h"
 #include "document/CardObject.h"
 #include "document/SheetObject.h"
 #include "document/character/DrawCharacter.h"
@@ -25,7 +27,6 @@
 #include "support/XvfbSupport.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -54,6 +55,9 @@
 
 namespace {
 
+// The image browser's "ｽｷｬﾅ読込", in its window.
+constexpr int kScanButtonX = 50;
+constexpr int kScanButtonY = -87;
 // The print tab's "部数" field in the window of 1000 x 700.
 constexpr int kCopiesX = 155;
 constexpr int kCopiesY = 272;
@@ -72,45 +76,6 @@ void OwnGroup(QProcess& process)
 {
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
-
-// The shared test X server, with a look at its screen for the pictures of each step.
-class TXvfb {
-public:
-    QString Display() const { return m_server.Display(); }
-    bool Running() const { return m_server.Running(); }
-    QString State() const { return m_server.State(); }
-    // A child of this test program on the server, running the tests the filter names.
-    std::unique_ptr<QProcess> Child(const QString& filter, const QStringList& extra) const
-    {
-        return m_server.Child(filter, extra);
-    }
-
-    // The whole screen as it is now; a null image when the server cannot be reached.
-    QImage Grab() const
-    {
-        const QByteArray name = Display().toLatin1();
-        xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
-        QImage image;
-        if (!xcb_connection_has_error(connection)) {
-            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-            const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                              screen->width_in_pixels, screen->height_in_pixels, ~0u);
-            if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr)) {
-                const int length = xcb_get_image_data_length(reply);
-                if (length == screen->width_in_pixels * screen->height_in_pixels * 4)
-                    image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                                   QImage::Format_RGB32)
-                                .copy();
-                free(reply);
-            }
-        }
-        xcb_disconnect(connection);
-        return image;
-    }
-
-private:
-    TXvfbServer m_server;
-};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -151,31 +116,26 @@ protected:
         process.start(command.first(), command.mid(1) + arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
-    // Waits for the condition, looking again every few milliseconds; answers it. Gives up at
-    // once, saying why, when the X server or the running program has ended.
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs) { return steps.WaitFor(condition, timeoutMs); }
+    std::function<bool()> ScreenChanged()
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        const bool started = first.state() != QProcess::NotRunning;
-        while (!condition()) {
-            if (!xvfb.Running()) {
-                ADD_FAILURE() << xvfb.State().toStdString();
-                return false;
-            }
-            if (started && first.state() == QProcess::NotRunning) {
-                ADD_FAILURE() << "the program ended (exit code " << first.exitCode() << ", "
-                              << (first.exitStatus() == QProcess::NormalExit ? "normal" : "crashed")
-                              << "); its output is above";
-                return false;
-            }
-            if (deadline.hasExpired())
-                return false;
-            if (started)
-                first.waitForFinished(10);  // also takes note of its end
-            else
-                QThread::msleep(10);
-        }
-        return true;
+        return [this] { return steps.ScreenChanged(); };
+    }
+    std::function<bool()> Shown(const QString& title, QString& window)
+    {
+        return [this, title, &window] { return !(window = WindowNamed(title)).isEmpty(); };
+    }
+    std::function<bool()> Gone(const QString& title)
+    {
+        return [this, title] { return WindowNamed(title).isEmpty(); };
+    }
+    std::function<bool()> BoxShown(const QString& main, QString& box)
+    {
+        return [this, main, &box] { return !(box = BoxOver(main)).isEmpty(); };
+    }
+    std::function<bool()> TitleStarts(const QString& window, const QString& start)
+    {
+        return [this, window, start] { return TitleOf(window).startsWith(start); };
     }
     // Runs a start to its end; answers its exit code (-1 when it did not end in time).
     int Run(const QStringList& arguments, const QString& folder = QString())
@@ -198,6 +158,12 @@ protected:
     QString XDo(const QStringList& arguments) { return RunXDo(environment, arguments); }
     // The first window whose title holds the text, empty while there is none.
     QString WindowNamed(const QString& title) { return ShownWindowNamed(environment, title); }
+    // Every shown window whose title holds the text.
+    QStringList WindowsNamed(const QString& title)
+    {
+        return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // A shown window with a title other than the main window: a message box over it.
     QString BoxOver(const QString& main)
     {
@@ -209,22 +175,7 @@ protected:
                 return window;
         return {};
     }
-    // A click at the point of the window; negative coordinates count from its right or bottom edge.
-    void ClickInWindow(const QString& window, int x, int y)
-    {
-        int values[4] = {};  // X, Y, WIDTH, HEIGHT
-        const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")};
-        for (const QString& line : XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(QLatin1Char('\n')))
-            for (int i = 0; i < 4; ++i)
-                if (line.startsWith(names[i] + QLatin1Char('=')))
-                    values[i] = line.section(QLatin1Char('='), 1).toInt();
-        // No --sync: it would wait for ever when the pointer is there already.
-        XDo({QStringLiteral("mousemove"), QString::number(values[0] + (x < 0 ? values[2] + x : x)),
-             QString::number(values[1] + (y < 0 ? values[3] + y : y))});
-        XDo({QStringLiteral("click"), QStringLiteral("1")});
-    }
     QString TitleOf(const QString& window) { return WindowTitle(environment, window); }
-    void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
     // The README's command as "first" from the test's home: set-up and build find everything
     // in place, then the program sets up the user's data and opens its window, which is put at
     // the screen's corner at 1000 x 700. Its id, empty when no window came.
@@ -247,19 +198,37 @@ protected:
     QString PlacedWindow(const QString& title, int timeoutMs)
     {
         QString window;
-        if (!WaitFor([&] { return !(window = WindowNamed(title)).isEmpty(); }, timeoutMs))
+        if (!WaitFor(Shown(title, window), timeoutMs))
             return {};
+        Place(window);
+        return window;
+    }
+    // The window at the screen's corner at 1000 x 700, drawn and still.
+    void Place(const QString& window)
+    {
         XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
         XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
-        return window;
+        steps.Settled(window, QStringLiteral("the main window"));
+    }
+    // The window of the title once it is there, drawn and still; empty when it did not come.
+    QString Settled(const QString& title, const QString& what, int timeoutMs = TProgramSteps::DefaultTimeout)
+    {
+        QString window;
+        if (!WaitFor(Shown(title, window), timeoutMs)) {
+            ADD_FAILURE() << "waited " << timeoutMs / 1000.0 << " s for " << what.toStdString();
+            return {};
+        }
+        return steps.Settled(window, what, timeoutMs) ? window : QString();
     }
     // A start without files shows the start dialog: 新規作成 (focused) asks for the paper.
     void NewDesignFromStartDialog()
     {
-        QString start;
-        ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 20000));
+        const QString start = Settled(QStringLiteral("^ペルマロ３$"), QStringLiteral("the start dialog"));
+        ASSERT_FALSE(start.isEmpty());
         Screenshot(QStringLiteral("start-dialog"));
-        Keys(start, {QStringLiteral("Return")});
+        QString paperDialog;
+        ASSERT_TRUE(steps.Keys(start, {QStringLiteral("Return")}, QStringLiteral("the paper dialog"),
+                               Shown(QStringLiteral("^用紙設定$"), paperDialog)));
     }
     // The program's users run a Japanese desktop session, whatever the test run's locale.
     void UseJapaneseSession()
@@ -305,17 +274,31 @@ protected:
     {
         // The paper dialog: the catalogue's list, its sixth paper.
         NewDesignFromStartDialog();
-        QString paperDialog;
-        ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
-        Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
-        ClickInWindow(paperDialog, 160, 76);
-        Keys(paperDialog, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                           QStringLiteral("Down"), QStringLiteral("Down")});
+        const QString paperDialog = OpenCatalogueList();
+        ASSERT_FALSE(paperDialog.isEmpty());
+        // A click on its first row, which may be chosen already, then down to the sixth.
+        ASSERT_TRUE(steps.Step(QStringLiteral("the sixth paper chosen"), [&] {
+            steps.ClickAt(paperDialog, 160, 76);
+            for (int row = 1; row < 6; ++row)
+                steps.Key(QStringLiteral("Down"));
+        }, ScreenChanged()));
         Screenshot(shots + QStringLiteral("-1-paper"));
-        ClickInWindow(paperDialog, -65, -37);
-        ClickInWindow(paperDialog, 205, 160); // "差込／ナンバリングを使用"
+        ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("the layout page"), ScreenChanged()));
+        ASSERT_TRUE(steps.Click(paperDialog, 205, 160, QStringLiteral("差込／ナンバリングを使用 checked"), ScreenChanged()));
         Screenshot(shots + QStringLiteral("-2-layout"));
-        ClickInWindow(paperDialog, -65, -37);
+        ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("the paper dialog closed"), Gone(QStringLiteral("^用紙設定$"))));
+    }
+    // In the paper dialog, from the search page to the catalogue's list; the dialog, empty
+    // when a step did not come.
+    QString OpenCatalogueList()
+    {
+        const QString paperDialog = Settled(QStringLiteral("^用紙設定$"), QStringLiteral("the paper dialog"));
+        if (paperDialog.isEmpty() ||
+            !steps.Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")}, QStringLiteral("the catalogue's list"),
+                        ScreenChanged()) ||
+            !steps.Settled(paperDialog, QStringLiteral("the catalogue's list")))
+            return {};
+        return paperDialog;
     }
     // A new design of the catalogue's "A4 12面", one design for every label with merge data,
     // bound to list.csv in the binding pop-up, with a merge text of the first field.
@@ -323,46 +306,124 @@ protected:
     {
         ChooseTwelveUpMergePaper(shots);
         ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
+        ASSERT_TRUE(steps.Settled(window, QStringLiteral("the new design")));
 
         // The merge tab's binding pop-up: a text/CSV file typed into its file field.
-        ClickInWindow(window, 286, 63); // the tool button "差込"
-        ClickInWindow(window, 66, 120); // "差込ﾌｧｲﾙ読み込み"
+        ASSERT_TRUE(steps.Click(window, 286, 63, QStringLiteral("the merge tab"), ScreenChanged())); // the tool button "差込"
+        OpenBindingPopup(window);
         Screenshot(shots + QStringLiteral("-3-popup"));
-        ClickInWindow(window, 200, 183); // "テキスト/CSV"
-        ClickInWindow(window, 283, 251); // the file field
-        Keys(window, {QStringLiteral("ctrl+a")});
-        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"),
-             DesignFolder() + QStringLiteral("/list.csv")});
-        Keys(window, {QStringLiteral("Tab")});
+        ASSERT_TRUE(steps.Click(window, 200, 183, QStringLiteral("テキスト/CSV chosen"), ScreenChanged()));
+        ASSERT_TRUE(TypeIntoField(window, 283, 251, DesignFolder() + QStringLiteral("/list.csv"),
+                                  QStringLiteral("list.csv bound"), ScreenChanged())); // the file field
         Screenshot(shots + QStringLiteral("-3-bound"));
-        ClickInWindow(window, 428, 621); // "閉じる"
+        ASSERT_TRUE(steps.Click(window, 432, 608, QStringLiteral("the pop-up closed"), ScreenChanged())); // "閉じる"
         // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
-        ClickInWindow(window, 43, 93);
-        Keys(window, {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});
+        ASSERT_TRUE(steps.Click(window, 43, 93, QStringLiteral("the merge item menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Down")}, QStringLiteral("its merge text"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Right")}, QStringLiteral("the field list"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Return")}, QStringLiteral("the merge text on the face"), ScreenChanged()));
         Screenshot(shots + QStringLiteral("-4-field"));
+    }
+    void OpenBindingPopup(const QString& window)
+    {
+        ASSERT_TRUE(steps.Click(window, 66, 120, QStringLiteral("the binding pop-up"), ScreenChanged())); // "差込ﾌｧｲﾙ読み込み"
+    }
+    // A click into the field of the window, all of it chosen and the text typed over it, and
+    // Tab; then the effect.
+    bool TypeIntoField(const QString& window, int x, int y, const QString& text, const QString& effect,
+                       const std::function<bool()>& shown)
+    {
+        return steps.Step(effect, [&] {
+            steps.ClickAt(window, x, y);
+            steps.Key(QStringLiteral("ctrl+a"));
+            XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
+            steps.Key(QStringLiteral("Tab"));
+        }, shown);
     }
     // On the print tab: its print button, the start question, then the PDF file's name.
     void PrintIntoPdf(const QString& window, const QString& shots)
     {
-        ClickInWindow(window, 176, 644); // "印    刷"
         QString box;
-        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the start question";
-        Keys(box, {QStringLiteral("Return")});
+        ASSERT_TRUE(steps.Click(window, 176, 644, QStringLiteral("the start question"), BoxShown(window, box))); // "印    刷"
+        ASSERT_TRUE(steps.Settled(box, QStringLiteral("the start question")));
         QString saveDialog;
-        ASSERT_TRUE(WaitFor([&] {
-            return !(saveDialog = WindowNamed(QStringLiteral("^印刷結果を名前を付けて保存$"))).isEmpty();
-        }, 20000)) << "the printer asks for its file";
+        ASSERT_TRUE(steps.Keys(box, {QStringLiteral("Return")}, QStringLiteral("the printer's question for its file"),
+                               Shown(QStringLiteral("^印刷結果を名前を付けて保存$"), saveDialog)));
+        SaveAs(saveDialog, Pdf(), QStringLiteral("the PDF file named"));
         Screenshot(shots + QStringLiteral("-6-pdf-file"));
-        Keys(saveDialog, {QStringLiteral("ctrl+a")});
-        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), Pdf()});
-        Keys(saveDialog, {QStringLiteral("Return")});
+    }
+    // In a save dialog once it is drawn: the name typed over its own, then Return.
+    void SaveAs(const QString& dialog, const QString& name, const QString& what)
+    {
+        ASSERT_TRUE(steps.Settled(dialog, what));
+        ASSERT_TRUE(steps.Type(dialog, name, what + QStringLiteral(": the name typed over its own"), ScreenChanged(),
+                               {QStringLiteral("ctrl+a")}));
+        ASSERT_TRUE(steps.Keys(dialog, {QStringLiteral("Return")}, what + QStringLiteral(": the dialog gone"), [this, dialog] {
+            return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")})
+                       .split(QLatin1Char('\n'))
+                       .indexOf(dialog) < 0;
+        }));
     }
 
-    TXvfb xvfb;
+    // The text tool from the object menu, which inserts at once, and the text typed into it.
+    void OpenPrintTab(const QString& window)
+    {
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+p")}, QStringLiteral("the print tab"), ScreenChanged()));
+    }
+    void InsertText(const QString& window, const QString& text)
+    {
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+o")}, QStringLiteral("the object menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("t")}, QStringLiteral("the new text object on the face"), ScreenChanged()));
+        ASSERT_TRUE(steps.Type(window, text, QStringLiteral("the typed text on the face"), ScreenChanged()));
+    }
+    // A tool of the object menu that takes a drag: its one-time hint comes first; OK closes it
+    // and the tool stays chosen.
+    void ChooseDragTool(const QString& window, const QString& key, const QString& shot)
+    {
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+o")}, QStringLiteral("the object menu"), ScreenChanged()));
+        QString hint;
+        ASSERT_TRUE(steps.Keys(window, {key}, QStringLiteral("the tool's hint"), Shown(QStringLiteral("^ヒント$"), hint)));
+        ASSERT_TRUE(steps.Settled(hint, QStringLiteral("the tool's hint")));
+        Screenshot(shot);
+        ASSERT_TRUE(steps.Keys(hint, {QStringLiteral("Return")}, QStringLiteral("the hint gone"), Gone(QStringLiteral("^ヒント$"))));
+    }
+    // A drag on the screen from the point through the others; the shape it draws is the effect.
+    void Drag(const QPoint& from, const QList<QPoint>& through)
+    {
+        ASSERT_TRUE(steps.Step(QStringLiteral("the dragged shape on the face"), [&] {
+            XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y())});
+            XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
+            for (const QPoint& p : through)
+                XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+            XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        }, ScreenChanged()));
+    }
+    // A message box over the window, once drawn, answered with Return.
+    void Dismiss(const QString& window, const QString& box, const QString& what)
+    {
+        ASSERT_TRUE(steps.Settled(box, what));
+        ASSERT_TRUE(steps.Keys(box, {QStringLiteral("Return")}, what + QStringLiteral(" gone"),
+                               [this, window] { return BoxOver(window).isEmpty(); }));
+    }
+    // ファイル → 最近使ったファイル → its first: the design of that title.
+    void OpenTheFirstRecentFile(const QString& window, const QString& title)
+    {
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+f")}, QStringLiteral("the file menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("r")}, QStringLiteral("the recent files"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("1")}, QStringLiteral("opened again from the recent files"),
+                               TitleStarts(window, title)));
+    }
+    std::function<bool()> NothingOpen(const QString& window)
+    {
+        return [this, window] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); };
+    }
+
+    TXvfbServer xvfb;
     QTemporaryDir home;
     TempConfigHome ownSettings;  // what this test process writes stays out of the program's
     QProcessEnvironment environment;
     QProcess first;
+    TProgramSteps steps{xvfb, environment, first};
     // What Start runs, the program's arguments after it.
     QStringList command = {QStringLiteral(RM_PROGRAM_PATH)};
 };
@@ -396,11 +457,12 @@ TEST_F(ProgramTest, ALaterStartHandsItsAbsolutePathsToTheRunningOneAndEnds)
 TEST_F(ProgramTest, AStartWithoutFilesShowsTheStartDialogAndLeavingItEndsTheProgram)
 {
     Start(first, {});
-    QString start;
-    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    const QString start = Settled(QStringLiteral("^ペルマロ３$"), QStringLiteral("the start dialog"), 30000);
+    ASSERT_FALSE(start.isEmpty());
     Screenshot(QStringLiteral("start-without-files"));
-    Keys(start, {QStringLiteral("Escape")});
-    ASSERT_TRUE(first.waitForFinished(20000)) << "closing the start dialog ends the program";
+    ASSERT_TRUE(steps.Keys(start, {QStringLiteral("Escape")}, QStringLiteral("the program's end"),
+                           [&] { return first.state() == QProcess::NotRunning; }))
+        << "closing the start dialog ends the program";
     EXPECT_EQ(first.exitCode(), 0);
 }
 
@@ -444,8 +506,8 @@ TEST_F(ProgramTest, FilesHandedOverWhileADialogIsUpAreAllOpenedOnceItHasGone)
     const QStringList designs = {SavedDesign(folder, QStringLiteral("a")), SavedDesign(folder, QStringLiteral("b")),
                                  SavedDesign(folder, QStringLiteral("c")), SavedDesign(folder, QStringLiteral("d"))};
     Start(first, {});
-    QString start;
-    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    const QString start = Settled(QStringLiteral("^ペルマロ３$"), QStringLiteral("the start dialog"), 30000);
+    ASSERT_FALSE(start.isEmpty());
     const auto shown = [&] {
         return XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
@@ -461,10 +523,10 @@ TEST_F(ProgramTest, FilesHandedOverWhileADialogIsUpAreAllOpenedOnceItHasGone)
     for (const QString& design : designs)
         EXPECT_FALSE(Settings().contains(design.toUtf8())) << "nothing opens while the dialog is up";
 
-    Keys(start, {QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(steps.Keys(start, {QStringLiteral("Escape")},
+                           QStringLiteral("every start's files opened (they are in the recent files)"), [&] {
         return std::all_of(designs.begin(), designs.end(), [&](const QString& d) { return Settings().contains(d.toUtf8()); });
-    }, 30000)) << "every start's files opened (they are in the recent files)";
+    }, 30000));
     EXPECT_EQ(first.state(), QProcess::Running) << "leaving the start dialog keeps the window for them";
 }
 
@@ -489,11 +551,12 @@ TEST_F(ProgramTest, AnExceptionEscapingAnEventHandlerIsShownAndTheDesignStaysOpe
     ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^raise - "))).isEmpty(); }, 30000));
     ASSERT_TRUE(WaitFor([&] { return logged("an event handler failed: 試験のための例外"); }, 20000)) << log.toStdString();
     QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the error box";
+    ASSERT_TRUE(WaitFor(BoxShown(window, box), 20000)) << "the error box";
+    ASSERT_TRUE(steps.Settled(box, QStringLiteral("the error box")));
     Screenshot(QStringLiteral("raise-1-box"));
-    Keys(box, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
-    QThread::msleep(300);
+    ASSERT_TRUE(steps.Keys(box, {QStringLiteral("Return")}, QStringLiteral("the error box gone"),
+                           [&] { return BoxOver(window).isEmpty(); }));
+    ASSERT_TRUE(steps.Settled(window, QStringLiteral("the main window after the box")));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(WindowNamed(QStringLiteral("^raise - ")), window) << "the design is still open";
     Screenshot(QStringLiteral("raise-2-going-on"));
@@ -507,8 +570,8 @@ TEST_F(ProgramTest, TheOpenDialogOverAFolderWithANamedPipeStaysResponsive)
     const QString folder = home.path() + QStringLiteral("/designs");
     const QString design = SavedDesign(folder, QStringLiteral("pipe"));
     Start(first, {design});
-    QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^pipe - "))).isEmpty(); }, 30000));
+    const QString window = Settled(QStringLiteral("^pipe - "), QStringLiteral("the main window"), 30000);
+    ASSERT_FALSE(window.isEmpty());
     // The dialog starts in the last design folder or in the user's: a pipe in each.
     const QString userFolder = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/MyLabel");
     for (const QString& where : {folder, userFolder}) {
@@ -516,17 +579,16 @@ TEST_F(ProgramTest, TheOpenDialogOverAFolderWithANamedPipeStaysResponsive)
         ASSERT_EQ(::mkfifo(QFile::encodeName(where + QStringLiteral("/パイプ.PMD")).constData(), 0600), 0);
     }
     SavedDesign(userFolder, QStringLiteral("見本"));
-    Keys(window, {QStringLiteral("ctrl+o")});
     QString dialog;
-    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(QStringLiteral("^デザインファイルを開く$"))).isEmpty(); }, 20000));
-    QThread::msleep(1500);  // the pass over the folder runs once the dialog is on the screen
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+o")}, QStringLiteral("the open dialog"),
+                           Shown(QStringLiteral("^デザインファイルを開く$"), dialog)));
+    // The pass over the folder runs once the dialog is on the screen.
+    ASSERT_TRUE(steps.Settled(dialog, QStringLiteral("the open dialog")));
     Screenshot(QStringLiteral("pipe-1-open-dialog"));
-    Keys(dialog, {QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^デザインファイルを開く$")).isEmpty(); }, 10000))
-        << "the dialog answers its keys";
-    Keys(window, {QStringLiteral("ctrl+w")});
-    EXPECT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 10000))
-        << "the window answers its keys";
+    EXPECT_TRUE(steps.Keys(dialog, {QStringLiteral("Escape")}, QStringLiteral("the dialog answering its keys"),
+                           Gone(QStringLiteral("^デザインファイルを開く$")), 10000));
+    EXPECT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+w")}, QStringLiteral("the window answering its keys"),
+                           [&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 10000));
     EXPECT_EQ(first.state(), QProcess::Running);
     Screenshot(QStringLiteral("pipe-2-going-on"));
 }
@@ -538,35 +600,34 @@ TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
     Start(first, {});
     NewDesignFromStartDialog();
-    QString paperDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
+    const QString paperDialog = Settled(QStringLiteral("^用紙設定$"), QStringLiteral("the paper dialog"));
+    ASSERT_FALSE(paperDialog.isEmpty());
     // The catalogue's maintenance code, typed with Alt, shows 新規作成 on the list page.
-    Keys(paperDialog, {QStringLiteral("alt+v"), QStringLiteral("alt+r"), QStringLiteral("alt+k"), QStringLiteral("alt+p"),
-                       QStringLiteral("alt+p")});
-    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    ASSERT_TRUE(steps.Keys(paperDialog,
+                           {QStringLiteral("alt+v"), QStringLiteral("alt+r"), QStringLiteral("alt+k"), QStringLiteral("alt+p"),
+                            QStringLiteral("alt+p"), QStringLiteral("Tab"), QStringLiteral("Return")},
+                           QStringLiteral("the catalogue's list"), ScreenChanged()));
     Screenshot(QStringLiteral("paper-editor-0-list"));
-    Keys(paperDialog, {QStringLiteral("alt+n")});
     QString kind;
-    ASSERT_TRUE(WaitFor([&] { return !(kind = WindowNamed(QStringLiteral("^新規用紙作成$"))).isEmpty(); }, 20000));
+    ASSERT_TRUE(steps.Keys(paperDialog, {QStringLiteral("alt+n")}, QStringLiteral("the new paper's kind"),
+                           Shown(QStringLiteral("^新規用紙作成$"), kind)));
+    ASSERT_TRUE(steps.Settled(kind, QStringLiteral("the new paper's kind")));
     Screenshot(QStringLiteral("paper-editor-1-kind"));
-    Keys(kind, {QStringLiteral("Return")});
     QString editor;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(steps.Keys(kind, {QStringLiteral("Return")}, QStringLiteral("the grid editor"), [&] {
         editor = WindowNamed(QStringLiteral("^新規用紙作成$"));
         return !editor.isEmpty() && editor != kind;
-    }, 20000)) << "the grid editor";
+    }));
+    ASSERT_TRUE(steps.Settled(editor, QStringLiteral("the grid editor")));
     Screenshot(QStringLiteral("paper-editor-2-grid"));
     // A click into ラベル横幅, the field below 右側間隔 (the first label width field, 52.5 mm).
-    ClickInWindow(editor, 100, 244);
-    Keys(editor, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("99999")});
-    Keys(editor, {QStringLiteral("Tab")});
-    QThread::msleep(500);
+    ASSERT_TRUE(TypeIntoField(editor, 100, 244, QStringLiteral("99999"), QStringLiteral("the typed width taken"),
+                              ScreenChanged()));
+    ASSERT_TRUE(steps.Settled(editor, QStringLiteral("the grid editor after the width")));
     Screenshot(QStringLiteral("paper-editor-3-typed"));
-    QThread::msleep(500);
     EXPECT_EQ(first.state(), QProcess::Running) << "the typed size ended nothing";
     EXPECT_EQ(WindowNamed(QStringLiteral("^新規用紙作成$")), editor) << "the editor is still open";
-    Keys(editor, {QStringLiteral("Escape")});
+    steps.Keys(editor, {QStringLiteral("Escape")}, QStringLiteral("the grid editor closed"), ScreenChanged());
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -586,44 +647,33 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
 
     // A new design on the catalogue's first paper, chosen in the paper dialog.
     NewDesignFromStartDialog();
-    QString paperDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(paperDialog = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }, 20000));
     Screenshot(QStringLiteral("2-paper-dialog"));
     // From the search page to the catalogue's list, whose first paper is chosen.
-    Keys(paperDialog, {QStringLiteral("Tab"), QStringLiteral("Return")});
+    const QString paperDialog = OpenCatalogueList();
+    ASSERT_FALSE(paperDialog.isEmpty());
     Screenshot(QStringLiteral("2-paper-list"));
-    ClickInWindow(paperDialog, 160, 76);
     // The list takes its paper from a click on its row; OK leads to the layout page, whose OK
     // keeps one design per label.
-    ClickInWindow(paperDialog, -65, -37);
-    ClickInWindow(paperDialog, -65, -37);
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, 20000)) << "a new design";
+    ASSERT_TRUE(steps.Step(QStringLiteral("the layout page"), [&] {
+        steps.ClickAt(paperDialog, 160, 76);
+        steps.ClickAt(paperDialog, -65, -37);
+    }, ScreenChanged()));
+    ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("a new design"),
+                            [&] { return TitleOf(window).contains(QStringLiteral(" - ")); }));
+    ASSERT_TRUE(steps.Settled(window, QStringLiteral("the new design")));
 
-    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});  // the text tool inserts at once
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("PERMARO")});
-    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("r")});  // the rectangle tool
-    // Its one-time hint comes first; OK closes it and the tool stays chosen.
-    QString hint;
-    ASSERT_TRUE(WaitFor([&] { return !(hint = WindowNamed(QStringLiteral("^ヒント$"))).isEmpty(); }, 20000));
-    Screenshot(QStringLiteral("3-rectangle-hint"));
-    Keys(hint, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^ヒント$")).isEmpty(); }, 20000));
+    InsertText(window, QStringLiteral("PERMARO"));
+    ChooseDragTool(window, QStringLiteral("r"), QStringLiteral("3-rectangle-hint")); // the rectangle tool
     // A drag in the face editor, right of the middle of the view.
-    XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("560"), QStringLiteral("400")});
-    XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (const char* x : {"600", "640", "680"})
-        XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::fromLatin1(x), QStringLiteral("440")});
-    XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    Drag({560, 400}, {{600, 440}, {640, 440}, {680, 440}});
     Screenshot(QStringLiteral("3-text-and-rectangle"));
 
     // The first save of a new design asks for its name.
-    Keys(window, {QStringLiteral("ctrl+s")});
     QString saveDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }, 20000));
-    Keys(saveDialog, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("sample")});
-    Screenshot(QStringLiteral("4-save-dialog"));
-    Keys(saveDialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("the save dialog"),
+                           Shown(QStringLiteral("^デザインをファイルに保存する$"), saveDialog)));
+    SaveAs(saveDialog, QStringLiteral("sample"), QStringLiteral("the save dialog"));
+    Screenshot(QStringLiteral("4-saved"));
     ASSERT_TRUE(WaitFor([&] {
         try {
             const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
@@ -635,18 +685,15 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("sample")); }, 20000));
     const QByteArray saved = [&] { QFile f(design); f.open(QIODevice::ReadOnly); return f.readAll(); }();
 
-    Keys(window, {QStringLiteral("ctrl+w")});
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000)) << "closed";
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+w")}, QStringLiteral("the design closed"), NothingOpen(window)));
     Screenshot(QStringLiteral("5-closed"));
-    Keys(window, {QStringLiteral("alt+f"), QStringLiteral("r"), QStringLiteral("1")});
-    ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("sample - ")); }, 20000))
-        << "opened again from the recent files";
+    OpenTheFirstRecentFile(window, QStringLiteral("sample - "));
     Screenshot(QStringLiteral("6-reopened"));
     // Save all writes it again, also unmodified; the file is gone first so the check sees the new one.
     ASSERT_TRUE(QFile::remove(design));
-    Keys(window, {QStringLiteral("alt+f"), QStringLiteral("v")});
-    ASSERT_TRUE(WaitFor([&] { QFile f(design); return f.open(QIODevice::ReadOnly) && f.readAll() == saved; }, 20000))
-        << "the second save writes the same bytes";
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+f")}, QStringLiteral("the file menu"), ScreenChanged()));
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("v")}, QStringLiteral("the second save writing the same bytes"),
+                           [&] { QFile f(design); return f.open(QIODevice::ReadOnly) && f.readAll() == saved; }));
 
     const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
     ASSERT_NE(sheet, nullptr);
@@ -663,11 +710,9 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     for (const QString& again : {design, link}) {
         EXPECT_EQ(Run({again}), 0);
         QString box;
-        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000))
-            << "the already-open message for " << again.toStdString();
+        ASSERT_TRUE(WaitFor(BoxShown(window, box), 20000)) << "the already-open message for " << again.toStdString();
         Screenshot(again == design ? QStringLiteral("7-already-open") : QStringLiteral("8-already-open-by-link"));
-        Keys(box, {QStringLiteral("Return")});
-        ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+        Dismiss(window, box, QStringLiteral("the already-open message"));
     }
 
     // A damaged file: its message, then the window goes on.
@@ -679,13 +724,11 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     }
     EXPECT_EQ(Run({damaged}), 0);
     QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000));
+    ASSERT_TRUE(WaitFor(BoxShown(window, box), 20000)) << "the damaged file's message";
     Screenshot(QStringLiteral("9-damaged"));
-    Keys(box, {QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
-    Keys(window, {QStringLiteral("ctrl+w")});
-    EXPECT_TRUE(WaitFor([&] { return TitleOf(window) == QStringLiteral("VARNEK ペルマロ３"); }, 20000))
-        << "still usable: the open design closes";
+    Dismiss(window, box, QStringLiteral("the damaged file's message"));
+    EXPECT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+w")}, QStringLiteral("still usable: the open design closed"),
+                           NothingOpen(window)));
     EXPECT_EQ(first.state(), QProcess::Running);
     Screenshot(QStringLiteral("10-usable"));
 }
@@ -714,36 +757,30 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
     }
     Start(first, {design});
     QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^tools - "))).isEmpty(); }, 30000));
-    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^tools - "), window), 30000));
+    Place(window);
     Screenshot(QStringLiteral("tools-1-opened"));
 
     // Text, image and numbering go in at once; line, rectangle and ellipse take a drag after
     // their one-time hint.
-    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("t")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("TOOLS")});
+    InsertText(window, QStringLiteral("TOOLS"));
     const struct {
         const char* Key;
         int X;
     } drags[] = {{"l", 400}, {"r", 480}, {"e", 560}};
     for (const auto& drag : drags) {
-        Keys(window, {QStringLiteral("alt+o"), QString::fromLatin1(drag.Key)});
-        QString hint;
-        ASSERT_TRUE(WaitFor([&] { return !(hint = WindowNamed(QStringLiteral("^ヒント$"))).isEmpty(); }, 20000))
-            << drag.Key;
-        Screenshot(QStringLiteral("tools-2-hint-") + QString::fromLatin1(drag.Key));
-        Keys(hint, {QStringLiteral("Return")});
-        ASSERT_TRUE(WaitFor([&] { return WindowNamed(QStringLiteral("^ヒント$")).isEmpty(); }, 20000));
-        XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(drag.X), QStringLiteral("320")});
-        XDo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        SCOPED_TRACE(drag.Key);
+        ChooseDragTool(window, QString::fromLatin1(drag.Key), QStringLiteral("tools-2-hint-") + QString::fromLatin1(drag.Key));
+        QList<QPoint> through;
         for (int step = 1; step <= 3; ++step)
-            XDo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(drag.X + 20 * step),
-                 QString::number(320 + 10 * step)});
-        XDo({QStringLiteral("mouseup"), QStringLiteral("1")});
+            through << QPoint(drag.X + 20 * step, 320 + 10 * step);
+        Drag({drag.X, 320}, through);
     }
-    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("i")});
-    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("n")});
+    for (const char* key : {"i", "n"}) {
+        ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+o")}, QStringLiteral("the object menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.Keys(window, {QString::fromLatin1(key)}, QStringLiteral("the tool's object on the face"),
+                               ScreenChanged()));
+    }
     Screenshot(QStringLiteral("tools-3-objects"));
 
     // The tool buttons' row: one tab after the other, then the sheet view.
@@ -753,26 +790,27 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
     } buttons[] = {{"shape", 204}, {"text", 163}, {"image", 245}, {"numbering", 351}, {"barcode", 435},
                    {"template", 516}, {"sheet", 45}};
     for (const auto& button : buttons) {
-        ClickInWindow(window, button.X, 63);
+        ASSERT_TRUE(steps.Click(window, button.X, 63, QStringLiteral("the tab of ") + QString::fromLatin1(button.Name),
+                                ScreenChanged()));
         Screenshot(QStringLiteral("tools-4-tab-") + QString::fromLatin1(button.Name));
     }
     // In the sheet view the copy key copies the current face, the first; a click makes the
     // second face current and the paste key puts the copy there.
-    Keys(window, {QStringLiteral("ctrl+c")});
-    Screenshot(QStringLiteral("tools-5-face-copied"));
-    ClickInWindow(window, 560, 150);
-    Keys(window, {QStringLiteral("ctrl+v")});
+    ASSERT_TRUE(steps.Step(QStringLiteral("the copied face pasted onto the second"), [&] {
+        steps.Key(QStringLiteral("ctrl+c"));
+        steps.ClickAt(window, 560, 150);
+        steps.Key(QStringLiteral("ctrl+v"));
+    }, ScreenChanged()));
     Screenshot(QStringLiteral("tools-6-face-pasted"));
-    ClickInWindow(window, 110, 63);  // one face again
-    Keys(window, {QStringLiteral("ctrl+s")});
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(steps.Click(window, 110, 63, QStringLiteral("one face again"), ScreenChanged()));
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("saved with the pasted faces"), [&] {
         try {
             const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
             return sheet && sheet->FrontCards().GetItem(1)->Objects.Count() > 0;
         } catch (const std::exception&) {
             return false;  // not written completely yet
         }
-    }, 20000)) << "saved with the pasted faces";
+    }));
     Screenshot(QStringLiteral("tools-7-saved"));
     const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
     const TDrawObjList& objects = sheet->FrontCards().GetItem(0)->Objects;
@@ -810,7 +848,7 @@ TEST_F(ProgramTest, ASessionMakesAMergeDesignAndPrintsItIntoAPdfFile)
     MakeMergeDesign(window, QStringLiteral("merge"));
 
     // The print tab, its print button, the start question, then the PDF file's name.
-    Keys(window, {QStringLiteral("ctrl+p")});
+    OpenPrintTab(window);
     Screenshot(QStringLiteral("merge-5-print-tab"));
     PrintIntoPdf(window, QStringLiteral("merge"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 2; }, 30000)) << "two sheets printed";
@@ -836,7 +874,7 @@ TEST_F(ProgramTest, InAJapaneseSessionAShippedTemplatePrintsItsTextsIntoAPdfFile
     ASSERT_FALSE(window.isEmpty()) << "the window opened with the design";
     Screenshot(QStringLiteral("template-1-opened"));
 
-    Keys(window, {QStringLiteral("ctrl+p")});
+    OpenPrintTab(window);
     PrintIntoPdf(window, QStringLiteral("template"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) >= 1; }, 30000)) << "the sheet printed";
     const QString text = PdfText(Pdf());
@@ -854,9 +892,8 @@ TEST_F(ProgramTest, ASessionPrintsTwoCopiesOfAMergeDesignOnThePdfPrinter)
     ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
     MakeMergeDesign(window, QStringLiteral("copies"));
 
-    Keys(window, {QStringLiteral("ctrl+p")});
-    ClickInWindow(window, kCopiesX, kCopiesY); // "部数"
-    Keys(window, {QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("Tab")});
+    OpenPrintTab(window);
+    ASSERT_TRUE(TypeIntoField(window, kCopiesX, kCopiesY, QStringLiteral("2"), QStringLiteral("部数 2"), ScreenChanged()));
     Screenshot(QStringLiteral("copies-5-print-tab"));
     PrintIntoPdf(window, QStringLiteral("copies"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 6; }, 30000)) << "three sheets, twice each";
@@ -943,9 +980,8 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
 
     Start(first, {folder + QStringLiteral("/first.PMD")});
     QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^first - "))).isEmpty(); }, 30000));
-    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^first - "), window), 30000));
+    Place(window);
 
     // One source program a drag, each pressed in, moved across to the point of the window and
     // let go there.
@@ -1039,20 +1075,15 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
     environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
     Start(first, {design});
     QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^写真付き - "))).isEmpty(); }, 30000));
-    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
-    QThread::msleep(1500);
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^写真付き - "), window), 30000));
+    Place(window);
     Screenshot(QStringLiteral("linked-image-1-grid"));
 
-    ClickInWindow(window, 400, 600); // the second record, its first field
-    QThread::msleep(500);
-    ClickInWindow(window, 727, 632); // the thumbnail of b.bmp
-    QThread::msleep(500);
+    ASSERT_TRUE(steps.Click(window, 400, 600, QStringLiteral("the second record chosen"), ScreenChanged()));
+    ASSERT_TRUE(steps.Click(window, 727, 632, QStringLiteral("the thumbnail of b.bmp picked"), ScreenChanged()));
     Screenshot(QStringLiteral("linked-image-2-picked"));
 
-    Keys(window, {QStringLiteral("ctrl+p")});
-    QThread::msleep(500);
+    OpenPrintTab(window);
     PrintIntoPdf(window, QStringLiteral("linked-image"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
     Screenshot(QStringLiteral("linked-image-7-printed"));
@@ -1093,15 +1124,14 @@ TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
     environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("PERMARO3_TEST_OPENED"), opened);
     Start(first, {SavedDesign(DesignFolder(), QStringLiteral("help"))});
-    QString window;
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^help - "))).isEmpty(); }, 30000));
+    const QString window = Settled(QStringLiteral("^help - "), QStringLiteral("the main window"), 30000);
+    ASSERT_FALSE(window.isEmpty());
 
-    Keys(window, {QStringLiteral("F1")});
     QByteArray line;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("F1")}, QStringLiteral("the opener called"), [&] {
         QFile record(opened);
         return record.open(QIODevice::ReadOnly) && !(line = record.readLine().trimmed()).isEmpty();
-    }, 20000)) << "the opener was called";
+    }));
     Screenshot(QStringLiteral("help-f1"));
     const QUrl url = QUrl::fromEncoded(line);
     ASSERT_TRUE(url.isLocalFile()) << line.toStdString();
@@ -1134,7 +1164,7 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
     MakeMergeDesign(window, QStringLiteral("damaged"));
     const QString title = TitleOf(window);
 
-    ClickInWindow(window, 66, 120); // "差込ﾌｧｲﾙ読み込み"
+    OpenBindingPopup(window);
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.folder);
         const QDir dir(QStringLiteral(RM_SOURCE_DIR "/fuzz/library-findings/") + QLatin1String(finding.folder));
@@ -1142,28 +1172,23 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
         ASSERT_FALSE(inputs.isEmpty());
         const QString damaged = DesignFolder() + QLatin1Char('/') + QLatin1String(finding.name);
         ASSERT_TRUE(QFile::copy(dir.filePath(inputs.first()), damaged));
-        ClickInWindow(window, finding.kindX, 160); // "Microsoft  EXCEL", "Microsoft ACCESS"
-        ClickInWindow(window, 283, 251); // the file field
-        Keys(window, {QStringLiteral("ctrl+a")});
-        XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), damaged});
-        Keys(window, {QStringLiteral("Tab")});
+        // "Microsoft  EXCEL", "Microsoft ACCESS"
+        ASSERT_TRUE(steps.Click(window, finding.kindX, 160, QStringLiteral("the kind chosen"), ScreenChanged()));
         QString box;
-        ASSERT_TRUE(WaitFor([&] { return !(box = BoxOver(window)).isEmpty(); }, 20000)) << "the open error";
+        ASSERT_TRUE(TypeIntoField(window, 283, 251, damaged, QStringLiteral("the open error"), BoxShown(window, box)));
         Screenshot(QStringLiteral("damaged-5-open-error-") + QLatin1String(finding.folder));
-        Keys(box, {QStringLiteral("Return")});
-        ASSERT_TRUE(WaitFor([&] { return BoxOver(window).isEmpty(); }, 20000));
+        Dismiss(window, box, QStringLiteral("the open error"));
         EXPECT_EQ(first.state(), QProcess::Running);
     }
-    ClickInWindow(window, 428, 621); // "閉じる"
+    // "閉じる" of the pop-up of an Access file, taller by its table row.
+    ASSERT_TRUE(steps.Click(window, 432, 580, QStringLiteral("the pop-up closed"), ScreenChanged()));
     Screenshot(QStringLiteral("damaged-6-closed"));
     EXPECT_EQ(TitleOf(window), title) << "the design, still modified";
 
-    Keys(window, {QStringLiteral("ctrl+s")});
     QString saveDialog;
-    ASSERT_TRUE(WaitFor([&] { return !(saveDialog = WindowNamed(QStringLiteral("^デザインをファイルに保存する$"))).isEmpty(); }, 20000));
-    Keys(saveDialog, {QStringLiteral("ctrl+a")});
-    XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("kept")});
-    Keys(saveDialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("the save dialog"),
+                           Shown(QStringLiteral("^デザインをファイルに保存する$"), saveDialog)));
+    SaveAs(saveDialog, QStringLiteral("kept"), QStringLiteral("the save dialog"));
     const QString design = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３/MyLabel/kept.PMD");
     InstallMergeFieldsLibrary(); // the design's binding and merge text
     std::unique_ptr<TSheetObject> sheet;
@@ -1180,6 +1205,97 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
     ASSERT_NE(binding->Database, nullptr);
     EXPECT_EQ(binding->Database->Kind, dkText);
     EXPECT_EQ(binding->Database->Path, QStringToSjis(DesignFolder()));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// The scanner library's test backend as the program's only scanner: SANE_CONFIG_DIR names a
+// folder of the home whose dll.conf names "test", read again at each scan; its scans are solid
+// black, 157 x 196 at 50 dpi, slow ones at 600 dpi with a pause of 0.1 s after each piece the
+// backend hands over (some 7 s in all).
+void UseTestScanner(QProcessEnvironment& environment, const QString& folder, bool slow)
+{
+    QDir().mkpath(folder);
+    QByteArray config = sane_test::TestConfig(1);
+    if (slow)
+        config.replace("resolution 50.0", "resolution 600.0")
+            .replace("read-delay false", "read-delay true")
+            .replace("read-delay-duration 1000", "read-delay-duration 100000");
+    for (const auto& [name, text] : {std::pair<QString, QByteArray>{QStringLiteral("dll.conf"), "test\n"},
+                                     std::pair<QString, QByteArray>{QStringLiteral("test.conf"), config}}) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    environment.insert(QStringLiteral("SANE_CONFIG_DIR"), folder);
+}
+
+// 背景設定 → ｽｷｬﾅ読込 → 読み込み → 読み込み開始 with the scanner library's test backend: the scan
+// comes through and shows in the scanner dialog; a slow one's progress shows only after the
+// settings and its ｷｬﾝｾﾙ ends it, the first scan kept.
+TEST_F(ProgramTest, AScanThroughTheDialogsComesThroughAndASlowOneCancels)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString sane = home.path() + QStringLiteral("/sane");
+    UseTestScanner(environment, sane, false);
+    Start(first, {SavedDesign(DesignFolder(), QStringLiteral("scan"))});
+    QString window;
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^scan - "), window), 30000));
+    Place(window);
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+v")}, QStringLiteral("the view menu"), ScreenChanged()));
+    QString browser;
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("b")}, QStringLiteral("the image browser of 背景設定"),
+                           Shown(QStringLiteral("^画像ファイルブラウザ$"), browser)));
+    ASSERT_TRUE(steps.Settled(browser, QStringLiteral("the image browser")));
+    Screenshot(QStringLiteral("scan-1-browser"));
+    QString scanner;
+    ASSERT_TRUE(steps.Click(browser, kScanButtonX, kScanButtonY, QStringLiteral("the scanner dialog"),
+                            Shown(QStringLiteral("^スキャナー読込$"), scanner))); // "ｽｷｬﾅ読込"
+    ASSERT_TRUE(steps.Settled(scanner, QStringLiteral("the scanner dialog")));
+    const QRect place = steps.Geometry(scanner);
+    // Its picture area, below the row of the scanner and 読み込み.
+    const QRect pictureArea(place.x() + 20, place.y() + 50, 100, 100);
+    const auto blackInThePictureArea = [&] {
+        const QImage area = xvfb.Grab().copy(pictureArea);
+        int black = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                black += qGray(area.pixel(x, y)) < 16;
+        return black;
+    };
+    EXPECT_LT(blackInThePictureArea(), 100) << "nothing scanned yet";
+
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "the slow scan" : "the scan");
+        UseTestScanner(environment, sane, slow);
+        QString settings;
+        ASSERT_TRUE(steps.Click(scanner, -51, 21, QStringLiteral("the scanner's settings"),
+                                Shown(QStringLiteral("^スキャナーの設定$"), settings))); // "読み込み"
+        ASSERT_TRUE(steps.Settled(settings, QStringLiteral("the scanner's settings")));
+        Screenshot(QStringLiteral("scan-2-settings-") + QString::number(slow));
+        EXPECT_EQ(WindowsNamed(QStringLiteral("^スキャナー読込$")).size(), 1) << "no progress before the reading starts";
+        if (!slow) {
+            ASSERT_TRUE(steps.Keys(settings, {QStringLiteral("Return")}, QStringLiteral("the scan in the scanner dialog"),
+                                   [&] { return blackInThePictureArea() > 5000; })); // "読み込み開始"
+            Screenshot(QStringLiteral("scan-3-scanned"));
+            continue;
+        }
+        QString progress;
+        ASSERT_TRUE(steps.Keys(settings, {QStringLiteral("Return")}, QStringLiteral("the scan's progress"), [&] {
+            const QStringList shown = WindowsNamed(QStringLiteral("^スキャナー読込$"));
+            progress = shown.size() == 2 ? shown[shown.indexOf(scanner) == 0 ? 1 : 0] : QString();
+            return !progress.isEmpty();
+        }));
+        // Drawn, though not still: its bar moves.
+        ASSERT_TRUE(WaitFor([&] { return TProgramSteps::Drawn(steps.PictureOf(progress)); }, 20000))
+            << "the scan's progress drawn";
+        Screenshot(QStringLiteral("scan-4-progress"));
+        const QRect box = steps.Geometry(progress);
+        ASSERT_TRUE(steps.Click(progress, box.width() / 2, -20, QStringLiteral("the slow scan cancelled"),
+                                [&] { return WindowsNamed(QStringLiteral("^スキャナー読込$")) == QStringList{scanner}; },
+                                10000)); // "ｷｬﾝｾﾙ"
+        Screenshot(QStringLiteral("scan-5-cancelled"));
+        EXPECT_GT(blackInThePictureArea(), 5000) << "the first scan stays";
+    }
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -1260,11 +1376,12 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
     ASSERT_TRUE(SaveBoundDesign(PathToModel(merge), binding, std::move(number)));
 
     Start(first, {});
-    QString start;
-    ASSERT_TRUE(WaitFor([&] { return !(start = WindowNamed(QStringLiteral("^ペルマロ３$"))).isEmpty(); }, 30000));
+    const QString start = Settled(QStringLiteral("^ペルマロ３$"), QStringLiteral("the start dialog"), 30000);
+    ASSERT_FALSE(start.isEmpty());
     Screenshot(QStringLiteral("installed-1-start-dialog"));
-    Keys(start, {QStringLiteral("Escape")});
-    ASSERT_TRUE(first.waitForFinished(20000)) << "closing the start dialog ends the program";
+    ASSERT_TRUE(steps.Keys(start, {QStringLiteral("Escape")}, QStringLiteral("the program's end"),
+                           [&] { return first.state() == QProcess::NotRunning; }))
+        << "closing the start dialog ends the program";
     EXPECT_EQ(first.exitCode(), 0);
     const QString user = home.path() + QStringLiteral("/Documents/VARNEK ペルマロ３");
     const QString shipped = prefix + QStringLiteral("/share/permaro3");
@@ -1281,10 +1398,12 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
     Start(first, {user + QStringLiteral("/Template/名刺.PMD")});
     QString window;
     // A template opens as a new, untitled design.
-    ASSERT_TRUE(WaitFor([&] { return !(window = WindowNamed(QStringLiteral("^無題1 - "))).isEmpty(); }, 30000));
-    XDo({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-    XDo({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1000"), QStringLiteral("700")});
-    Keys(window, {QStringLiteral("ctrl+p")});
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^無題1 - "), window), 30000));
+    Place(window);
+    OpenPrintTab(window);
+    // The print tab's heading (the window is at the screen's corner).
+    const QRect heading(10, 86, 170, 22);
+    const QImage printTab = xvfb.Grab().copy(heading);
     PrintIntoPdf(window, QStringLiteral("installed-template"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
     Screenshot(QStringLiteral("installed-2-template-printed"));
@@ -1297,7 +1416,10 @@ TEST_F(ProgramTest, TheInstalledProgramRunsWithoutTheBuildTree)
     EXPECT_EQ(Run({merge}), 0);
     ASSERT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("excel - ")); }, 30000));
     EXPECT_TRUE(BoxOver(window).isEmpty()) << "the workbook opened without a message";
-    Keys(window, {QStringLiteral("ctrl+p")});
+    ASSERT_TRUE(steps.Settled(window, QStringLiteral("the Excel design")));
+    // The print tab may be up still.
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+p")}, QStringLiteral("the print tab's heading"),
+                           [&] { return TProgramSteps::Alike(xvfb.Grab().copy(heading), printTab); }));
     PrintIntoPdf(window, QStringLiteral("installed-excel"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
     Screenshot(QStringLiteral("installed-3-excel-printed"));

@@ -22,10 +22,3 @@ QString WindowTitle(const QProcessEnvironment& environment, const QString& windo
 {
     return RunXDo(environment, {QStringLiteral("getwindowname"), window});
 }
-
-void SendKeys(const QProcessEnvironment& environment, const QString& window, const QStringList& keys)
-{
-    RunXDo(environment, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    for (const QString& key : keys)
-        RunXDo(environment, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
-}

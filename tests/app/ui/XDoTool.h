@@ -10,5 +10,3 @@ QString RunXDo(const QProcessEnvironment& environment, const QStringList& argume
 // The first shown window whose title holds the text (a regular expression), empty while there is none.
 QString ShownWindowNamed(const QProcessEnvironment& environment, const QString& title);
 QString WindowTitle(const QProcessEnvironment& environment, const QString& window);
-// Focuses the window and sends it the keys, one after the other.
-void SendKeys(const QProcessEnvironment& environment, const QString& window, const QStringList& keys);

@@ -274,6 +274,50 @@ TEST_F(ObjectConversionTest, ATextOfTwoLinesTurnedIntoArcTextDrawsBothLinesAtEve
     }
 }
 
+// The second line of a text turned into arc text runs on a circle of its own inside the first:
+// its ink keeps the depth of a line from the centre and stays on the upper half, where the
+// base angle 0 centres it.
+TEST_F(ObjectConversionTest, TheSecondLineOfAConvertedTextStandsOnARadiusInsideTheFirst)
+{
+    const struct {
+        const char* Why;
+        const char* First;
+        const char* Second;
+        uint16_t Size;
+    } rows[] = {
+        {"two lines at 10 points", "扇形の一行目", "第２３", 10},
+        {"a short second line at 14 points", "ABC", "ABC 2", 14},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TDrawCharacter* text = AddText({Sjis(row.First), Sjis(row.Second)});
+        text->Char().FontSize = row.Size;
+        text->Frame() = TCoordRect(3000, 3000, 5000, 3900);
+        const std::unique_ptr<TDrawObject> made = ConvertObject(*text, Kind::Character, Kind::FanShapedChar);
+        auto& arc = dynamic_cast<TDrawFanShapedChar&>(*made);
+        arc.Text().Lines = {"", Sjis(row.Second)};
+        const QImage second = Rendered(arc);
+        SaveTestPicture(second, QStringLiteral("arc-text-second-line-%1").arg(row.Size));
+        const TCoordRect& frame = arc.Frame();
+        const QPointF centre((frame.Left() + frame.Right()) / 20.0, (frame.Top() + frame.Bottom()) / 20.0);
+        const double lineHeight = row.Size * 0.3527763888888889 * 10; // pixels
+        double nearest = 1e9;
+        int ink = 0;
+        int below = 0;
+        for (int y = 0; y < second.height(); ++y)
+            for (int x = 0; x < second.width(); ++x) {
+                if (qGray(second.pixel(x, y)) > 128)
+                    continue;
+                ++ink;
+                nearest = std::min(nearest, std::hypot(x - centre.x(), y - centre.y()));
+                below += y > centre.y();
+            }
+        ASSERT_GT(ink, 50) << "the second line is drawn";
+        EXPECT_GE(nearest, lineHeight) << "no character of it near the centre";
+        EXPECT_EQ(below, 0) << "within the upper half";
+    }
+}
+
 TEST_F(ObjectConversionTest, TextToArcTextToMergeArcTextAndBackEachInOneStep)
 {
     AddText({"One", "Two"});

@@ -255,6 +255,41 @@ TEST(FanShapedCharLayout, TheDepthOfTheLinesIsTheirHeightsAndTheIntervalsBetween
     EXPECT_EQ(Lay(d, Rect(0, 0, side, side)).size(), 5u);
 }
 
+// Characters 4 mm wide and high: the arc of a line inside the first is its span.
+TEST(FanShapedCharLayout, TheHoldingRadiusLeavesTheInnerLinesRoomAndHalfATurn)
+{
+    const double pi = std::numbers::pi;
+    const struct {
+        const char* Why;
+        TFanShapedCharDrawing Drawing;
+        double Radius;
+    } rows[] = {
+        {"one line: its depth alone", Arc({"ＡＢＣＤＥＦＧＨ"}), 4},
+        {"short inner lines: the depth free inside", Arc({"あい", "う", "えお"}), 24},
+        {"a long inner line: half a turn", Arc({"あ", "あいうえおかきくけこさしすせそ"}), 8 + 56 / pi},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TFakeCharMeasurer measurer;
+        EXPECT_NEAR(static_cast<double>(row.Drawing.HoldingRadius(measurer)), row.Radius, 1e-9);
+        // Several lines in a square box of that radius: every character is placed, the inner
+        // lines not beyond half a turn.
+        if (row.Drawing.Lines.size() < 2)
+            continue;
+        const auto side = static_cast<int32_t>(std::ceil(row.Radius * 20));
+        const TRect box = Rect(0, 0, side, side);
+        const std::vector<TPlacedChar> placed = Lay(row.Drawing, box);
+        size_t characters = 0;
+        for (const AnsiString& line : row.Drawing.Lines)
+            characters += line.size() / 2;
+        EXPECT_EQ(placed.size(), characters);
+        // Each step along the ellipse ends up to a tenth of a degree past its length.
+        const size_t first = row.Drawing.Lines.front().size() / 2;
+        for (size_t i = first; i < placed.size(); ++i)
+            EXPECT_LE(std::abs(AngleOf(placed[i], box)), 900.0 + static_cast<double>(placed.size() - first)) << i;
+    }
+}
+
 TEST(FanShapedCharLayout, VanishingRadiiEnd)
 {
     TFanShapedCharDrawing d = Arc({"ＡＢＣＤＥ", "ＡＢ"});

@@ -173,6 +173,40 @@ TEST_F(PopupSetPutinFormTest, AFileThatDoesNotOpenKeepsTheOldBindingOpenAndSaysW
     EXPECT_EQ(form->PathEdit()->text(), csvFolder.filePath(QStringLiteral("list.csv")));
 }
 
+// A path that does not open leaves the kind the user chose: without a binding the right CSV
+// path typed next binds as text; over that CSV binding a missing database keeps the CSV bound
+// and ACCESS chosen.
+TEST_F(PopupSetPutinFormTest, APathThatDoesNotOpenKeepsTheChosenKind)
+{
+    WriteCsv("list.csv", Sjis("氏名\r\n山田\r\n"));
+    const struct {
+        int kind;
+        const char* missing;
+    } cases[] = {{dkText, "gone/none.csv"}, {dkAccess, "gone/none.mdb"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        form->TakeWorkingCopy();
+        const TPutinInfo* old = Binding();
+        messages->Shown.clear();
+        form->KindButton(c.kind)->click();
+        form->PathEdit()->setText(csvFolder.filePath(QString::fromLatin1(c.missing)));
+        form->PathEdited();
+        ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+        EXPECT_EQ(Binding(), old);
+        EXPECT_TRUE(form->KindButton(c.kind)->isChecked());
+        EXPECT_EQ(form->WorkingCopy().Kind, c.kind);
+        EXPECT_TRUE(form->PathEdit()->text().isEmpty()) << form->PathEdit()->text().toStdString();
+        if (old)
+            continue;
+        form->PathEdit()->setText(csvFolder.filePath(QStringLiteral("list.csv")));
+        form->PathEdited();
+        EXPECT_EQ(messages->Shown.size(), 1u) << ShownTexts();
+        ASSERT_NE(Binding(), nullptr);
+        EXPECT_EQ(Binding()->Database->Kind, dkText);
+        EXPECT_EQ(dynamic_cast<TEasySQL&>(*Binding()->SQLSetting).TableName, "list.csv");
+    }
+}
+
 TEST_F(PopupSetPutinFormTest, TheImageFolderIsChosenInTheFolderBrowser)
 {
     WriteCsv("list.csv", Sjis("氏名,画像\r\n山田,a.png\r\n"));
