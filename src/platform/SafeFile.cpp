@@ -136,9 +136,10 @@ void RemoveIfUnheld(int folder, const char* name)
     ::close(fd);
 }
 
-// A new file of its own name beside the target, locked for as long as it is open; -1 with
-// errno set when none can be made.
-int CreateLockedFile(const TSaveFileNames& names, QByteArray& path)
+// A new file of its own name beside the target, open for writing; lock is a second,
+// read-only descriptor of it holding its lock (so that closing the written one after the
+// rename tells nobody of a second write). -1 with errno set when none can be made.
+int CreateLockedFile(const TSaveFileNames& names, QByteArray& path, int& lock)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = names.NewFile();
@@ -147,9 +148,13 @@ int CreateLockedFile(const TSaveFileNames& names, QByteArray& path)
             break;
         if (fd < 0)
             continue;
-        // A clean-up may have taken it between the two calls.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNames(path, fd))
+        lock = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        // A clean-up may have taken it between the calls.
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && StillNames(path, lock))
             return fd;
+        if (lock >= 0)
+            ::close(lock);
+        lock = -1;
         ::close(fd);
     }
     const int error = errno;
@@ -209,15 +214,14 @@ bool TCheckedSaveFile::open(OpenMode mode)
         return false;
     }
     RemoveLeftoverSaveFiles(m_target);
-    const int fd = CreateLockedFile(names, m_temporary);
+    const int fd = CreateLockedFile(names, m_temporary, m_lock);
     if (fd < 0)
         return false;
     if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
     if (!QFile::open(fd, mode & (ReadWrite | Unbuffered), AutoCloseHandle)) {
         ::close(fd);
-        ::unlink(m_temporary.constData());
-        m_temporary.clear();
+        CancelWriting();
         errno = EIO;
         return false;
     }
@@ -264,6 +268,14 @@ void TCheckedSaveFile::CancelWriting()
     QFile::close();
     ::unlink(m_temporary.constData());
     m_temporary.clear();
+    ReleaseLock();
+}
+
+void TCheckedSaveFile::ReleaseLock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 void TCheckedSaveFile::Fail(int errorCode)
@@ -292,11 +304,12 @@ void TCheckedSaveFile::CommitChecked()
         Fail(errno);
     if (onDisk.st_size != m_end)
         Fail(0);
-    // Renamed while it is still open, so that it is never without its lock.
+    QFile::close();
+    // Renamed while its lock is held, so that no clean-up takes it first.
     if (::rename(m_temporary.constData(), m_target.constData()) != 0)
         Fail(errno);
     m_temporary.clear();
-    QFile::close();
+    ReleaseLock();
 }
 
 AnsiString CreateFailureText(const AnsiString& path, int errorCode)

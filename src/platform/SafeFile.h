@@ -36,12 +36,14 @@ protected:
 
 private:
     [[noreturn]] void Fail(int errorCode);
+    void ReleaseLock();
 
     QByteArray m_target;    // the file replaced on commit
     QByteArray m_temporary; // the new file while it is written
     bool m_failed = false;
     int m_errorCode = 0; // of the first failed write, 0 when the system gave none
     qint64 m_end = 0;    // the size of the file as written
+    int m_lock = -1;     // holds the new file's lock while it is written
 };
 
 // Replaces the file at path with bytes; raises EFCreateError when the new file cannot be
