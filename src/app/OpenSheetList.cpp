@@ -11,12 +11,39 @@
 #include "platform/MessageService.h"
 #include "platform/ModelFiles.h"
 #include "platform/ModelPath.h"
+#include "platform/SafeFile.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
+
+namespace {
+
+// The file a save writes when a link stands at the path; empty when none does.
+AnsiString SaveTargetName(const AnsiString& path)
+{
+    if (!FileFactsOf(path, false).IsLink)
+        return AnsiString();
+    try {
+        return NativePathToModel(SaveTargetOf(ModelPathToNative(path)));
+    } catch (const EConvertError&) {
+        return AnsiString();
+    }
+}
+
+// What saves of the design killed before their end left beside it.
+void RemoveLeftoversOf(const AnsiString& path)
+{
+    try {
+        RemoveLeftoverSaveFiles(ModelPathToNative(path));
+    } catch (const EConvertError&) {
+        // a damaged name reaches no file
+    }
+}
+
+} // namespace
 
 struct TOpenSheetList::TSheetSlot {
     std::unique_ptr<TSheetObject> Sheet;
@@ -41,7 +68,12 @@ struct TOpenSheetList::TSheetSlot {
         const std::optional<TFileIdentity> now = FileIdentityOf(KnownPath);
         if (!now || *now == *KnownFile)
             return true;
-        const AnsiString question = KnownPath + Sjis(" は開いた後にほかのプログラムで変更されています\r上書きして良いのですね？");
+        AnsiString question = KnownPath + Sjis(" は開いた後にほかのプログラムで変更されています\r");
+        // A link put in its place is saved through: the user is asked about the file it leads to.
+        const AnsiString target = SaveTargetName(KnownPath);
+        if (!target.empty())
+            question += Sjis("保存先はリンク先の ") + target + Sjis(" です\r");
+        question += Sjis("上書きして良いのですね？");
         return AskConfirmation(question, TMsgButtons::YesCancel) == TMsgResult::Yes;
     }
 };
@@ -267,6 +299,7 @@ bool TOpenSheetList::OpenOneFile(const AnsiString& path)
             return false;
         }
     }
+    RemoveLeftoversOf(path);
     // Taken before the bytes are read: a change while they are counts as a change.
     const std::optional<TFileIdentity> read = FileIdentityOf(path);
     std::unique_ptr<TSheetObject> sheet = SheetManager().OpenSheet(path, true);

@@ -1,6 +1,8 @@
 #include "mergedata/LocalSQLDataSets.h"
 
+#include "mergedata/ReadProgress.h"
 #include "mergedata/SQLComposer.h"
+#include "mergedata/TemporaryDatabase.h"
 
 #include <cctype>
 #include <set>
@@ -33,7 +35,9 @@ AnsiString CopyNamedTables(TPutinDatabase& connection, const AnsiString& sql, TS
             TPutinTableRef source = connection.CreateTable();
             source->SetTableName(table);
             source->GetDataSet().Open();
-            CopyDataSetToSqlite(source->GetDataSet(), copy, sqlName);
+            CopyShowingProgress(source->GetDataSet(), copy, sqlName);
+        } catch (const EReadStopped&) {
+            throw;
         } catch (const Exception& e) {
             if (failure.empty())
                 failure = e.Message();

@@ -3,6 +3,7 @@
 #include "foundation/BinaryRecords.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/QueryingWindow.h"
+#include "mergedata/ReadProgress.h"
 #include "mergedata/SQLComposer.h"
 #include "mergedata/TableNameKeys.h"
 #include "mergedata/TemporaryDatabase.h"
@@ -146,6 +147,8 @@ TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table
     AnsiString reason;
     try {
         return OpenTable(database, table);
+    } catch (const EReadStopped&) {
+        throw;
     } catch (const Exception& e) {
         // Some engines read a table only through a query.
         reason = e.Message();
@@ -158,6 +161,8 @@ TOpenDatasetRef OpenWholeTable(TPutinDatabase& database, const AnsiString& table
         handle->Query->GetSQL() = {"SELECT * FROM " + database.getSQLComposer()->QuotedName(table) + ";"};
         handle->Query->GetDataSet().Open();
         return AdoptComponent<I_OpenDataset>(std::move(handle));
+    } catch (const EReadStopped&) {
+        throw;
     } catch (const Exception&) {
         if (failure)
             *failure = reason;

@@ -2,6 +2,7 @@
 
 #include "foundation/CanvasHelpers.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QDebug>
 
@@ -25,7 +26,8 @@ void TSheetPutinExt::SetActive(bool active)
     }
     if (error.empty())
         return;
-    qWarning().noquote() << "merge binding not opened:" << SjisToQString(error);
+    // The reason may hold a damaged path from the file: shown as it is, never refused.
+    qWarning().noquote() << "merge binding not opened:" << ModelPathToDisplay(error);
     m_putinInfo->Close();
     // The reason is the user's to see: a file gone, a device, too many records, a bad line.
     const AnsiString gone = m_putinInfo->SourceExists()

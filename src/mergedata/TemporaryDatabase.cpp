@@ -2,7 +2,10 @@
 
 #include "mergedata/LocalSQLDataSets.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/ReadProgress.h"
 #include "mergedata/SQLComposer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,7 +14,7 @@ void CopyThroughTable(TPutinDatabase& source, const AnsiString& tableName, TSqli
     TPutinTableRef table = source.CreateTable();
     table->SetTableName(tableName);
     table->GetDataSet().Open();
-    CopyDataSetToSqlite(table->GetDataSet(), copy, TTemporaryDatabase::TemporaryTableName());
+    CopyShowingProgress(table->GetDataSet(), copy, TTemporaryDatabase::TemporaryTableName());
 }
 
 void CopyThroughQuery(TPutinDatabase& source, const AnsiString& tableName, TSqliteDatabase& copy)
@@ -19,10 +22,16 @@ void CopyThroughQuery(TPutinDatabase& source, const AnsiString& tableName, TSqli
     TPutinQueryRef query = source.CreateQuery();
     query->GetSQL() = {"SELECT * FROM " + source.getSQLComposer()->QuotedName(tableName)};
     query->GetDataSet().Open();
-    CopyDataSetToSqlite(query->GetDataSet(), copy, TTemporaryDatabase::TemporaryTableName());
+    CopyShowingProgress(query->GetDataSet(), copy, TTemporaryDatabase::TemporaryTableName());
 }
 
 } // namespace
+
+void CopyShowingProgress(TDataSet& source, TSqliteDatabase& copy, const AnsiString& tableName)
+{
+    TReadProgressScope progress(tableName, static_cast<uint64_t>(std::max(source.RecordCount(), 0)));
+    CopyDataSetToSqlite(source, copy, tableName, [&](int64_t copied) { progress.Report(static_cast<uint64_t>(copied)); });
+}
 
 TTemporaryDatabase::TTemporaryDatabase() : TPutinDatabase(ecNotStored) {}
 
@@ -54,6 +63,8 @@ std::unique_ptr<TTemporaryDatabase> CreateTemporaryTable(TPutinDatabase& source,
     auto temporary = std::make_unique<TTemporaryDatabase>();
     try {
         CopyThroughTable(source, tableName, temporary->Sqlite());
+    } catch (const EReadStopped&) {
+        throw;
     } catch (const Exception&) {
         CopyThroughQuery(source, tableName, temporary->Sqlite());
     }

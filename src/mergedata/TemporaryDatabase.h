@@ -29,3 +29,6 @@ private:
 // source's table, or when that fails through "SELECT * FROM" it on the source. An unlisted
 // table raises EPutinDBException "テーブル「…」がありません".
 std::unique_ptr<TTemporaryDatabase> CreateTemporaryTable(TPutinDatabase& source, const AnsiString& tableName);
+
+// CopyDataSetToSqlite shown as a read of the source, which the user can stop (EReadStopped).
+void CopyShowingProgress(TDataSet& source, TSqliteDatabase& copy, const AnsiString& tableName);

@@ -1,7 +1,7 @@
 #pragma once
-// The one way the program replaces a file: a new file beside the target, every write checked,
-// the buffer flushed and checked, the bytes synced and their size on the disk compared before
-// the rename. Any failure drops the new file, leaves the old one byte for byte and raises
+// The one way the program replaces a file: a new file beside the target (".<name>.~XXXXXX",
+// locked while it is written), every write checked, the buffer flushed and checked, the bytes
+// synced and their size on the disk compared before the rename. Any failure drops the new file, leaves the old one byte for byte and raises
 // EWriteError with the system's reason, so the caller can show its own message.
 
 // The target is named by its exact bytes: Qt's own QSaveFile takes a QString, which cannot
@@ -36,12 +36,14 @@ protected:
 
 private:
     [[noreturn]] void Fail(int errorCode);
+    void ReleaseLock();
 
     QByteArray m_target;    // the file replaced on commit
     QByteArray m_temporary; // the new file while it is written
     bool m_failed = false;
     int m_errorCode = 0; // of the first failed write, 0 when the system gave none
     qint64 m_end = 0;    // the size of the file as written
+    int m_lock = -1;     // holds the new file's lock while it is written
 };
 
 // Replaces the file at path with bytes; raises EFCreateError when the new file cannot be
@@ -50,3 +52,13 @@ void ReplaceFileContents(const QString& path, const QByteArray& bytes);
 
 // Why a write failed, from the system's error code (0 when the system gave none).
 AnsiString WriteFailureReason(int errorCode);
+// "ファイルを作成できません: path" and why, from the system's error code.
+AnsiString CreateFailureText(const AnsiString& path, int errorCode);
+
+// Removes the new files that saves of the target left beside it when they never ended (a
+// killed program): only names of the form this file makes for that target, and none that a
+// save still writes.
+void RemoveLeftoverSaveFiles(const QByteArray& nativeTarget);
+
+// The file a save of path replaces: where its links lead, in its folder's real path.
+QByteArray SaveTargetOf(const QByteArray& nativePath);

@@ -142,7 +142,8 @@ TRowTable TSqliteQuery::LoadTable()
 
 // --- copying
 
-void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const AnsiString& tableName)
+void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const AnsiString& tableName,
+                         const std::function<void(int64_t copied)>& copied)
 {
     source.CheckActive();
     if (source.FieldCount() == 0)
@@ -165,6 +166,7 @@ void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const Ansi
         database.Execute(create + ")");
         TSqliteStatement statement = database.PrepareOwn(insert + ")");
         TDataValue value;
+        int64_t count = 0;
         for (source.First(); !source.Eof(); source.Next()) {
             for (int i = 0; i < source.FieldCount(); ++i) {
                 const TField& field = source.Fields(i);
@@ -179,6 +181,8 @@ void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const Ansi
             }
             statement.Step();
             statement.Reset();
+            if (copied)
+                copied(++count);
         }
         database.Execute("RELEASE copy");
     } catch (...) {

@@ -6,6 +6,9 @@
 #include "platform/RowDataSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <cstdint>
+#include <functional>
+
 class TSqliteQuery : public TRowDataSet {
 public:
     TSqliteQuery() = default;
@@ -35,5 +38,7 @@ private:
 // Copies every record of the open dataset into a new table of the database: texts and
 // memos as TEXT COLLATE SJIS, integers INTEGER, numbers REAL, dates as text, Booleans 0/1,
 // byte and blob kinds BLOB. Fields of unknown type are left out. Nothing is left of the
-// table when the copy fails.
-void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const AnsiString& tableName);
+// table when the copy fails. copied hears after each record how many are copied; what it
+// raises ends the copy.
+void CopyDataSetToSqlite(TDataSet& source, TSqliteDatabase& database, const AnsiString& tableName,
+                         const std::function<void(int64_t copied)>& copied = {});

@@ -237,7 +237,7 @@ std::unique_ptr<QFileDevice> OpenSaveFile(const AnsiString& fileName)
 {
     auto file = std::make_unique<TCheckedSaveFile>(ModelPathToNative(fileName));
     if (!file->open(QIODevice::WriteOnly))
-        throw EFCreateError(Sjis("ファイルを作成できません: ") + fileName);
+        throw EFCreateError(CreateFailureText(fileName, errno));
     return file;
 }
 

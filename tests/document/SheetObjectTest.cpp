@@ -387,7 +387,7 @@ TEST_F(SheetObjectTest, AFailedWriteLeavesThePreviousFileAsItWas)
     ASSERT_EQ(messages->Shown.size(), 1u);
     EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "セーブできませんでした\rdisk full");
     EXPECT_EQ(FileBytes(path), before);
-    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.PMD")})
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.PMD")})
         << "no half-written file is left beside it";
     EXPECT_TRUE(sheet->IsModified());
     EXPECT_EQ(sheet->FileName, path);
@@ -410,7 +410,7 @@ TEST_F(SheetObjectTest, ASaveOverItselfOnAFullDiskKeepsTheOldFileAndSaysWhy)
     });
     EXPECT_EQ(result, "not saved, modified: セーブできませんでした\rファイルが大きすぎます");
     EXPECT_EQ(FileBytes(path), before);
-    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("full.PMD")});
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.PMD")});
 }
 
 TEST_F(SheetObjectTest, SaveAsNamesTheSheetClearsTheChangeAndRemembersTheFile)

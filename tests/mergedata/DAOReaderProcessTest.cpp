@@ -159,16 +159,17 @@ protected:
         return SjisToQString(path);
     }
 
-    // Opens the workbook, then the folder's table px, each expecting the open error; answers
-    // how long each took, in milliseconds.
-    std::pair<qint64, qint64> OpenBothExpectingTheOpenError(const AnsiString& book, const TCSVFolder& paradox)
+    // Opens the workbook, then the folder's table px, each expecting the open error and the
+    // reason after it; answers how long each took, in milliseconds.
+    std::pair<qint64, qint64> OpenBothExpectingTheOpenError(const AnsiString& book, const TCSVFolder& paradox,
+                                                           const AnsiString& reason = {})
     {
         QElapsedTimer timer;
         timer.start();
         TDAODatabase workbook;
         workbook.SetDBType(dtExcel);
         workbook.SetDBName(book);
-        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません"));
+        EXPECT_EQ(MessageOf([&] { workbook.Open(); }), book + Sjis(" - データベースをオープンできません") + reason);
         EXPECT_FALSE(workbook.Connected());
         const qint64 workbookTime = timer.restart();
 
@@ -179,7 +180,7 @@ protected:
         TDAOTable table;
         table.SetDatabase(&folder);
         table.SetTableName("px");
-        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません"));
+        EXPECT_EQ(MessageOf([&] { table.Open(); }), Sjis("px - データベースをオープンできません") + reason);
         EXPECT_FALSE(table.Active());
         return {workbookTime, timer.elapsed()};
     }
@@ -189,26 +190,31 @@ protected:
     std::chrono::milliseconds m_openDeadline = DAOReaderOpenDeadline();
 };
 
+// A crash says the reader stopped; a process ended here for its silence or garbage does not.
 TEST_F(DAOReaderProcess, AReaderThatCrashesHangsEndsOrSendsGarbageGivesTheOpenError)
 {
     const AnsiString book = m_folder.Write("book.xls", "not read here");
     TCSVFolder paradox;
     paradox.Write("px.DB", "not read here");
+    const AnsiString crashed = Sjis("\r読み込み処理が異常終了しました");
     const struct {
         const char* why;
         QString program;
+        AnsiString reason; // after the open error
     } cases[] = {
-        {"a crash", StandIn("crash", "kill -SEGV $$")},
-        {"a hang", StandIn("hang", "exec sleep 60")},
-        {"an end without a reply", StandIn("end", "exit 0")},
-        {"garbage", StandIn("garbage", "printf 'garbage and more'; exec sleep 60")},
-        {"a reply of the wrong kind", StandIn("wrong", "printf 'f\\000\\000\\000\\000'; exec sleep 60")},
-        {"a missing program", SjisToQString(m_folder.Path()) + QStringLiteral("/gone")},
+        {"a crash", StandIn("crash", "kill -SEGV $$"), crashed},
+        {"a crash while it reads", StandIn("crash-reading", "printf 'p\\000\\000\\000\\000'; sleep 0.1; kill -ABRT $$"),
+         crashed},
+        {"a hang", StandIn("hang", "exec sleep 60"), {}},
+        {"an end without a reply", StandIn("end", "exit 0"), {}},
+        {"garbage", StandIn("garbage", "printf 'garbage and more'; exec sleep 60"), {}},
+        {"a reply of the wrong kind", StandIn("wrong", "printf 'f\\000\\000\\000\\000'; exec sleep 60"), {}},
+        {"a missing program", SjisToQString(m_folder.Path()) + QStringLiteral("/gone"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         SetDAOReaderProgram(c.program);
-        const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox);
+        const auto [workbook, table] = OpenBothExpectingTheOpenError(book, paradox, c.reason);
         EXPECT_LT(workbook + table, 2 * 1000 + 2000) << "two opens, each ended by the watchdog at the latest";
     }
 }

@@ -1,10 +1,14 @@
 #include "CSVFixtures.h"
 #include "mergedata/PutinExceptions.h"
+#include "mergedata/ReadProgress.h"
+#include "mergedata/SQLSetting.h"
+#include "mergedata/TemporaryDatabase.h"
 #include "mergedata/TextEngineDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,3 +176,61 @@ TEST(TextEngineDatabase, QueriesReadTheFolderTables)
 }
 
 } // namespace
+
+namespace {
+
+// Stops every read of the given name at its first report; keeps the names of the reads begun.
+struct TStopReadsNamed final : I_ReadProgressWindow {
+    explicit TStopReadsNamed(AnsiString name) : Name(std::move(name)) {}
+    void BeginRead(const AnsiString& name, uint64_t) override { Begun.push_back(name); }
+    bool ShowRead(uint64_t) override { return Begun.back() != Name; }
+    void EndRead() override {}
+
+    AnsiString Name;
+    TStrings Begun;
+};
+
+} // namespace
+
+// 中止 is the user's answer, not a failure to read the table in another way: whatever reads it
+// (the binding's check, the temporary copy composed queries run on, a query's own copy), the
+// read stops there, and so does the copy into the local engine.
+TEST(TextEngineDatabase, AStoppedReadEndsTheWorkThatReadsTheTable)
+{
+    TCSVFolder folder;
+    std::string lines = "A,B\n";
+    for (int i = 0; i < 2000; ++i)
+        lines += std::to_string(i) + ",x\n";
+    folder.Write("list.csv", lines);
+    TTextEngineDatabase database;
+    database.Path = folder.Path();
+    database.Open();
+    TEasySQL binding;
+    binding.TableName = "list.csv";
+    const AnsiString copy = TTemporaryDatabase::TemporaryTableName();
+    const struct {
+        const char* why;
+        AnsiString stopped;
+        std::function<void()> work;
+        TStrings reads;
+    } cases[] = {
+        {"the binding's check", "list.csv", [&] { binding.CheckStructure(database, false); }, {"list.csv"}},
+        {"the temporary copy's read", "list.csv", [&] { CreateTemporaryTable(database, "list.csv"); }, {"list.csv"}},
+        {"the temporary copy itself", copy, [&] { CreateTemporaryTable(database, "list.csv"); }, {"list.csv", copy}},
+        {"a query's copy of the table", "list.csv",
+         [&] {
+             TPutinQueryRef query = database.CreateQuery();
+             query->GetSQL() = {"SELECT * FROM " + database.GetSQLTableName("list.csv")};
+             query->GetDataSet().Open();
+         },
+         {"list.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TStopReadsNamed window(c.stopped);
+        SetReadProgressWindow(&window);
+        EXPECT_EQ(Utf8MessageOf(c.work), "読み込みを中止しました");
+        SetReadProgressWindow(nullptr);
+        EXPECT_EQ(window.Begun, c.reads) << "nothing reads the table again";
+    }
+}

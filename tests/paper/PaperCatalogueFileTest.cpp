@@ -88,7 +88,7 @@ TEST_F(PaperCatalogueFileTest, SaveKeepsThePreviousCatalogueAsBackup)
     TPaperList back;
     file.Open(back);
     EXPECT_EQ(back.GetPaperCount(), 2);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << "no temporary files left";
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary files left";
 }
 
 TEST_F(PaperCatalogueFileTest, FailedSaveLeavesCatalogueAndBackupUsable)
@@ -115,7 +115,7 @@ TEST_F(PaperCatalogueFileTest, FailedSaveLeavesCatalogueAndBackupUsable)
     }
     EXPECT_EQ(FileBytes(Catalogue()), catalogue);
     EXPECT_EQ(FileBytes(Backup()), backup);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(PaperCatalogueFileTest, FolderThatCannotBeWritten)

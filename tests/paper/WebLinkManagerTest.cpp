@@ -281,7 +281,7 @@ TEST_F(WebLinkManagerTest, ABadFileOrListChangesNothing)
     TWebLinkManager manager;
     EXPECT_EQ(manager.SyncFolder(TWebLinkManager::PaperFolderUrl(), QStringToSjis(Folder()), {}, "*.*"), 0);
     EXPECT_EQ(LocalBytes("a.png"), "kept");
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{QStringLiteral("a.png")}) << "the long list is dropped";
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.png")}) << "the long list is dropped";
     EXPECT_TRUE(TempFolderEmpty());
 }
 

@@ -158,7 +158,7 @@ TEST(SafeFileStream, ReplacesTheFileOnlyOnCommit)
         s.Commit();
     }
     EXPECT_EQ(FileContents(target), "new");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // 40,000 bytes in writes of 100, so that the device's buffer fills more than once; the limit
@@ -187,7 +187,7 @@ TEST(SafeFileStream, AFullDiskAnywhereKeepsTheOldFileAndSaysWhy)
                                 int64_t(16385), int64_t(32768), Size - 1}) {
         EXPECT_EQ(RunWithFileSizeLimit(limit, save), "ファイルが大きすぎます") << limit;
         EXPECT_EQ(FileContents(target), "old") << limit;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("design.pmd")})
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("design.pmd")})
             << "no new file is left beside it: " << limit;
     }
     EXPECT_EQ(RunWithFileSizeLimit(Size, save), "(nothing raised)") << "room for every byte";
@@ -212,11 +212,11 @@ TEST(SafeFileStream, ReplacingAFileByItsOwnPathKeepsItOnAFullDisk)
     const QString target = dir.filePath(QStringLiteral("settings.json"));
     ReplaceFileContents(target, "old");
     EXPECT_EQ(Utf8MessageOf([&] { ReplaceFileContents(dir.filePath(QStringLiteral("none/x")), "x"); }),
-              "ファイルを作成できません: " + dir.filePath(QStringLiteral("none/x")).toStdString());
+              "ファイルを作成できません: " + dir.filePath(QStringLiteral("none/x")).toStdString() + "\rフォルダがありません");
     EXPECT_EQ(RunWithFileSizeLimit(3, [&] { return Utf8MessageOf([&] { ReplaceFileContents(target, "new!"); }); }),
               "ファイルが大きすぎます");
     EXPECT_EQ(FileContents(target), "old");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(SafeFileStream, UnwritableFolderFailsAtOnce)

@@ -253,8 +253,11 @@ void TDAOReaderProcess::RaiseReaderError(const TDAOFrame& error)
 
 void TDAOReaderProcess::Fail()
 {
+    // Seen before the process is ended here: a process this side kills has not crashed.
+    const bool crashed =
+        m_process && m_process->state() == QProcess::NotRunning && m_process->exitStatus() == QProcess::CrashExit;
     Stop();
-    throw EDatabaseError(m_failureMessage);
+    throw EDatabaseError(crashed ? m_failureMessage + Sjis("\r読み込み処理が異常終了しました") : m_failureMessage);
 }
 
 void TDAOReaderProcess::Stop()

@@ -4,8 +4,8 @@
 // never return on some damaged files. One process serves each opened database or Paradox table. A
 // process that crashes, reaches its memory limit, sends no frame for the watchdog's
 // patience, does not finish an open by its deadline or sends garbage is ended, and the open
-// fails with the reader's open error ("… - データベースをオープンできません"); the program
-// goes on.
+// fails with the reader's open error ("… - データベースをオープンできません", with
+// "読み込み処理が異常終了しました" after it when the process crashed); the program goes on.
 
 #include "mergedata/dao/DAOFrames.h"
 

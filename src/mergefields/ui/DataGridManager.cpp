@@ -948,11 +948,12 @@ void TDataGridManager::OpenDataFile()
     }
     ClearGrid(); // the grid's own dataset goes too
     const int kind = binding->Database->Kind;
-    if (kind == dkExcel || kind == dkAccess || kind == dkText) {
-        ShowInformation(Sjis("差込ファイルを開きます。差し込みファイルを開いたEXCELなどのアプリケーションが終了するまで、") +
-                        AppTitle + Sjis("は操作することができません。"));
+    // The box can be left (Escape, キャンセル): then the file stays closed and the binding comes back.
+    if ((kind == dkExcel || kind == dkAccess || kind == dkText) &&
+        MessageService().Show(Sjis("差込ファイルを開きます。差し込みファイルを開いたEXCELなどのアプリケーションが終了するまで、") +
+                                  AppTitle + Sjis("は操作することができません。"),
+                              TMsgIcon::Information, TMsgButtons::OkCancel) == TMsgResult::Ok)
         EditDataFile(OpenableDataFile(kind, binding->Database->Path, TableOf(*binding)), OpenUrl);
-    }
     ReopenBinding();
 }
 

@@ -5,16 +5,20 @@
 #include "DataGridTestSupport.h"
 
 #include "mergefields/ui/PutinObjectCommands.h"
+#include "platform/ui/WidgetMessageService.h"
 #include "support/PixelSupport.h"
 #include "support/SystemNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -477,6 +481,40 @@ TEST_F(DataGridManagerTest, TheDataFileOpensInItsApplicationAndTheBindingReopens
     EXPECT_TRUE(Binding()->IsOpen());
     EXPECT_EQ(Model().rowCount(), 2);
     EXPECT_EQ(grid->CurrentRow(), 1);
+}
+
+// Escape on the box before the file opens leaves it: nothing opens, the binding comes back.
+TEST_F(DataGridManagerTest, EscapeOnTheBoxBeforeTheDataFileOpensOpensNothing)
+{
+    WriteCsv("list.csv", CopiesCsv({"1", "1"}));
+    BindCsv("list.csv");
+    ShowGrid();
+    int opens = 0;
+    grid->OpenUrl = [&opens](const QUrl&) { return ++opens > 0; };
+    SetMessageService(std::make_unique<TWidgetMessageService>());
+    const auto restore = qScopeGuard([this] {
+        auto recording = std::make_unique<TRecordingMessageService>();
+        messages = recording.get();
+        SetMessageService(std::move(recording));
+    });
+    // Escape on every box that comes up.
+    QStringList boxes;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    escape.start(20);
+    grid->SourceButton()->click();
+    escape.stop();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("差込ファイルを開きます。"))) << boxes[0].toStdString();
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(opens, 0) << "Escape leaves the box without opening the file";
+    EXPECT_TRUE(Binding()->IsOpen());
+    EXPECT_EQ(Model().rowCount(), 2);
 }
 
 // A CSV of any name Qt can spell is bound, named in the caption as it is, and opened for

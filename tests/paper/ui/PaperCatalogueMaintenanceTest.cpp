@@ -108,7 +108,7 @@ TEST_F(PaperCatalogueMaintenance, AFailedSaveLeavesTheCatalogueAndSaysWhy)
     readOnly.reset();
     EXPECT_EQ(CatalogueBytes(), shipped);
     EXPECT_FALSE(QFile::exists(BackupPath()));
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 1) << "no temporary file left";
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
 }
 
 TEST_F(PaperCatalogueMaintenance, ASecondProgramCannotOpenTheCatalogue)
