@@ -38,7 +38,7 @@ AnsiString CustomerBarcodeNumbers(const AnsiString& text)
 {
     static const TCharSet removed("&/・･,､、 　");
     static const TCharSet marks("丁番号線のノ-ﾉ区");
-    const TSjisChars chars(ReplaceEachOf(NormalizeWidthAndCase(text), removed, {}));
+    const TSjisChars chars(ReplaceEachOf(KanjiBlockNumbersAsDigits(NormalizeWidthAndCase(text)), removed, {}));
     AnsiString written, digits;
     for (int i = 1; i <= chars.Count(); ++i) {
         const std::string_view c = chars.At(i);

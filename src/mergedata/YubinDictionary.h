@@ -41,7 +41,8 @@ private:
 // The address numbers of the customer barcode: letters, digits and "-" from the address
 // text in its comparison form; a single letter stays with a "-" after it, runs of letters
 // are dropped, units and marks after a number become "-", and every other character a "-"
-// (runs of "-" as one, none at either end). Kanji numerals are not read as numbers.
+// (runs of "-" as one, none at either end). Block numbers in kanji are read as their numbers
+// (KanjiBlockNumbersAsDigits), as Japan Post reads them.
 AnsiString CustomerBarcodeNumbers(const AnsiString& text);
 
 // "YUBIN/YUBIN.DB" in the program's data folder.
