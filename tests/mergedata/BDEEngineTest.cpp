@@ -85,6 +85,24 @@ TEST_F(OdbcDataSource, TablesAreReadWholeUnderTheirQuotedNames)
                                            "置き換えて読み込みました。\r（最初は項目「name」の1件目）")});
 }
 
+// A binding reads its table more than once as it opens, and again each time its design becomes
+// active (the connection closed and made anew): the note of changed text comes once.
+TEST_F(OdbcDataSource, TheNoteOfChangedTextComesOnceOverReadsAndReconnections)
+{
+    auto database = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
+    TShownMessages messages;
+    for (int activation = 0; activation < 3; ++activation) {
+        for (int read = 0; read < 3; ++read)
+            EXPECT_EQ(TableRecords(*database, "wide"), Sjis("?野"));
+        database->SetConnected(false);
+        database->SetConnected(true);
+    }
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    auto another = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
+    TableRecords(*another, "wide");
+    EXPECT_EQ(messages.Texts().size(), 2u) << "a binding opened anew is a load of its own";
+}
+
 TEST_F(OdbcDataSource, QueryParametersAreBoundInTheOrderTheyAppear)
 {
     auto database = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
