@@ -137,6 +137,7 @@ bool TPrintSettingsManager::BindSheet(TSheetObject* sheet)
         return false;
     m_sheet = sheet;
     m_settings = settings;
+    m_boundLabels = LabelsPerSheet();
     if (I_PrintMergeSource* source = PrintMergeSource(); source && source->HasMergeData(*sheet))
         source->ClearPrintSelection(*sheet);
     m_recordCount = MergeDataCount(false);
@@ -151,6 +152,11 @@ bool TPrintSettingsManager::BindSheet(TSheetObject* sheet)
     m_horzEditor->SetValue(&m_settings->HorzAdjust);
     UpdateControls();
     return true;
+}
+
+bool TPrintSettingsManager::BoundAsItIs(const TSheetObject& sheet) const
+{
+    return m_sheet == &sheet && m_boundLabels == LabelsPerSheet();
 }
 
 void TPrintSettingsManager::FitPrinterPaper()
