@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 bool IsAsciiLetter(std::string_view c)
@@ -122,7 +124,7 @@ AnsiString TYubinDictionary::MakeCustomerBarcodeData(const AnsiString& address, 
     try {
         const TSjisChars walked(TSjisChars(address).Left(TAddressLookup::kMaxAddressCharacters));
         AnsiString code = PostalCodeText(zipCode), text = walked.Text();
-        if (DbcsLength(code) != 7) {
+        if (code.size() != 7 || !std::all_of(code.begin(), code.end(), [](char c) { return IsDigitChar(c); })) {
             TAddressLookup* lookup = Lookup();
             const std::optional<TAddressMatch> match = lookup ? lookup->LookupAddress(address, zipCode) : std::nullopt;
             if (!match)

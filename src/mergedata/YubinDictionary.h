@@ -24,7 +24,8 @@ public:
     AnsiString FindZipCode(const AnsiString& address, const AnsiString& hint);
     // The code followed by the address numbers: a seven-digit code given (with "-" or in
     // full width alike) takes the numbers of the whole address, any other is looked up and
-    // takes those after the city. Empty without a code.
+    // takes those after the city. Empty without a code; what it gives is only digits, "-"
+    // and letters.
     AnsiString MakeCustomerBarcodeData(const AnsiString& address, const AnsiString& zipCode);
 
 private:

@@ -15,6 +15,7 @@
 #include "printing/PrintJobNotices.h"
 #include "printing/PrintingInfo.h"
 #include "printing/ui/PreViewer.h"
+#include "printing/ui/PrintCheckProgress.h"
 #include "printing/ui/PrintSettingsPanel.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "printing/ui/PrintingDlg.h"
@@ -375,7 +376,10 @@ void TPrintSettingsManager::PrinterSetup()
 bool TPrintSettingsManager::Print()
 {
     // What the job will leave out is told before the printer asks whether it is ready.
-    if (!m_settings || !MergeDataReadable() || !ConfirmPrintNotices(*m_sheet))
+    if (!m_settings || !MergeDataReadable())
+        return false;
+    const std::optional<std::vector<AnsiString>> notices = GatherPrintNoticesWithProgress(*m_sheet, m_panel.window());
+    if (!notices || !ConfirmPrintNotices(*notices))
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {
