@@ -3,14 +3,18 @@
 // merge barcode or a merge picture (one of five files per record). Wall time of the whole job
 // and the resident memory it adds at its highest, which must stay flat: only the CSV's line
 // index and the record selection grow with the records. A picture printed on many labels is
-// one image object of the file (pdf_images).
+// one image object of the file (pdf_images). The check before such a job (PrePrintCheck) walks
+// the same records with its progress told, as the print tab runs it, also for a customer
+// barcode of the address (barcode 2).
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
+#include "mergedata/YubinDictionary.h"
 #include "mergefields/DrawPutin.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergeFieldsLibrary.h"
@@ -20,6 +24,7 @@
 #include "platform/printers/PlatformPrintersLibrary.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
 
@@ -62,7 +67,7 @@ TRecordTexts RecordTexts(int record)
     char jan[13];
     std::snprintf(jan, sizeof jan, "49%010d", record);
     return {"R" + std::to_string(record), "山田太郎" + std::to_string(record),
-            "東京都千代田区丸の内一丁目" + std::to_string(record % 50 + 1), jan};
+            "東京都千代田区丸の内一丁目" + std::to_string(record % 50 + 1) + "-" + std::to_string(record), jan};
 }
 
 QString PictureName(int record)
@@ -105,7 +110,31 @@ std::unique_ptr<TDrawPutin> MergeText(const char* field, const TCoordRect& frame
     return text;
 }
 
-std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode, bool picture)
+// The merge barcode of the design: none, a JAN-13 of the JAN field, or the customer barcode of
+// the address through JPC (the postal-code dictionary finds its code).
+enum class TBenchBarcode { None, Jan13, Customer };
+
+std::unique_ptr<TDrawPutinBarcode> BenchBarcode(TBenchBarcode kind)
+{
+    auto barcode = CreateDrawObjectOf<TDrawPutinBarcode>();
+    barcode->Frame() = TCoordRect(400, 2000, 4200, 4150);
+    TBarcodeRecord& record = barcode->Barcode().BarcodeRecord;
+    record.BarType = static_cast<uint8_t>(kind == TBenchBarcode::Jan13 ? TBarcodeType::Jan13 : TBarcodeType::CustomerBarcode);
+    record.SetTypeDefaults();
+    if (kind == TBenchBarcode::Jan13) {
+        record.SetMagnification(800);
+        record.CheckDigit = 1;
+        barcode->Putin().FieldName = "JAN";
+    } else {
+        const TPoint symbol = BarcodeSymbolSize(record, barcode->SizingText(barcode->Barcode()));
+        barcode->Frame() = TCoordRect(200, 2000, 200 + symbol.X, 2000 + symbol.Y);
+        barcode->Putin().Macro = true;
+        barcode->Putin().MacroLines = {Sjis("FLD(\"住所\") | JPC(\"\")")};
+    }
+    return barcode;
+}
+
+std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, TBenchBarcode barcode, bool picture)
 {
     auto grid = std::make_unique<TFixedPaperType>();
     grid->Size = TCoordPoint(21000, 29700);
@@ -119,16 +148,8 @@ std::unique_ptr<TSheetObject> BoundDesign(const QString& folder, bool barcode, b
     face.AddObject(MergeText("番号", TCoordRect(400, 200, 4000, 750)));
     face.AddObject(MergeText("氏名", TCoordRect(400, 800, 8200, 1350)));
     face.AddObject(MergeText("住所", TCoordRect(400, 1400, 8200, 1950)));
-    if (barcode) {
-        auto jan = CreateDrawObjectOf<TDrawPutinBarcode>();
-        jan->Frame() = TCoordRect(400, 2000, 4200, 4150);
-        jan->Barcode().BarcodeRecord.BarType = static_cast<uint8_t>(TBarcodeType::Jan13);
-        jan->Barcode().BarcodeRecord.SetTypeDefaults();
-        jan->Barcode().BarcodeRecord.SetMagnification(800);
-        jan->Barcode().BarcodeRecord.CheckDigit = 1;
-        jan->Putin().FieldName = "JAN";
-        face.AddObject(std::move(jan));
-    }
+    if (barcode != TBenchBarcode::None)
+        face.AddObject(BenchBarcode(barcode));
     if (picture) {
         auto photo = std::make_unique<TDrawPutinIllust>();
         photo->Frame() = TCoordRect(5000, 2000, 8200, 4000);
@@ -242,7 +263,8 @@ void MergePrintToPdf(benchmark::State& state)
     WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
     WritePictures(folder.path());
     const double start = ResidentMB();
-    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), barcode, picture);
+    std::unique_ptr<TSheetObject> sheet =
+        BoundDesign(folder.path(), barcode ? TBenchBarcode::Jan13 : TBenchBarcode::None, picture);
     const double opened = ResidentMB();
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
@@ -292,6 +314,34 @@ BENCHMARK(MergePrintToPdf)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+void PrePrintCheck(benchmark::State& state)
+{
+    const auto records = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
+    WritePictures(folder.path());
+    std::unique_ptr<TSheetObject> sheet =
+        BoundDesign(folder.path(), static_cast<TBenchBarcode>(state.range(1)), state.range(2) != 0);
+    int64_t reports = 0;
+    std::vector<AnsiString> notices;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const auto found = GatherPrintNotices(*sheet, [&](int64_t, int64_t) { return ++reports > 0; });
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        notices = found.value_or(std::vector<AnsiString>{Sjis("stopped")});
+    }
+    if (!notices.empty()) // the records are all sound: the check has nothing to tell
+        state.SkipWithError(SjisToUtf8(notices.front()).c_str());
+    state.counters["check_s"] = seconds;
+    state.counters["progress_reports"] = static_cast<double>(reports);
+}
+BENCHMARK(PrePrintCheck)
+    ->ArgNames({"records", "barcode", "picture"})
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -302,6 +352,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     InstallPlatformPrintersLibrary();
     InstallBarcodeLibrary();
+#ifdef RM_YUBIN_DICTIONARY
+    InstallPostalDictionary([] { return QStringLiteral(RM_YUBIN_DICTIONARY); });
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -34,7 +34,7 @@ std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet)
     return names;
 }
 
-std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet)
+std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet, const TStepProgress&)
 {
     const std::vector<AnsiString> faces = FacesWithCutBarcodes(sheet);
     if (faces.empty())

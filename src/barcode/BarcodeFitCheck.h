@@ -2,6 +2,7 @@
 // Before a print job: barcodes whose frame cuts their symbol print unreadable bars, so the
 // user is told once, with the job's other notices, which faces hold them.
 
+#include "foundation/StepProgress.h"
 #include "platform/AnsiString.h"
 
 #include <vector>
@@ -13,4 +14,4 @@ class TSheetObject;
 std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet);
 
 // The notice before a job that names those faces; none when every barcode fits.
-std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet);
+std::vector<AnsiString> CutBarcodeNotices(TSheetObject& sheet, const TStepProgress& progress = {});

@@ -49,5 +49,6 @@ void InstallBarcodeLibrary()
         InstallOldDesignFormat();
         AddPrintNoticeSource(&CutBarcodeNotices);
         AddPrintNoticeSource(&CrossedBarcodeNotices);
+        AddPrintNoticeSource(&MissingBarcodeFieldNotices);
     });
 }

@@ -116,12 +116,13 @@ namespace {
 
 // One side of a frame whose symbol changes size: a side that follows, or that the old symbol
 // filled (or passed), becomes the new symbol's; a roomier one only grows when the new symbol
-// needs more; a symbol of nothing (data its symbology refuses) leaves the side as it is.
+// needs more; a symbol of nothing (data its symbology refuses) leaves the side as it is, and
+// the first symbol after it takes the side, which was sized for another.
 int64_t SideHolding(int64_t side, int64_t oldSymbol, int64_t newSymbol, bool follow)
 {
     if (newSymbol <= 0)
         return side;
-    return follow || side <= oldSymbol ? newSymbol : std::max(side, newSymbol);
+    return follow || oldSymbol <= 0 || side <= oldSymbol ? newSymbol : std::max(side, newSymbol);
 }
 
 } // namespace

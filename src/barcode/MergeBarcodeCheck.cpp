@@ -1,13 +1,17 @@
 #include "barcode/MergeBarcodeCheck.h"
 
 #include "barcode/BarcodeDispatcher.h"
+#include "barcode/BarcodeTables.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "document/DrawingContext.h"
 #include "mergedata/PutinContext.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
+#include "mergefields/PutinMacroCheck.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 
 #include <string>
 
@@ -25,9 +29,18 @@ bool LabelCrosses(const std::vector<const TDrawPutinBarcode*>& barcodes, TDrawin
     return false;
 }
 
+// JPC makes customer-barcode data of digits, "-" and letters, which the customer barcode
+// always takes: its values need no walk (and no postal-code lookup per record).
+bool NeverCrosses(const TDrawPutinBarcode& barcode)
+{
+    const TPutinProperty& putin = barcode.Putin();
+    return barcode.Barcode().BarcodeRecord.BarType == static_cast<uint8_t>(TBarcodeType::CustomerBarcode) &&
+           putin.Macro && MacroLastFunction(putin.MacroLines) == "JPC";
+}
+
 } // namespace
 
-TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
+TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet, const TStepProgress& progress)
 {
     TCrossedBarcodeRecords found;
     const auto* ext = sheet.FindExtension<TSheetPutinExt>();
@@ -36,7 +49,7 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
         return found;
     std::vector<const TDrawPutinBarcode*> barcodes;
     ForEachFaceObject(sheet, [&barcodes](const TDrawObject& object) {
-        if (const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(&object))
+        if (const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(&object); barcode && !NeverCrosses(*barcode))
             barcodes.push_back(barcode);
     });
     if (barcodes.empty())
@@ -47,7 +60,11 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
     TDrawingContext context;
     UsePutinContext(context, binding);
     int32_t lastRecord = -1;
-    for (int32_t label = 0; label < binding->DataCount(); ++label) {
+    const int32_t labels = binding->DataCount();
+    TStepReporter reporter(progress, labels);
+    for (int32_t label = 0; label < labels; ++label) {
+        if (!reporter.Done(label))
+            return {};
         const int32_t record = binding->RecordOfLabel(label);
         if (record == lastRecord)
             continue;
@@ -62,11 +79,45 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet)
     return found;
 }
 
-std::vector<AnsiString> CrossedBarcodeNotices(TSheetObject& sheet)
+std::vector<AnsiString> CrossedBarcodeNotices(TSheetObject& sheet, const TStepProgress& progress)
 {
-    const TCrossedBarcodeRecords found = FindCrossedBarcodeRecords(sheet);
+    const TCrossedBarcodeRecords found = FindCrossedBarcodeRecords(sheet, progress);
     if (found.Records == 0)
         return {};
     return {Sjis("差込バーコードの値が正しくない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
             found.Reasons.Text() + Sjis("）。そのラベルのバーコードは×印で印刷され、読み取れません。")};
+}
+
+TStrings MissingBarcodeFields(TSheetObject& sheet)
+{
+    const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+    TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
+    TStrings missing;
+    if (!binding || !binding->IsOpen() || !binding->SQLSetting)
+        return missing;
+    const auto& fields = binding->SQLSetting->GetFieldList();
+    ForEachFaceObject(sheet, [&](const TDrawObject& object) {
+        const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(&object);
+        if (!barcode)
+            return;
+        const TPutinProperty& putin = barcode->Putin();
+        for (const AnsiString& name : putin.Macro ? MacroLiteralFieldNames(putin.MacroLines) : TStrings{putin.FieldName}) {
+            const bool told = std::find(missing.begin(), missing.end(), name) != missing.end();
+            if (!name.empty() && fields.IndexOfName(name) < 0 && !told)
+                missing.push_back(name);
+        }
+    });
+    return missing;
+}
+
+std::vector<AnsiString> MissingBarcodeFieldNotices(TSheetObject& sheet, const TStepProgress&)
+{
+    const TStrings missing = MissingBarcodeFields(sheet);
+    if (missing.empty())
+        return {};
+    AnsiString names;
+    for (const AnsiString& name : missing)
+        names += Sjis("「") + name + Sjis("」");
+    return {Sjis("差込バーコードが、差込データにない項目 ") + names +
+            Sjis(" を使っています。そのバーコードはどのラベルにも印刷されません。")};
 }

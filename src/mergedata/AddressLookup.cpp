@@ -23,6 +23,15 @@ int FindCharacter(const TSjisChars& text, std::string_view c, int start, int end
     return 0;
 }
 
+// Town areas write their numbers in kanji: none runs past a digit.
+int CharactersBeforeDigits(const TSjisChars& text)
+{
+    for (int i = 1; i <= text.Count(); ++i)
+        if (IsDigitCharacter(text.At(i)))
+            return i - 1;
+    return text.Count();
+}
+
 } // namespace
 
 bool TAddressLookup::Exists(TYubinIndex index, std::initializer_list<std::string_view> keys)
@@ -202,35 +211,48 @@ std::optional<TCityMatch> TAddressLookup::CityOfTownArea(const TSjisChars& addre
     return std::nullopt;
 }
 
-AnsiString TAddressLookup::FindTownZip(const AnsiString& prefecture, const AnsiString& city, const AnsiString& remainder)
+TBanchiAnswer TAddressLookup::TownAreaCode(const AnsiString& prefecture, const AnsiString& city,
+                                           const TSjisChars& form, int length)
 {
     static const AnsiString town = Sjis("町");
-    for (const AnsiString& form : TownForms(remainder)) {
-        const TSjisChars chars(form);
-        for (int b = CharactersBeforeBlockNumbers(chars); b >= 1; --b) {
-            const AnsiString area = TrimBlanks(chars.Left(b));
-            if (area.empty())
-                continue;
-            std::vector<TYubinRecord> records =
-                m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area}, TKeyMatch::Exact, 2);
-            if (records.size() != 1)
-                records = m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area}, TKeyMatch::Prefix, 2);
-            if (records.empty())
-                records = m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area + town}, TKeyMatch::Prefix, 2);
-            if (records.size() == 1)
-                return records.front().Row.ZIP7;
-            if (records.empty())
-                continue;
-            std::vector<TBanchiRecord> rows;
-            for (const TYubinRecord& r : m_table.Find(TYubinIndex::TodoShikuCyouID, {prefecture, city, area},
-                                                      TKeyMatch::Exact, kMaxTownRecords))
-                rows.push_back({r.Row.Banchi, r.Row.ZIP7});
-            const TBanchiAnswer answer = MatchBanchiRecords(rows, TrimBlanks(chars.From(b + 1)));
-            if (answer.Decision == TBanchiDecision::Code)
-                return answer.ZIP7;
-            if (answer.Decision == TBanchiDecision::Ambiguous)
-                return {};
+    const AnsiString area = TrimBlanks(form.Left(length));
+    if (area.empty())
+        return {};
+    std::vector<TYubinRecord> records =
+        m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area}, TKeyMatch::Exact, 2);
+    if (records.size() != 1)
+        records = m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area}, TKeyMatch::Prefix, 2);
+    if (records.empty())
+        records = m_table.Find(TYubinIndex::TodoShikuCyou, {prefecture, city, area + town}, TKeyMatch::Prefix, 2);
+    if (records.size() == 1)
+        return {TBanchiDecision::Code, records.front().Row.ZIP7};
+    if (records.empty())
+        return {};
+    std::vector<TBanchiRecord> rows;
+    for (const TYubinRecord& r :
+         m_table.Find(TYubinIndex::TodoShikuCyouID, {prefecture, city, area}, TKeyMatch::Exact, kMaxTownRecords))
+        rows.push_back({r.Row.Banchi, r.Row.ZIP7});
+    return MatchBanchiRecords(rows, TrimBlanks(form.From(length + 1)));
+}
+
+AnsiString TAddressLookup::FindTownZip(const AnsiString& prefecture, const AnsiString& city, const AnsiString& remainder)
+{
+    TStrings forms = TownForms(remainder);
+    forms.pop_back(); // the rest of the city, tried last
+    // The town area ends before the block numbers; one whose name holds a mark of them
+    // ("丸の内", "四番町") ends past where they seem to begin.
+    for (const bool pastTheMarks : {false, true})
+        for (const AnsiString& form : forms) {
+            const TSjisChars chars(form);
+            const int numbers = CharactersBeforeBlockNumbers(chars);
+            for (int b = pastTheMarks ? CharactersBeforeDigits(chars) : numbers; b > (pastTheMarks ? numbers : 0); --b) {
+                const TBanchiAnswer answer = TownAreaCode(prefecture, city, chars, b);
+                if (answer.Decision == TBanchiDecision::Code)
+                    return answer.ZIP7;
+                if (answer.Decision == TBanchiDecision::Ambiguous)
+                    return {};
+            }
         }
-    }
-    return {};
+    const TBanchiAnswer rest = TownAreaCode(prefecture, city, TSjisChars(OtherTownsArea()), DbcsLength(OtherTownsArea()));
+    return rest.Decision == TBanchiDecision::Code ? rest.ZIP7 : AnsiString();
 }

@@ -4,6 +4,7 @@
 // town area, whose rows' block conditions decide between several codes. Every walk stops
 // where the block numbers begin; only the first 100 characters of an address are walked.
 
+#include "mergedata/BanchiMatch.h"
 #include "mergedata/YubinTable.h"
 #include "mergedata/YubinText.h"
 
@@ -48,6 +49,9 @@ private:
     std::optional<TCityMatch> CityFrom(const TSjisChars& address, const AnsiString& prefecture, int start);
     std::optional<TCityMatch> CityOfCountyTown(const TSjisChars& address, const AnsiString& prefecture, int start);
     std::optional<TCityMatch> CityOfTownArea(const TSjisChars& address, const AnsiString& prefecture, int start);
+    // What the town area of the first length characters of form says of the rest.
+    TBanchiAnswer TownAreaCode(const AnsiString& prefecture, const AnsiString& city, const TSjisChars& form,
+                               int length);
 
     TYubinTable& m_table;
 };

@@ -8,6 +8,7 @@
 #include "mergedata/PutinDatabase.h"
 
 #include <memory>
+#include <vector>
 
 class Exception;
 class TOdbcConnection;
@@ -50,6 +51,7 @@ private:
     void Disconnect() noexcept;
 
     AnsiString m_connectionName;
+    std::vector<AnsiString> m_toldNotes; // the data source's, over its connections
     std::unique_ptr<TOdbcConnection> m_odbc;
     char m_quote = '"';
     std::unique_ptr<TPutinDatabase> m_files;

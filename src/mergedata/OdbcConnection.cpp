@@ -252,7 +252,7 @@ AnsiString FindDSNDriver(const AnsiString& name)
 
 // --- TOdbcConnection
 
-TOdbcConnection::TOdbcConnection() : m_calls(LoadOdbcLibrary())
+TOdbcConnection::TOdbcConnection(TToldTextNotes& told) : m_calls(LoadOdbcLibrary()), m_told(told)
 {
     if (!SQL_SUCCEEDED(m_calls.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env)))
         throw EPutinDBException(Sjis("ODBC環境が取得できません"));
@@ -430,8 +430,13 @@ TRowTable TOdbcConnection::Select(const QString& statementText, const std::vecto
             Fail(SQL_HANDLE_STMT, h);
         rows.AddRow(ReadRow(h, rows, changes));
     }
-    if (changes.Count > 0)
-        ShowInformation(changes.Message(label));
+    if (changes.Count > 0) {
+        const AnsiString note = changes.Message(label);
+        if (std::find(m_told.begin(), m_told.end(), note) == m_told.end()) {
+            m_told.push_back(note);
+            changes.Announce(label);
+        }
+    }
     return rows;
 }
 

@@ -380,7 +380,7 @@ AnsiString PictureFileProblem(const AnsiString& path)
 
 } // namespace
 
-TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TStrings& fields)
+TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TStrings& fields, const TStepProgress& progress)
 {
     TUnreadablePictures found;
     const TPutinRecordSelection* selection = ActiveSelection();
@@ -401,8 +401,13 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
         labelled.push_back(selection->EntryRecord(n));
     std::sort(labelled.begin(), labelled.end());
     std::map<AnsiString, AnsiString> problems;
+    TStepReporter reporter(progress, dataSet.RecordCount());
     int32_t record = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
+        if (!reporter.Done(record)) {
+            found = {};
+            break;
+        }
         if (!std::binary_search(labelled.begin(), labelled.end(), record))
             continue;
         for (TField* link : links) {
@@ -425,15 +430,20 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
     return found;
 }
 
-int32_t TPutinInfo::CountUnreadableCopies()
+int32_t TPutinInfo::CountUnreadableCopies(const TStepProgress& progress)
 {
     TField* quantity = m_dataset && !QuantityField.empty() ? m_dataset->GetDataSet().FindField(QuantityField) : nullptr;
     if (!quantity)
         return 0;
     TDataSet& dataSet = m_dataset->GetDataSet();
     int32_t unreadable = 0;
+    TStepReporter reporter(progress, dataSet.RecordCount());
     int32_t record = 0;
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++record) {
+        if (!reporter.Done(record)) {
+            unreadable = 0;
+            break;
+        }
         bool readable = false;
         try {
             readable = CopiesOfField(*quantity).has_value();

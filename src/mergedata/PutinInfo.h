@@ -3,6 +3,7 @@
 // quantity, link and image-link fields, stored in the design file; opened, it expands its
 // records by their copies into labels and answers each label's values.
 
+#include "foundation/StepProgress.h"
 #include "mergedata/MergePictureCache.h"
 #include "mergedata/MergePictureNames.h"
 #include "mergedata/PutinDatabase.h"
@@ -93,16 +94,17 @@ public:
     std::vector<int32_t> CopiesPerRecord;
     // The records that take a label whose picture, in one of fields (image link fields), cannot
     // be read, and how many for each reason (a missing file, or what the image reader says),
-    // the reasons in the order they were met. Walks the records, reading each file once.
+    // the reasons in the order they were met. Walks the records, reading each file once, and
+    // tells its progress; stopped, it finds nothing.
     struct TUnreadablePictures {
         int32_t Records = 0;
         TReasonTally Reasons;
     };
-    TUnreadablePictures FindUnreadablePictures(const TStrings& fields);
+    TUnreadablePictures FindUnreadablePictures(const TStrings& fields, const TStepProgress& progress = {});
     // Records that take no label since their quantity field holds no whole number of copies
     // (empty, negative, a fraction, not a number); 0 without a quantity field. Walks the
-    // records.
-    int32_t CountUnreadableCopies();
+    // records, telling its progress; stopped, it counts 0.
+    int32_t CountUnreadableCopies(const TStepProgress& progress = {});
     // The records of one print run (none: all); in use while UsePrintSelection is set.
     void SetPrintSelection(std::unique_ptr<TPutinRecordSelection> selection);
     TPutinRecordSelection* PrintSelection() const { return m_printSelection.get(); }

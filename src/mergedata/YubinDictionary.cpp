@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 bool IsAsciiLetter(std::string_view c)
@@ -38,7 +40,7 @@ AnsiString CustomerBarcodeNumbers(const AnsiString& text)
 {
     static const TCharSet removed("&/・･,､、 　");
     static const TCharSet marks("丁番号線のノ-ﾉ区");
-    const TSjisChars chars(ReplaceEachOf(NormalizeWidthAndCase(text), removed, {}));
+    const TSjisChars chars(ReplaceEachOf(KanjiBlockNumbersAsDigits(NormalizeWidthAndCase(text)), removed, {}));
     AnsiString written, digits;
     for (int i = 1; i <= chars.Count(); ++i) {
         const std::string_view c = chars.At(i);
@@ -122,7 +124,7 @@ AnsiString TYubinDictionary::MakeCustomerBarcodeData(const AnsiString& address, 
     try {
         const TSjisChars walked(TSjisChars(address).Left(TAddressLookup::kMaxAddressCharacters));
         AnsiString code = PostalCodeText(zipCode), text = walked.Text();
-        if (DbcsLength(code) != 7) {
+        if (code.size() != 7 || !std::all_of(code.begin(), code.end(), [](char c) { return IsDigitChar(c); })) {
             TAddressLookup* lookup = Lookup();
             const std::optional<TAddressMatch> match = lookup ? lookup->LookupAddress(address, zipCode) : std::nullopt;
             if (!match)

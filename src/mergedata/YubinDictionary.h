@@ -24,7 +24,8 @@ public:
     AnsiString FindZipCode(const AnsiString& address, const AnsiString& hint);
     // The code followed by the address numbers: a seven-digit code given (with "-" or in
     // full width alike) takes the numbers of the whole address, any other is looked up and
-    // takes those after the city. Empty without a code.
+    // takes those after the city. Empty without a code; what it gives is only digits, "-"
+    // and letters.
     AnsiString MakeCustomerBarcodeData(const AnsiString& address, const AnsiString& zipCode);
 
 private:
@@ -41,7 +42,8 @@ private:
 // The address numbers of the customer barcode: letters, digits and "-" from the address
 // text in its comparison form; a single letter stays with a "-" after it, runs of letters
 // are dropped, units and marks after a number become "-", and every other character a "-"
-// (runs of "-" as one, none at either end). Kanji numerals are not read as numbers.
+// (runs of "-" as one, none at either end). Block numbers in kanji are read as their numbers
+// (KanjiBlockNumbersAsDigits), as Japan Post reads them.
 AnsiString CustomerBarcodeNumbers(const AnsiString& text);
 
 // "YUBIN/YUBIN.DB" in the program's data folder.

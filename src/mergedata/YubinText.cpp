@@ -3,6 +3,7 @@
 #include "foundation/JapaneseText.h"
 
 #include <algorithm>
+#include <string>
 
 TSjisChars::TSjisChars(AnsiString text) : m_text(std::move(text))
 {
@@ -107,6 +108,76 @@ AnsiString MapCharacters(const AnsiString& text, const TCharSet& from, const TCh
     return result;
 }
 
+const TCharSet& KanjiFactors()
+{
+    static const TCharSet set("十百");
+    return set;
+}
+
+bool IsKanjiNumeral(std::string_view c)
+{
+    return KanjiDigits().Contains(c) || KanjiFactors().Contains(c);
+}
+
+// The digits of the kanji numerals from..to-1: place by place, or with 十 and 百 as factors.
+std::string KanjiNumberDigits(const TSjisChars& chars, int from, int to)
+{
+    static const TCharSet digitValues("〇一二三四五六七八九");
+    static constexpr int64_t factorValues[] = {10, 100};
+    std::string placed;
+    bool factored = false;
+    int64_t total = 0, pending = -1;
+    for (int i = from; i < to; ++i) {
+        const std::string_view c = chars.At(i);
+        if (const int digit = digitValues.IndexOf(c); digit >= 0) {
+            placed += static_cast<char>('0' + digit);
+            pending = std::max<int64_t>(pending, 0) * 10 + digit;
+        } else {
+            factored = true;
+            total += std::max<int64_t>(pending, 1) * factorValues[static_cast<size_t>(KanjiFactors().IndexOf(c))];
+            pending = -1;
+        }
+    }
+    return factored ? std::to_string(total + std::max<int64_t>(pending, 0)) : placed;
+}
+
+// Units after a number, and marks between two numbers.
+const TCharSet& BlockUnits()
+{
+    static const TCharSet set("丁番号線");
+    return set;
+}
+
+const TCharSet& BlockSeparators()
+{
+    static const TCharSet set("のノﾉ-－区");
+    return set;
+}
+
+const TCharSet& BlockMarks()
+{
+    static const TCharSet set("丁番号線のノﾉ-－区");
+    return set;
+}
+
+// What follows a number at i makes it a block number.
+bool EndsBlockNumber(const TSjisChars& chars, int i)
+{
+    const std::string_view c = chars.At(i);
+    if (IsTwoCharacterUnit(chars, i) || BlockUnits().Contains(c))
+        return true;
+    const std::string_view next = chars.At(i + 1);
+    return BlockSeparators().Contains(c) && (IsDigitCharacter(next) || IsKanjiNumeral(next));
+}
+
+// The text ends with a digit and a mark after it ("8-", "3の", "2丁目").
+bool FollowsBlockNumber(const TSjisChars& text)
+{
+    const int n = text.Count();
+    const int mark = IsTwoCharacterUnit(text, n - 1) ? 2 : BlockMarks().Contains(text.At(n)) ? 1 : 0;
+    return mark > 0 && IsDigitCharacter(text.At(n - mark));
+}
+
 void AddForm(TStrings& forms, AnsiString form)
 {
     if (forms.empty() || forms.back() != form)
@@ -178,6 +249,25 @@ int CharactersBeforeBlockNumbers(const TSjisChars& text)
         if (StartsBlockNumber(text, i))
             return i - 1;
     return text.Count();
+}
+
+AnsiString KanjiBlockNumbersAsDigits(const AnsiString& text)
+{
+    const TSjisChars chars(text);
+    AnsiString result;
+    for (int i = 1; i <= chars.Count();) {
+        int end = i;
+        while (IsKanjiNumeral(chars.At(end)))
+            ++end;
+        if (end == i) {
+            result += chars.At(i++);
+            continue;
+        }
+        const bool number = EndsBlockNumber(chars, end) || FollowsBlockNumber(TSjisChars(result));
+        result += number ? KanjiNumberDigits(chars, i, end) : chars.Copy(i, end - i);
+        i = end;
+    }
+    return result;
 }
 
 AnsiString ReplaceEachOf(const AnsiString& text, const TCharSet& from, std::string_view to)

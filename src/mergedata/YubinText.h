@@ -61,6 +61,11 @@ bool IsTwoCharacterUnit(const TSjisChars& text, int i);
 bool StartsBlockNumber(const TSjisChars& text, int i);
 // The number of characters before the block numbers begin.
 int CharactersBeforeBlockNumbers(const TSjisChars& text);
+// Block numbers written in kanji as ASCII digits: a run of "〇一二三四五六七八九十百" read as its
+// number ("二" 2, "十二" 12, "二十三" 23, "二〇三" 203) where a unit or "丁番号線" follows it, or
+// one of "のノﾉ-－区" and then a number, or where it follows a number and such a mark ("8-二");
+// every other kanji numeral is part of a name ("八王子", "一ノ宮") and stays.
+AnsiString KanjiBlockNumbersAsDigits(const AnsiString& text);
 
 // Every character of text found in from replaced by to (empty: removed).
 AnsiString ReplaceEachOf(const AnsiString& text, const TCharSet& from, std::string_view to);

@@ -3,6 +3,7 @@
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "platform/MessageService.h"
+#include "platform/Stream.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintJobNotices.h"
 #include "printing/PrintMergeSource.h"
@@ -61,10 +62,10 @@ public:
 };
 
 // Told before a job: records that take no label since their 部数 cannot be read.
-std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet)
+std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet, const TStepProgress& progress)
 {
     TPutinInfo* binding = BindingOf(sheet);
-    const int32_t records = binding && binding->IsOpen() ? binding->CountUnreadableCopies() : 0;
+    const int32_t records = binding && binding->IsOpen() ? binding->CountUnreadableCopies(progress) : 0;
     if (records == 0)
         return {};
     return {Sjis("部数が空欄、負の数または整数でない ") + std::to_string(records) +
@@ -72,7 +73,7 @@ std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet)
 }
 
 // Told before a job: records whose merge picture cannot be read print none.
-std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
+std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet, const TStepProgress& progress)
 {
     TPutinInfo* binding = BindingOf(sheet);
     if (!binding || !binding->IsOpen())
@@ -84,44 +85,90 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet)
             std::find(fields.begin(), fields.end(), picture->Putin().FieldName) == fields.end())
             fields.push_back(picture->Putin().FieldName);
     });
-    const TPutinInfo::TUnreadablePictures found = binding->FindUnreadablePictures(fields);
+    const TPutinInfo::TUnreadablePictures found = binding->FindUnreadablePictures(fields, progress);
     if (found.Records == 0)
         return {};
     return {Sjis("差込画像を読み込めない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
             found.Reasons.Text() + Sjis("）。その画像は印刷されません。")};
 }
 
-void AddEmptyFaces(const TCardObjList& faces, const char* side, AnsiString& names)
+AnsiString FaceName(const char* side, int index)
 {
-    bool designed = false;
+    return Sjis(side + std::to_string(index + 1) + "面目");
+}
+
+void AddName(AnsiString& names, const AnsiString& name)
+{
+    names += (names.empty() ? AnsiString() : Sjis("、")) + name;
+}
+
+// The faces of a design by what they print: the empty ones of a side with a designed face, and
+// those whose design another face of their side repeats; Designed counts the faces that print.
+struct TFacesByDesign {
+    AnsiString Empty;
+    AnsiString Repeated;
+    int Designed = 0;
+};
+
+std::vector<uint8_t> FaceRecord(const TCardObject& face)
+{
+    TMemoryStream stream;
+    TRecordSharedList shared;
+    face.WriteFaceRecord(stream, shared);
+    return stream.Bytes();
+}
+
+void SortFaces(const TCardObjList& faces, const char* side, TFacesByDesign& sorted)
+{
+    std::vector<std::vector<uint8_t>> records;
+    for (int i = 0; i < faces.Count(); ++i)
+        records.push_back(faces.GetItem(i)->HasContent() ? FaceRecord(*faces.GetItem(i)) : std::vector<uint8_t>());
     AnsiString empty;
-    for (int i = 0; i < faces.Count(); ++i) {
-        if (faces.GetItem(i)->HasContent())
-            designed = true;
-        else
-            empty += (empty.empty() ? AnsiString() : Sjis("、")) + Sjis(side + std::to_string(i + 1) + "面目");
+    int designed = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AnsiString name = FaceName(side, static_cast<int>(i));
+        if (records[i].empty()) {
+            AddName(empty, name);
+            continue;
+        }
+        ++designed;
+        if (std::count(records.begin(), records.end(), records[i]) > 1)
+            AddName(sorted.Repeated, name);
     }
-    if (designed && !empty.empty())
-        names += (names.empty() ? AnsiString() : Sjis("、")) + empty;
+    if (designed > 0 && !empty.empty())
+        AddName(sorted.Empty, empty);
+    sorted.Designed += designed;
 }
 
 // Told before a job: faces of their own designs print the sheet's record each, so a face left
-// empty prints nothing on any sheet; the user may have meant it to take the next record.
-std::vector<AnsiString> EmptyFacesNotice(TSheetObject& sheet)
+// empty prints nothing on any sheet, and faces of one design print every record on each of
+// them; the user may have meant them to take the next record.
+std::vector<AnsiString> PerLabelFacesNotice(TSheetObject& sheet, const TStepProgress&)
 {
     const auto* ext = sheet.FindExtension<TSheetPutinExt>();
     TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
     if (!sheet.Layout.PerLabelDesigns || !binding || !binding->IsOpen() || ext->LibraryPlacement)
         return {};
-    AnsiString names;
-    AddEmptyFaces(sheet.FrontCards(), "", names);
-    AddEmptyFaces(sheet.BackCards(), "ウラ", names);
-    if (names.empty())
+    TFacesByDesign faces;
+    SortFaces(sheet.FrontCards(), "", faces);
+    SortFaces(sheet.BackCards(), "ウラ", faces);
+    if (faces.Empty.empty() && faces.Repeated.empty())
         return {};
-    const std::string sheets = std::to_string(LabelCount(*binding, true));
-    return {Sjis("何も置かれていないラベルがあります：") + names + "\r" +
-            Sjis("ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。") + "\r" +
-            Sjis("差込データは 1 件ずつ ") + sheets + Sjis(" 枚に印刷され、") + names + Sjis("には何も印刷されません。")};
+    const int32_t sheets = LabelCount(*binding, true);
+    AnsiString text;
+    if (!faces.Empty.empty())
+        text += Sjis("何も置かれていないラベルがあります：") + faces.Empty + "\r";
+    if (!faces.Repeated.empty())
+        text += Sjis("同じデザインのラベルがあります：") + faces.Repeated + "\r";
+    text += Sjis("ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。") + "\r" +
+            Sjis("差込データは 1 件ずつ ") + std::to_string(sheets) + Sjis(" 枚に印刷され、");
+    if (!faces.Empty.empty())
+        text += faces.Empty + Sjis("には何も印刷されません");
+    if (!faces.Repeated.empty())
+        text += (faces.Empty.empty() ? AnsiString() : Sjis("。")) + faces.Repeated +
+                Sjis("には同じ差込データがそれぞれ印刷されます（") + std::to_string(sheets) + Sjis(" 枚で ") +
+                std::to_string(int64_t{sheets} * faces.Designed) + Sjis(" 面）");
+    return {text + Sjis("。")};
 }
 
 } // namespace
@@ -131,7 +178,7 @@ void InstallMergePrinting()
     SetPrintMergeSource(std::make_unique<TMergePrintSource>());
     AddPrintNoticeSource(&UnreadableCopiesNotice);
     AddPrintNoticeSource(&UnreadablePicturesNotice);
-    AddPrintNoticeSource(&EmptyFacesNotice);
+    AddPrintNoticeSource(&PerLabelFacesNotice);
     PrintSelectionSwitch() = [](TSheetObject& sheet, bool printing) {
         if (TPutinInfo* binding = BindingOf(sheet))
             binding->UsePrintSelection = printing;

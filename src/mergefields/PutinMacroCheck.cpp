@@ -95,6 +95,32 @@ TStrings MacroLiteralFieldNames(const TStrings& macroLines)
     return names;
 }
 
+AnsiString MacroLastFunction(const TStrings& macroLines)
+{
+    AnsiString text;
+    for (const AnsiString& line : macroLines)
+        text += line + "\n";
+    size_t lastStage = AnsiString::npos;
+    int depth = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            ReadLiteral(text, i, i);
+            continue;
+        }
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == '|' && depth == 0)
+            lastStage = i + 1;
+        i += IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+    }
+    if (lastStage == AnsiString::npos)
+        return {};
+    AnsiString name;
+    for (size_t i = SkipBlanks(text, lastStage); i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])); ++i)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    return name;
+}
+
 AnsiString CheckPutinMacro(const TStrings& macroLines, TPutinInfo* binding)
 {
     TStrings scratch;

@@ -11,5 +11,9 @@ class TPutinInfo;
 // appear; texts inside other literals are skipped.
 TStrings MacroLiteralFieldNames(const TStrings& macroLines);
 
+// The name of the function the macro's value comes from last: the first name after its last
+// "|" outside literals and parentheses, upper-cased ("JPC"); empty when there is none.
+AnsiString MacroLastFunction(const TStrings& macroLines);
+
 // The error text, empty when the macro is sound; without a binding only the syntax counts.
 AnsiString CheckPutinMacro(const TStrings& macroLines, TPutinInfo* binding);

@@ -90,19 +90,23 @@ void TPrintingInfo::SelectStoredPrinter()
 void TPrintingInfo::PrepareForSheet(TSheetObject& sheet, int32_t records)
 {
     const bool doubleSided = sheet.Layout.DoubleSided != 0;
+    const int32_t labels = LabelCountOf(sheet);
     if (Used) {
         if (records >= 0)
             Count = ClampToInt32(std::max<int64_t>(0, static_cast<int64_t>(records) - StartIndex));
+        else if (CountsTheWholeSheetOf(sheet, m_preparedLabels))
+            Count = labels; // a sheet's worth stays one on another paper
         if (!doubleSided)
             PrintSides = TPrintSides::Unchosen;
         else if (PrintSides == TPrintSides::Unchosen)
             PrintSides = TPrintSides::Both;
     } else {
-        Count = records >= 0 ? records : (sheet.LabelsTakeSuccessiveRecords() ? LabelCountOf(sheet) : 1);
+        Count = records >= 0 ? records : (sheet.LabelsTakeSuccessiveRecords() ? labels : 1);
         Iterations = 1;
         if (doubleSided)
             PrintSides = TPrintSides::Both;
     }
+    m_preparedLabels = labels;
     if (!m_printer)
         return;
     try {
@@ -110,6 +114,11 @@ void TPrintingInfo::PrepareForSheet(TSheetObject& sheet, int32_t records)
     } catch (const Exception& e) {
         ShowInformation(e.Message());
     }
+}
+
+bool TPrintingInfo::CountsTheWholeSheetOf(const TSheetObject& sheet, int32_t labelsBefore) const
+{
+    return sheet.LabelsTakeSuccessiveRecords() && labelsBefore > 0 && StartIndex <= 0 && Count == labelsBefore;
 }
 
 int32_t TPrintingInfo::GetPageCount(const TSheetObject& sheet, int32_t records) const

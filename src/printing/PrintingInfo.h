@@ -74,8 +74,9 @@ public:
     virtual void LoadFromStream(TStream& stream);
 
     // Fits the settings to the sheet before they are shown or printed; records -1 means the
-    // design has no merge data. A stored printer that cannot be restored is told in an
-    // information box.
+    // design has no merge data. A count of one whole sheet of the paper they were last fitted
+    // to becomes one of the sheet's paper. A stored printer that cannot be restored is told in
+    // an information box.
     virtual void PrepareForSheet(TSheetObject& sheet, int32_t records);
     // Sheets the settings print.
     int32_t GetPageCount(const TSheetObject& sheet, int32_t records) const;
@@ -94,8 +95,11 @@ private:
     // The record's names, driver name included, and settings into the own record (made when
     // there is none): a driver name left behind would name another printer's driver.
     void TakePrinter(const TPrinterRecord& record);
+    // Count is the labels of one sheet of labelsBefore of a design without merge data.
+    bool CountsTheWholeSheetOf(const TSheetObject& sheet, int32_t labelsBefore) const;
 
     std::unique_ptr<TPrinterRecord> m_printer;
+    int32_t m_preparedLabels = 0; // labels per sheet when last fitted; 0 before
 };
 
 using TPrintingInfoClass = std::unique_ptr<TPrintingInfo> (*)();

@@ -3,6 +3,7 @@
 
 #include "BarcodeTestSupport.h"
 
+#include "barcode/BarcodeDispatcher.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/MergeBarcodeCheck.h"
 #include "document/DrawGroup.h"
@@ -71,6 +72,36 @@ TEST_F(MergeBarcodeCheckTest, RecordsWhoseValueCannotBeEncodedAreCountedOnceEach
               "差込バーコードの値が正しくない差込データが 3 件あります（数字でない文字があります（0に置き換えて描いています） 1 件、"
               "チェックデジットが違います 1 件、13桁の数字が必要です 1 件）。そのラベルのバーコードは×印で印刷され、読み取れません。\r\r"
               "このまま印刷しますか？");
+}
+
+// A design made on data with 住所1, 住所2 and 建物, bound to data without the last two: its
+// customer barcode prints on no label, which is told before the job with the fields it lacks.
+TEST_F(MergeBarcodeCheckTest, ABarcodeNamingFieldsTheDataLacksIsToldBeforeTheJob)
+{
+    sheet->FrontCards().GetItem(0)->AddObject(Jan13("JAN"));
+    auto customer = CreateDrawObjectOf<TDrawPutinBarcode>();
+    customer->Barcode().BarcodeRecord = RecordOfType(TBarcodeType::CustomerBarcode, 0);
+    const TPoint symbol = BarcodeSymbolSize(customer->Barcode().BarcodeRecord, customer->SizingText(customer->Barcode()));
+    customer->Frame() = TCoordRect(0, 3000, symbol.X, 3000 + symbol.Y);
+    customer->Putin().Macro = true;
+    customer->Putin().MacroLines = {Sjis("FLD(\"住所1\") + FLD(\"住所2\") + FLD(\"建物\") | JPC(FLD(\"郵便番号\"))")};
+    sheet->FrontCards().GetItem(0)->AddObject(std::move(customer));
+    Bind(Sjis("番号,郵便番号,住所1,枚数\nR01,1600023,東京都新宿区西新宿2-8-1,1\n"));
+    EXPECT_EQ(MissingBarcodeFields(*sheet), (TStrings{Sjis("住所2"), Sjis("建物"), Sjis("JAN")}));
+
+    messages->Answers = {TMsgResult::Cancel};
+    EXPECT_FALSE(ConfirmPrintNotices(*sheet));
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_NE(SjisToUtf8(messages->Shown[0].Text)
+                  .find("差込バーコードが、差込データにない項目 「住所2」「建物」「JAN」 を使っています。"
+                        "そのバーコードはどのラベルにも印刷されません。\r"),
+              std::string::npos)
+        << SjisToUtf8(messages->Shown[0].Text);
+
+    sheet->SetActive(false);
+    Bind(Sjis("番号,郵便番号,住所1,住所2,建物,JAN,枚数\nR01,1600023,東京都新宿区西新宿2-8-1,,,4901234567894,1\n"));
+    EXPECT_TRUE(MissingBarcodeFields(*sheet).empty());
+    EXPECT_TRUE(ConfirmPrintNotices(*sheet));
 }
 
 TEST_F(MergeBarcodeCheckTest, ValuesThatAllEncodeSayNothing)

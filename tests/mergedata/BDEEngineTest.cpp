@@ -120,6 +120,24 @@ TEST_F(OdbcDataSource, AJapaneseDataSourceItsTablesAndItsFieldsAreReachedByTheir
     EXPECT_EQ(RecordsOf(handle->GetDataSet()), Sjis("3|鈴木|~\n2|佐藤|b"));
 }
 
+// A binding reads its table more than once as it opens, and again each time its design becomes
+// active (the connection closed and made anew): the note of changed text comes once.
+TEST_F(OdbcDataSource, TheNoteOfChangedTextComesOnceOverReadsAndReconnections)
+{
+    auto database = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
+    TShownMessages messages;
+    for (int activation = 0; activation < 3; ++activation) {
+        for (int read = 0; read < 3; ++read)
+            EXPECT_EQ(TableRecords(*database, "wide"), Sjis("?野"));
+        database->SetConnected(false);
+        database->SetConnected(true);
+    }
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    auto another = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
+    TableRecords(*another, "wide");
+    EXPECT_EQ(messages.Texts().size(), 2u) << "a binding opened anew is a load of its own";
+}
+
 TEST_F(OdbcDataSource, QueryParametersAreBoundInTheOrderTheyAppear)
 {
     auto database = OpenPutinDatabase(dkOdbcDataSource, "Fixture");

@@ -41,8 +41,20 @@ TEST(YubinDictionary, CustomerBarcodeData)
         {"札幌市中央区大通西５丁目Ａ棟", "0600042", "06000425-A"},
         {"千代田１－１ＡＢビル", "1000001", "10000011-1"},
         {"千代田１ａ２", "1000001", "10000011A-2"},
-        // kanji numerals are no numbers here
-        {"千代田三丁目１２", "1000001", "100000112"},
+        // block numbers in kanji read as their numbers; kanji numerals of names stay
+        {"千代田三丁目１２", "1000001", "10000013-12"},
+        {"東京都新宿区西新宿二丁目8-1", "1600023", "16000232-8-1"},
+        {"東京都新宿区西新宿二丁目8-1", "", "16000232-8-1"},
+        {"千代田十二丁目３", "1000001", "100000112-3"},
+        {"千代田二十番地", "1000001", "100000120"},
+        {"千代田二十三番地一号", "1000001", "100000123-1"},
+        {"千代田二〇三番地", "1000001", "1000001203"},
+        {"千代田百五番地", "1000001", "1000001105"},
+        {"東京都千代田区丸の内一丁目", "", "10000051"},
+        {"東京都千代田区丸の内一丁目９－１", "", "10000051-9-1"},
+        {"八王子市元本郷町三丁目２４－１", "1000001", "10000013-24-1"},
+        {"一ノ宮町１２", "1000001", "100000112"},
+        {"千代田三ノ二", "1000001", "10000013-2"},
         // the characters left out
         {"千代田１&２/３・４,５、６ ７", "1000001", "10000011234567"},
         // no code, or nothing to take
@@ -166,6 +178,10 @@ TEST_F(FullDictionaryTest, AddressesToCodes)
         {"岩手県花巻市十二丁目", "", "0250022"},
         {"岩手県花巻市東十二丁目５", "", "0250015"},
         {"埼玉県八潮市二丁目", "", "3400811"},
+        // a town area whose name holds a mark of block numbers, before its numbers
+        {"東京都千代田区丸の内一丁目", "", "1000005"},
+        {"東京都千代田区丸の内1-9-1", "", "1000005"},
+        {"東京都千代田区四番町５", "", "1020081"},
         // 北一条西 has 0600001 (1-19丁目) and 0640821 (20-28丁目); the package gives no block ranges
         {"北海道札幌市中央区北一条西", "", ""},
         {"北海道札幌市中央区北一条西2丁目", "", ""},
@@ -173,6 +189,8 @@ TEST_F(FullDictionaryTest, AddressesToCodes)
     for (const TBarcodeRow& row : rows)
         EXPECT_EQ(dictionary.FindZipCode(Sjis(row.address), Sjis(row.zip)), row.data) << row.address << " / " << row.zip;
     EXPECT_EQ(dictionary.MakeCustomerBarcodeData(Sjis("東京都千代田区千代田１－１"), ""), "10000011-1");
+    EXPECT_EQ(dictionary.MakeCustomerBarcodeData(Sjis("東京都千代田区丸の内一丁目９－１"), ""), "10000051-9-1");
+    EXPECT_EQ(dictionary.MakeCustomerBarcodeData(Sjis("東京都新宿区西新宿二丁目8-1"), ""), "16000232-8-1");
 }
 
 } // namespace

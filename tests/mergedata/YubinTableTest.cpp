@@ -148,7 +148,7 @@ TEST(YubinTable, TheTestTableWasConvertedWhole)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     const std::vector<TYubinRow> rows = ReadYubinCsv(std::string_view(bytes.constData(), size_t(bytes.size())));
-    ASSERT_EQ(rows.size(), 40u);
+    ASSERT_EQ(rows.size(), 42u);
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto found = table.Find(TYubinIndex::TodoShikuCyouID,
                                       {rows[i].Todoufuken, rows[i].Shikucyouson, rows[i].Cyouiki}, TKeyMatch::Exact, 10);

@@ -36,6 +36,23 @@ TEST(PutinMacroCheck, FieldNamesGivenAsLiterals)
     }
 }
 
+TEST(PutinMacroCheck, TheFunctionTheValueComesFromLast)
+{
+    const struct {
+        const char* macro;
+        const char* last;
+    } rows[] = {
+        {"FLD(\"住所\") | JPC(FLD(\"〒\"))", "JPC"},
+        {"FLD(\"A1\") + FLD(\"A2\") |jpc( \"\" )", "JPC"},
+        {"FLD(\"住所\") | JPC(\"\") | REP(\"1\",\"2\")", "REP"},
+        {"FLD(\"A\") + \"| JPC(\"", ""},          // inside a literal
+        {"FLD(\"A\") + (FLD(\"B\") | JPC(\"\"))", ""}, // inside parentheses
+        {"FLD(\"住所\")", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MacroLastFunction({Sjis(row.macro)}), row.last) << row.macro;
+}
+
 struct TEvaluatorScope {
     explicit TEvaluatorScope(TPutinMacroEvaluator evaluator) : Saved(SetPutinMacroEvaluator(evaluator)) {}
     ~TEvaluatorScope() { SetPutinMacroEvaluator(Saved); }

@@ -15,6 +15,7 @@
 #include "printing/PrintJobNotices.h"
 #include "printing/PrintingInfo.h"
 #include "printing/ui/PreViewer.h"
+#include "printing/ui/PrintCheckProgress.h"
 #include "printing/ui/PrintSettingsPanel.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "printing/ui/PrintingDlg.h"
@@ -137,6 +138,7 @@ bool TPrintSettingsManager::BindSheet(TSheetObject* sheet)
         return false;
     m_sheet = sheet;
     m_settings = settings;
+    m_boundLabels = LabelsPerSheet();
     if (I_PrintMergeSource* source = PrintMergeSource(); source && source->HasMergeData(*sheet))
         source->ClearPrintSelection(*sheet);
     m_recordCount = MergeDataCount(false);
@@ -151,6 +153,11 @@ bool TPrintSettingsManager::BindSheet(TSheetObject* sheet)
     m_horzEditor->SetValue(&m_settings->HorzAdjust);
     UpdateControls();
     return true;
+}
+
+bool TPrintSettingsManager::BoundAsItIs(const TSheetObject& sheet) const
+{
+    return m_sheet == &sheet && m_boundLabels == LabelsPerSheet();
 }
 
 void TPrintSettingsManager::FitPrinterPaper()
@@ -369,7 +376,10 @@ void TPrintSettingsManager::PrinterSetup()
 bool TPrintSettingsManager::Print()
 {
     // What the job will leave out is told before the printer asks whether it is ready.
-    if (!m_settings || !MergeDataReadable() || !ConfirmPrintNotices(*m_sheet))
+    if (!m_settings || !MergeDataReadable())
+        return false;
+    const std::optional<std::vector<AnsiString>> notices = GatherPrintNoticesWithProgress(*m_sheet, m_panel.window());
+    if (!notices || !ConfirmPrintNotices(*notices))
         return false;
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(PaperSizeMM(*m_sheet), m_sheet->Layout.Rotated != 0)) {

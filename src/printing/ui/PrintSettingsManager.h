@@ -38,6 +38,8 @@ public:
     void CommitPendingEntry();
 
     TSheetObject* Sheet() const { return m_sheet; }
+    // Bound to the sheet as its paper is now: a paper change since needs binding anew.
+    bool BoundAsItIs(const TSheetObject& sheet) const;
     TPrintingInfo* Settings() const { return m_settings; }
     // -1 without merge data.
     int32_t RecordCount() const { return m_recordCount; }
@@ -89,6 +91,7 @@ private:
     TSheetObject* m_sheet = nullptr;
     TPrintingInfo* m_settings = nullptr;
     int32_t m_recordCount = -1;
+    int32_t m_boundLabels = 0;
     TCoordValue m_objectOffset{200};
     int32_t m_sheetTotal = 0;
     int32_t m_labelTotal = 0;

@@ -73,7 +73,7 @@ void TPrintSettingsPanel::SetSheet(TSheetObject* sheet)
     m_sheet = sheet;
     if (!sheet)
         m_manager->BindSheet(nullptr);
-    else if (isVisible() && m_manager->Sheet() != sheet)
+    else if (isVisible() && !m_manager->BoundAsItIs(*sheet))
         m_manager->BindSheet(sheet);
 }
 

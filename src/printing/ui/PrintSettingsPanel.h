@@ -23,8 +23,9 @@ public:
     ~TPrintSettingsPanel() override;
 
     TPrintSettingsManager& Manager() const { return *m_manager; }
-    // The design the tab follows: bound at once while the tab shows, else when it is shown
-    // next, as selecting the print tab binds it; none unbinds at once.
+    // The design the tab follows: bound at once while the tab shows (again after its paper
+    // changed), else when it is shown next, as selecting the print tab binds it; none unbinds
+    // at once.
     void SetSheet(TSheetObject* sheet);
 
     QLabel* HeaderLabel;

@@ -26,7 +26,7 @@ void TPrintTabMainPanel::BindSheet(TSheetObject* sheet)
 bool TPrintTabMainPanel::BindBeforeShowing(TSheetObject* sheet)
 {
     m_panel->SetSheet(sheet);
-    return sheet && (m_panel->Manager().Sheet() == sheet || m_panel->Manager().BindSheet(sheet));
+    return sheet && (m_panel->Manager().BoundAsItIs(*sheet) || m_panel->Manager().BindSheet(sheet));
 }
 
 std::unique_ptr<I_MainPanel> CreatePrintTabPanel(const TMainPanelHost& host, QWidget* parent)

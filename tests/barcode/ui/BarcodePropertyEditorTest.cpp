@@ -295,6 +295,38 @@ TEST_F(BarcodePanelTest, SwitchingThroughEveryKindTheFrameFollowsTheSymbolWithin
     EXPECT_LE(framed.Bottom - bars.Bottom, 3) << "and along the digits under them";
 }
 
+// After a kind change the frame follows the new kind's symbol, also when the old data made
+// none of it (the frame stays as it was until a value makes one), narrower or wider.
+TEST_F(BarcodePanelTest, AfterAKindChangeTheFrameFollowsTheFirstSymbolBothWays)
+{
+    const struct {
+        TBarcodeType From;
+        const char* Before;
+        TBarcodeType To;
+        const char* After;
+    } rows[] = {
+        {TBarcodeType::Code39, "12345", TBarcodeType::Jan8, "12345670"},
+        {TBarcodeType::Jan8, "12345670", TBarcodeType::Code39, "AB-12"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.After);
+        TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(row.From), TCoordRect(500, 500, 1500, 1500));
+        Show(b);
+        Panel->CodeEdit->setText(QString::fromLatin1(row.Before));
+        emit Panel->CodeEdit->textEdited(Panel->CodeEdit->text());
+        ASSERT_TRUE(b->HoldsWholeSymbol());
+        Panel->BarTypeCombo->setCurrentIndex(static_cast<int>(row.To));
+        emit Panel->BarTypeCombo->activated(static_cast<int>(row.To));
+        Panel->CodeEdit->setText(QString::fromLatin1(row.After));
+        emit Panel->CodeEdit->textEdited(Panel->CodeEdit->text());
+        const TPoint symbol = BarcodeSymbolSize(b->Barcode().BarcodeRecord, b->SizingText(b->Barcode()));
+        ASSERT_GT(symbol.X, 0);
+        EXPECT_EQ(b->Frame().Right() - b->Frame().Left(), symbol.X);
+        EXPECT_EQ(b->Frame().Bottom() - b->Frame().Top(), symbol.Y);
+        Editor->GetCard()->Performer().Clear();
+    }
+}
+
 TEST_F(BarcodePanelTest, TheScaleShownIsTheScaleOfTheBars)
 {
     TDrawNumberingBarcode* b = AddBarcode(static_cast<int>(TBarcodeType::CustomerBarcode));

@@ -225,6 +225,36 @@ TEST_F(MergePrintTest, AFreeLayoutPaperPrintsEachRecordOnTheDiscThatHoldsItsFiel
     EXPECT_EQ(printed, expected);
 }
 
+// The same design on both discs: each sheet still takes one record, now printed on both
+// discs, and the print command says so before the job.
+TEST_F(MergePrintTest, OneDesignOnBothDiscsPrintsEachRecordTwiceAndSaysSoBeforeTheJob)
+{
+    TempConfigHome settingsHome;
+    const TCoordRect number(3000, 5000, 8000, 6000);
+    const auto panel = PrintTabOf(DiscPaper(), {0, 1, 0, 0, 0, 1}, number);
+    sheet->FrontCards().GetItem(1)->AddObject(MergeText("番号", number));
+    panel->Manager().BindSheet(sheet.get());
+    EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("31"));
+
+    const QString pdf = csvFolder.filePath(QStringLiteral("両面"));
+    TSaveDialogScript script({pdf});
+    EXPECT_TRUE(panel->Manager().Print()) << ShownTexts();
+    EXPECT_EQ(ShownTexts().rfind("同じデザインのラベルがあります：1面目、2面目\r"
+                                 "ラベル別デザインでは、用紙 1 枚のどのラベルにも同じ差込データ 1 件が入ります。\r"
+                                 "差込データは 1 件ずつ 31 枚に印刷され、1面目、2面目には同じ差込データがそれぞれ"
+                                 "印刷されます（31 枚で 62 面）。\r\r"
+                                 "このまま印刷しますか？|", 0), 0u) << ShownTexts();
+    ASSERT_EQ(script.Shown.size(), 1u);
+    const QString file = pdf + QStringLiteral(".pdf");
+    ASSERT_EQ(PdfPageCount(file), 31);
+    const QStringList pages = PdfText(file).split(QLatin1Char('\f'));
+    for (int page = 0; page < 31; ++page) {
+        const QStringList numbers = RecordNumbers(pages.value(page));
+        ASSERT_EQ(numbers.size(), 2) << "page " << page + 1;
+        EXPECT_EQ(numbers[0], numbers[1]);
+    }
+}
+
 // Records whose 部数 cannot be read take no label: the print command says how many, once,
 // before the job, and Cancel there begins none.
 TEST_F(MergePrintTest, RecordsWhoseCopiesCannotBeReadAreCountedBeforeTheJob)

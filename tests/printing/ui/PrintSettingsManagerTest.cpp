@@ -4,14 +4,18 @@
 
 #include "../PrintJobTestSupport.h"
 #include "SaveDialogScript.h"
+#include "document/SheetPaperChange.h"
 #include "document/SheetTestSupport.h"
+#include "document/numbering/DrawNumbering.h"
 #include "foundation/EnvironPreviewer.h"
 #include "foundation/LBLEnviron.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/TempConfigHome.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
+#include "support/PrintQueueSupport.h"
 #include "support/SystemNames.h"
 
 #include <QApplication>
@@ -22,9 +26,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -301,6 +307,137 @@ TEST_F(PrintSettingsManagerTest, TheTabBindsTheDesignItFollowsWhenItShows)
     panel.SetSheet(nullptr);
     EXPECT_EQ(Manager().Sheet(), nullptr);
     panel.hide();
+}
+
+// A repeated design printing "No.0001" on its first label, "No.0002" on the next and so on.
+std::unique_ptr<TSheetObject> NumberedGridSheet(int32_t columns, int32_t rows)
+{
+    auto sheet = GridSheet(columns, rows);
+    TCardObject* face = sheet->FrontCards().GetItem(0);
+    auto numbering = std::make_unique<TDrawNumbering>();
+    numbering->Frame() = TCoordRect(0, 0, 3000, 1000);
+    numbering->Numbering().Format = "\"No.\"0000";
+    numbering->Numbering().InitialValue = 1;
+    numbering->Numbering().Step = 1;
+    numbering->SetCard(face);
+    face->Objects.Add(numbering.release());
+    return sheet;
+}
+
+// A4 with 3 x 8 labels of 70 x 37 mm.
+std::unique_ptr<TFixedPaperType> Grid24()
+{
+    auto paper = MakeGridPaper(3, 8);
+    paper->Margin = TCoordPoint(0, 0);
+    paper->LabelSize = TCoordPoint(7000, 3700);
+    return paper;
+}
+
+// A sheet's worth of labels stays a sheet's worth when the paper changes, whether the tab
+// shows while it changes or is shown after, and whether the settings were printed before; a
+// count of another size stays as it is.
+TEST_F(PrintSettingsManagerTest, ASheetsWorthOfARepeatedDesignFollowsAPaperChange)
+{
+    PrintAtDpi(30);
+    for (const bool shown : {true, false})
+        for (const bool printedBefore : {true, false}) {
+            SCOPED_TRACE(std::string(shown ? "shown" : "hidden") + (printedBefore ? ", printed before" : ""));
+            auto sheet = NumberedGridSheet(2, 6);
+            sheet->FileName = ModelPath(files.filePath("numbered.lbx"));
+            panel.SetSheet(sheet.get());
+            panel.show();
+            EXPECT_EQ(Totals(), "12 labels, 1 sheets");
+            if (printedBefore) {
+                messages->Answers = {TMsgResult::Yes};
+                panel.PrintBtn->click();
+                ASSERT_TRUE(Settings().Used);
+            }
+            if (!shown)
+                panel.hide();
+            ApplyPaperChange(*sheet, Grid24(), sheet->Layout);
+            panel.SetSheet(sheet.get()); // as the main window's refresh does
+            panel.show();
+            EXPECT_EQ(Settings().Count, 24);
+            EXPECT_EQ(Totals(), "24 labels, 1 sheets");
+            messages->Answers = {TMsgResult::Yes};
+            panel.PrintBtn->click();
+            const QString printed = PdfText(LastJobFile());
+            ASSERT_FALSE(printed.isNull());
+            EXPECT_EQ(printed.count(QStringLiteral("No.")), 24) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("No.0024")));
+            panel.SetSheet(nullptr);
+            panel.hide();
+        }
+
+    auto sheet = GridSheet(2, 6);
+    panel.SetSheet(sheet.get());
+    panel.show();
+    Settings().Used = true;
+    Settings().Count = 5;
+    ApplyPaperChange(*sheet, Grid24(), sheet->Layout);
+    panel.SetSheet(sheet.get());
+    EXPECT_EQ(Totals(), "5 labels, 1 sheets") << "five labels are no sheet's worth";
+    panel.SetSheet(nullptr);
+    panel.hide();
+}
+
+// A check before the job that takes a while: 200 steps of 5 ms while it is switched on.
+struct TSlowCheck {
+    bool On = false;
+    int Steps = 0;
+};
+
+TSlowCheck& SlowCheck()
+{
+    static TSlowCheck check;
+    static const bool added = [] {
+        AddPrintNoticeSource([](TSheetObject&, const TStepProgress& progress) -> std::vector<AnsiString> {
+            for (int i = 0; SlowCheck().On && i < 200; ++i) {
+                QThread::msleep(5);
+                ++SlowCheck().Steps;
+                if (progress && !progress(i + 1, 200))
+                    return {};
+            }
+            return {};
+        });
+        return true;
+    }();
+    (void)added;
+    return check;
+}
+
+// The check shows how far it has come and stops at its キャンセル: no question, no job.
+TEST_F(PrintSettingsManagerTest, ALongCheckBeforeTheJobShowsItsProgressAndStopsAtCancel)
+{
+    TSlowCheck& check = SlowCheck();
+    check = {true, 0};
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    QString title;
+    int shownValue = -1;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && progress->isVisible()) {
+                title = progress->windowTitle();
+                shownValue = progress->value();
+                if (shownValue > 0)
+                    for (QPushButton* button : progress->findChildren<QPushButton*>())
+                        if (button->text() == QStringLiteral("ｷｬﾝｾﾙ"))
+                            button->click();
+            }
+    });
+    watcher.start();
+    panel.PrintBtn->click();
+    watcher.stop();
+    check.On = false;
+    EXPECT_EQ(title, QStringLiteral("印刷前の確認"));
+    EXPECT_GT(shownValue, 0) << "the gauge moved";
+    EXPECT_LT(check.Steps, 200) << "the check stopped at once";
+    EXPECT_TRUE(messages->Shown.empty()) << ShownTexts();
+    EXPECT_TRUE(backend->Jobs.empty());
+    EXPECT_FALSE(Settings().Used);
 }
 
 // The geometry of the preview the preview button opens; the step acts on the preview before
