@@ -10,6 +10,7 @@
 #include "paper/EnvPaperExt.h"
 #include "paper/PaperType.h"
 #include "paper/ui/PaperUiText.h"
+#include "platform/ForeignText.h"
 #include "platform/MessageService.h"
 #include "platform/ui/KeyStateTracker.h"
 
@@ -446,7 +447,7 @@ bool TPaperSelectDlg::TypeMaintenanceLetter(const QKeyEvent& event)
         return false;
     m_typedLetters += QChar(key);
     // The letters are never cleared: only the first ones typed since the dialog opened match.
-    if (QStringToSjis(m_typedLetters) == MaintenanceCode())
+    if (TryQStringToSjis(m_typedLetters) == MaintenanceCode())
         m_maintenance->show();
     return true;
 }
