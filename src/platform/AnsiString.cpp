@@ -1,7 +1,6 @@
 #include "platform/AnsiString.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ForeignText.h"
 
 #include <cctype>
 #include <cerrno>

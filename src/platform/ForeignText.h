@@ -11,14 +11,6 @@
 
 #include <QStringList>
 #include <cstdint>
-#include <optional>
-
-// The strict conversions of AnsiString.h answering nullopt where those raise, for work that
-// asks character by character or expects many texts without a form: no exception per
-// character.
-std::optional<AnsiString> TryUtf8ToSjis(std::string_view utf8);
-std::optional<std::string> TrySjisToUtf8(std::string_view sjis);
-std::optional<AnsiString> TryQStringToSjis(const QString& text);
 
 struct TSjisConversion {
     AnsiString Text;

@@ -1,7 +1,6 @@
 #include "platform/ModelPath.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ForeignText.h"
 
 #include <QFile>
 #include <optional>

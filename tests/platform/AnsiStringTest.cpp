@@ -1,7 +1,6 @@
 #include "platform/AnsiString.h"
 #include "platform/CurrencyText.h"
 #include "platform/Exceptions.h"
-#include "platform/ForeignText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include "paper/EnvPaperExt.h"
 #include "paper/PaperType.h"
 #include "paper/ui/PaperUiText.h"
-#include "platform/ForeignText.h"
 #include "platform/MessageService.h"
 #include "platform/ui/KeyStateTracker.h"
 
