@@ -63,7 +63,9 @@ std::unique_ptr<TFlavorObject> TTextFlavor::Read(const QMimeData& data) const
     if (!IsOffered(data))
         throw EDrawObjectException("TTextFlavor.LoadFromDataObject");
     auto lines = std::make_unique<TStringsFlavorObject>();
-    lines->Lines = SplitForeignText(data.text());
+    TTypedTextNote note;
+    lines->Lines = SplitForeignText(data.text(), note);
+    note.Announce();
     return lines;
 }
 

@@ -73,20 +73,22 @@ std::vector<std::unique_ptr<TDrawObject>> ReadClipObjects(const QByteArray& byte
     return objects;
 }
 
-TStrings SplitForeignText(const QString& text)
+TStrings SplitForeignText(const QString& text, TTypedTextNote& note)
 {
+    // CR and LF are never trail bytes: the model text splits where the typed text does.
+    const AnsiString sjis = note.Take(QStringLiteral("貼り付けた文字"), text);
     TStrings lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+    size_t start = 0;
+    for (size_t i = 0; i < sjis.size(); ++i) {
+        const char c = sjis[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lines.push_back(TypedTextToSjis(text.mid(start, i - start)));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        lines.push_back(sjis.substr(start, i - start));
+        if (c == '\r' && i + 1 < sjis.size() && sjis[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    lines.push_back(TypedTextToSjis(text.mid(start)));
+    lines.push_back(sjis.substr(start));
     return lines;
 }
 

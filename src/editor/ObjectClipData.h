@@ -4,6 +4,7 @@
 // give. The data of other programs are outside input: every reader here checks what it reads.
 
 #include "platform/AnsiString.h"
+#include "platform/TypedTextNote.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,8 +45,8 @@ QByteArray WriteClipObjects(const TDrawObjList& objects);
 std::vector<std::unique_ptr<TDrawObject>> ReadClipObjects(const QByteArray& bytes);
 
 // Text from other programs as lines: a line ends at CR LF, CR or LF; text ending with a line
-// break gives an empty last line. Input-method look-alikes take their CP932 forms; other
-// characters without one raise EConvertError.
-TStrings SplitForeignText(const QString& text);
+// break gives an empty last line. Characters without a CP932 form take their near form or "?"
+// (TypedTextToModel), noted for the user.
+TStrings SplitForeignText(const QString& text, TTypedTextNote& note);
 // Lines for other programs: UTF-8, joined by LF, no terminating zero.
 QByteArray TextForOthers(const TStrings& lines);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -20,12 +21,13 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    std::string Convert(std::string_view in, const char* what)
+    // False where the text has no reversible conversion (or no converter is there); out is
+    // then undefined.
+    bool TryConvert(std::string_view in, std::string& out)
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw EConvertError(std::string("iconv CP932 converter is not available"));
+            return false;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
         out.resize(in.size() * 2 + 16);
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
@@ -40,14 +42,14 @@ public:
                     out.resize(out.size() * 2);
                     continue;
                 }
-                throw EConvertError(std::string(what));
+                return false;
             }
             // Reversible conversions only: a non-reversible substitution counts as failure.
             if (r > 0)
-                throw EConvertError(std::string(what));
+                return false;
         }
         out.resize(done);
-        return out;
+        return true;
     }
 
 private:
@@ -76,21 +78,48 @@ bool IsAscii(std::string_view text)
 
 } // namespace
 
-AnsiString Utf8ToSjis(std::string_view utf8)
+std::optional<AnsiString> TryUtf8ToSjis(std::string_view utf8)
 {
-    const char* const refusal = "text has no Shift-JIS form";
-    AnsiString sjis = ToSjis().Convert(utf8, refusal);
+    AnsiString sjis;
+    if (!ToSjis().TryConvert(utf8, sjis))
+        return std::nullopt;
     // Some characters take the form of another (U+00A5 the backslash's 0x5C, U+2014 the 0x815C
     // that reads as U+2015) and some vanish; a path so changed would name another file. ASCII
     // always comes back as it was.
-    if (!IsAscii(utf8) && FromSjis().Convert(sjis, refusal) != utf8)
-        throw EConvertError(std::string(refusal));
+    if (IsAscii(utf8))
+        return sjis;
+    std::string back;
+    if (!FromSjis().TryConvert(sjis, back) || back != utf8)
+        return std::nullopt;
     return sjis;
+}
+
+std::optional<std::string> TrySjisToUtf8(std::string_view sjis)
+{
+    std::string utf8;
+    if (!FromSjis().TryConvert(sjis, utf8))
+        return std::nullopt;
+    return utf8;
+}
+
+std::optional<AnsiString> TryQStringToSjis(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return TryUtf8ToSjis(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+AnsiString Utf8ToSjis(std::string_view utf8)
+{
+    if (std::optional<AnsiString> sjis = TryUtf8ToSjis(utf8))
+        return std::move(*sjis);
+    throw EConvertError(std::string("text has no Shift-JIS form"));
 }
 
 std::string SjisToUtf8(std::string_view sjis)
 {
-    return FromSjis().Convert(sjis, "text is not valid Shift-JIS");
+    if (std::optional<std::string> utf8 = TrySjisToUtf8(sjis))
+        return std::move(*utf8);
+    throw EConvertError(std::string("text is not valid Shift-JIS"));
 }
 
 AnsiString Sjis(std::string_view utf8)
@@ -106,8 +135,9 @@ QString SjisToQString(std::string_view sjis)
 
 AnsiString QStringToSjis(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToSjis(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    if (std::optional<AnsiString> sjis = TryQStringToSjis(text))
+        return std::move(*sjis);
+    throw EConvertError(std::string("text has no Shift-JIS form"));
 }
 
 QString ToCp932Forms(const QString& typed)
@@ -133,25 +163,24 @@ QString ToCp932Forms(const QString& typed)
     return text;
 }
 
-AnsiString TypedTextToSjis(const QString& typed)
+namespace {
+
+QString Utf8ToQString(std::string_view utf8)
 {
-    return QStringToSjis(ToCp932Forms(typed));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+} // namespace
 
 QString SjisToDisplayText(std::string_view sjis)
 {
-    try {
-        return SjisToQString(sjis);
-    } catch (const EConvertError&) {
-    }
+    if (const std::optional<std::string> utf8 = TrySjisToUtf8(sjis))
+        return Utf8ToQString(*utf8);
     QString shown;
     for (size_t i = 0; i < sjis.size();) {
         const size_t n = IsSjisLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
-        try {
-            shown += SjisToQString(sjis.substr(i, n));
-        } catch (const EConvertError&) {
-            shown += QChar(0xFFFD);
-        }
+        const std::optional<std::string> character = TrySjisToUtf8(sjis.substr(i, n));
+        shown += character ? Utf8ToQString(*character) : QString(QChar(0xFFFD));
         i += n;
     }
     return shown;
@@ -159,12 +188,7 @@ QString SjisToDisplayText(std::string_view sjis)
 
 bool IsSjisRepresentable(const QString& text)
 {
-    try {
-        QStringToSjis(text);
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return TryQStringToSjis(text).has_value();
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)

@@ -5,6 +5,7 @@
 // instead of being replaced.
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,17 @@ std::string SjisToUtf8(std::string_view sjis);
 QString SjisToQString(std::string_view sjis);
 AnsiString QStringToSjis(const QString& text);
 
-// Text a person typed or pasted: input methods and other programs give some characters in
-// forms CP932 reads as others (wave dash U+301C for the full-width tilde, minus sign U+2212,
-// em dash U+2014, cent, pound and not signs...). These are turned into the CP932 forms they
-// stand for before the strict conversion; anything else without a form still raises.
+// The same strict conversions answering nullopt where those raise, for work that asks
+// character by character or expects many texts without a form: no exception per character.
+std::optional<AnsiString> TryUtf8ToSjis(std::string_view utf8);
+std::optional<std::string> TrySjisToUtf8(std::string_view sjis);
+std::optional<AnsiString> TryQStringToSjis(const QString& text);
+
+// Input methods and other programs give some characters in forms CP932 reads as others (wave
+// dash U+301C for the full-width tilde, minus sign U+2212, em dash U+2014, cent, pound and not
+// signs...): these turned into the CP932 forms they stand for. Typed text takes them and more
+// (TypedTextToModel in ForeignText.h).
 QString ToCp932Forms(const QString& typed);
-AnsiString TypedTextToSjis(const QString& typed);
 
 // Text to show: bytes that are not Shift-JIS (a damaged or foreign file) become U+FFFD,
 // character by character, instead of raising. Never converted back.

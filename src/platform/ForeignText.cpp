@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -19,14 +20,12 @@ bool IsAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
-// The CP932 bytes of one character that has a form of its own, else empty.
-AnsiString ExactForm(const QString& character)
+// The CP932 bytes of one character that has a form of its own, else empty: the strict
+// converter asked without raising.
+AnsiString ExactForm(QStringView character)
 {
-    try {
-        return QStringToSjis(character);
-    } catch (const EConvertError&) {
-        return {};
-    }
+    const QByteArray utf8 = character.toUtf8();
+    return TryUtf8ToSjis(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))).value_or(AnsiString());
 }
 
 // A near form as Windows' best fit gives it: the letter of an accented or compatibility
@@ -47,23 +46,55 @@ char NearForm(char32_t c)
     return 0;
 }
 
-TSjisConversion CharacterByCharacter(const QString& text)
+// What one character becomes: its own form, or else its near form or the substitute.
+struct TCharacterForm {
+    AnsiString Bytes;
+    bool Changed = false;
+};
+
+TCharacterForm FormOf(QStringView character)
+{
+    if (AnsiString exact = ExactForm(character); !exact.empty())
+        return {std::move(exact), false};
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+    const char near = NearForm(code);
+    return {AnsiString(1, near ? near : kSubstitute), true};
+}
+
+// A table of names asks for the same few thousand characters again and again: each is
+// converted once per thread.
+const TCharacterForm& KnownFormOf(QStringView character)
+{
+    thread_local std::unordered_map<char32_t, TCharacterForm> known;
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+    if (const auto found = known.find(code); found != known.end())
+        return found->second;
+    if (known.size() >= 0x10000)
+        known.clear();
+    return known.emplace(code, FormOf(character)).first->second;
+}
+
+// Each character that took a near form or the substitute is handed to changed, when given.
+TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
 {
     TSjisConversion result;
     const QString forms = ToCp932Forms(text);
+    result.Text.reserve(static_cast<size_t>(forms.size()) * 2);
     for (qsizetype i = 0; i < forms.size();) {
         const qsizetype length = forms[i].isHighSurrogate() && i + 1 < forms.size() && forms[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString character = forms.mid(i, length);
+        const QStringView character = QStringView(forms).mid(i, length);
         i += length;
-        const AnsiString exact = ExactForm(character);
-        if (!exact.empty()) {
-            result.Text += exact;
+        if (length == 1 && character[0].unicode() < 0x80) {
+            result.Text += static_cast<char>(character[0].unicode());
             continue;
         }
+        const TCharacterForm& form = KnownFormOf(character);
+        result.Text += form.Bytes;
+        if (!form.Changed)
+            continue;
         result.Changed = true;
-        const char32_t code = length == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
-        const char near = NearForm(code);
-        result.Text += near ? near : kSubstitute;
+        if (changed)
+            changed->push_back(character.toString());
     }
     return result;
 }
@@ -133,23 +164,30 @@ std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& change
 
 TSjisConversion ForeignTextToSjis(const QString& text)
 {
-    try {
-        return {QStringToSjis(text), false};
-    } catch (const EConvertError&) {
-        return CharacterByCharacter(text);
-    }
+    if (std::optional<AnsiString> exact = TryQStringToSjis(text))
+        return {std::move(*exact), false};
+    return CharacterByCharacter(text, nullptr);
 }
 
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return {AnsiString(utf8), false};
-    try {
-        return {Utf8ToSjis(utf8), false};
-    } catch (const EConvertError&) {
-        // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
-        return CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    if (std::optional<AnsiString> exact = TryUtf8ToSjis(utf8))
+        return {std::move(*exact), false};
+    // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
+    return CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr);
+}
+
+TTypedSjis TypedTextToModel(const QString& typed)
+{
+    TTypedSjis result;
+    if (std::optional<AnsiString> exact = TryQStringToSjis(ToCp932Forms(typed))) {
+        result.Text = std::move(*exact);
+        return result;
     }
+    result.Text = CharacterByCharacter(typed, &result.Changed).Text;
+    return result;
 }
 
 TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage)

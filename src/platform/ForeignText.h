@@ -9,6 +9,7 @@
 
 #include "platform/AnsiString.h"
 
+#include <QStringList>
 #include <cstdint>
 
 struct TSjisConversion {
@@ -18,6 +19,15 @@ struct TSjisConversion {
 
 TSjisConversion ForeignTextToSjis(const QString& text);
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
+
+// What a person typed or pasted, by the same rule: never cut, never raising. Changed holds
+// each character that took a near form or "?", as typed, so that the user can be told which
+// (TTypedTextNote).
+struct TTypedSjis {
+    AnsiString Text;
+    QStringList Changed;
+};
+TTypedSjis TypedTextToModel(const QString& typed);
 // Bytes in an iconv code page ("CP1252", "CP866", "EUC-JP-MS"...); bytes that are no
 // character of it become "?" too.
 TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage);

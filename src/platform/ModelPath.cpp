@@ -98,11 +98,7 @@ std::optional<AnsiString> ExactSjisForm(std::string_view utf8Character, char32_t
 {
     if (codePoint >= kUserAreaFirst && codePoint <= kUserAreaLast)
         return std::nullopt;
-    try {
-        return Utf8ToSjis(utf8Character);
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
+    return TryUtf8ToSjis(utf8Character);
 }
 
 bool HasUserAreaCharacter(std::string_view sjis)
@@ -153,12 +149,8 @@ std::string ModelPathToUtf8(std::string_view path, TBadSjis bad)
 
 AnsiString NativePathToModel(std::string_view native)
 {
-    try {
-        AnsiString sjis = Utf8ToSjis(native);
-        if (!HasUserAreaCharacter(sjis))
-            return sjis;
-    } catch (const EConvertError&) {
-    }
+    if (std::optional<AnsiString> sjis = TryUtf8ToSjis(native); sjis && !HasUserAreaCharacter(*sjis))
+        return std::move(*sjis);
     AnsiString out;
     out.reserve(native.size() * 2);
     for (size_t i = 0; i < native.size();) {

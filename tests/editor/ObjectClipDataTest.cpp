@@ -163,9 +163,13 @@ TEST(ForeignText, SplitsAtEveryKindOfLineBreak)
         {u"", {""}},
         {u"ラベル", {Sjis("ラベル")}},
         {u"1\u301C2", {Sjis("1～2")}},
+        {u"ABC \uAE40 DEF \u00E9 GHI", {"ABC ? DEF e GHI"}},
+        {u"\uAE40\r\nﾃｽﾄ\U0001F389", {"?", Sjis("ﾃｽﾄ?")}},
     };
-    for (const SplitCase& c : cases)
-        EXPECT_EQ(SplitForeignText(QString::fromUtf16(c.text)), c.lines) << QString::fromUtf16(c.text).toStdString();
+    for (const SplitCase& c : cases) {
+        TTypedTextNote note;
+        EXPECT_EQ(SplitForeignText(QString::fromUtf16(c.text), note), c.lines) << QString::fromUtf16(c.text).toStdString();
+    }
 }
 
 TEST(ForeignText, GoesOutAsUtf8WithoutAZero)

@@ -190,11 +190,13 @@ TEST_F(TransferTest, TextOfAnotherProgramBecomesATextObject)
     EXPECT_EQ(text->Text().Lines, (TStrings{"A", Sjis("ラベル"), ""}));
 }
 
-TEST_F(TransferTest, TextWithoutACodePageFormIsRefusedWithAMessage)
+TEST_F(TransferTest, TextWithoutACodePageFormKeepsTheRestAndIsToldOnce)
 {
-    QGuiApplication::clipboard()->setText(QString::fromUtf8("A😀"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("A😀ﾃｽﾄ\n김é"));
     TDroppedObjects pasted = Manager().Paste();
-    EXPECT_FALSE(pasted.Shape);
+    auto* text = dynamic_cast<TDrawCharacter*>(pasted.Shape.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, (TStrings{Sjis("A?ﾃｽﾄ"), "?e"}));
     EXPECT_EQ(Messages->Shown.size(), 1u);
 }
 

@@ -78,10 +78,37 @@ TEST(AnsiString, TypedTextTakesTheCp932FormsOfLookAlikes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
-        EXPECT_EQ(SjisToUtf8(TypedTextToSjis(QString::fromUtf8(row.typed))), row.stored);
+        EXPECT_EQ(SjisToUtf8(QStringToSjis(ToCp932Forms(QString::fromUtf8(row.typed)))), row.stored);
     }
-    EXPECT_THROW(TypedTextToSjis(QStringLiteral("a😀b")), EConvertError) << "no look-alike, still refused";
-    EXPECT_THROW(TypedTextToSjis(QString::fromUtf8("C:¥data")), EConvertError) << "a yen sign is not guessed";
+}
+
+// The strict conversions and the ones that answer nullopt give the same text for every input
+// the strict ones take, and nullopt exactly where those raise.
+TEST(AnsiString, TryConversionsAnswerAsTheStrictOnesWithoutRaising)
+{
+    std::vector<std::string> texts;
+    for (const auto& c : kConversions)
+        texts.push_back(c.utf8);
+    for (const char* refused : {"a😀b", "é", "한국어", "ȧ", "C:¥data", "a‾b", "ラベル—見本", "1〜2", "x\xF3\xA0\x80\x81y", "\xFF"})
+        texts.push_back(refused);
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        std::optional<AnsiString> strict;
+        try {
+            strict = Utf8ToSjis(utf8);
+        } catch (const EConvertError&) {
+        }
+        EXPECT_EQ(TryUtf8ToSjis(utf8), strict);
+        if (utf8 != "\xFF") // QString reads the stray byte as U+FFFD
+            EXPECT_EQ(TryQStringToSjis(text), strict);
+        if (strict)
+            EXPECT_EQ(TrySjisToUtf8(*strict), SjisToUtf8(*strict));
+    }
+    for (const char* hex : {"82", "81 20", "FF", "85 40 82"}) {
+        const Bytes b = HexBytes(hex);
+        EXPECT_EQ(TrySjisToUtf8(std::string(b.begin(), b.end())), std::nullopt) << hex;
+    }
 }
 
 TEST(AnsiString, RefusesInvalidShiftJisBytes)

@@ -100,3 +100,30 @@ TEST(ForeignText, ChangesKeepTheFirstPlaceAndCountAll)
 }
 
 } // namespace
+
+// What a person types: never cut at a character without a form, each such character named.
+struct TypedCase {
+    const char16_t* typed;
+    const char* stored;
+    QStringList changed;
+    const char* why;
+};
+
+TEST(ForeignText, TypedTextKeepsEveryCharacterAndNamesTheChangedOnes)
+{
+    const TypedCase cases[] = {
+        {u"案内\u301C2024 売上\u22122", "案内～2024 売上－2", {}, "equal forms change nothing"},
+        {u"jos\u00E9", "jose", {QStringLiteral("é")}, "a near form"},
+        {u"\uAE40\uCCA0\uC218", "???", {QStringLiteral("김"), QStringLiteral("철"), QStringLiteral("수")}, "no form"},
+        {u"\uAE40 ﾃｽﾄ", "? ﾃｽﾄ", {QStringLiteral("김")}, "half-width kana after a lost character"},
+        {u"祝\U0001F389会", "祝?会", {QStringLiteral("\U0001F389")}, "a surrogate pair is one character"},
+        {u"ABC \uAE40 DEF \u00E9 GHI", "ABC ? DEF e GHI", {QStringLiteral("김"), QStringLiteral("é")}, "the rest kept"},
+        {u"C:\u00A5data", "C:\\data", {QStringLiteral("¥")}, "the yen sign takes the backslash's byte"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TTypedSjis typed = TypedTextToModel(QString::fromUtf16(c.typed));
+        EXPECT_EQ(SjisToUtf8(typed.Text), c.stored);
+        EXPECT_EQ(typed.Changed, c.changed);
+    }
+}

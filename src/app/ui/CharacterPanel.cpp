@@ -7,6 +7,7 @@
 #include "editor/ui/CharacterControls.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -71,14 +72,9 @@ void TCharacterPanel::ApplyTypedText()
     TCardEdCharExt* ext = m_editor.FindExtension<TCardEdCharExt>();
     if (!ext)
         return;
-    TStrings lines;
     const QString typed = m_richEdit->toPlainText();
-    if (!typed.isEmpty())
-        for (const QString& line : typed.split(QLatin1Char('\n'))) {
-            if (!IsSjisRepresentable(ToCp932Forms(line)))
-                return; // the box keeps what cannot be stored until it is mended
-            lines.push_back(TypedTextToSjis(line));
-        }
+    const TStrings lines =
+        typed.isEmpty() ? TStrings() : TakeTypedBoxLines(*m_richEdit, typed.split(QLatin1Char('\n')), QStringLiteral("文字"));
     try {
         ext->SetText(lines);
     } catch (const Exception& e) {

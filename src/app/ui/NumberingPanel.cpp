@@ -11,6 +11,7 @@
 #include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,8 +168,9 @@ QWidget* TNumberingPanel::MakeNumberPage()
     NB_LengthSpin->OnChange = [this](TMySpinEdit*) { FormatControlChanged(); };
     for (QCheckBox* check : {NB_ZeroFullCheck, NB_CommaCheck})
         connect(check, &QCheckBox::toggled, this, [this] { FormatControlChanged(); });
-    for (QLineEdit* edit : {NB_PrecTextEdit, NB_TrailTextEdit})
+    for (QLineEdit* edit : {NB_PrecTextEdit, NB_TrailTextEdit}) {
         connect(edit, &QLineEdit::textChanged, this, [this] { FormatControlChanged(); });
+    }
     for (TMySpinEdit* spin : {NB_InitValueSpin, NB_StepValueSpin})
         spin->OnChange = [this](TMySpinEdit*) { Apply(); };
 
@@ -243,8 +245,8 @@ TDecodedNumberingFormat TNumberingPanel::Choice() const
     number.Digits = NB_LengthSpin->CheckValue(NB_LengthSpin->Value());
     number.ZeroFill = NB_ZeroFullCheck->isChecked();
     number.Comma = NB_CommaCheck->isChecked();
-    number.Prefix = QStringToSjis(NB_PrecTextEdit->text());
-    number.Suffix = QStringToSjis(NB_TrailTextEdit->text());
+    number.Prefix = TakeTypedBoxText(*NB_PrecTextEdit, NB_PrecTextEdit->text());
+    number.Suffix = TakeTypedBoxText(*NB_TrailTextEdit, NB_TrailTextEdit->text());
     return choice;
 }
 

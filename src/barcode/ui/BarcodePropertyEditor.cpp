@@ -11,6 +11,7 @@
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/HintDlg.h"
 #include "platform/Rounding.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -366,7 +367,7 @@ bool TBarcodePropertyEditor::Apply(QObject* control, TBarcodeProperty& barcode, 
         return true;
     }
     if (p.CodeEdit && control == p.CodeEdit) {
-        barcode.Text = TypedTextToSjis(p.CodeEdit->text());
+        barcode.Text = TakeTypedBoxText(*p.CodeEdit, p.CodeEdit->text());
     } else if (p.NumberingCheck && control == p.NumberingCheck) {
         barcode.Numbering = p.NumberingCheck->isChecked();
     } else if (p.NumberingBtn && control == p.NumberingBtn && m_numbering) {

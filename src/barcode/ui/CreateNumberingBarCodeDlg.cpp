@@ -8,6 +8,7 @@
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ModalDialog.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ void TCreateNumberingBarCodeDlg::EditorChange(QObject* control)
     } else if (control == WideRatioFracSpin) {
         record.SetMagnification(WideRatioFracSpin->Value());
     } else if (control == CodeEdit) {
-        m_barcode.Text = TypedTextToSjis(CodeEdit->text());
+        m_barcode.Text = TakeTypedBoxText(*CodeEdit, CodeEdit->text(), QStringLiteral("ｺｰﾄﾞ"));
         return;
     } else if (control == NumberingCheck) {
         m_barcode.Numbering = NumberingCheck->isChecked();
@@ -143,7 +144,7 @@ void TCreateNumberingBarCodeDlg::UpdateControls()
         CodeEdit->setText(text);
     // A text cut to a shorter maximum is what the object keeps.
     if (CodeEdit->text() != text)
-        m_barcode.Text = TypedTextToSjis(CodeEdit->text());
+        m_barcode.Text = TakeTypedBoxText(*CodeEdit, CodeEdit->text(), QStringLiteral("ｺｰﾄﾞ"));
     NumberingCheck->setChecked(m_barcode.Numbering);
     NumberingBtn->setEnabled(m_barcode.Numbering);
     m_updating = false;

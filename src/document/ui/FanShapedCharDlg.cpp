@@ -9,7 +9,7 @@
 #include "foundation/ui/FracSpinEdit.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyRichEdit.h"
-#include "platform/MessageService.h"
+#include "platform/TypedTextNote.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 TFanShapedCharDlg::TFanShapedCharDlg(QWidget* parent) : QDialog(parent)
 {
@@ -104,13 +103,6 @@ void TFanShapedCharDlg::AddFontControls(TEnviron& environ)
     m_fontSize->SetEnabled(true);
 }
 
-bool TFanShapedCharDlg::CanStoreText() const
-{
-    const QStringList lines = RichEdit->Text().split(QLatin1Char('\n'));
-    return std::all_of(lines.begin(), lines.end(),
-                       [](const QString& line) { return IsSjisRepresentable(ToCp932Forms(line)); });
-}
-
 // A size typed but not yet checked is checked as on leaving the field; a refused one (the
 // selector has said why) keeps the dialog open.
 bool TFanShapedCharDlg::TakeTypedFontSize()
@@ -124,21 +116,17 @@ bool TFanShapedCharDlg::TakeTypedFontSize()
 
 void TFanShapedCharDlg::OKBtnClick()
 {
-    if (!CanStoreText()) {
-        ShowError(Sjis("文字列に使えない文字が含まれています"));
-        return;
-    }
     if (m_fontSize && !TakeTypedFontSize())
         return;
+    TTypedTextNote note;
+    m_typedLines = note.TakeLines(QStringLiteral("文字列"), RichEdit->Text().split(QLatin1Char('\n')));
+    note.Announce();
     accept();
 }
 
 void TFanShapedCharDlg::StoreTo(TFanShapedCharProperty& arc, TStrListProperty& text) const
 {
-    TStrings lines;
-    for (const QString& line : RichEdit->Text().split(QLatin1Char('\n')))
-        lines.push_back(TypedTextToSjis(line));
-    text.Lines = std::move(lines);
+    text.Lines = m_typedLines;
     arc.BaseAngle = BaseAngleSpin->Value();
     if (!m_fontName)
         return;

@@ -4,6 +4,8 @@
 // on an existing arc text it shows that object's lines and angle, and offers its font name and
 // size as well.
 
+#include "platform/AnsiString.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -28,11 +30,9 @@ public:
     // Editing an existing arc text: its lines, base angle, font name and size; the font
     // chooser keeps its history in environ.
     void ShowCurrent(const TFanShapedCharProperty& arc, const TStrListProperty& text, TEnviron& environ);
-    // The lines (one a text line) and the base angle into the properties, and the font name
-    // and size when the dialog shows them.
+    // The lines OK took (one a text line) and the base angle into the properties, and the
+    // font name and size when the dialog shows them.
     void StoreTo(TFanShapedCharProperty& arc, TStrListProperty& text) const;
-    // Whether every line has a form the design can store.
-    bool CanStoreText() const;
 
     static QString Prompt() { return QStringLiteral("＜ここに扇状に表示したい文字を入力してください＞"); }
 
@@ -49,12 +49,14 @@ private:
     void AddFontControls(TEnviron& environ);
     bool TakeTypedFontSize();
 
-    // Refuses text that cannot be stored, saying so; the dialog stays open.
+    // Takes the lines as the design stores them (a character without a Shift-JIS form takes
+    // its near form or "?", and the user is told once).
     void OKBtnClick();
 
     QGridLayout* m_grid = nullptr;
     std::unique_ptr<TFontNameSelector> m_fontName;
     std::unique_ptr<TFontSizeSelector> m_fontSize;
+    TStrings m_typedLines;
 };
 
 // Runs the dialog; true, with the lines and the base angle stored, on OK. Cancelled, nothing

@@ -42,18 +42,22 @@ TNumberFormatGroup::TNumberFormatGroup(QWidget* parent) : QWidget(parent)
     layout->addRow(QStringLiteral("後文字"), TrailTextEdit);
     layout->addRow(TransferBtn);
     connect(TransferBtn, &QPushButton::clicked, this, [this] {
-        if (OnTransfer)
-            OnTransfer(BuildNumberFormat(Parts()));
+        if (!OnTransfer)
+            return;
+        TTypedTextNote note;
+        const TNumberFormatParts parts = Parts(note);
+        note.Announce();
+        OnTransfer(BuildNumberFormat(parts));
     });
 }
 
-TNumberFormatParts TNumberFormatGroup::Parts() const
+TNumberFormatParts TNumberFormatGroup::Parts(TTypedTextNote& note) const
 {
     TNumberFormatParts parts;
     parts.Digits = LengthSpin->CheckValue(LengthSpin->Value());
     parts.Comma = Comma->ItemIndex() == 0;
     parts.ZeroFill = ZeroUme->ItemIndex() == 0;
-    parts.Prefix = QStringToSjis(PrecTextEdit->text());
-    parts.Suffix = QStringToSjis(TrailTextEdit->text());
+    parts.Prefix = note.Take(QStringLiteral("前文字"), PrecTextEdit->text());
+    parts.Suffix = note.Take(QStringLiteral("後文字"), TrailTextEdit->text());
     return parts;
 }

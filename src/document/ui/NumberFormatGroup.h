@@ -3,6 +3,7 @@
 // before and after the number, and the button that turns them into a format.
 
 #include "document/numbering/NumberingFormatParts.h"
+#include "platform/TypedTextNote.h"
 
 #include <QWidget>
 #include <functional>
@@ -17,7 +18,8 @@ class TNumberFormatGroup : public QWidget {
 public:
     explicit TNumberFormatGroup(QWidget* parent = nullptr);
 
-    TNumberFormatParts Parts() const;
+    // The letters typed take their near forms; the note holds what changed.
+    TNumberFormatParts Parts(TTypedTextNote& note) const;
 
     TMySpinEdit* LengthSpin;
     TMyRadioGroup* Comma;

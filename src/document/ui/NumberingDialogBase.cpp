@@ -3,6 +3,7 @@
 #include "document/numbering/NumberingProperty.h"
 #include "document/ui/NumberingSampleBox.h"
 #include "foundation/ui/MySpinEdit.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ void TNumberingDialogBase::StoreTo(TNumberingProperty& property) const
 
 AnsiString TNumberingDialogBase::Format() const
 {
-    return QStringToSjis(FormatEdit->text());
+    return TakeTypedBoxText(*FormatEdit, FormatEdit->text(), QStringLiteral("書式"));
 }
 
 void TNumberingDialogBase::SetFormat(const AnsiString& format)

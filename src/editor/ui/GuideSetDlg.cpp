@@ -6,6 +6,7 @@
 #include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/CoordEditor.h"
 #include "foundation/ui/ModalDialog.h"
+#include "platform/ForeignText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ const char* const WidestEntry = "-1000.00";
 int32_t EntryValue(const QString& entry)
 {
     TCoordValue value;
-    value.SetTextValue(QStringToSjis(entry));
+    value.SetTextValue(TypedTextToModel(entry).Text);
     return value.Value;
 }
 

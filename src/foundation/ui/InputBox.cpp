@@ -2,6 +2,7 @@
 
 #include "foundation/ui/ModalDialog.h"
 #include "platform/ModelPath.h"
+#include "platform/TypedTextNote.h"
 
 #include <QInputDialog>
 
@@ -24,6 +25,8 @@ bool InputQuery(const AnsiString& title, const AnsiString& prompt, AnsiString& v
     QString typed = SjisToQString(value);
     if (!InputQuery(title, prompt, typed, parent))
         return false;
-    value = TypedTextToSjis(typed);
+    TTypedTextNote note;
+    value = note.Take(SjisToDisplayText(prompt), typed);
+    note.Announce();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/AnsiString.h"
 #include "platform/Font.h"
 #include "platform/FontMetrics.h"
+#include "platform/ForeignText.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -14,7 +15,8 @@ namespace {
 
 TTextChar CharOf(const QString& ch)
 {
-    return {ch, QStringToSjis(ch).size() == 2};
+    // Measured as the design will hold it.
+    return {ch, TypedTextToModel(ch).Text.size() == 2};
 }
 
 } // namespace

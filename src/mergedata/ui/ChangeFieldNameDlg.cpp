@@ -35,16 +35,17 @@ TChangeFieldNameDlg::TChangeFieldNameDlg(const TDataSheet& sheet, int fieldIndex
     NameChanged();
 }
 
-AnsiString TChangeFieldNameDlg::NewName() const
+AnsiString TChangeFieldNameDlg::NewName(TTypedTextNote& note) const
 {
-    return TypedTextToSjis(m_nameEdit->text());
+    return note.Take(QStringLiteral("項目名"), m_nameEdit->text());
 }
 
 void TChangeFieldNameDlg::NameChanged()
 {
     // A field without a name could not be told apart or bound by its name.
     const bool empty = m_nameEdit->text().trimmed().isEmpty();
-    m_okButton->setEnabled(!empty && m_sheet.IndexOfFieldName(NewName()) < 0);
+    TTypedTextNote unshown;
+    m_okButton->setEnabled(!empty && m_sheet.IndexOfFieldName(NewName(unshown)) < 0);
 }
 
 bool RenameDataSheetField(int fieldIndex, TDataSheet& sheet, QWidget* parent)
@@ -52,7 +53,9 @@ bool RenameDataSheetField(int fieldIndex, TDataSheet& sheet, QWidget* parent)
     TChangeFieldNameDlg dialog(sheet, fieldIndex, parent);
     if (ExecuteModal(dialog) != QDialog::Accepted)
         return false;
-    sheet.FieldDefs().GetFieldDef(fieldIndex).Name = dialog.NewName();
+    TTypedTextNote note;
+    sheet.FieldDefs().GetFieldDef(fieldIndex).Name = dialog.NewName(note);
+    note.Announce();
     sheet.Modified = 1;
     return true;
 }

@@ -2,6 +2,7 @@
 // "項目名の変更": a new name for one field of the design's data sheet, used by no other field.
 
 #include "platform/AnsiString.h"
+#include "platform/TypedTextNote.h"
 
 #include <QDialog>
 
@@ -16,7 +17,8 @@ public:
 
     QLineEdit* NameEdit() const { return m_nameEdit; }
     QPushButton* OkButton() const { return m_okButton; }
-    AnsiString NewName() const;
+    // The name as the sheet stores it; what took a near form or "?" goes to the note.
+    AnsiString NewName(TTypedTextNote& note) const;
 
 private:
     void NameChanged();

@@ -8,6 +8,7 @@
 #include "mergedata/ui/FieldDisplaySpec.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -95,9 +96,9 @@ void ShowEntry(QComboBox* combo, const AnsiString& entry)
         combo->setEditText(text);
 }
 
-AnsiString EntryOf(const QComboBox* combo)
+AnsiString EntryOf(QComboBox* combo)
 {
-    return TypedTextToSjis(combo->currentText());
+    return TakeTypedBoxText(*combo, combo->currentText());
 }
 
 QString OptionCaption(const char* utf8)
@@ -151,10 +152,10 @@ TFieldPropDlg::TFieldPropDlg(TDataSheet& sheet, int fieldIndex, TDateTime now, Q
 
     connect(m_nameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_nameEdited = true;
-        m_field.Name = TypedTextToSjis(text);
+        m_field.Name = TakeTypedBoxText(*m_nameEdit, text, QStringLiteral("項目名"));
     });
     connect(m_defaultEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_field.DefaultValue = TypedTextToSjis(text); });
+            [this](const QString& text) { m_field.DefaultValue = TakeTypedBoxText(*m_defaultEdit, text); });
     connect(m_okButton, &QPushButton::clicked, this, &TFieldPropDlg::TryAccept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ShowField();
@@ -266,7 +267,7 @@ QWidget* TFieldPropDlg::CreateDatePage()
     layout->addWidget(m_formatEdit);
     connect(m_formatList, &QListWidget::currentRowChanged, this, &TFieldPropDlg::FormatRowChosen);
     connect(m_formatEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_field.DisplayFormat = TypedTextToSjis(text); });
+            [this](const QString& text) { m_field.DisplayFormat = TakeTypedBoxText(*m_formatEdit, text); });
     return page;
 }
 

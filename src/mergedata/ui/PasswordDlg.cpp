@@ -2,6 +2,7 @@
 
 #include "foundation/ui/BasicForm.h"
 #include "foundation/ui/ModalDialog.h"
+#include "platform/TypedTextNote.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -69,11 +70,10 @@ bool TPasswordDlg::Execute(const AnsiString& name, AnsiString& userName, AnsiStr
     m_okButton->setEnabled(false);
     if (ExecuteModal(*this) != QDialog::Accepted)
         return false;
-    // Both are checked before either is given back.
-    AnsiString typedUser = TypedTextToSjis(m_userNameEdit->text());
-    AnsiString typedPassword = TypedTextToSjis(m_passwordEdit->text());
-    userName = std::move(typedUser);
-    password = std::move(typedPassword);
+    TTypedTextNote note;
+    userName = note.Take(QStringLiteral("ユーザ名"), m_userNameEdit->text());
+    password = note.TakeSecret(QStringLiteral("パスワード"), m_passwordEdit->text());
+    note.Announce();
     return true;
 }
 

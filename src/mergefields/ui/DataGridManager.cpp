@@ -23,6 +23,7 @@
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
+#include "platform/TypedTextNote.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -790,7 +791,11 @@ bool TDataGridManager::StoreCell(int row, int column, const QString& text)
     if (!sheet || row >= sheet->RecordCount() || column >= sheet->FieldDefs().Count())
         return true;
     try {
-        StoreValue(*sheet, row, column, TypedTextToSjis(text));
+        // One cell is one edit: what it could not keep is told as it is stored.
+        TTypedTextNote note;
+        const QString field = SjisToDisplayText(sheet->FieldDefs().GetFieldDef(column).Name);
+        StoreValue(*sheet, row, column, note.Take(field, text));
+        note.Announce();
         return true;
     } catch (const Exception& e) {
         ShowError(e.Message()); // the cell shows the stored value again

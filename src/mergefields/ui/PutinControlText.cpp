@@ -1,15 +1,9 @@
 #include "mergefields/ui/PutinControlText.h"
 
+#include "platform/ui/TypedTextBox.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
-
-bool TakeTypedText(const QString& typed, AnsiString& into)
-{
-    if (!IsSjisRepresentable(ToCp932Forms(typed)))
-        return false;
-    into = TypedTextToSjis(typed);
-    return true;
-}
 
 void ShowComboEntry(QComboBox* combo, const AnsiString& text)
 {
@@ -20,17 +14,10 @@ void ShowComboEntry(QComboBox* combo, const AnsiString& text)
         combo->setEditText(shown);
 }
 
-bool TakeMemoLines(const QPlainTextEdit& memo, TStrings& into)
+TStrings TakeMemoLines(QPlainTextEdit& memo)
 {
     const QString text = memo.toPlainText();
-    TStrings lines;
-    for (const QString& line : text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'))) {
-        lines.emplace_back();
-        if (!TakeTypedText(line, lines.back()))
-            return false;
-    }
-    into = std::move(lines);
-    return true;
+    return TakeTypedBoxLines(memo, text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 QString MemoText(const TStrings& lines)

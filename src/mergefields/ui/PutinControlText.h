@@ -6,14 +6,11 @@
 class QComboBox;
 class QPlainTextEdit;
 
-// Text a person typed, as model text; false (into unchanged) when it holds a character the
-// model cannot store, so the control keeps it until it is mended.
-bool TakeTypedText(const QString& typed, AnsiString& into);
 // An entry equal to text selects it; any other text becomes an editable box's text, and
 // leaves a drop-down list without a selection.
 void ShowComboEntry(QComboBox* combo, const AnsiString& text);
-// A memo's lines as model text; false (into unchanged) when one holds a character the model
-// cannot store. An empty memo has no lines.
-bool TakeMemoLines(const QPlainTextEdit& memo, TStrings& into);
+// A memo's lines as model text (TakeTypedBoxLines: near forms, the user told when the edit
+// ends). An empty memo has no lines.
+TStrings TakeMemoLines(QPlainTextEdit& memo);
 // Lines as a memo shows them.
 QString MemoText(const TStrings& lines);

@@ -2,6 +2,7 @@
 
 #include "foundation/JapaneseText.h"
 #include "mergefields/PutinFormatItems.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -167,16 +168,14 @@ bool TPutinFormatFieldSettingsEditorToBarcode::TakeSlotChange(QObject* sender)
 {
     auto& settings = SettingsAs<TPutinFormatFieldSettingsToBarcode>();
     if (const int slot = SlotOf(sender, m_controls.AICodes); slot >= 0) {
-        AnsiString text;
-        if (!TakeTypedText(m_controls.AICodes[static_cast<size_t>(slot)]->currentText(), text))
-            return false;
+        QComboBox& code = *m_controls.AICodes[static_cast<size_t>(slot)];
+        const AnsiString text = TakeTypedBoxText(code, code.currentText());
         settings.AICodes[static_cast<size_t>(slot)] = FirstWord(text);
         return true;
     }
     if (const int slot = SlotOf(sender, m_controls.AIFields); slot >= 0) {
-        AnsiString text;
-        if (!TakeTypedText(m_controls.AIFields[static_cast<size_t>(slot)]->text(), text))
-            return false;
+        QLineEdit& fields = *m_controls.AIFields[static_cast<size_t>(slot)];
+        const AnsiString text = TakeTypedBoxText(fields, fields.text());
         settings.AIFields[static_cast<size_t>(slot)] = SplitNames(text);
         return true;
     }

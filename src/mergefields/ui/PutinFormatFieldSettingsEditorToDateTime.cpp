@@ -2,6 +2,7 @@
 
 #include "document/numbering/Numbering.h"
 #include "document/numbering/NumberingFormatParts.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -78,8 +79,7 @@ void TPutinFormatFieldSettingsEditorToDateTime::ControlChanged(QObject* sender)
         settings.Format = m_rowFormats[static_cast<size_t>(row)];
         Quietly([this, &settings] { m_controls.FormatEdit->setText(SjisToQString(settings.Format)); });
     } else if (sender == m_controls.FormatEdit) {
-        if (!TakeTypedText(m_controls.FormatEdit->text(), settings.Format))
-            return;
+        settings.Format = TakeTypedBoxText(*m_controls.FormatEdit, m_controls.FormatEdit->text());
     }
     TPutinFormatFieldSettingsEditor::ControlChanged(sender);
 }

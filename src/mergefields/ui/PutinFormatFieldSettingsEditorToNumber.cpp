@@ -2,6 +2,7 @@
 
 #include "mergedata/ValueConversion.h"
 #include "platform/FormatFloat.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,30 +77,28 @@ void TPutinFormatFieldSettingsEditorToNumber::LoadControls()
     ShowComboEntry(m_controls.After, settings.TextAfter);
 }
 
-// The three texts as typed; false when one cannot be stored.
-bool TPutinFormatFieldSettingsEditorToNumber::TakeTexts(QObject* sender)
+// The three texts as typed.
+void TPutinFormatFieldSettingsEditorToNumber::TakeTexts(QObject* sender)
 {
     auto& settings = SettingsAs<TPutinFormatFieldSettingsToNumber>();
     if (sender == m_controls.Zero) {
         const QString zero = m_controls.Zero->currentText();
         if (ShowsZeroUnchanged(zero)) {
             settings.ZeroText.clear();
-            return true;
+            return;
         }
-        return TakeTypedText(zero, settings.ZeroText);
+        settings.ZeroText = TakeTypedBoxText(*m_controls.Zero, zero);
+    } else if (sender == m_controls.Before) {
+        settings.TextBefore = TakeTypedBoxText(*m_controls.Before, m_controls.Before->currentText());
+    } else if (sender == m_controls.After) {
+        settings.TextAfter = TakeTypedBoxText(*m_controls.After, m_controls.After->currentText());
     }
-    if (sender == m_controls.Before)
-        return TakeTypedText(m_controls.Before->currentText(), settings.TextBefore);
-    if (sender == m_controls.After)
-        return TakeTypedText(m_controls.After->currentText(), settings.TextAfter);
-    return true;
 }
 
 void TPutinFormatFieldSettingsEditorToNumber::ControlChanged(QObject* sender)
 {
     auto& settings = SettingsAs<TPutinFormatFieldSettingsToNumber>();
-    if (!TakeTexts(sender))
-        return;
+    TakeTexts(sender);
     settings.Separators = m_controls.Comma->isChecked();
     settings.Decimals = m_controls.Decimals->value();
     if (sender == m_controls.Minus) {

@@ -16,7 +16,7 @@ public:
 
 private:
     void ShowMinusSamples();
-    bool TakeTexts(QObject* sender);
+    void TakeTexts(QObject* sender);
 
     TNumberPageControls m_controls;
 };

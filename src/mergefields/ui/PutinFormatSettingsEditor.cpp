@@ -1,4 +1,5 @@
 #include "mergefields/ui/PutinFormatSettingsEditor.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -103,8 +104,8 @@ void TPutinFormatFieldSettingsEditorToChar::LoadControls()
 void TPutinFormatFieldSettingsEditorToChar::ControlChanged(QObject* sender)
 {
     auto& settings = SettingsAs<TPutinFormatFieldSettingsToChar>();
-    if (sender == m_controls.Remove && !TakeTypedText(m_controls.Remove->currentText(), settings.RemoveChars))
-        return;
+    if (sender == m_controls.Remove)
+        settings.RemoveChars = TakeTypedBoxText(*m_controls.Remove, m_controls.Remove->currentText());
     settings.FullWidth = m_controls.FullWidth->isChecked();
     settings.DropPrefecture = m_controls.DropPrefecture->isChecked();
     settings.KanjiNumerals = m_controls.KanjiNumerals->isChecked();

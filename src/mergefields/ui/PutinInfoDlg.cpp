@@ -5,6 +5,7 @@
 #include "mergefields/ui/DBEditDlg.h"
 #include "mergefields/ui/PutinDBDlg.h"
 #include "mergefields/ui/SortEditDlg.h"
+#include "platform/ForeignText.h"
 #include "platform/MessageService.h"
 #include "platform/ModelPath.h"
 
@@ -51,12 +52,8 @@ bool NamedFieldExists(const TDataSet& dataSet, const QString& typed, const char*
     name.clear();
     if (typed.isEmpty())
         return true;
-    try {
-        name = TypedTextToSjis(typed);
-    } catch (const EConvertError& e) {
-        ShowError(e.Message());
-        return false;
-    }
+    // A character without a Shift-JIS form takes its near form, as the field names did.
+    name = TypedTextToModel(typed).Text;
     for (int i = 0; i < dataSet.FieldCount(); ++i)
         if (dataSet.Fields(i).FieldName() == name)
             return true;

@@ -118,8 +118,7 @@ void TPutinPropEditor::Changed(QObject* sender)
         if (!selected.isEmpty())
             Putin().FieldName = QStringToSjis(selected.front()->text());
     } else if (m_controls.Memo && sender == m_controls.Memo) {
-        // A character the design cannot hold keeps the last macro until it is mended.
-        TakeMemoLines(*m_controls.Memo, Putin().MacroLines);
+        Putin().MacroLines = TakeMemoLines(*m_controls.Memo);
         Putin().WizardParams = m_wizardParams;
     }
     TPropEditor::Changed(sender);

@@ -8,6 +8,7 @@
 #include "mergefields/ui/PutinControlText.h"
 #include "mergefields/ui/PutinFormatPages.h"
 #include "mergefields/ui/PutinFormatSettingsEditor.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -122,11 +123,9 @@ void TPutinSettingsForm::FieldChangeMode(int cell)
 
 void TPutinSettingsForm::FieldChangeValue(int cell)
 {
-    const QComboBox* combo = m_chain->Cell(cell)->Combo();
+    QComboBox* combo = m_chain->Cell(cell)->Combo();
     if (m_chain->Cell(cell)->FixedText()) {
-        AnsiString text;
-        if (!TakeTypedText(combo->currentText(), text))
-            return;
+        const AnsiString text = TakeTypedBoxText(*combo, combo->currentText());
         const TStrings parts = MakeAddedItems(text);
         SetItemAt(cell, parts.front());
         m_items.insert(m_items.begin() + cell + 1, parts.begin() + 1, parts.end());

@@ -4,6 +4,7 @@
 #include "foundation/ui/ModalDialog.h"
 #include "paper/PaperList.h"
 #include "paper/ui/PaperUiText.h"
+#include "platform/TypedTextNote.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>
@@ -66,14 +67,14 @@ void TAddPaperDlg::UpdateOk()
 
 void TAddPaperDlg::TryAccept()
 {
-    AnsiString name;
-    AnsiString group;
-    if (!ToCatalogueText(m_nameEdit->text(), name) || !ToCatalogueText(m_groupCombo->currentText(), group))
-        return;
+    TTypedTextNote note;
+    const AnsiString name = note.Take(QStringLiteral("用紙名"), m_nameEdit->text());
+    const AnsiString group = note.Take(QStringLiteral("用紙グループ"), m_groupCombo->currentText());
     if (const TPaperGroup* existing = m_catalogue.FindGroup(group); existing && existing->FindPaper(name)) {
         ShowError(name + Sjis("という用紙は既にあります") + "\r" + Sjis("別の用紙名を指定してください"));
         return;
     }
+    note.Announce();
     m_paper.Name = name;
     m_paper.Group = group;
     accept();

@@ -12,6 +12,7 @@
 #include "paper/ui/PaperUiText.h"
 #include "paper/ui/RenamePaperDlg.h"
 #include "platform/MessageService.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,13 +21,11 @@
 namespace {
 
 // The catalogue's texts keep "\r" between lines.
-AnsiString EditText(const QPlainTextEdit* edit, bool& ok)
+AnsiString EditText(QPlainTextEdit* edit)
 {
     QString text = edit->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    AnsiString result;
-    ok = ToCatalogueText(text, result);
-    return result;
+    return TakeTypedBoxText(*edit, text);
 }
 
 } // namespace
@@ -141,9 +140,8 @@ void TPaperDlgControl::InfoTextChanged()
 {
     if (m_updating || !m_current)
         return;
-    bool ok = false;
-    const AnsiString text = EditText(m_controls.InfoTextEdit, ok);
-    if (ok && text != m_current->InfoText) {
+    const AnsiString text = EditText(m_controls.InfoTextEdit);
+    if (text != m_current->InfoText) {
         m_current->InfoText = text;
         SetModified();
     }
@@ -153,9 +151,8 @@ void TPaperDlgControl::CategoryTableChanged()
 {
     if (m_updating)
         return;
-    bool ok = false;
-    const AnsiString table = EditText(m_controls.CategoryEdit, ok);
-    if (ok && table != m_catalogue.CategoryTable) {
+    const AnsiString table = EditText(m_controls.CategoryEdit);
+    if (table != m_catalogue.CategoryTable) {
         m_catalogue.CategoryTable = table;
         m_finder.SetCategoryTable(table);
         SetModified();

@@ -2,6 +2,7 @@
 
 #include "foundation/JapaneseText.h"
 #include "paper/ui/PaperUiText.h"
+#include "platform/TypedTextNote.h"
 
 #include <QDir>
 #include <QIcon>
@@ -82,11 +83,10 @@ void TPaperFinder::SearchTextChanged()
 
 void TPaperFinder::Find()
 {
-    AnsiString text;
-    if (!ToCatalogueText(m_controls.SearchEdit->text(), text))
-        return;
+    TTypedTextNote note;
+    m_filter.SearchText = note.Take(QStringLiteral("品番"), m_controls.SearchEdit->text());
+    note.Announce();
     m_filter.Mode = TPaperFinderMode::ProductNumber;
-    m_filter.SearchText = text;
     Search();
 }
 

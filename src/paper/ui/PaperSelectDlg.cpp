@@ -446,7 +446,7 @@ bool TPaperSelectDlg::TypeMaintenanceLetter(const QKeyEvent& event)
         return false;
     m_typedLetters += QChar(key);
     // The letters are never cleared: only the first ones typed since the dialog opened match.
-    if (QStringToSjis(m_typedLetters) == MaintenanceCode())
+    if (TryQStringToSjis(m_typedLetters) == MaintenanceCode())
         m_maintenance->show();
     return true;
 }

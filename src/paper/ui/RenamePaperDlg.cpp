@@ -4,6 +4,8 @@
 #include "foundation/ui/ModalDialog.h"
 #include "paper/PaperList.h"
 #include "paper/ui/PaperUiText.h"
+#include "platform/ForeignText.h"
+#include "platform/TypedTextNote.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +47,7 @@ TRenamePaperDlg::TRenamePaperDlg(const AnsiString& name, const TPaperGroup& grou
 void TRenamePaperDlg::NameChanged()
 {
     const QString typed = m_nameEdit->text();
-    // A name Shift-JIS cannot hold is no paper's name; OK then tells why it is refused.
-    const bool used = IsSjisRepresentable(typed) && m_group.FindPaper(QStringToSjis(typed)) != nullptr;
+    const bool used = m_group.FindPaper(TypedTextToModel(typed).Text) != nullptr;
     // An empty name would leave a paper nobody can find or tell apart.
     m_okButton->setEnabled(!used && !typed.isEmpty());
     m_usedComment->setVisible(used || typed.isEmpty());
@@ -54,8 +55,10 @@ void TRenamePaperDlg::NameChanged()
 
 void TRenamePaperDlg::TryAccept()
 {
-    if (ToCatalogueText(m_nameEdit->text(), m_newName))
-        accept();
+    TTypedTextNote note;
+    m_newName = note.Take(QStringLiteral("用紙名"), m_nameEdit->text());
+    note.Announce();
+    accept();
 }
 
 bool RenamePaperDialog(AnsiString& name, const TPaperGroup& group)

@@ -19,6 +19,7 @@
 #include "printing/ui/PrintSettingsPanel.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "printing/ui/PrintingDlg.h"
+#include "platform/TypedTextNote.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -267,7 +268,9 @@ bool TPrintSettingsManager::ChangeMergeControl(QObject* control)
 
 void TPrintSettingsManager::TakePageList(const QString& text)
 {
-    m_settings->PageList = TypedTextToSjis(text);
+    TTypedTextNote note;
+    m_settings->PageList = note.Take(QStringLiteral("ページ指定"), text);
+    note.Announce();
     const AnsiString normalized = m_settings->NormalizePageList(*m_sheet, m_recordCount);
     m_panel.SelectPageEdit->setText(SjisToQString(normalized));
     m_settings->PageList = normalized;

@@ -10,8 +10,12 @@
 #include "document/shape/DrawRectangle.h"
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
+#include "platform/ModelPath.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
@@ -324,6 +328,81 @@ TEST_F(CharacterPanelTest, TypingChangesEverySelectedTextAndSetAsDefaultKeepsThe
     Control<QPushButton>("CharDefaultSetBtn")->click();
     EXPECT_TRUE(CreateDrawObjectOf<TDrawCharacter>()->Char().Italic);
     EXPECT_EQ(Steps(), 1) << "no change to the design";
+}
+
+// An input method's commit into the focused box, one piece at a time, as typing gives it.
+void Type(QWidget& box, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QInputMethodEvent commit;
+        commit.setCommitString(text.mid(i, length));
+        QCoreApplication::sendEvent(&box, &commit);
+        i += length;
+    }
+}
+
+struct TypedRow {
+    const char16_t* typed;
+    const char* kept;
+    const char* why;
+};
+
+// Each row holds a character without a CP932 form, which used to refuse the whole line.
+const TypedRow TypedRows[] = {
+    {u"\uAE40\u301C2024", "?～2024", "an equal form after a lost character"},
+    {u"jos\u00E9", "jose", "a near form"},
+    {u"\uAE40\uCCA0\uC218", "???", "no form at all"},
+    {u"\uAE40 ﾃｽﾄ", "? ﾃｽﾄ", "valid half-width kana after a lost character"},
+    {u"祝\U0001F389会", "祝?会", "an emoji, one surrogate pair, is one character"},
+    {u"案内\u301C2024 売上\u22122 \uAE40\uCCA0\uC218 ﾃｽﾄ", "案内～2024 売上－2 ??? ﾃｽﾄ", "the whole line"},
+    {u"ABC \uAE40 DEF \u00E9 GHI", "ABC ? DEF e GHI", "the rest after each lost character"},
+};
+
+TEST_F(CharacterPanelTest, TypedTextIsNeverCutAndSurvivesSavingAndReopening)
+{
+    QPlainTextEdit* richEdit = window->RichEdit();
+    for (const TypedRow& row : TypedRows) {
+        SCOPED_TRACE(row.why);
+        Select({a});
+        richEdit->clear();
+        Type(*richEdit, QString::fromUtf16(row.typed));
+        EXPECT_EQ(a->Text().Lines, TStrings{Sjis(row.kept)});
+
+        QTemporaryDir folder;
+        const AnsiString path = PathToModel(folder.filePath(QStringLiteral("案内〜2024.PMD")));
+        ASSERT_TRUE(Editor().GetSheet()->SaveAs(path));
+        const std::unique_ptr<TSheetObject> reopened = SheetManager().OpenSheet(path, true);
+        ASSERT_NE(reopened, nullptr);
+        std::vector<TStrings> texts;
+        for (int f = 0; f < reopened->FrontCards().Count(); ++f)
+            for (const TDrawObject* object : reopened->FrontCards().GetItem(f)->Objects)
+                if (const auto* text = dynamic_cast<const TDrawCharacter*>(object))
+                    texts.push_back(text->Text().Lines);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), TStrings{Sjis(row.kept)}), texts.end());
+    }
+}
+
+TEST_F(CharacterPanelTest, WhatTheBoxCouldNotKeepIsToldOnceWhenTheEditEnds)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Select({a});
+    QPlainTextEdit* richEdit = window->RichEdit();
+    richEdit->setFocus();
+    ASSERT_TRUE(richEdit->hasFocus());
+    Type(*richEdit, QStringLiteral("김철 ﾃｽﾄ é"));
+    EXPECT_EQ(a->Text().Lines, TStrings{Sjis("?? ﾃｽﾄ e")});
+    EXPECT_TRUE(messages->Shown.empty()) << "nothing while typing";
+
+    Control("CharWidth")->setFocus();
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(ModelPathToDisplay(messages->Shown[0].Text),
+              QStringLiteral("入力された文字のうち 3 文字は使用できないため、近い文字か「?」に置き換えました。"
+                             "\r「文字」：김 철 é"));
+    richEdit->setFocus();
+    Control("CharWidth")->setFocus();
+    EXPECT_EQ(messages->Shown.size(), 1u) << "told once";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "foundation/ui/MyRichEdit.h"
 #include "platform/Canvas.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
@@ -203,24 +204,27 @@ TEST_F(FanShapedCharToolTest, CancelLeavesNoObjectAndNoStep)
     EXPECT_FALSE(card.IsModified());
 }
 
-TEST_F(FanShapedCharToolTest, TextTheDesignCannotHoldKeepsTheDialogOpen)
+// A character without a Shift-JIS form takes its near form or "?" and the rest is kept; OK
+// tells once which ones.
+TEST_F(FanShapedCharToolTest, TextBeyondShiftJisKeepsTheRestAndIsToldOnce)
 {
     auto service = std::make_unique<TRecordingMessageService>();
     TRecordingMessageService* messages = service.get();
     SetMessageService(std::move(service));
-    bool stayedOpen = false;
     SetModalHandler([&](QDialog& dialog) {
         auto& arc = dynamic_cast<TFanShapedCharDlg&>(dialog);
-        arc.RichEdit->SetText(QStringLiteral("絵文字\U0001F600"));
+        arc.RichEdit->SetText(QStringLiteral("絵文字\U0001F600ﾃｽﾄ\n김〜é"));
         arc.OKBtn->click();
-        stayedOpen = arc.isVisible() && arc.result() == QDialog::Rejected;
-        arc.CancelBtn->click();
     });
     Drag();
-    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(card.Objects.Count(), 1);
+    const auto* made = dynamic_cast<TDrawFanShapedChar*>(card.Objects[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Text().Lines, (TStrings{Sjis("絵文字?ﾃｽﾄ"), Sjis("?～e")}));
     ASSERT_EQ(messages->Shown.size(), 1u);
-    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "文字列に使えない文字が含まれています");
-    EXPECT_EQ(card.Objects.Count(), 0);
+    EXPECT_EQ(ModelPathToDisplay(messages->Shown[0].Text),
+              QStringLiteral("入力された文字のうち 3 文字は使用できないため、近い文字か「?」に置き換えました。"
+                             "\r「文字列」：\U0001F600 김 é"));
 }
 
 // Opened on an existing arc text: an arc sized by its character width and height in a font

@@ -100,15 +100,17 @@ TEST_F(DataSheetEditingTest, TypingIntoTheNewRecordRowAppendsARecordAtTheFirstNo
     EXPECT_TRUE(sheet->IsModified());
 }
 
-TEST_F(DataSheetEditingTest, AnEditThatCannotBeStoredShowsItsMessageAndTheCellKeepsItsValue)
+// A character without a Shift-JIS form takes its near form or "?"; the rest of the cell is
+// kept and the edit is told once.
+TEST_F(DataSheetEditingTest, AnEditBeyondShiftJisKeepsTheRestAndIsToldOnce)
 {
     Data().GetRecord(0).SetValue(0, "old");
     BindDataSheet();
     ShowGrid();
-    Type(0, 0, QString::fromUtf8("\xF0\x9F\x98\x80"), Qt::Key_Return); // no Shift-JIS form
-    EXPECT_EQ(Data().GetRecord(0).GetValue(0), "old");
+    Type(0, 0, QString::fromUtf8("\xF0\x9F\x98\x80ﾃｽﾄé"), Qt::Key_Return);
+    EXPECT_EQ(Data().GetRecord(0).GetValue(0), Sjis("?ﾃｽﾄe"));
     EXPECT_EQ(messages->Shown.size(), 1u) << ShownTexts();
-    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("old"));
+    EXPECT_EQ(Model().CellText(0, 0), QStringLiteral("?ﾃｽﾄe"));
 }
 
 TEST_F(DataSheetEditingTest, ImageMemoSerialAndStampFieldsTakeNoTypedText)

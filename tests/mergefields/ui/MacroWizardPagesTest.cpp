@@ -193,8 +193,8 @@ protected:
     // What the memo's macro gives for the record.
     QStringList Value() const
     {
-        TStrings lines, result;
-        EXPECT_TRUE(TakeMemoLines(*host->Memo, lines));
+        TStrings result;
+        const TStrings lines = TakeMemoLines(*host->Memo);
         try {
             EvaluateMacro(binding.get(), lines, result);
         } catch (const EStrFilterException& error) {

@@ -8,6 +8,7 @@
 #include "mergedata/DataSheet.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/MyVirtualComboBox.h"
+#include "mergefields/ui/PutinControlText.h"
 #include "mergefields/ui/SelectFieldForm.h"
 #include "mergefields/ui/wizard/GuideMacroWizard.h"
 #include "mergefields/ui/wizard/LeftRightMacroWizard.h"
@@ -379,8 +380,10 @@ TEST_F(GuideMacroWizardTest, TypingWritesTheHostMemoEmptiesTheParametersAndSetsO
     EXPECT_GE(host->Changes, 1);
     EXPECT_EQ(host->LastSender, host->Memo);
 
-    Sample().insertPlainText(QStringLiteral("😀"));
-    EXPECT_FALSE(host->Wizards->OkButton()->isEnabled()) << "a character no design can hold";
+    Sample().insertPlainText(QStringLiteral("&\"😀\""));
+    EXPECT_EQ(TakeMemoLines(*host->Memo).back(), Sjis("&\"様\"&\"?\""))
+        << "a character no design can hold becomes \"?\"";
+    EXPECT_TRUE(host->Wizards->OkButton()->isEnabled());
 }
 
 TEST_F(GuideMacroWizardTest, ARightPressOpensTheReferenceAndItsPasteChangesNothing)

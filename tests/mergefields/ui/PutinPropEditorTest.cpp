@@ -214,10 +214,9 @@ TEST_F(PutinPropEditorWizardTest, TypingOnTheFreeEditingPageWritesTheMacroWithou
     EXPECT_GE(changes, 1);
     EXPECT_TRUE(editor->Validate());
 
-    Sample().setPlainText(QStringLiteral("\"😀\""));
-    EXPECT_EQ(text.Putin().MacroLines, TStrings{Sjis("FLD(\"金額\")|NUMCALC(\"1\")")})
-        << "a character the design cannot hold keeps the macro until it is mended";
-    EXPECT_FALSE(editor->WizardPanel()->OkButton()->isEnabled());
+    Sample().setPlainText(QStringLiteral("\"😀ﾃｽﾄ\""));
+    EXPECT_EQ(text.Putin().MacroLines, TStrings{Sjis("\"?ﾃｽﾄ\"")})
+        << "a character the design cannot hold becomes \"?\", the rest is kept";
 }
 
 } // namespace

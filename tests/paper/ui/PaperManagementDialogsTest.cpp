@@ -7,6 +7,7 @@
 #include "paper/ui/PaperKindDlg.h"
 #include "paper/ui/PaperSaveNotice.h"
 #include "paper/ui/RenamePaperDlg.h"
+#include "platform/ModelPath.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,6 +115,43 @@ TEST_F(PaperManagementDialogs, AddNeedsBothTextsAndShowsThePrompt)
     EXPECT_EQ(paper->Group, "A4");
 }
 
+// What input methods type in a paper or group name is kept in the forms the catalogue holds;
+// a character without one becomes its near form or "?" and the note names it.
+TEST_F(PaperManagementDialogs, AddTakesTheNearFormsOfTypedNamesAndNamesWhatChanged)
+{
+    struct Row {
+        const char16_t* name;
+        const char16_t* group;
+        const char* storedName;
+        const char* storedGroup;
+        const char16_t* note; // empty: none
+    } rows[] = {
+        {u"案内\u301C2024", u"売上\u22122", "案内～2024", "売上－2", u""},
+        {u"\uAE40 ラベル", u"caf\u00E9", "? ラベル", "cafe",
+         u"入力された文字のうち 2 文字は使用できないため、近い文字か「?」に置き換えました。\r「用紙名」：김\r「用紙グループ」：é"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.storedName);
+        Boxes().Shown.clear();
+        auto catalogue = TwoGroups();
+        auto paper = Named("");
+        TDialogScript script;
+        script.Then<TAddPaperDlg>([&](TAddPaperDlg& dialog) {
+            dialog.NameEdit()->setText(QString::fromUtf16(row.name));
+            dialog.GroupCombo()->setEditText(QString::fromUtf16(row.group));
+            Click(dialog.OkButton());
+        });
+        ASSERT_TRUE(AddPaperDialog(std::nullopt, *catalogue, *paper));
+        EXPECT_EQ(SjisToUtf8(paper->Name), row.storedName);
+        EXPECT_EQ(SjisToUtf8(paper->Group), row.storedGroup);
+        std::vector<QString> shown;
+        for (const auto& box : Boxes().Shown)
+            shown.push_back(ModelPathToDisplay(box.Text));
+        const QString note = QString::fromUtf16(row.note);
+        EXPECT_EQ(shown, note.isEmpty() ? std::vector<QString>() : std::vector<QString>{note});
+    }
+}
+
 // ---- renaming ---------------------------------------------------------------------------
 
 struct RenameCase {
@@ -163,6 +201,21 @@ TEST_F(PaperManagementDialogs, RenameAnswersTheTypedName)
     EXPECT_EQ(name, Sjis("Ａ４ ラベル"));
     EXPECT_FALSE(RenamePaperDialog(name, catalogue->GetGroup(0)));
     EXPECT_EQ(name, Sjis("Ａ４ ラベル")) << "cancel keeps the name";
+}
+
+TEST_F(PaperManagementDialogs, RenameTakesTheWaveDashAndTheMinusSign)
+{
+    auto catalogue = TwoGroups();
+    AnsiString name = "c";
+    TDialogScript script;
+    script.Then<TRenamePaperDlg>([](TRenamePaperDlg& dialog) {
+        dialog.NameEdit()->setText(QStringLiteral("案内\u301C2024 売上\u22122"));
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        Click(dialog.OkButton());
+    });
+    EXPECT_TRUE(RenamePaperDialog(name, catalogue->GetGroup(0)));
+    EXPECT_EQ(SjisToUtf8(name), "案内～2024 売上－2");
+    EXPECT_TRUE(Messages().empty()) << "equal forms change nothing worth a note";
 }
 
 // ---- ordering ---------------------------------------------------------------------------

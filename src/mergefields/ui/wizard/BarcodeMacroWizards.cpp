@@ -85,8 +85,9 @@ void TCustomerMacroWizard::OkPressed()
 
 bool TCustomerMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString addresses, zip;
-    if (!TakeComboText(*FieldsCombo(), addresses) || !TakeComboText(*m_zip, zip) || addresses.empty())
+    const AnsiString addresses = TakeComboText(*FieldsCombo());
+    const AnsiString zip = TakeComboText(*m_zip);
+    if (addresses.empty())
         return false;
     const AnsiString code = zip.empty() ? AnsiString("JPC(\"\")") : "JPC(" + FieldCall(zip) + ")";
     macro = FieldListMacro(addresses, " +") + " |" + code;
@@ -135,9 +136,9 @@ void TJanMacroWizard::OkPressed()
 
 bool TJanMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString country, maker, item;
-    if (!TakeEditText(*m_country, country) || !TakeEditText(*m_maker, maker) || !TakeComboText(*m_item, item))
-        return false;
+    const AnsiString country = TakeEditText(*m_country);
+    const AnsiString maker = TakeEditText(*m_maker);
+    const AnsiString item = TakeComboText(*m_item);
     if (!IsDigitCode(country, kCountryLength) || !IsDigitCode(maker, MakerLength()))
         return false;
     // An empty item gives FLD(), which the check refuses.
@@ -199,9 +200,8 @@ bool TEan128MacroWizard::Generate(AnsiString& macro, TStrings& keys) const
     macro.clear();
     keys.clear();
     for (size_t i = 0; i < RowCount; ++i) {
-        AnsiString identifier, fields;
-        if (!TakeComboText(*m_identifiers[i], identifier) || !TakeComboText(*m_fields[i], fields))
-            return false;
+        const AnsiString identifier = TakeComboText(*m_identifiers[i]);
+        const AnsiString fields = TakeComboText(*m_fields[i]);
         // The identifier's code: its text up to and including the first ")".
         const size_t close = identifier.find(')');
         if (close != AnsiString::npos)

@@ -62,10 +62,10 @@ void TConcatNameMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TConcatNameMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString family, given, between, honorific;
-    if (!TakeComboText(*m_family, family) || !TakeComboText(*m_given, given) ||
-        !TakeComboText(*m_between, between) || !TakeComboText(*m_honorific, honorific))
-        return false;
+    const AnsiString family = TakeComboText(*m_family);
+    const AnsiString given = TakeComboText(*m_given);
+    const AnsiString between = TakeComboText(*m_between);
+    const AnsiString honorific = TakeComboText(*m_honorific);
     if (family.empty() || given.empty())
         return false;
     macro = FieldCall(family) + NameSeparator(m_between->ItemIndex()) + " + " + FieldCall(given);
@@ -112,8 +112,8 @@ void TConcatAddrMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TConcatAddrMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString names;
-    if (!TakeEditText(*FieldsEdit(), names) || names.empty())
+    const AnsiString names = TakeEditText(*FieldsEdit());
+    if (names.empty())
         return false;
     const AnsiString join = m_oneLine->isChecked() ? "+" : "&";
     macro = FieldListMacro(names, join);
@@ -149,9 +149,10 @@ void TPrecSuccMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TPrecSuccMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString names, before, after;
-    if (!TakeComboText(*FieldsCombo(), names) || !TakeComboText(*m_before, before) ||
-        !TakeComboText(*m_after, after) || names.empty())
+    const AnsiString names = TakeComboText(*FieldsCombo());
+    const AnsiString before = TakeComboText(*m_before);
+    const AnsiString after = TakeComboText(*m_after);
+    if (names.empty())
         return false;
     macro.clear();
     if (!before.empty())
@@ -207,8 +208,8 @@ bool TInsertStrMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
     std::array<AnsiString, RowCount> fields, texts;
     for (size_t k = 0; k < RowCount; ++k) {
-        if (!TakeEditText(*m_fields[k], fields[k]) || !TakeComboText(*m_texts[k], texts[k]))
-            return false;
+        fields[k] = TakeEditText(*m_fields[k]);
+        texts[k] = TakeComboText(*m_texts[k]);
     }
     macro.clear();
     for (size_t k = 0; k < RowCount; ++k) {

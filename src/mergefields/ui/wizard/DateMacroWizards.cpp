@@ -89,8 +89,11 @@ void TDateFormatMacroWizard::Change(QObject* sender)
 
 bool TDateFormatMacroWizard::TakeFieldAndFormat(AnsiString& field, AnsiString& format) const
 {
-    return ChosenEntry(*m_field) >= 0 && TakeComboText(*m_field, field) && TakeEditText(*m_format, format) &&
-           !format.empty();
+    if (ChosenEntry(*m_field) < 0)
+        return false;
+    field = TakeComboText(*m_field);
+    format = TakeEditText(*m_format);
+    return !format.empty();
 }
 
 bool TDateFormatMacroWizard::Generate(AnsiString& macro, TStrings& keys) const

@@ -4,6 +4,7 @@
 #include "mergefields/PutinMacroCheck.h"
 #include "mergefields/ui/PutinControlText.h"
 #include "mergefields/ui/wizard/SelectMacroFields.h"
+#include "platform/TypedTextNote.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -70,9 +71,9 @@ bool TMacroWizard::Generate(AnsiString&, TStrings&) const
 
 void TMacroWizard::RunFieldChooser(const TFieldChooser& chooser)
 {
-    AnsiString names;
-    if (!TakeTypedText(chooser.Text(), names))
-        return;
+    TTypedTextNote note;
+    AnsiString names = note.Take(QStringLiteral("フィールド"), chooser.Text());
+    note.Announce();
     if (SelectMacroFields(m_host.Binding, names, m_page->window()))
         chooser.SetText(SjisToQString(names));
 }
@@ -118,8 +119,7 @@ void TMacroWizard::UpdateOkButton()
 {
     if (!m_host.OkButton)
         return;
-    TStrings lines;
-    const bool sound = m_host.Memo && TakeMemoLines(*m_host.Memo, lines) && CheckPutinMacro(lines, m_host.Binding).empty();
+    const bool sound = m_host.Memo && CheckPutinMacro(TakeMemoLines(*m_host.Memo), m_host.Binding).empty();
     m_host.OkButton->setEnabled(sound);
 }
 

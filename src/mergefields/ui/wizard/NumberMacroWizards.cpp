@@ -127,10 +127,12 @@ void TNumericFormatMacroWizard::Change(QObject* sender)
 bool TNumericFormatMacroWizard::TakeFormat(AnsiString& field, AnsiString& call, TStrings& keys) const
 {
     const int negative = m_negative->ItemIndex();
-    AnsiString zero, before, after;
-    if (ChosenEntry(*m_field) < 0 || negative < 0 || !TakeComboText(*m_field, field) ||
-        !TakeComboText(*m_zero, zero) || !TakeComboText(*m_before, before) || !TakeComboText(*m_after, after))
+    if (ChosenEntry(*m_field) < 0 || negative < 0)
         return false;
+    field = TakeComboText(*m_field);
+    const AnsiString zero = TakeComboText(*m_zero);
+    const AnsiString before = TakeComboText(*m_before);
+    const AnsiString after = TakeComboText(*m_after);
     const bool separators = m_separators->isChecked();
     const AnsiString decimals = std::to_string(m_decimals->Value());
     // The first zero entry shows zero as it is.

@@ -58,9 +58,9 @@ void TExpCharMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TExpCharMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString field;
-    if (ChosenEntry(*m_field) < 0 || !TakeComboText(*m_field, field))
+    if (ChosenEntry(*m_field) < 0)
         return false;
+    const AnsiString field = TakeComboText(*m_field);
     const AnsiString cut = m_from->ItemIndex() == 1 ? "RT" : "LT";
     const AnsiString position = std::to_string(m_position->Value());
     const AnsiString length = std::to_string(m_length->Value());
@@ -89,8 +89,8 @@ void TFieldsFunctionMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TFieldsFunctionMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString names;
-    if (!TakeComboText(*FieldsCombo(), names) || names.empty())
+    const AnsiString names = TakeComboText(*FieldsCombo());
+    if (names.empty())
         return false;
     macro = FieldListMacro(names) + " | " + m_function;
     keys = {"1:" + names};
@@ -135,9 +135,9 @@ void TReplaceCharMacroWizard::Attach(const TMacroWizardHost& host)
 
 bool TReplaceCharMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString names, before, after;
-    if (!TakeComboText(*FieldsCombo(), names) || !TakeEditText(*m_before, before) || !TakeEditText(*m_after, after))
-        return false;
+    const AnsiString names = TakeComboText(*FieldsCombo());
+    const AnsiString before = TakeEditText(*m_before);
+    const AnsiString after = TakeEditText(*m_after);
     // REP replaces character by character.
     if (names.empty() || before.empty() || after.empty() || DbcsLength(before) != DbcsLength(after))
         return false;
@@ -174,9 +174,9 @@ bool TToZenNumMacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
     // The full-width hyphen-minus stands upright in vertical text, where the caption's "｜" is meant.
     static const std::array<const char*, 3> replacements = {"", "－", "の"};
-    AnsiString names;
+    const AnsiString names = TakeComboText(*FieldsCombo());
     const int entry = m_hyphen->ItemIndex();
-    if (!TakeComboText(*FieldsCombo(), names) || names.empty() || entry < 0)
+    if (names.empty() || entry < 0)
         return false;
     macro = FieldListMacro(names) + " | ZNUM( \"" + Sjis(replacements[static_cast<size_t>(entry)]) + "\")";
     keys = {"1:" + names, "2:" + std::to_string(entry)};

@@ -5,6 +5,7 @@
 #include "foundation/ui/MyVirtualComboBox.h"
 #include "mergefields/ui/PutinControlText.h"
 #include "mergefields/ui/wizard/MacroWizard.h"
+#include "platform/ui/TypedTextBox.h"
 
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -104,14 +105,14 @@ void ShowEntry(TMyVirtualComboBox& combo, const AnsiString& text)
         combo.SetText(SjisToQString(text));
 }
 
-bool TakeComboText(const TMyVirtualComboBox& combo, AnsiString& text)
+AnsiString TakeComboText(TMyVirtualComboBox& combo)
 {
-    return TakeTypedText(combo.Text(), text);
+    return TakeTypedBoxText(combo, combo.Text());
 }
 
-bool TakeEditText(const QLineEdit& edit, AnsiString& text)
+AnsiString TakeEditText(QLineEdit& edit)
 {
-    return TakeTypedText(edit.text(), text);
+    return TakeTypedBoxText(edit, edit.text());
 }
 
 TWizardRadioGroup::TWizardRadioGroup(QGroupBox* page, const char* name, const QString& caption,

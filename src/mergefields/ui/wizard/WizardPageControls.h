@@ -54,9 +54,9 @@ int ChosenEntry(const TMyVirtualComboBox& combo);
 void SelectEntry(TMyVirtualComboBox& combo, const AnsiString& text);
 // The entry equal to text, or else the text in an editable box with no entry chosen.
 void ShowEntry(TMyVirtualComboBox& combo, const AnsiString& text);
-// The box's text as model text; false when it holds a character no design can store.
-bool TakeComboText(const TMyVirtualComboBox& combo, AnsiString& text);
-bool TakeEditText(const QLineEdit& edit, AnsiString& text);
+// The box's text as model text (TakeTypedBoxText: near forms, the user told when the edit ends).
+AnsiString TakeComboText(TMyVirtualComboBox& combo);
+AnsiString TakeEditText(QLineEdit& edit);
 
 // A captioned group of radio buttons; ItemIndex is the checked one, -1 for none.
 class TWizardRadioGroup : public QGroupBox {

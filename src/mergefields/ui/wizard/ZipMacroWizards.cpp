@@ -115,8 +115,8 @@ void TZip7MacroWizard::Change(QObject* sender)
 
 bool TZip7MacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString zip;
-    if (!TakeComboText(*m_zip, zip) || zip.empty() || m_groups.Format()->ItemIndex() < 0)
+    const AnsiString zip = TakeComboText(*m_zip);
+    if (zip.empty() || m_groups.Format()->ItemIndex() < 0)
         return false;
     macro = m_groups.Macro(FieldCall(zip), true);
     keys = {"1:" + zip, "2:" + m_groups.FormatKey(), "3:" + m_groups.MarkKey()};
@@ -159,9 +159,9 @@ void TZip57MacroWizard::Change(QObject* sender)
 
 bool TZip57MacroWizard::Generate(AnsiString& macro, TStrings& keys) const
 {
-    AnsiString addresses, zip;
-    if (!TakeComboText(*FieldsCombo(), addresses) || !TakeComboText(*m_zip, zip) || addresses.empty() ||
-        m_groups.Format()->ItemIndex() < 0)
+    const AnsiString addresses = TakeComboText(*FieldsCombo());
+    const AnsiString zip = TakeComboText(*m_zip);
+    if (addresses.empty() || m_groups.Format()->ItemIndex() < 0)
         return false;
     const AnsiString conversion = zip.empty() ? AnsiString("ZIP7(\"\")") : "ZIP7(" + FieldCall(zip) + ")";
     macro = m_groups.Macro(FieldListMacro(addresses, " + ") + " | " + conversion, false);
