@@ -69,7 +69,7 @@ bool TCSVData::ReadLine(int32_t rowId, std::string_view& line)
 std::string_view TCSVData::RowText(int line)
 {
     std::string_view raw;
-    if (FileChanged() || !ReadLine(RowId(line), raw))
+    if (!ReadLine(RowId(line), raw))
         throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
     return ModelTextOf(raw, m_index->Encoding(), m_converted);
 }

@@ -31,9 +31,10 @@ public:
     int32_t RowId(int line) const;
     int FindRow(int32_t rowId) const;
     // The values of the line at a position, FieldCount at most. Raises EDatabaseError when the
-    // file was written since it was loaded: no line of another file is read as one of it.
+    // line can no longer be read (the file was cut short). A file written since it was loaded
+    // is not looked for here, record by record: the binding checks its files once at the start
+    // of each operation that reads them and reads a changed one again.
     void GetRowValues(int line, TCSVRowValues& values);
-    bool FileChanged() const { return m_file.ChangedSinceOpen(); }
     // The model text of the line at a position, for reading its values one by one with
     // ReadValue; raises as GetRowValues.
     void GetRowText(int line, std::string& text);

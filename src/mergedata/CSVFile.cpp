@@ -62,12 +62,6 @@ TCSVEncoding TCSVFile::TextEncoding(uint64_t from, bool& decided)
     return EncodingOfText(bytes, prefix.size() == rest);
 }
 
-bool TCSVFile::ChangedSinceOpen() const
-{
-    struct stat info {};
-    return ::fstat(m_fd, &info) != 0 || FileIdentityOf(info) != m_identity;
-}
-
 TCSVFile::~TCSVFile()
 {
     ::close(m_fd);

@@ -43,9 +43,6 @@ public:
     const AnsiString& FileName() const { return m_fileName; }
     // The file as it was when opened.
     const TCSVFileIdentity& Identity() const { return m_identity; }
-    // Whether the open file has been written since (rewritten in place, cut or grown): its
-    // lines no longer lie where the pass found them.
-    bool ChangedSinceOpen() const;
     // The file begins with the UTF-8 byte-order mark, which the pass skips.
     bool HasUtf8Mark() const { return m_utf8Mark; }
     // The encoding of the file's text: UTF-8 after a UTF-8 or UTF-16 mark (a UTF-16 file is

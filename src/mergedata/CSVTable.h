@@ -23,8 +23,6 @@ public:
     void SetSeparator(char separator);
     bool HeaderLine() const { return m_format.HeaderLine; }
     void SetHeaderLine(bool headerLine);
-    // Open, and its file written since: it reads no more records until opened again.
-    bool FileChanged() const { return m_data && m_data->FileChanged(); }
 
 protected:
     std::unique_ptr<TRecordBuffer> AllocRecordBuffer() override;

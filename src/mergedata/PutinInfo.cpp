@@ -6,7 +6,6 @@
 #include "foundation/JapaneseText.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextLines.h"
-#include "mergedata/CSVTable.h"
 #include "mergedata/DSDataSet.h"
 #include "mergedata/DataSheet.h"
 #include "mergedata/LabelDBPutinExt.h"
@@ -238,6 +237,8 @@ AnsiString TPutinInfo::Open()
             return AnsiString();
         throw EPutinInfoException(AnsiString("Programing Error"));
     }
+    // Taken before the files are read, so that a change while they are is seen next time.
+    TBoundFiles files = BoundFilesOf(*Database, SQLSetting.get());
     try {
         Database->Open();
     } catch (const Exception& e) {
@@ -259,6 +260,8 @@ AnsiString TPutinInfo::Open()
         Database->Close();
         return e.Message();
     }
+    m_readFiles = std::move(files);
+    ++m_readNumber;
     StartSelection();
     return AnsiString();
 }
@@ -339,6 +342,7 @@ void TPutinInfo::BuildRecordSelection()
     // Where no field has to be read (copies kept for every record, or none asked for), the
     // records are counted, not walked: a large file shows at once.
     const int32_t count = dataSet.RecordCount();
+    m_recordSelection->Reserve(static_cast<size_t>(std::max(count, 0)));
     if (LinkField.empty() && (QuantityField.empty() || CopiesPerRecord.size() >= static_cast<size_t>(count))) {
         for (int32_t record = 0; record < count; ++record)
             m_recordSelection->Add(record, CopiesOf(record, nullptr).value_or(0));
@@ -513,10 +517,16 @@ TField* TPutinInfo::CurrentField(const AnsiString& name)
     return m_dataset->GetDataSet().FindField(name);
 }
 
-bool TPutinInfo::SourceChanged() const
+AnsiString TPutinInfo::ChangedSourceFile() const
 {
-    const auto* table = dynamic_cast<const TCSVTable*>(DataSet());
-    return table && table->FileChanged();
+    if (!m_dataset || !Database)
+        return AnsiString();
+    return FirstChangedFile(m_readFiles, BoundFilesOf(*Database, SQLSetting.get()));
+}
+
+int32_t TPutinInfo::RecordCount() const
+{
+    return m_dataset ? m_dataset->GetDataSet().RecordCount() : 0;
 }
 
 bool TPutinInfo::SourceExists() const

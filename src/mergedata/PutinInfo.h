@@ -4,6 +4,7 @@
 // records by their copies into labels and answers each label's values.
 
 #include "foundation/StepProgress.h"
+#include "mergedata/BoundFiles.h"
 #include "mergedata/MergePictureCache.h"
 #include "mergedata/MergePictureNames.h"
 #include "mergedata/PutinDatabase.h"
@@ -57,8 +58,14 @@ public:
     AnsiString Reset();
     virtual bool IsOpen() const { return static_cast<bool>(m_dataset); }
     TDataSet* DataSet() const;
-    // Open over a data file written since it opened, whose records it no longer reads.
-    bool SourceChanged() const;
+    // Open, and a data file it reads rewritten, replaced or removed since it read them (one
+    // look at each file, BoundFiles.h): the file's path; empty when all are as read.
+    AnsiString ChangedSourceFile() const;
+    bool SourceChanged() const { return !ChangedSourceFile().empty(); }
+    // Counts the opens, so that a view of the records knows when they were read again.
+    uint32_t ReadNumber() const { return m_readNumber; }
+    // The records of the open dataset; 0 when not open.
+    int32_t RecordCount() const;
     // Whether the data file or folder (and a CSV binding's file in it) is where the binding
     // says; true for a source that is no file.
     bool SourceExists() const;
@@ -149,6 +156,8 @@ private:
     std::unique_ptr<TYubinCache> m_zip7Cache;
     std::unique_ptr<TYubinCache> m_customerBarcodeCache;
     std::unique_ptr<TMergePictureCache> m_pictures;
+    TBoundFiles m_readFiles; // as they were when the open read them
+    uint32_t m_readNumber = 0;
 };
 
 // A binding of the table on a connection made from an ODBC driver text (the older design

@@ -14,6 +14,12 @@ void TPutinRecordSelection::Add(int32_t record, int32_t copies)
     m_ends.push_back((m_ends.empty() ? 0 : m_ends.back()) + copies);
 }
 
+void TPutinRecordSelection::Reserve(size_t records)
+{
+    m_records.reserve(records);
+    m_ends.reserve(records);
+}
+
 void TPutinRecordSelection::Clear()
 {
     m_records.clear();

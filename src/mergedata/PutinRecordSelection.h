@@ -14,6 +14,8 @@ public:
 
     // Copies are clamped to 0..kMaxCopies; a record of 0 copies takes no label.
     void Add(int32_t record, int32_t copies);
+    // Room for that many entries, so that a large selection is built without moving.
+    void Reserve(size_t records);
     void Clear();
     // The labels, at most INT32_MAX.
     int32_t Count() const;

@@ -1,6 +1,7 @@
 #include "mergedata/SheetPutinExt.h"
 
 #include "foundation/CanvasHelpers.h"
+#include "mergedata/CSVFile.h"
 #include "platform/MessageService.h"
 #include "platform/ModelPath.h"
 
@@ -34,4 +35,24 @@ void TSheetPutinExt::SetActive(bool active)
                                 ? AnsiString()
                                 : Sjis("\r差込ファイルが削除・移動された可能性があります。再度、差込ファイル読み込みを行ってください");
     ShowInformation(Sjis("差込ファイルを読み出すことができませんでした。\r") + error + gone);
+}
+
+bool TSheetPutinExt::ReadAgainIfChanged()
+{
+    if (!m_putinInfo || !m_putinInfo->IsOpen())
+        return false;
+    const AnsiString changed = m_putinInfo->ChangedSourceFile();
+    if (changed.empty())
+        return false;
+    const int32_t before = m_putinInfo->RecordCount();
+    // Copies entered for the old records belong to none of the new ones.
+    m_putinInfo->CopiesPerRecord.clear();
+    SetActive(false);
+    SetActive(true);
+    if (m_putinInfo->IsOpen())
+        ShowInformation(Sjis("差込ファイル「") + FileNamePart(changed) +
+                        Sjis("」が読み込んだ後で書き換えられたため、読み込み直しました。\r差込データ件数：") +
+                        std::to_string(before) + Sjis("件 → ") + std::to_string(m_putinInfo->RecordCount()) +
+                        Sjis("件"));
+    return true;
 }

@@ -22,6 +22,12 @@ public:
     // Opens the binding (under the hourglass) or closes it. A binding that cannot be opened is
     // closed again and the user is told to read the merge file anew.
     void SetActive(bool active);
+    // At the start of each operation that reads the records (the grid's refresh, a preview, a
+    // print job, the sheet view's page), never per record: an open binding whose data file was
+    // rewritten or replaced since it read it reads it again whole, and the user is told once
+    // how many records it held and holds now (or, when it cannot, why). True when it was read
+    // again or tried; the records' views then follow.
+    bool ReadAgainIfChanged();
 
     // The paper dialog's "ラベル面差込専用".
     uint8_t LibraryPlacement = 0;

@@ -2,6 +2,7 @@
 
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutinIllust.h"
+#include "app/MainControl.h"
 #include "platform/MessageService.h"
 #include "platform/Stream.h"
 #include "printing/PrintDocument.h"
@@ -43,16 +44,20 @@ public:
         if (!binding)
             return true;
         auto* ext = sheet.FindExtension<TSheetPutinExt>();
-        const bool changed = binding->IsOpen() && binding->SourceChanged();
-        if (changed)
-            ext->SetActive(false);
-        if (binding->IsOpen())
-            return true;
+        if (binding->IsOpen()) {
+            // The grid, the sheet view and the record navigation show the records read again.
+            if (ext->ReadAgainIfChanged() && TheMainControl)
+                TheMainControl->UpdateMainWindow(0);
+            return binding->IsOpen();
+        }
         // The file may be back in its place; SetActive tells the user when it is not.
         ext->SetActive(true);
-        if (changed && binding->IsOpen())
-            ShowInformation(Sjis("差込ファイルが読み込んだ後で書き換えられたため、読み込み直しました。"));
         return binding->IsOpen();
+    }
+    bool AsRead(TSheetObject& sheet) override
+    {
+        TPutinInfo* binding = BindingOf(sheet);
+        return !binding || !binding->SourceChanged();
     }
     void ClearPrintSelection(TSheetObject& sheet) override
     {

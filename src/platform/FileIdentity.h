@@ -21,3 +21,7 @@ struct TFileIdentity {
 TFileIdentity FileIdentityOf(const struct stat& info);
 // The file the model path names now, links followed; none when nothing is there.
 std::optional<TFileIdentity> FileIdentityOf(const AnsiString& path);
+
+// How many identities were taken since the process began, for the tests that bound how often
+// a walk over a file's records asks the system about it.
+uint64_t FileIdentityCount();

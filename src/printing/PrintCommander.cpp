@@ -216,6 +216,10 @@ void TPrintCommander::PrintPageOnce(int32_t page, TPageSide side)
     PageProgress(m_pagesDone, m_progressTotal);
     m_document->SetCurrentPage(page - 1);
     const std::shared_ptr<TGraphicsRecorder> graphic = m_document->GetPageGraphic(side);
+    // A page recorded while its merge file was written could hold records of both files.
+    if (!m_document->SourceAsRead())
+        throw Exception(Sjis("印刷中に差込ファイルが書き換えられたため、印刷を中止しました。\r"
+                             "もう一度印刷してください。"));
     m_strategy->PrintPage(*graphic, page - 1, first);
     m_pagesDone += m_step;
     PageProgress(m_pagesDone, m_progressTotal);

@@ -3,6 +3,7 @@
 #include "foundation/CanvasHelpers.h"
 #include "paper/PaperMarks.h"
 #include "paper/PaperType.h"
+#include "printing/PrintMergeSource.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
 
@@ -73,6 +74,12 @@ std::shared_ptr<TGraphicsRecorder> TPrintDocument::GetPageGraphic(TPageSide side
     m_graphic = recorder;
     m_graphicSide = side;
     return recorder;
+}
+
+bool TPrintDocument::SourceAsRead()
+{
+    I_PrintMergeSource* merge = PrintMergeSource();
+    return !merge || merge->AsRead(*m_sheet);
 }
 
 void TPrintDocument::RecordPage(TGraphicsRecorder& recorder, TPageSide side)

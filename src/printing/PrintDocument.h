@@ -28,6 +28,7 @@ public:
 
     void SetCurrentPage(int32_t page) override;
     std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) override;
+    bool SourceAsRead() override;
 
     TSheetObject& Sheet() const { return *m_sheet; }
 

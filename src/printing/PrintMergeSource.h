@@ -18,7 +18,11 @@ public:
     virtual int32_t DataCount(TSheetObject& sheet, bool printSelection) = 0;
     // False for a design whose binding cannot be read (its file moved or deleted): it is tried
     // once more, and the user told when it still fails. Nothing is to be printed from it then.
+    // A binding whose data file changed since it read it is read again first, the user told.
     virtual bool Readable(TSheetObject& sheet) = 0;
+    // Whether the data the labels read are still those read: no data file rewritten or
+    // replaced since. A job asks after each page, so that none prints records of two files.
+    virtual bool AsRead(TSheetObject& sheet) = 0;
     virtual void ClearPrintSelection(TSheetObject& sheet) = 0;
 };
 

@@ -24,6 +24,8 @@ public:
     virtual void SetCurrentPage(int32_t page) = 0;
     // The current page's recording; the document keeps it while the page and side stay.
     virtual std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) = 0;
+    // Whether what the pages print from is as it was when the job began (the merge data).
+    virtual bool SourceAsRead() { return true; }
 };
 
 using TPrintDocumentRef = std::shared_ptr<I_PrintDocument>;

@@ -8,7 +8,6 @@
 #include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -317,51 +316,6 @@ TEST(CSVTable, MoreRecordsThanAMergeMayUseAreRefusedNamingTheLimit)
     EXPECT_EQ(MessageOf([&] { table.Open(); }),
               Sjis("「more.csv」のレコードが多すぎます。差し込みに使えるのは1,000,000件までです"));
     EXPECT_FALSE(table.Active());
-}
-
-// A file written while its table is open (cut short, rewritten longer, or rewritten to the
-// same size) gives no record of the new bytes at the old lines' places: the table reads none
-// until it is opened again, and then reads the new file whole.
-TEST(CSVTable, AFileWrittenWhileOpenReadsNoRecordUntilOpenedAgain)
-{
-    std::string file = "A\n";
-    for (int i = 0; i < 200; ++i)
-        file += std::to_string(i) + std::string(1000, 'x') + "\n";
-    std::string longer = "A\n";
-    for (int i = 0; i < 300; ++i)
-        longer += "MEXX" + std::to_string(i * 7) + "\n";
-    std::string same = file;
-    same.replace(2, 1, "9");
-    const struct {
-        const char* why;
-        std::string bytes;
-    } rows[] = {{"cut short", file.substr(0, 100 * 1000)}, {"rewritten longer", longer + std::string(300000, 'y')},
-                {"rewritten to the same size", same}};
-    TCSVFolder folder;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.why);
-        TCSVTable table;
-        table.SetFilename(folder.Write("a.csv", file));
-        table.Open();
-        table.First();
-        EXPECT_FALSE(table.FileChanged());
-        folder.Write("a.csv", row.bytes);
-        QFile written(ModelPathToQString(table.Filename()));
-        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
-        written.close();
-        EXPECT_TRUE(table.FileChanged());
-        int read = 0;
-        for (table.First(); !table.Eof(); table.Next())
-            ++read;
-        EXPECT_EQ(read, 0) << "no record read at the old places";
-        table.Close();
-        table.Open();
-        EXPECT_FALSE(table.FileChanged());
-        EXPECT_EQ(table.RecordCount(), std::count(row.bytes.begin(), row.bytes.end(), '\n') - (row.bytes.back() == '\n'));
-        table.First();
-        EXPECT_EQ(table.Fields(0).AsString(), row.bytes.substr(2, row.bytes.find('\n', 2) - 2));
-    }
 }
 
 TEST(CSVTable, UTF8WithMarkReadsAsItsShiftJISTwin)

@@ -3,6 +3,7 @@
 
 #include "CSVFixtures.h"
 #include "document/illust/Illust.h"
+#include "foundation/PathUtils.h"
 #include "VectorDatabase.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/PutinDatabase.h"
@@ -14,9 +15,12 @@
 #include "support/TestSupport.h"
 #include "support/UnreadableFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -198,6 +202,65 @@ TEST(PutinBinding, OpenCloseResetAndTheirErrors)
 
     binding.folder.Remove("list.csv");
     EXPECT_EQ(binding.info->Open(), Sjis("データベース内にテーブルが一つもありません"));
+}
+
+// A data file written while the binding is open (cut short, rewritten longer, rewritten to the
+// same size, replaced by a file renamed over it, removed) is seen at one look at the folder,
+// whatever the records; opened again, the binding reads the new file whole.
+TEST(PutinBinding, ADataFileWrittenWhileOpenIsSeenAndReadAgainWhole)
+{
+    std::string file = "A\n";
+    for (int i = 0; i < 200; ++i)
+        file += std::to_string(i) + std::string(1000, 'x') + "\n";
+    std::string longer = "A\n";
+    for (int i = 0; i < 300; ++i)
+        longer += "MEXX" + std::to_string(i * 7) + "\n";
+    std::string same = file;
+    same.replace(2, 1, "9");
+    enum class THow { InPlace, RenamedOver, Removed };
+    const struct {
+        const char* why;
+        std::string bytes;
+        THow how;
+    } rows[] = {{"cut short", file.substr(0, 100 * 1000), THow::InPlace},
+                {"rewritten longer", longer + std::string(300000, 'y'), THow::InPlace},
+                {"rewritten to the same size", same, THow::InPlace},
+                {"replaced by rename", longer, THow::RenamedOver},
+                {"removed", {}, THow::Removed}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TCSVBinding binding(file);
+        ASSERT_EQ(binding.info->Open(), "");
+        EXPECT_EQ(binding.info->ChangedSourceFile(), "");
+        const AnsiString path = PathCombine(binding.folder.Path(), "list.csv");
+        if (row.how == THow::Removed) {
+            binding.folder.Remove("list.csv");
+        } else if (row.how == THow::RenamedOver) {
+            binding.folder.Write("list.tmp", row.bytes);
+            ASSERT_EQ(std::rename(ModelPathToNative(PathCombine(binding.folder.Path(), "list.tmp")).constData(),
+                                  ModelPathToNative(path).constData()),
+                      0);
+        } else {
+            binding.folder.Write("list.csv", row.bytes);
+            QFile written(ModelPathToQString(path));
+            ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+            // The same size within the file system's clock tick would look unchanged.
+            ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(binding.info->ChangedSourceFile(), path);
+        const uint32_t reads = binding.info->ReadNumber();
+        binding.info->Close();
+        const AnsiString error = binding.info->Open();
+        if (row.how == THow::Removed) {
+            EXPECT_NE(error, "");
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(binding.info->ReadNumber(), reads + 1);
+        EXPECT_EQ(binding.info->ChangedSourceFile(), "");
+        EXPECT_EQ(binding.info->RecordCount(), std::count(row.bytes.begin(), row.bytes.end(), '\n') - (row.bytes.back() == '\n'));
+        EXPECT_EQ(binding.Value(0, "A"), row.bytes.substr(2, row.bytes.find('\n', 2) - 2));
+    }
 }
 
 TEST(PutinBinding, MadeFromAConnectionOfTheOlderFormat)

@@ -1,5 +1,6 @@
 #include "mergedata/ui/RMSheetEdModules.h"
 
+#include "app/MainControl.h"
 #include "document/DrawingContext.h"
 #include "editor/ui/SheetEditor.h"
 #include "editor/ui/SheetPlane.h"
@@ -34,6 +35,27 @@ int64_t TRMSheetEdPainter::PlaneLabel(const TSheetPlane& plane, int32_t current)
     return int64_t{current} - current % labels + plane.LabelOrder;
 }
 
+void TRMSheetEdPainter::CheckPageSource(int32_t current)
+{
+    TSheetObject* sheet = Editor->Sheet();
+    const int32_t labels = SuccessiveLabels(sheet);
+    const int64_t page = labels > 0 ? current / labels : current;
+    if (sheet == m_checkedSheet && page == m_checkedPage)
+        return;
+    m_checkedSheet = sheet;
+    m_checkedPage = page;
+    const auto* ext = sheet ? sheet->FindExtension<TSheetPutinExt>() : nullptr;
+    const TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
+    if (!binding || !binding->SourceChanged() || !TheMainControl)
+        return;
+    TheMainControl->PostToMainWindow([sheet] {
+        if (!TheMainControl || TheMainControl->GetCurrentSheet() != sheet)
+            return;
+        if (sheet->FindExtension<TSheetPutinExt>()->ReadAgainIfChanged())
+            TheMainControl->UpdateMainWindow(0);
+    });
+}
+
 void TRMSheetEdPainter::SelectCard(TSheetPlane* plane)
 {
     TDrawingContext& context = Editor->GetDrawingContext();
@@ -54,6 +76,7 @@ void TRMSheetEdPainter::PaintPlane(TSheetPlane* plane, TCanvas& canvas, const TR
     if (PaintPutOff(plane, updateRect))
         return;
     const int32_t current = context.ItemNumber;
+    CheckPageSource(current);
     const int64_t label = PlaneLabel(*plane, current);
     if (label >= MergeLabelCount(Editor->Sheet())) {
         FillPlane(plane, canvas); // beyond the last record the label stays empty

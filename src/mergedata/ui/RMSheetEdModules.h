@@ -21,6 +21,15 @@ public:
     // repeated face, the first label of current's page plus the plane's place in the label
     // order; otherwise current itself.
     int64_t PlaneLabel(const TSheetPlane& plane, int32_t current) const;
+
+private:
+    // Once for each page the view comes to show, not for each label: a binding whose data
+    // file changed since it read it reads it again after the paint (which shows no message),
+    // and the view follows.
+    void CheckPageSource(int32_t current);
+
+    const TSheetObject* m_checkedSheet = nullptr; // compared only, never followed
+    int64_t m_checkedPage = -1;
 };
 
 class TRMSheetEdDragDropper : public TSheetEdDragDropper {

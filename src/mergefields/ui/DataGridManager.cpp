@@ -334,10 +334,15 @@ void TDataGridManager::RefreshGrid(bool reset)
         return;
     }
     ShowStoredHeight();
-    if (binding->Database->Kind == dkDataSheet)
+    if (binding->Database->Kind == dkDataSheet) {
         FillFromDataSheet(*binding);
-    else
+    } else {
+        // A file gone leaves the grid empty without a word; printing says so.
+        if (binding->SourceExists())
+            m_sheet->FindExtension<TSheetPutinExt>()->ReadAgainIfChanged();
         FillFromDatabase(*binding);
+    }
+    m_shownRead = binding->ReadNumber();
     if (m_model->Source())
         RestorePosition(reset);
     ShowSource(*binding);
@@ -345,6 +350,12 @@ void TDataGridManager::RefreshGrid(bool reset)
     ApplySelection();
     m_grid->viewport()->update();
     UpdateMainWindow();
+}
+
+bool TDataGridManager::ShowsEarlierRead() const
+{
+    const TPutinInfo* binding = Binding();
+    return binding && binding->IsOpen() && binding->ReadNumber() != m_shownRead;
 }
 
 int TDataGridManager::GridClientWidth() const

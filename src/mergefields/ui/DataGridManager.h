@@ -57,7 +57,10 @@ public:
     bool HasBinding() const { return Binding() != nullptr; }
     TPutinInfo* CurrentBinding() const { return Binding(); }
     // Rebuilds the grid from the design's binding; with reset the first record is current.
+    // A binding whose data file changed since it read it reads it again first.
     void Refresh(bool reset);
+    // The binding read its records again since the grid showed them.
+    bool ShowsEarlierRead() const;
     void UpdateControls();
     // Hands the copies to the binding and rebuilds its labels.
     void ApplySelection();
@@ -186,6 +189,7 @@ private:
     std::vector<int32_t> m_noCopies;
     int m_currentColumn = 1;
     int m_currentRow = 1;
+    uint32_t m_shownRead = 0; // the binding's ReadNumber when the grid was filled
     bool m_cellChanged = false;
     bool m_selecting = false;
     std::vector<QAction*> m_clipboardActions;

@@ -60,6 +60,8 @@ public:
         const TPutinInfo* shown = std::exchange(m_shownBinding, m_grid.CurrentBinding());
         if (sameSheet && m_shownBinding != shown)
             m_grid.Refresh(true);
+        else if (sameSheet && m_grid.ShowsEarlierRead())
+            m_grid.Refresh(false);
         m_grid.SetGridVisible(m_grid.HasBinding());
     }
     void SetTarget(TDrawObject*) override {}

@@ -350,10 +350,26 @@ void TPrintSettingsManager::CommitPendingEntry()
     }
 }
 
-bool TPrintSettingsManager::MergeDataReadable() const
+bool TPrintSettingsManager::MergeDataReadable()
 {
     I_PrintMergeSource* source = PrintMergeSource();
-    return !source || !m_sheet || source->Readable(*m_sheet);
+    if (!source || !m_sheet)
+        return true;
+    const bool readable = source->Readable(*m_sheet);
+    FollowMergeDataCount();
+    return readable;
+}
+
+void TPrintSettingsManager::FollowMergeDataCount()
+{
+    if (!m_settings || m_recordCount < 0)
+        return;
+    const int32_t count = MergeDataCount(m_panel.SelectRecordRatio->isChecked());
+    if (count == m_recordCount)
+        return;
+    m_recordCount = count;
+    m_settings->PrepareForSheet(*m_sheet, m_recordCount);
+    UpdateControls();
 }
 
 void TPrintSettingsManager::Preview()

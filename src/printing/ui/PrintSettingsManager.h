@@ -81,8 +81,10 @@ private:
     int32_t LabelsPerSheet() const;
     int32_t DefaultCount() const;
     int32_t MergeDataCount(bool printSelection) const;
-    // False (the user told) when the design's merge data cannot be read.
-    bool MergeDataReadable() const;
+    // False (the user told) when the design's merge data cannot be read. Data read again
+    // since the panel counted them (their file changed) are counted anew.
+    bool MergeDataReadable();
+    void FollowMergeDataCount();
 
     TPrintSettingsPanel& m_panel;
     bool m_updating = false;

@@ -283,8 +283,8 @@ TEST_F(MergePrintTest, RecordsWhoseCopiesCannotBeReadAreCountedBeforeTheJob)
     EXPECT_TRUE(script.Shown.empty()) << "no job begun";
 }
 
-// The data file rewritten in place while the design is open: its labels read no line of the
-// new bytes at the old places, and the print tab reads it again before a job, telling the user.
+// The data file rewritten in place while the design is open: the print tab reads it again
+// before a job, telling the user how many records it held and holds, and the labels read it.
 TEST_F(MergePrintTest, ABoundFileRewrittenWhileOpenIsReadAgainBeforeAJob)
 {
     sheet->NewType(Grid12(), {});
@@ -297,16 +297,15 @@ TEST_F(MergePrintTest, ABoundFileRewrittenWhileOpenIsReadAgainBeforeAJob)
     ASSERT_TRUE(written.open(QIODevice::ReadWrite));
     ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     written.close();
-    TPutinInfo& binding = *Binding();
-    EXPECT_TRUE(binding.SourceChanged());
-    binding.SetDataIndex(1);
-    TStrings lines;
-    EXPECT_FALSE(binding.GetFieldValue(Sjis("番号"), lines)) << "no value cut from the new file";
+    EXPECT_TRUE(Binding()->SourceChanged());
 
     ASSERT_TRUE(PrintMergeSource()->Readable(*sheet));
-    EXPECT_EQ(ShownTexts(), "差込ファイルが読み込んだ後で書き換えられたため、読み込み直しました。|");
+    EXPECT_EQ(ShownTexts(), "差込ファイル「list.csv」が読み込んだ後で書き換えられたため、読み込み直しました。\r"
+                            "差込データ件数：30件 → 2件|");
     ASSERT_EQ(Binding()->DataCount(), 2);
+    EXPECT_FALSE(Binding()->SourceChanged());
     Binding()->SetDataIndex(1);
+    TStrings lines;
     EXPECT_TRUE(Binding()->GetFieldValue(Sjis("番号"), lines));
     EXPECT_EQ(lines, TStrings{"MEXX7931"});
 }

@@ -44,6 +44,7 @@ public:
     int32_t DataCount(TSheetObject&, bool printSelection) override { return printSelection ? SelectionCount : Count; }
     void ClearPrintSelection(TSheetObject&) override { ++Cleared; }
     bool Readable(TSheetObject&) override { return true; }
+    bool AsRead(TSheetObject&) override { return true; }
 
     int32_t Count;
     int32_t SelectionCount = 3;

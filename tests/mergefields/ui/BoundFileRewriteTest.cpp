@@ -1,0 +1,299 @@
+// A bound data file that another program writes while the design is open: rewritten in place
+// with more, fewer or other records, or replaced by a file renamed over its name, a CSV and a
+// workbook alike. The next operation that reads it (a print from the print tab, the grid's
+// refresh) reads it again whole: the print tab counts the new records, the grid shows them, the
+// user is told once, and the PDF holds every new record and none of the old. A job never prints
+// from a file written while it runs. One refresh of the grid asks the system about the file a
+// few times, whatever the records.
+
+#include "DataGridTestSupport.h"
+#include "../../printing/ui/SaveDialogScript.h"
+
+#include "mergedata/PutinInfo.h"
+#include "mergedata/SheetPutinExt.h"
+#include "mergefields/DrawPutin.h"
+#include "mergefields/MergePrinting.h"
+#include "platform/FileIdentity.h"
+#include "platform/TempConfigHome.h"
+#include "platform/printers/BuiltInPdfPrinter.h"
+#include "platform/printers/PlatformPrintersLibrary.h"
+#include "printing/CurrentPrinter.h"
+#include "printing/PrintCommander.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrinterControl.h"
+#include "printing/PrintingInfo.h"
+#include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PrintSettingsPanel.h"
+#include "support/PrintQueueSupport.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+using TRows = std::vector<std::pair<std::string, std::string>>; // 番号, 氏名 (UTF-8)
+
+// "K01" and the like that the text shows, sorted.
+QStringList Numbers(const QString& text)
+{
+    QStringList found;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("K\\d\\d")).globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+QStringList NumbersOf(const TRows& rows)
+{
+    QStringList numbers;
+    for (const auto& row : rows)
+        numbers << QString::fromStdString(row.first);
+    numbers.sort();
+    return numbers;
+}
+
+const TRows kFirst = {{"K01", "山田花子"}, {"K02", "ソフト太郎"}};
+
+class BoundFileRewriteTest : public DataGridTest {
+protected:
+    void SetUp() override
+    {
+        DataGridTest::SetUp();
+        InstallPlatformPrintersLibrary();
+        FreePrinterControl();
+        PlatformPrinter().Reset();
+        auto number = std::make_unique<TDrawPutin>();
+        number->Frame() = TCoordRect(500, 500, 4000, 1200);
+        number->Putin().FieldName = Sjis("番号");
+        number->Char().FontSize = 10;
+        sheet->FrontCards().GetItem(0)->AddObject(std::move(number));
+    }
+    void TearDown() override
+    {
+        FreePrinterControl();
+        PlatformPrinter().Reset();
+        DataGridTest::TearDown();
+    }
+
+    std::string CsvOf(const TRows& rows) const
+    {
+        std::string csv = Sjis("番号,氏名\r\n");
+        for (const auto& [number, name] : rows)
+            csv += number + "," + Sjis(name.c_str()) + "\r\n";
+        return csv;
+    }
+    // Written as an editor saves a moment later: the same file, its time a few seconds on, so
+    // that a rewrite of the same size counts however coarse the file system's clock.
+    void RewriteInPlace(const QString& path, const std::string& bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    // The sheet 名簿 of a workbook, written by python3-xlwt.
+    void WriteWorkbook(const QString& path, const TRows& rows) const
+    {
+        QString values = QStringLiteral("[('番号', '氏名')");
+        for (const auto& [number, name] : rows)
+            values += QStringLiteral(", ('%1', '%2')").arg(QString::fromStdString(number), QString::fromStdString(name));
+        values += QLatin1Char(']');
+        const int rc = QProcess::execute(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
+                            "for r, row in enumerate(%1):\n"
+                            "    for c, v in enumerate(row): ws.write(r, c, v)\n"
+                            "wb.save(sys.argv[1])\n")
+                 .arg(values),
+             path});
+        ASSERT_EQ(rc, 0);
+    }
+    void BindWorkbook(const QString& path)
+    {
+        TMergeBindingCopy copy;
+        copy.Kind = dkExcel;
+        copy.Path = PathToModel(path);
+        copy.Table = Sjis("名簿$");
+        ASSERT_EQ(ApplyMergeBinding(*sheet, copy), TApplyResult::Applied) << ShownTexts();
+        ASSERT_TRUE(Binding()->IsOpen()) << ShownTexts();
+    }
+    // The print tab bound to the design with the built-in PDF printer, as the user opens it.
+    std::unique_ptr<TPrintSettingsPanel> PrintTab()
+    {
+        auto panel = std::make_unique<TPrintSettingsPanel>();
+        EXPECT_TRUE(panel->Manager().BindSheet(sheet)) << ShownTexts();
+        TPrinterControl& printers = PrinterControl();
+        printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+        EXPECT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
+        panel->Manager().UpdateControls();
+        return panel;
+    }
+    // 印刷 on the print tab into the file named; the PDF's text.
+    QString PrintFromTab(TPrintSettingsPanel& panel, const char* name)
+    {
+        const QString pdf = csvFolder.filePath(QString::fromUtf8(name));
+        QFile::remove(pdf + QStringLiteral(".pdf")); // of an earlier case
+        TSaveDialogScript script({pdf});
+        EXPECT_TRUE(panel.Manager().Print()) << ShownTexts();
+        return PdfText(pdf + QStringLiteral(".pdf"));
+    }
+    // What the user is told of the file (a model path) read again.
+    static std::string Told(const AnsiString& file, size_t before, size_t after)
+    {
+        return "差込ファイル「" + SjisToUtf8(file) + "」が読み込んだ後で書き換えられたため、読み込み直しました。\r差込データ件数：" +
+               std::to_string(before) + "件 → " + std::to_string(after) + "件|";
+    }
+
+    TempConfigHome settingsHome;
+};
+
+struct TRewrite {
+    const char* Why;
+    TRows Rows;
+};
+const TRewrite kRewrites[] = {
+    {"more records", {{"K01", "山田花子"}, {"K02", "ソフト太郎"}, {"K03", "表紙一郎"}}},
+    {"fewer records", {{"K02", "ソフト太郎"}}},
+    {"other records of the same size", {{"K07", "山田花子"}, {"K08", "ソフト太郎"}}},
+};
+
+TEST_F(BoundFileRewriteTest, ACsvRewrittenInPlacePrintsItsNewRecordsAndTheCountsFollow)
+{
+    for (const TRewrite& rewrite : kRewrites) {
+        SCOPED_TRACE(rewrite.Why);
+        messages->Shown.clear();
+        RM().PutinExt().SetPutinInfo(nullptr);
+        const QString path = ModelPathToQString(WriteCsv("名簿〜.csv", CsvOf(kFirst)));
+        const AnsiString name = PathToModel(QStringLiteral("名簿〜.csv"));
+        BindCsv(name);
+        ShowGrid();
+        const auto panel = PrintTab();
+        ASSERT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("2件"));
+        ASSERT_TRUE(messages->Shown.empty()) << ShownTexts();
+
+        RewriteInPlace(path, CsvOf(rewrite.Rows));
+        const QString printed = PrintFromTab(*panel, "名簿");
+        EXPECT_EQ(Numbers(printed), NumbersOf(rewrite.Rows)) << printed.toStdString();
+        EXPECT_EQ(ShownTexts(), Told(name, 2, rewrite.Rows.size()) + "印刷を開始します\r準備はよろしいですか？|");
+        EXPECT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("%1件").arg(rewrite.Rows.size()));
+        EXPECT_EQ(Binding()->DataCount(), static_cast<int32_t>(rewrite.Rows.size()));
+        EXPECT_NE(std::find(control.Calls.begin(), control.Calls.end(), "update"), control.Calls.end())
+            << "the main window shows the records read again";
+        ASSERT_TRUE(grid->ShowsEarlierRead());
+        grid->Refresh(false);
+        EXPECT_EQ(Model().rowCount(), static_cast<int>(rewrite.Rows.size()));
+        EXPECT_EQ(Model().data(Model().index(0, 0), Qt::DisplayRole).toString(), QString::fromStdString(rewrite.Rows[0].first));
+
+        messages->Shown.clear();
+        EXPECT_EQ(Numbers(PrintFromTab(*panel, "二度目")), NumbersOf(rewrite.Rows));
+        EXPECT_EQ(ShownTexts(), "印刷を開始します\r準備はよろしいですか？|") << "told once";
+    }
+}
+
+// As most programs save: a new file written beside it and renamed over its name. The binding's
+// open file is then the old one, gone from the folder; the print reads the new one.
+TEST_F(BoundFileRewriteTest, ACsvReplacedByRenamePrintsTheNewFile)
+{
+    WriteCsv("名簿.csv", CsvOf(kFirst));
+    BindCsv(Sjis("名簿.csv"));
+    const auto panel = PrintTab();
+    const TRows replaced = {{"K05", "表紙"}, {"K06", "ソフト"}, {"K07", "山田"}};
+    WriteCsv("名簿.tmp", CsvOf(replaced));
+    ASSERT_EQ(std::rename(csvFolder.filePath(QStringLiteral("名簿.tmp")).toUtf8().constData(),
+                          csvFolder.filePath(QStringLiteral("名簿.csv")).toUtf8().constData()),
+              0);
+    EXPECT_EQ(Numbers(PrintFromTab(*panel, "置換")), NumbersOf(replaced));
+    EXPECT_EQ(ShownTexts().rfind(Told(Sjis("名簿.csv"), 2, 3), 0), 0u) << ShownTexts();
+    EXPECT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("3件"));
+}
+
+// The grid's refresh is an operation of its own: it reads the changed file again, and the
+// binding's labels follow with it.
+TEST_F(BoundFileRewriteTest, TheGridsRefreshReadsAChangedFileAgain)
+{
+    const QString path = ModelPathToQString(WriteCsv("名簿.csv", CsvOf(kFirst)));
+    BindCsv(Sjis("名簿.csv"));
+    ShowGrid();
+    const TRows more = kRewrites[0].Rows;
+    RewriteInPlace(path, CsvOf(more));
+    grid->Refresh(false);
+    EXPECT_EQ(ShownTexts(), Told(Sjis("名簿.csv"), 2, 3));
+    EXPECT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(Binding()->DataCount(), 3);
+    EXPECT_FALSE(grid->ShowsEarlierRead());
+}
+
+TEST_F(BoundFileRewriteTest, AWorkbookRewrittenInPlacePrintsItsNewRows)
+{
+    for (const TRewrite& rewrite : kRewrites) {
+        SCOPED_TRACE(rewrite.Why);
+        messages->Shown.clear();
+        RM().PutinExt().SetPutinInfo(nullptr);
+        const QString book = csvFolder.filePath(QStringLiteral("名簿.xls"));
+        QFile::remove(book);
+        WriteWorkbook(book, kFirst);
+        BindWorkbook(book);
+        const auto panel = PrintTab();
+        ASSERT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("2件"));
+
+        // Written over the same file: xlwt truncates and writes it where it is.
+        const QString written = csvFolder.filePath(QStringLiteral("新.xls"));
+        WriteWorkbook(written, rewrite.Rows);
+        QFile source(written);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        RewriteInPlace(book, bytes.toStdString());
+        EXPECT_EQ(Numbers(PrintFromTab(*panel, "名簿")), NumbersOf(rewrite.Rows));
+        EXPECT_EQ(ShownTexts().rfind(Told(Sjis("名簿.xls"), 2, rewrite.Rows.size()), 0), 0u) << ShownTexts();
+        EXPECT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("%1件").arg(rewrite.Rows.size()));
+    }
+}
+
+// A file written while a job runs: the page recorded then is not printed, and the job stops
+// with a message rather than go on with records of two files.
+TEST_F(BoundFileRewriteTest, AJobStopsWhenItsFileIsWrittenWhileItRuns)
+{
+    TRows many;
+    for (int i = 1; i <= 30; ++i)
+        many.push_back({QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "様"});
+    const QString path = ModelPathToQString(WriteCsv("名簿.csv", CsvOf(many)));
+    BindCsv(Sjis("名簿.csv"));
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    auto document = CreateMergePrintDocument(*sheet, settings);
+    ASSERT_EQ(document->GetPageCount(), 3);
+    TPrinterControl& printers = PrinterControl();
+    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+    TPrintCommander commander;
+    commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("job.pdf"));
+    int pages = 0;
+    commander.OnPageProgress = [&](TPrintCommander&, int32_t done, int32_t) {
+        if (done == 1 && pages++ == 0)
+            RewriteInPlace(path, CsvOf(kFirst));
+    };
+    EXPECT_EQ(commander.RunPrintJob(document), 0);
+    EXPECT_EQ(ShownTexts(), "印刷中に差込ファイルが書き換えられたため、印刷を中止しました。\rもう一度印刷してください。|");
+}
+
+// The grid's refresh with a 部数 field walks every record once; it asks the system about the
+// bound file a few times in all, not once a record.
+TEST_F(BoundFileRewriteTest, OneRefreshOfTheGridLooksAtTheFileAFewTimesWhateverTheRecords)
+{
+    std::string csv = Sjis("番号,氏名,枚数\r\n");
+    for (int i = 0; i < 5000; ++i)
+        csv += "K" + std::to_string(i) + "," + Sjis("様") + ",2\r\n";
+    WriteCsv("多い.csv", csv);
+    BindCsv(Sjis("多い.csv"), Sjis("枚数"));
+    ShowGrid();
+    const uint64_t before = FileIdentityCount();
+    grid->Refresh(true);
+    ASSERT_EQ(Model().rowCount(), 5000);
+    ASSERT_EQ(Binding()->DataCount(), 10000);
+    EXPECT_LE(FileIdentityCount() - before, 8u);
+}
+
+} // namespace
