@@ -4,6 +4,7 @@
 // process id. The child's tests skip unless the variable below is set.
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     bool Running() const;
     // What became of the server, for a failure's message: how it ended, or that it runs.
     QString State() const;
+    // The whole screen as it is now; a null image when the server cannot be reached.
+    QImage Grab() const;
     // A child of this program on the display, running the tests the filter names; extra
     // variables ("NAME=value") go into its environment. Not yet started.
     std::unique_ptr<QProcess> Child(const QString& gtestFilter, const QStringList& extra = {}) const;

@@ -2,7 +2,9 @@
 // that is not even UTF-8: the first start sets up the user's data under that home and shows
 // the start dialog; designs in a folder of the same name open from the command line, save,
 // are handed over by a later start, come back from the recent files and save as; a design
-// whose pictures lie in such a folder, read again by another process, finds them.
+// whose pictures lie in such a folder, read again by another process, finds them. From a home
+// named josé the image tab shows the picture library and the paper dialog's refresh says in
+// Japanese where its server is set.
 
 #include "BoundDesigns.h"
 #include "XDoTool.h"
@@ -25,6 +27,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
@@ -37,6 +40,10 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The paper dialog's "用紙情報の更新", from its window's bottom right corner.
+constexpr int kRefreshX = -157;
+constexpr int kRefreshY = -37;
 
 AnsiString Model(const QByteArray& native)
 {
@@ -123,6 +130,39 @@ void WritePicture(const QByteArray& path, const QColor& colour)
     out.Commit();
 }
 
+// Pixels of the picture that the test picks.
+int PixelsLike(const QImage& picture, const std::function<bool(QRgb)>& picked)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picked(picture.pixel(x, y));
+    return count;
+}
+
+int PixelsOf(const QImage& picture, QRgb colour)
+{
+    return PixelsLike(picture, [colour](QRgb c) { return (c & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+// The lines of dark text in a message box's picture: bands of rows with dark pixels right of
+// its icon and above its buttons.
+int TextLinesIn(const QImage& box)
+{
+    constexpr int kIconWidth = 64;
+    constexpr int kButtonRow = 48;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < box.height() - kButtonRow; ++y) {
+        bool dark = false;
+        for (int x = kIconWidth; x < box.width() && !dark; ++x)
+            dark = qGray(box.pixel(x, y)) < 100;
+        lines += dark && !inLine;
+        inLine = dark;
+    }
+    return lines;
+}
+
 class NamedHomesProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -204,7 +244,12 @@ protected:
     QString Title(const QString& window) { return WindowTitle(environment, window); }
     void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
     QByteArray Settings() const { return NativeFileBytes(home + "/.config/VARNEK/registry.json"); }
-
+    // Keeps the screen for a person to look at; never compared.
+    void Screenshot(const QString& step)
+    {
+        QDir().mkpath(QStringLiteral(RM_SCREENSHOT_DIR));
+        xvfb.Grab().save(QStringLiteral(RM_SCREENSHOT_DIR "/named-home-") + step + QStringLiteral(".png"));
+    }
     // The first start from the fresh home: set-up, then the start dialog, which Escape leaves.
     void SetUpAndLeaveTheStartDialog()
     {
@@ -345,6 +390,51 @@ TEST(LinkedPicturesInAnotherProcess, TheDesignFindsThePicturesOfItsRecords)
         const std::unique_ptr<TDrawIllust> image = NewIllustObjectFromFile(picture);
         ASSERT_TRUE(image);
     }
+}
+
+// A home named josé, as the user's settings name its folders: the image tab shows the library
+// of the user's data (a picture of its own colour), and the paper dialog's refresh tells in
+// Japanese where the paper server is set, naming the settings file as it is.
+TEST_F(NamedHomesProgramTest, TheImageTabAndThePaperRefreshServeAHomeNamedJose)
+{
+    const QByteArray name = "jos\xC3\xA9";
+    NewHome(name);
+    SetUpAndLeaveTheStartDialog();
+    const QRgb marker = qRgb(255, 0, 255);
+    WritePicture(home + "/Documents/VARNEK ペルマロ３/ImageLib/marker.bmp", marker);
+    const QByteArray design = home + "/" + name + ".PMD";
+    ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(design)));
+    Start(first, {design}, home);
+    QString window;
+    ASSERT_TRUE(WaitFor([&] {
+        window = WindowNamed(QStringLiteral("VARNEK"));
+        return !window.isEmpty() && Title(window).startsWith(TitleOf(name));
+    }, 30000));
+    ASSERT_EQ(PixelsOf(xvfb.Grab(), marker), 0);
+
+    Keys(window, {QStringLiteral("alt+o"), QStringLiteral("i")});  // the image tool shows the image tab
+    EXPECT_TRUE(WaitFor([&] { return PixelsOf(xvfb.Grab(), marker) > 200; })) << "the library's picture is listed";
+    Screenshot(QStringLiteral("image-tab"));
+    Keys(window, {QStringLiteral("Escape")});
+
+    Keys(window, {QStringLiteral("alt+f"), QStringLiteral("u")});
+    QString paper;
+    ASSERT_TRUE(WaitFor([&] { return !(paper = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }));
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("paper-dialog"));
+    ClickInWindow(environment, paper, kRefreshX, kRefreshY);
+    QString box;
+    const bool told = WaitFor([&] { return !(box = WindowNamed(QStringLiteral("^VARNEK ペルマロ３$"))).isEmpty(); });
+    Screenshot(QStringLiteral("paper-refresh"));
+    ASSERT_TRUE(told) << "a message";
+    // The Japanese text runs over several lines beside the information icon; the refusal in
+    // English was one line beside the error icon's red.
+    const QImage shown = xvfb.Grab().copy(WindowGeometry(environment, box));
+    EXPECT_GE(TextLinesIn(shown), 4) << "the no-server message";
+    EXPECT_EQ(PixelsLike(shown, [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; }), 0)
+        << "no error";
+    Keys(box, {QStringLiteral("Return")});
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace

@@ -50,7 +50,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -86,27 +85,7 @@ public:
     }
 
     // The whole screen as it is now; a null image when the server cannot be reached.
-    QImage Grab() const
-    {
-        const QByteArray name = Display().toLatin1();
-        xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
-        QImage image;
-        if (!xcb_connection_has_error(connection)) {
-            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-            const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                              screen->width_in_pixels, screen->height_in_pixels, ~0u);
-            if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr)) {
-                const int length = xcb_get_image_data_length(reply);
-                if (length == screen->width_in_pixels * screen->height_in_pixels * 4)
-                    image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                                   QImage::Format_RGB32)
-                                .copy();
-                free(reply);
-            }
-        }
-        xcb_disconnect(connection);
-        return image;
-    }
+    QImage Grab() const { return m_server.Grab(); }
 
 private:
     TXvfbServer m_server;
@@ -210,19 +189,7 @@ protected:
         return {};
     }
     // A click at the point of the window; negative coordinates count from its right or bottom edge.
-    void ClickInWindow(const QString& window, int x, int y)
-    {
-        int values[4] = {};  // X, Y, WIDTH, HEIGHT
-        const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")};
-        for (const QString& line : XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(QLatin1Char('\n')))
-            for (int i = 0; i < 4; ++i)
-                if (line.startsWith(names[i] + QLatin1Char('=')))
-                    values[i] = line.section(QLatin1Char('='), 1).toInt();
-        // No --sync: it would wait for ever when the pointer is there already.
-        XDo({QStringLiteral("mousemove"), QString::number(values[0] + (x < 0 ? values[2] + x : x)),
-             QString::number(values[1] + (y < 0 ? values[3] + y : y))});
-        XDo({QStringLiteral("click"), QStringLiteral("1")});
-    }
+    void ClickInWindow(const QString& window, int x, int y) { ::ClickInWindow(environment, window, x, y); }
     QString TitleOf(const QString& window) { return WindowTitle(environment, window); }
     void Keys(const QString& window, const QStringList& keys) { SendKeys(environment, window, keys); }
     // The README's command as "first" from the test's home: set-up and build find everything

@@ -29,3 +29,24 @@ void SendKeys(const QProcessEnvironment& environment, const QString& window, con
     for (const QString& key : keys)
         RunXDo(environment, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
 }
+
+QRect WindowGeometry(const QProcessEnvironment& environment, const QString& window)
+{
+    int values[4] = {};  // X, Y, WIDTH, HEIGHT
+    const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")};
+    const QString geometry = RunXDo(environment, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QString& line : geometry.split(QLatin1Char('\n')))
+        for (int i = 0; i < 4; ++i)
+            if (line.startsWith(names[i] + QLatin1Char('=')))
+                values[i] = line.section(QLatin1Char('='), 1).toInt();
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+void ClickInWindow(const QProcessEnvironment& environment, const QString& window, int x, int y)
+{
+    const QRect frame = WindowGeometry(environment, window);
+    // No --sync: it would wait for ever when the pointer is there already.
+    RunXDo(environment, {QStringLiteral("mousemove"), QString::number(frame.x() + (x < 0 ? frame.width() + x : x)),
+                         QString::number(frame.y() + (y < 0 ? frame.height() + y : y))});
+    RunXDo(environment, {QStringLiteral("click"), QStringLiteral("1")});
+}

@@ -2,6 +2,7 @@
 // xdotool on a whole-program test's X server, which the environment names (DISPLAY).
 
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +13,8 @@ QString ShownWindowNamed(const QProcessEnvironment& environment, const QString& 
 QString WindowTitle(const QProcessEnvironment& environment, const QString& window);
 // Focuses the window and sends it the keys, one after the other.
 void SendKeys(const QProcessEnvironment& environment, const QString& window, const QStringList& keys);
+// The window's place and size on the screen (empty when it cannot be asked).
+QRect WindowGeometry(const QProcessEnvironment& environment, const QString& window);
+// Clicks the first button at the point of the window; a negative coordinate counts from its
+// right or bottom edge.
+void ClickInWindow(const QProcessEnvironment& environment, const QString& window, int x, int y);
