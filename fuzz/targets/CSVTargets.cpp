@@ -6,6 +6,7 @@
 #include "foundation/PathUtils.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/TextEngineDatabase.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ AnsiString WriteInput(const uint8_t* data, size_t size)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return AnsiString();
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    return QStringToSjis(path);
+    return PathToModel(path);
 }
 
 void ReadAll(const AnsiString& fileName, bool headerLine, char separator)
@@ -94,7 +95,7 @@ void RunTextFolder(const uint8_t* data, size_t size)
             file.write("A,B\r\n1,2\r\n");
     }
     TTextEngineDatabase database;
-    database.Path = QStringToSjis(folder.path());
+    database.Path = PathToModel(folder.path());
     FuzzGuard([&] { database.Open(); });
     if (!database.GetConnected())
         return;

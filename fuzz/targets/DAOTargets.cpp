@@ -11,6 +11,7 @@
 #include "mergedata/dao/DBFTable.h"
 #include "mergedata/dao/ExcelSource.h"
 #include "mergedata/dao/ParadoxTable.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,7 @@ void RunReaderSource(TDAOSourceKind kind, const char* name, const uint8_t* data,
     SetDAOReaderPatience(kFuzzPatience);
     FuzzGuard([&] {
         int version = 0;
-        if (auto source = OpenDAOReaderSource(kind, QStringToSjis(path), version))
+        if (auto source = OpenDAOReaderSource(kind, PathToModel(path), version))
             ReadSource(*source);
     });
 }

@@ -7,6 +7,7 @@
 #include "barcode/OldDesignFormat.h"
 #include "document/SheetObject.h"
 #include "platform/MessageService.h"
+#include "platform/ModelPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QString WriteInput(const QTemporaryDir& dir, const uint8_t* data, size_t size)
 void RunOldDesign(const uint8_t* data, size_t size)
 {
     QTemporaryDir dir;
-    const AnsiString path = QStringToSjis(WriteInput(dir, data, size));
+    const AnsiString path = PathToModel(WriteInput(dir, data, size));
     SetMessageService(std::make_unique<TRefusingMessageService>());
     const TOldDesignHooks hooks = OldDesignHooks();
     OldDesignHooks() = {};

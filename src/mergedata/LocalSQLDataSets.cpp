@@ -3,33 +3,27 @@
 #include "mergedata/ReadProgress.h"
 #include "mergedata/SQLComposer.h"
 #include "mergedata/TemporaryDatabase.h"
+#include "platform/SjisScan.h"
 
-#include <cctype>
 #include <set>
 #include <utility>
 
 namespace {
 
-AnsiString LowerAscii(AnsiString text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Every table of the connection whose SQL name the statement mentions, letter case
-// ignored as SQLite ignores it. A name can appear without being read (in a literal, in a
-// longer name), so a table that does not copy fails the query only if the query fails:
-// answers the first such failure.
+// ignored as SQLite ignores it (a double-byte character's trail byte is no letter, nor the
+// start of a name). A name can appear without being read (in a literal, in a longer name),
+// so a table that does not copy fails the query only if the query fails: answers the first
+// such failure.
 AnsiString CopyNamedTables(TPutinDatabase& connection, const AnsiString& sql, TSqliteDatabase& copy)
 {
-    const AnsiString text = LowerAscii(sql);
+    const AnsiString text = SjisAsciiLower(sql);
     std::set<AnsiString> copied;
     AnsiString failure;
     for (const AnsiString& table : connection.TableNames) {
         const AnsiString sqlName = connection.GetSQLTableName(table);
-        const AnsiString key = LowerAscii(sqlName);
-        if (text.find(key) == AnsiString::npos || !copied.insert(key).second)
+        const AnsiString key = SjisAsciiLower(sqlName);
+        if (SjisFind(text, key) == AnsiString::npos || !copied.insert(key).second)
             continue;
         try {
             TPutinTableRef source = connection.CreateTable();

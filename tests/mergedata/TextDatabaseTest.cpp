@@ -1,4 +1,5 @@
 #include "CSVFixtures.h"
+#include "mergedata/CSVLineWalkers.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/ReadProgress.h"
 #include "mergedata/SQLSetting.h"
@@ -173,6 +174,34 @@ TEST(TextEngineDatabase, QueriesReadTheFolderTables)
     query->GetParams().CreateParam(ftString, ":p").Value = Sjis("東京");
     query->GetDataSet().Open();
     EXPECT_EQ(RecordsOf(query->GetDataSet()), Sjis("山田\n鈴木"));
+}
+
+// A table's name read inside a double-byte character is no mention of it: the trail byte of
+// ヂ (0x83 0x61) is no "a", that of ア (0x83 0x41) no "A" folded to "a". The broken table is
+// not copied, so the query's own failure is the one told.
+TEST(TextDatabase, ATableNameInsideADoubleByteCharacterIsNoMentionOfIt)
+{
+    const struct {
+        const char* Named;
+        const char* Broken;
+    } rows[] = {{"ヂ.csv", "a.csv"}, {"ア.csv", "a.csv"}, {"ア.csv", "A.csv"}};
+    std::string tooWide;
+    for (size_t i = 0; i <= kCSVMaxColumns; ++i)
+        tooWide += "x,";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Named);
+        TCSVFolder folder;
+        folder.Write(Sjis(row.Named), "Name\nx\n");
+        folder.Write(row.Broken, tooWide + "\n");
+        auto database = OpenPutinDatabase(dkText, folder.Path());
+        TPutinQueryRef query = database->CreateQuery();
+        query->GetSQL() = {"SELECT Missing FROM \"" + Sjis(row.Named) + "\""};
+        const AnsiString message = MessageOf([&] { query->GetDataSet().Open(); });
+        EXPECT_NE(message.find("Missing"), AnsiString::npos) << SjisToUtf8(message);
+        query->GetSQL() = {"SELECT Name FROM \"" + Sjis(row.Named) + "\""};
+        query->GetDataSet().Open();
+        EXPECT_EQ(RecordsOf(query->GetDataSet()), "x");
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// Names a user's system holds that Shift-JIS cannot spell as they are: letters beyond it,
-// characters whose CP932 form reads back as another character (〜 U+301C, − U+2212), an emoji,
-// and a byte that is not UTF-8. The tests use each as a folder's and a file's name, made and
-// checked by the system's own calls, byte for byte.
+// Names a user's system holds that trip a program keeping them in Shift-JIS: names Shift-JIS
+// cannot spell as they are (letters beyond it, characters whose CP932 form reads back as another
+// character, 〜 U+301C and − U+2212, an emoji, a byte that is not UTF-8), and names it spells with
+// a trail byte that is an ASCII character (表 0x95 0x5C holds no backslash, ポ 0x83 0x7C no "|").
+// The tests use each as a folder's and a file's name, made and checked by the system's own
+// calls, byte for byte.
 
 #include "platform/ModelPath.h"
 
@@ -22,7 +24,8 @@ struct TSystemName {
     QString Text() const { return QFile::decodeName(Bytes); }
 };
 
-inline const std::vector<TSystemName>& SystemNames()
+// The names Shift-JIS cannot spell: each is kept in the model as an escape.
+inline const std::vector<TSystemName>& BeyondShiftJisNames()
 {
     static const std::vector<TSystemName> names = {
         {"jos\xC3\xA9"},                                  // josé
@@ -36,11 +39,40 @@ inline const std::vector<TSystemName>& SystemNames()
     return names;
 }
 
+// Plain Shift-JIS names whose characters end in a trail byte that is an ASCII character: a
+// byte-wise walk finds a separator, a bar, a bracket or a letter to fold inside them.
+inline const std::vector<TSystemName>& TrailByteNames()
+{
+    static const std::vector<TSystemName> names = {
+        {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88"}, // ソフト, 0x83 0x5C, a backslash
+        {"\xE8\xA1\xA8\xE7\xB4\x99"},             // 表紙, 0x95 0x5C
+        {"\xE8\x83\xBD\xE5\x8A\x9B"},             // 能力, 0x94 0x5C
+        {"\xE5\x8D\x81\xE5\xAD\x97"},             // 十字, 0x8F 0x5C
+        {"\xE7\x94\xB3\xE8\xBE\xBC"},             // 申込, 0x90 0x5C
+        {"\xE3\x83\x9D"},                         // ポ, 0x83 0x7C, a bar
+        {"\xE3\x82\xA1"},                         // ァ, 0x83 0x40, an at sign
+        {"\xE3\x83\xBC"},                         // ー, 0x81 0x5B, a bracket
+        {"\xE3\x82\xA2"},                         // ア, 0x83 0x41, a capital A
+    };
+    return names;
+}
+
+// Every name above.
+inline const std::vector<TSystemName>& SystemNames()
+{
+    static const std::vector<TSystemName> names = [] {
+        std::vector<TSystemName> all = BeyondShiftJisNames();
+        all.insert(all.end(), TrailByteNames().begin(), TrailByteNames().end());
+        return all;
+    }();
+    return names;
+}
+
 // The names Qt's file classes and dialogs can name: all but those that are not UTF-8.
-inline std::vector<TSystemName> QtReachableNames()
+inline std::vector<TSystemName> QtReachableNames(const std::vector<TSystemName>& from = SystemNames())
 {
     std::vector<TSystemName> names;
-    for (const TSystemName& name : SystemNames())
+    for (const TSystemName& name : from)
         if (name.QtReaches())
             names.push_back(name);
     return names;

@@ -40,6 +40,27 @@ TXvfbServer::TXvfbServer()
     }
 }
 
+QImage TXvfbServer::Grab() const
+{
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    QImage image;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          screen->width_in_pixels, screen->height_in_pixels, ~0u);
+        if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr)) {
+            const int length = xcb_get_image_data_length(reply);
+            if (length == screen->width_in_pixels * screen->height_in_pixels * 4)
+                image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
+                               QImage::Format_RGB32)
+                            .copy();
+            free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return image;
+}
+
 bool TXvfbServer::StartOn(const QString& xvfb, const QString& display)
 {
     // What the server says about itself goes to the test's log.
@@ -92,28 +113,6 @@ QString TXvfbServer::State() const
     if (Running())
         return QStringLiteral("Xvfb %1 runs").arg(m_display);
     return QStringLiteral("Xvfb %1 has ended; its own messages are above").arg(m_display);
-}
-
-QImage TXvfbServer::Grab() const
-{
-    const QByteArray name = m_display.toLatin1();
-    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
-    QImage image;
-    if (!xcb_connection_has_error(connection)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                                          screen->width_in_pixels, screen->height_in_pixels, ~0u);
-        if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr)) {
-            const int length = xcb_get_image_data_length(reply);
-            if (length == screen->width_in_pixels * screen->height_in_pixels * 4)
-                image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                               QImage::Format_RGB32)
-                            .copy();
-            free(reply);
-        }
-    }
-    xcb_disconnect(connection);
-    return image;
 }
 
 std::unique_ptr<QProcess> TXvfbServer::Child(const QString& gtestFilter, const QStringList& extra) const

@@ -10,6 +10,7 @@
 #include "editor/ui/CardEditor.h"
 #include "foundation/Environ.h"
 #include "foundation/ui/MyCheckBox.h"
+#include "platform/ModelPath.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ TIllustPanel::TIllustPanel(TCardEditor& editor, QWidget* parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     TThumbGridSpec grid;
     grid.Kind = TThumbGridKind::Images;
-    grid.Folder = AppEnviron ? SjisToDisplayText(AppEnviron->PathSettings().GetPath(3)) : QString();
+    grid.Folder = AppEnviron ? ModelPathToDisplay(AppEnviron->PathSettings().GetPath(3)) : QString();
     grid.Name = QStringLiteral("Illust");
     grid.MoveToButton = true;
     grid.RegisterButton = true;

@@ -126,7 +126,7 @@ TLPMainForm::TLPMainForm(QWidget* parent) : QMainWindow(parent)
     auto systemState = std::make_unique<TV3SystemState>(this);
     systemState->Hooks().RefreshMainWindow = [this] { UpdateMainWindow(0); };
     systemState->Hooks().ImageLibraryFolderChanged = [this](const AnsiString& folder) {
-        m_illustPanel->SetLibraryFolder(SjisToDisplayText(folder));
+        m_illustPanel->SetLibraryFolder(ModelPathToDisplay(folder));
     };
     SetSystemState(std::move(systemState));
     const TPoint minimum = WindowProcedure()->MinimumTrackSize();

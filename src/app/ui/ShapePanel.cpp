@@ -20,6 +20,7 @@
 #include "foundation/ui/MyCheckBox.h"
 #include "foundation/ui/MyColorComboBox.h"
 #include "foundation/ui/MySpinEdit.h"
+#include "platform/ModelPath.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -169,7 +170,7 @@ void TShapePanel::BuildRegisteredPage(QWidget* page)
     column->setContentsMargins(4, 4, 4, 4);
     TThumbGridSpec grid;
     grid.Kind = TThumbGridKind::RegisteredShapes;
-    grid.Folder = SjisToDisplayText(PathCombine(UserDataRoot(), Sjis("Parts/登録図形")));
+    grid.Folder = ModelPathToDisplay(PathCombine(UserDataRoot(), Sjis("Parts/登録図形")));
     grid.Name = QStringLiteral("Shape");
     m_registeredGrid = MakeThumbnailGrid(
         grid, [this](I_ThumbnailGrid& chosen) { ChooseRegisteredShape(chosen.GetSelectedIllust()); }, page);

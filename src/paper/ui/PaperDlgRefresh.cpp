@@ -31,7 +31,7 @@ AnsiString NoServerMessage()
 {
     return Sjis("用紙情報の配布サーバーが設定されていない（または正しくない）ため、用紙情報を更新できません。\r"
                 "配布サーバーは設定ファイル ") +
-           QStringToSjis(TRegistry::FileName()) +
+           PathToModel(TRegistry::FileName()) +
            Sjis(" の「Software\\VARNEK\\ペルマロ３\\1.0\\Settings」にある「WebServer」に、"
                 "「https://ホスト名」の形で設定します。");
 }

@@ -2,7 +2,9 @@
 // that is not even UTF-8: the first start sets up the user's data under that home and shows
 // the start dialog; designs in a folder of the same name open from the command line, save,
 // are handed over by a later start, come back from the recent files and save as; a design
-// whose pictures lie in such a folder, read again by another process, finds them.
+// whose pictures lie in such a folder, read again by another process, finds them. From a home
+// named josé the image tab shows the picture library and the paper dialog's refresh says in
+// Japanese where its server is set.
 
 #include "BoundDesigns.h"
 #include "ProgramSteps.h"
@@ -26,6 +28,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -36,6 +39,10 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The paper dialog's "用紙情報の更新", from its window's bottom right corner.
+constexpr int kRefreshX = -157;
+constexpr int kRefreshY = -37;
 
 AnsiString Model(const QByteArray& native)
 {
@@ -122,6 +129,39 @@ void WritePicture(const QByteArray& path, const QColor& colour)
     out.Commit();
 }
 
+// Pixels of the picture that the test picks.
+int PixelsLike(const QImage& picture, const std::function<bool(QRgb)>& picked)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picked(picture.pixel(x, y));
+    return count;
+}
+
+int PixelsOf(const QImage& picture, QRgb colour)
+{
+    return PixelsLike(picture, [colour](QRgb c) { return (c & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+// The lines of dark text in a message box's picture: bands of rows with dark pixels right of
+// its icon and above its buttons.
+int TextLinesIn(const QImage& box)
+{
+    constexpr int kIconWidth = 64;
+    constexpr int kButtonRow = 48;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < box.height() - kButtonRow; ++y) {
+        bool dark = false;
+        for (int x = kIconWidth; x < box.width() && !dark; ++x)
+            dark = qGray(box.pixel(x, y)) < 100;
+        lines += dark && !inLine;
+        inLine = dark;
+    }
+    return lines;
+}
+
 class NamedHomesProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,7 +235,12 @@ protected:
         return [this, window, start] { return Title(window).startsWith(start); };
     }
     QByteArray Settings() const { return NativeFileBytes(home + "/.config/VARNEK/registry.json"); }
-
+    // Keeps the screen for a person to look at; never compared.
+    void Screenshot(const QString& step)
+    {
+        QDir().mkpath(QStringLiteral(RM_SCREENSHOT_DIR));
+        xvfb.Grab().save(QStringLiteral(RM_SCREENSHOT_DIR "/named-home-") + step + QStringLiteral(".png"));
+    }
     // The first start from the fresh home: set-up, then the start dialog, which Escape leaves.
     void SetUpAndLeaveTheStartDialog()
     {
@@ -349,6 +394,55 @@ TEST(LinkedPicturesInAnotherProcess, TheDesignFindsThePicturesOfItsRecords)
         const std::unique_ptr<TDrawIllust> image = NewIllustObjectFromFile(picture);
         ASSERT_TRUE(image);
     }
+}
+
+// A home named josé, as the user's settings name its folders: the image tab shows the library
+// of the user's data (a picture of its own colour), and the paper dialog's refresh tells in
+// Japanese where the paper server is set, naming the settings file as it is.
+TEST_F(NamedHomesProgramTest, TheImageTabAndThePaperRefreshServeAHomeNamedJose)
+{
+    const QByteArray name = "jos\xC3\xA9";
+    NewHome(name);
+    SetUpAndLeaveTheStartDialog();
+    const QRgb marker = qRgb(255, 0, 255);
+    WritePicture(home + "/Documents/VARNEK ペルマロ３/ImageLib/marker.bmp", marker);
+    const QByteArray design = home + "/" + name + ".PMD";
+    ASSERT_TRUE(TwelveUpSheet()->SaveAs(Model(design)));
+    Start(first, {design}, home);
+    QString window;
+    ASSERT_TRUE(WaitFor([&] {
+        window = WindowNamed(QStringLiteral("VARNEK"));
+        return !window.isEmpty() && Title(window).startsWith(TitleOf(name));
+    }, 30000));
+    ASSERT_TRUE(steps.Settled(window, QStringLiteral("the main window")));
+    ASSERT_EQ(PixelsOf(xvfb.Grab(), marker), 0);
+
+    // The image tool shows the image tab.
+    EXPECT_TRUE(steps.Keys(window, {QStringLiteral("alt+o"), QStringLiteral("i")}, QStringLiteral("the library's picture listed"),
+                           [&] { return PixelsOf(xvfb.Grab(), marker) > 200; }));
+    Screenshot(QStringLiteral("image-tab"));
+    steps.Key(QStringLiteral("Escape"));
+
+    QString paper;
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+f"), QStringLiteral("u")}, QStringLiteral("the paper dialog"),
+                           [&] { return !(paper = WindowNamed(QStringLiteral("^用紙設定$"))).isEmpty(); }));
+    ASSERT_TRUE(steps.Settled(paper, QStringLiteral("the paper dialog")));
+    Screenshot(QStringLiteral("paper-dialog"));
+    QString box;
+    const bool told = steps.Click(paper, kRefreshX, kRefreshY, QStringLiteral("a message"),
+                                  [&] { return !(box = WindowNamed(QStringLiteral("^VARNEK ペルマロ３$"))).isEmpty(); });
+    Screenshot(QStringLiteral("paper-refresh"));
+    ASSERT_TRUE(told) << "a message";
+    ASSERT_TRUE(steps.Settled(box, QStringLiteral("the message")));
+    // The Japanese text runs over several lines beside the information icon; the refusal in
+    // English was one line beside the error icon's red.
+    const QImage shown = xvfb.Grab().copy(steps.Geometry(box));
+    EXPECT_GE(TextLinesIn(shown), 4) << "the no-server message";
+    EXPECT_EQ(PixelsLike(shown, [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; }), 0)
+        << "no error";
+    EXPECT_TRUE(steps.Keys(box, {QStringLiteral("Return")}, QStringLiteral("the message closed"),
+                           [&] { return WindowNamed(QStringLiteral("^VARNEK ペルマロ３$")).isEmpty(); }));
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace

@@ -201,7 +201,7 @@ TEST_F(ImageGridSelectorTest, AFolderOfSubFoldersShowsThemInTheFolderColourAndOp
 // lacks: its caption differs from that of the name so marked.
 TEST_F(ImageGridSelectorTest, ANameBeyondShiftJisIsShownAsItIs)
 {
-    for (const TSystemName& name : QtReachableNames()) {
+    for (const TSystemName& name : QtReachableNames(BeyondShiftJisNames())) {
         SCOPED_TRACE(name.Bytes.toStdString());
         QString marked;
         for (const char32_t c : name.Text().toUcs4()) {

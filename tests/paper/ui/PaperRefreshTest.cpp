@@ -10,7 +10,9 @@
 #include "paper/PaperCatalogueFile.h"
 #include "paper/PaperTestSupport.h"
 #include "paper/ui/PaperSelectDlg.h"
+#include "platform/ModelPath.h"
 #include "platform/Registry.h"
+#include "support/SystemNames.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QDir>
@@ -199,6 +201,27 @@ TEST_F(PaperRefresh, WithoutANewerCatalogueOrAServerNothingIsFetched)
             << Messages().back();
     }
     EXPECT_EQ(Server.Requests.size(), asked);
+}
+
+// The settings file of a home named josé is named as it is, in the Japanese text.
+TEST_F(PaperRefresh, WithoutAServerTheSettingsFileOfAnyHomeIsNamed)
+{
+    PaperSettings().WebServer.clear();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        QTemporaryDir home;
+        const QByteArray config = QFile::encodeName(home.path()) + "/" + name.Bytes;
+        ASSERT_TRUE(MakeNativeFolder(config));
+        qputenv("XDG_CONFIG_HOME", config);
+        const size_t shown = Messages().size();
+        Refresh();
+        ASSERT_EQ(Messages().size(), shown + 1);
+        const QString text = ModelPathToDisplay(Boxes().Shown.back().Text);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("用紙情報の配布サーバーが設定されていない"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFile::decodeName(config) + QStringLiteral("/VARNEK/"))) << text.toStdString();
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 } // namespace

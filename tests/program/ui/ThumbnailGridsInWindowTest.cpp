@@ -17,6 +17,8 @@
 #include "foundation/ui/MyColorComboBox.h"
 #include "images/ui/ImageGridSelector.h"
 #include "images/ui/TemplateWithBackImageSelector.h"
+#include "platform/ModelPath.h"
+#include "support/SystemNames.h"
 
 #include <QRadioButton>
 #include <QTabWidget>
@@ -151,6 +153,22 @@ TEST_F(ThumbnailGridsInWindowTest, AChangedFolderSettingRePointsTheImageAndTempl
     EXPECT_EQ(Grid("IllustSelector").List().Count(), 5);
     state->Hooks().TemplateFolderChanged(QStringToSjis(pictures.path()));
     EXPECT_EQ(Grid("TemplateSelector").StartFolder(), pictures.path());
+}
+
+// The settings keep a folder whose name Shift-JIS cannot spell as an escape: the image grid
+// shows the folder itself.
+TEST_F(ThumbnailGridsInWindowTest, AnImageLibraryOfAnyNameIsTheFolderShown)
+{
+    auto* state = static_cast<TV3SystemState*>(window->SystemState());
+    for (const TSystemName& name : QtReachableNames()) {
+        SCOPED_TRACE(name.Bytes.toStdString());
+        const QString folder = QDir(pictures.path()).filePath(name.Text());
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteSampleFolder(folder);
+        state->Hooks().ImageLibraryFolderChanged(PathToModel(folder));
+        EXPECT_EQ(Grid("IllustSelector").StartFolder(), folder);
+        EXPECT_EQ(Grid("IllustSelector").List().Count(), 4) << "the pictures of the folder";
+    }
 }
 
 class TemplateChooserInWindowTest : public ThumbnailGridsInWindowTest {
