@@ -1,5 +1,7 @@
 #include "mergedata/CSVLineWalkers.h"
 
+#include "mergedata/MergeRecordLimit.h"
+
 #include <algorithm>
 
 std::string_view TCSVRowValues::Value(int k) const
@@ -110,8 +112,8 @@ bool TLineProcessor::ProcessLine(std::string_view line)
     bool inside = false;
     for (size_t index = 0; p != end; ++index) {
         if (index == m_columns.size()) {
-            if (index == kCSVMaxColumns)
-                throw EDatabaseError(Sjis("項目が多すぎます"));
+            if (index == static_cast<size_t>(kMaxMergeFields))
+                throw EDatabaseError(TooManyFieldsMessage());
             m_columns.emplace_back(static_cast<int32_t>(index));
         }
         m_value.clear();
