@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -588,11 +589,20 @@ bool TCharLayout::AutoSize()
         long double w = 0.5;
         long double h = 1;
         try {
+            // The lines' height at the measuring font, measured once for each font.
+            std::optional<long double> total;
+            auto measureAt = [&](long double height, long double width) {
+                MakeMeasuringFont(height, width);
+                total.reset();
+            };
             auto totalHeight = [&] {
-                long double t = 0;
-                for (const TLine& line : m_lines)
-                    t += Measure(line).Height / static_cast<long double>(m_r) * (1 + GroupTerm(line));
-                return t;
+                if (!total) {
+                    long double t = 0;
+                    for (const TLine& line : m_lines)
+                        t += Measure(line).Height / static_cast<long double>(m_r) * (1 + GroupTerm(line));
+                    total = t;
+                }
+                return *total;
             };
             // Answers false when the line does not fit; 'failed' when no size can fit it.
             auto adjust = [&](const TLine& line, bool& failed) {
@@ -617,7 +627,7 @@ bool TCharLayout::AutoSize()
                     failed = true;
                     return true;
                 }
-                MakeMeasuringFont(h, w);
+                measureAt(h, w);
                 return true;
             };
             auto finish = [&] {
@@ -632,7 +642,7 @@ bool TCharLayout::AutoSize()
                     return finish();
                 w *= 2;
                 h *= 2;
-                MakeMeasuringFont(h, w);
+                measureAt(h, w);
                 bool misfit = false;
                 for (const TLine& line : m_lines) {
                     if (adjust(line, failed))
