@@ -104,8 +104,10 @@ public:
 
     void ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values);
     // The value of one column as ReadValues gives it, the fields before it walked over without
-    // being taken; false where the line ends before it (a null value).
-    bool ReadValue(std::string_view line, int column, std::string& value) const;
+    // being taken; false where the line ends before it (a null value). starts keeps where the
+    // fields walked so far begin (empty for a line not walked yet), so that reading a line's
+    // fields one by one walks it once.
+    bool ReadValue(std::string_view line, std::vector<uint32_t>& starts, int column, std::string& value) const;
 
 private:
     const TCSVFormat& m_format;
