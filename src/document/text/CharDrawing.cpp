@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,11 +221,15 @@ private:
     {
         MakeMeasuringFontFor(height, width, m_face, m_dir);
     }
+    // The measuring font's height and width in measuring units: fonts of one size measure alike.
+    std::pair<int64_t, int64_t> MeasuringSize(long double height, long double width) const
+    {
+        return {Round(m_r * height), width == 0 ? 0 : Round(m_r * width)};
+    }
     void MakeMeasuringFontFor(long double height, long double width, const AnsiString& face, int direction)
     {
         TCharFont f = MakeFont(face, direction);
-        int64_t h = Round(m_r * height);
-        int64_t w = width == 0 ? 0 : Round(m_r * width);
+        const auto [h, w] = MeasuringSize(height, width);
         if (std::llabs(h) >= ExtentLimit || std::llabs(w) >= ExtentLimit)
             Fail("Font Size Over");
         f.Height = static_cast<int32_t>(h);
@@ -589,11 +594,14 @@ bool TCharLayout::AutoSize()
         long double w = 0.5;
         long double h = 1;
         try {
-            // The lines' height at the measuring font, measured once for each font.
+            // The lines' height at the measuring font, measured once for each size of it.
             std::optional<long double> total;
+            std::pair<int64_t, int64_t> totalSize;
             auto measureAt = [&](long double height, long double width) {
                 MakeMeasuringFont(height, width);
-                total.reset();
+                if (MeasuringSize(height, width) != totalSize)
+                    total.reset();
+                totalSize = MeasuringSize(height, width);
             };
             auto totalHeight = [&] {
                 if (!total) {
