@@ -111,7 +111,6 @@ TExcelSheetReader::TExcelSheetReader(const TExcelWorkbookScan& book, const TExce
         m_rowStarts[cells[i].Row] = i;
     for (size_t r = m_rows; r-- > 0;)
         m_rowStarts[r] = std::min(m_rowStarts[r], m_rowStarts[r + 1]);
-    // The table's bound (ReadSheet) keeps the columns within a 16-bit index.
     const uint32_t columns = ColumnCount(sheet);
     m_fields.resize(columns);
     for (const TExcelCellResult& cell : cells)
