@@ -1,6 +1,7 @@
 // Reading a merge CSV of 1,000,000 rows (name, postal code, address, code) in Shift-JIS:
 // the open pass that indexes the lines and sizes the columns, and a walk over every record
-// reading three fields; and the refusal of a file of ten million records. Peak memory is
+// reading three fields; every field of a file of 2,000 columns; a header of equal captions;
+// and the refusal of a file of ten million records. Peak memory is
 // printed as the process's high-water mark.
 
 #include "HeapInUse.h"
@@ -101,6 +102,53 @@ void RefuseTenMillionRecords(benchmark::State& state)
     }
 }
 BENCHMARK(RefuseTenMillionRecords)->Unit(benchmark::kMillisecond);
+
+// Every field of every record of a wide file, as a data grid or the copies read them: 2,000
+// columns of 200 records; the time per field stays the same at any width.
+void ReadEveryFieldOfWideRecords(benchmark::State& state)
+{
+    const auto columns = static_cast<int>(state.range(0));
+    constexpr int kWideRows = 200;
+    std::string header;
+    for (int c = 0; c < columns; ++c)
+        header += (c ? "," : "") + std::string("F") + std::to_string(c);
+    const AnsiString file = WrittenFile(QStringLiteral("wide-%1.csv").arg(columns), header + "\r\n", kWideRows, [&](int r) {
+        std::string line;
+        for (int c = 0; c < columns; ++c)
+            line += (c ? "," : "") + std::to_string(r * columns + c);
+        return line + "\r\n";
+    });
+    TCSVTable table;
+    table.SetFilename(file);
+    table.Open();
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (table.First(); !table.Eof(); table.Next())
+            for (int c = 0; c < table.FieldCount(); ++c)
+                bytes += table.Fields(c).AsString().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kWideRows * columns);
+}
+BENCHMARK(ReadEveryFieldOfWideRecords)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A header of equal captions, each field named a name of its own (a, a1, a2, ...) at the open.
+void OpenEqualCaptions(benchmark::State& state)
+{
+    const auto columns = static_cast<int>(state.range(0));
+    std::string header = "a";
+    for (int c = 1; c < columns; ++c)
+        header += ",a";
+    const AnsiString file = WrittenFile(QStringLiteral("same-%1.csv").arg(columns), header + "\r\n", 1,
+                                        [](int) { return std::string("1\r\n"); });
+    for (auto _ : state) {
+        TCSVTable table;
+        table.SetFilename(file);
+        table.Open();
+        benchmark::DoNotOptimize(table.FieldCount());
+    }
+}
+BENCHMARK(OpenEqualCaptions)->Arg(500)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

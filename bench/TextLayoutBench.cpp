@@ -1,6 +1,6 @@
 // Laying out and drawing one 20-character line with the installed fonts, straight and on an
-// arc; and one long line of an address list pasted into one text object, whose time per
-// character stays the same at any length.
+// arc; one long line of an address list pasted into one text object, whose time per
+// character stays the same at any length; and many short lines sized to fill their frame.
 
 #include "document/text/CharDrawing.h"
 #include "document/text/FanShapedCharDrawing.h"
@@ -118,6 +118,28 @@ void DrawLongLine(benchmark::State& state)
     SetPerCharacter(state, characters);
 }
 BENCHMARK(DrawLongLine)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// Lines of one character each sized to fill a 60 x 100 mm frame (fit-to-frame auto size, at
+// 600 dpi): the time per line stays the same at any count.
+void AutoSizeLines(benchmark::State& state)
+{
+    const auto lines = static_cast<size_t>(state.range(0));
+    TCharDrawing text;
+    text.FontName = Sjis("ＭＳ ゴシック");
+    text.CharHeight = -4;
+    text.FixedFrame = true;
+    text.FixedFrameAutoSize = true;
+    text.Lines.assign(lines, Sjis("あ"));
+    const TRect box = Rect(0, 0, 1417, 2362);
+    TNullDevice device;
+    for (auto _ : state) {
+        TCharDrawing d = text;
+        d.Draw(TFloatPoint{600, 600}, ScreenCharMeasurer(), device, box, box);
+    }
+    state.counters["per_line"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(AutoSizeLines)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void LayoutArcLine(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
+#include "mergedata/dao/DAOFrames.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/DBFBytes.h"
 #include "mergedata/dao/DBFTable.h"
@@ -253,13 +254,21 @@ std::vector<TFuzzInput> ExcelSeeds()
 
 // --- Excel workbooks from a workbook file or its record stream, each sheet read as a table.
 
+// Each sheet as the program takes it from the reader process: a table of more cells than it
+// holds is refused before any row is read.
 void RunExcelStream(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
     for (TExcelWorkbookScan book : {ScanExcelRecordStream(bytes), ScanExcelWorkbook(bytes)})
         FuzzGuard([&] {
             int version = 0;
-            ReadSource(*ExcelWorkbookOfScan("input.xls", std::move(book), version));
+            std::unique_ptr<TDAOSource> source = ExcelWorkbookOfScan("input.xls", std::move(book), version);
+            for (const TDAOTableDef& def : source->TableDefs())
+                FuzzGuard([&] {
+                    std::unique_ptr<TDAOTableReader> table = source->OpenTable(def.Name);
+                    if (!ExceedsDAOTableCellLimit(static_cast<uint64_t>(table->RecordCount()), table->Fields().size()))
+                        ReadAll(*table);
+                });
         });
 }
 

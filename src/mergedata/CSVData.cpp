@@ -84,9 +84,9 @@ void TCSVData::GetRowText(int line, std::string& text)
     text.assign(RowText(line));
 }
 
-bool TCSVData::ReadValue(std::string_view text, int column, std::string& value) const
+bool TCSVData::ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value) const
 {
-    return column >= 0 && column < FieldCount() && m_lineValues.ReadValue(text, column, value);
+    return column >= 0 && column < FieldCount() && m_lineValues.ReadValue(text, fieldStarts, column, value);
 }
 
 void TCSVData::SortRows(const std::vector<TSortKey>& keys)

@@ -39,8 +39,9 @@ public:
     // ReadValue; raises as GetRowValues.
     void GetRowText(int line, std::string& text);
     // The value of a column in a line's model text, as GetRowValues gives it; false for a
-    // column the line does not reach or the table does not have (null).
-    bool ReadValue(std::string_view text, int column, std::string& value) const;
+    // column the line does not reach or the table does not have (null). fieldStarts keeps the
+    // line's walk between the reads of its fields (TLineValues::ReadValue).
+    bool ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value) const;
 
     struct TSortKey {
         int Column;

@@ -130,3 +130,26 @@ TCSVEncoding EncodingOfText(std::string_view bytes, bool whole)
         return TCSVEncoding::EucJp;
     return LooksWestern(bytes) ? TCSVEncoding::Western : TCSVEncoding::Sjis;
 }
+
+TUtf16Mark Utf16OrderOfUnmarkedText(std::string_view head)
+{
+    // For each side (0: the zero byte second, little-endian), the zero bytes and the line
+    // breaks (CR or LF beside a zero byte) of the units.
+    size_t zeros[2] = {0, 0};
+    size_t breaks[2] = {0, 0};
+    const size_t units = head.size() / 2;
+    for (size_t u = 0; u < units; ++u) {
+        const char first = head[2 * u];
+        const char second = head[2 * u + 1];
+        const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+        zeros[0] += second == '\0';
+        zeros[1] += first == '\0';
+        breaks[0] += second == '\0' && isBreak(first);
+        breaks[1] += first == '\0' && isBreak(second);
+    }
+    // A kanji such as 一 (U+4E00) has a zero byte on the other side.
+    for (const int side : {0, 1})
+        if (zeros[side] > 4 * zeros[1 - side] && (breaks[side] >= 2 || (units >= 16 && zeros[side] * 2 >= units)))
+            return side == 0 ? TUtf16Mark::LittleEndian : TUtf16Mark::BigEndian;
+    return TUtf16Mark::None;
+}

@@ -1,8 +1,9 @@
 #pragma once
 // How a delimited text file's bytes are read: which encoding its first bytes show (a file in
-// UTF-16 tells by its byte-order mark, Utf16Text.h).
+// UTF-16 tells by its byte-order mark, Utf16Text.h, or by its zero bytes).
 
 #include "mergedata/CSVFile.h"
+#include "mergedata/Utf16Text.h"
 
 #include <string_view>
 
@@ -23,3 +24,12 @@ constexpr size_t kEncodingTestBytes = size_t{4} << 20;
 TCSVEncoding EncodingOfText(std::string_view bytes, bool whole);
 // No byte from 0x80: text that reads alike in each of them.
 bool IsAsciiText(std::string_view bytes);
+
+// The most bytes the test for UTF-16 without a byte-order mark reads.
+constexpr size_t kUtf16TestBytes = size_t{4} << 10;
+// The byte order of the first bytes of UTF-16 text without a byte-order mark, told by its zero
+// bytes as other readers tell it: the high byte of an ASCII character (a digit, a separator, a
+// line break) is zero, so zero bytes stand on one side of the units, far more than on the
+// other, at two line breaks at least or in half the units. None for bytes with zero bytes on
+// both sides (no text) or a stray one (a damaged text file).
+TUtf16Mark Utf16OrderOfUnmarkedText(std::string_view head);

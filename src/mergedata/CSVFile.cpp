@@ -46,6 +46,12 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
     if (utf16 != TUtf16Mark::None) {
         m_utf16.emplace(utf16);
         m_blockOffset = m_passEnd = 2;
+    } else if (!m_utf8Mark) {
+        std::vector<char> sample(kUtf16TestBytes);
+        sample.resize(ReadInto(sample.data(), sample.size(), 0));
+        if (const TUtf16Mark order = Utf16OrderOfUnmarkedText(std::string_view(sample.data(), sample.size()));
+            order != TUtf16Mark::None)
+            m_utf16.emplace(order);
     }
 }
 

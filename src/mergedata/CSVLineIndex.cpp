@@ -5,8 +5,6 @@
 #include "mergedata/ReadProgress.h"
 #include "platform/Exceptions.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace {
@@ -21,8 +19,7 @@ constexpr size_t kMaxRows = kMaxMergeRecords;
 // "「name」のn行目の項目が多すぎます。差し込みに使えるのは16,384項目までです"
 AnsiString TooManyColumnsMessage(const TCSVFile& file, int64_t lineNumber)
 {
-    const AnsiString limit = QStringToSjis(QLocale(QLocale::English).toString(qulonglong{kCSVMaxColumns}));
-    return file.LineMessage(lineNumber, "行目の項目が多すぎます。差し込みに使えるのは") + limit + Sjis("項目までです");
+    return file.LineMessage(lineNumber, "行目の") + TooManyFieldsMessage();
 }
 
 // Text as people write it: no NUL byte, and in Shift-JIS every byte a character of its own or

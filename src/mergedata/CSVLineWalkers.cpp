@@ -1,5 +1,7 @@
 #include "mergedata/CSVLineWalkers.h"
 
+#include "mergedata/MergeRecordLimit.h"
+
 #include <algorithm>
 
 std::string_view TCSVRowValues::Value(int k) const
@@ -110,8 +112,8 @@ bool TLineProcessor::ProcessLine(std::string_view line)
     bool inside = false;
     for (size_t index = 0; p != end; ++index) {
         if (index == m_columns.size()) {
-            if (index == kCSVMaxColumns)
-                throw EDatabaseError(Sjis("項目が多すぎます"));
+            if (index == static_cast<size_t>(kMaxMergeFields))
+                throw EDatabaseError(TooManyFieldsMessage());
             m_columns.emplace_back(static_cast<int32_t>(index));
         }
         m_value.clear();
@@ -136,20 +138,25 @@ void TLineAnalyzer::ProcessField(TCSVFieldDef& column, std::string_view value)
 
 // --- TLineValues
 
-bool TLineValues::ReadValue(std::string_view line, int column, std::string& value) const
+bool TLineValues::ReadValue(std::string_view line, std::vector<uint32_t>& starts, int column, std::string& value) const
 {
     value.clear();
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    for (int k = 0; k < column; ++k) {
-        if (p == end)
-            return false;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    if (column < 0 || line.empty())
+        return false;
+    if (starts.empty())
+        starts.push_back(0);
+    while (starts.size() <= static_cast<size_t>(column)) {
+        const char* p = begin + starts.back();
         SkipToken(p, end, m_format);
         if (p != end && *p == m_format.Separator)
             ++p;
+        if (p == end)
+            return false;
+        starts.push_back(static_cast<uint32_t>(p - begin));
     }
-    if (p == end)
-        return false;
+    const char* p = begin + starts[static_cast<size_t>(column)];
     ReadToken(p, end, m_format, value);
     return true;
 }

@@ -12,10 +12,6 @@
 #include <string_view>
 #include <vector>
 
-// Excel's own column limit; a line of more fields than this is no table but damage, and
-// each column costs memory before any value is read.
-constexpr size_t kCSVMaxColumns = 16384;
-
 // The quote character, the field separator and whether line 1 names the columns.
 struct TCSVFormat {
     char Delimiter = '"';
@@ -71,7 +67,7 @@ public:
     virtual ~TLineProcessor() = default;
 
     // Walks the line's fields; a field beyond the known columns adds one, and one beyond
-    // kCSVMaxColumns raises EDatabaseError. True when the line ends inside a quoted value.
+    // kMaxMergeFields raises EDatabaseError. True when the line ends inside a quoted value.
     bool ProcessLine(std::string_view line);
 
 protected:
@@ -108,8 +104,10 @@ public:
 
     void ReadValues(std::string_view line, int fieldCount, TCSVRowValues& values);
     // The value of one column as ReadValues gives it, the fields before it walked over without
-    // being taken; false where the line ends before it (a null value).
-    bool ReadValue(std::string_view line, int column, std::string& value) const;
+    // being taken; false where the line ends before it (a null value). starts keeps where the
+    // fields walked so far begin (empty for a line not walked yet), so that reading a line's
+    // fields one by one walks it once.
+    bool ReadValue(std::string_view line, std::vector<uint32_t>& starts, int column, std::string& value) const;
 
 private:
     const TCSVFormat& m_format;

@@ -12,6 +12,8 @@ namespace {
 // every record (the copies, a sort key) parses no other.
 struct TCSVRecBuffer : TRecordBuffer {
     std::string Text;
+    // Where the fields read so far begin: the line is walked once, however many are read.
+    mutable std::vector<uint32_t> FieldStarts;
     int32_t RowId = -1;
 };
 
@@ -160,6 +162,7 @@ void TCSVTable::FillBuffer(TRecordBuffer& buffer)
     auto& record = static_cast<TCSVRecBuffer&>(buffer);
     record.RowId = m_data->RowId(m_position);
     m_data->GetRowText(m_position, record.Text);
+    record.FieldStarts.clear();
 }
 
 bool TCSVTable::TryFillBuffer(TRecordBuffer& buffer)
@@ -209,7 +212,7 @@ void TCSVTable::InternalSetToRecord(TRecordBuffer& buffer)
 bool TCSVTable::GetFieldData(const TField& field, const TRecordBuffer& buffer, TDataValue& value)
 {
     const auto& record = static_cast<const TCSVRecBuffer&>(buffer);
-    if (!m_data->ReadValue(record.Text, field.FieldNo() - 1, m_value))
+    if (!m_data->ReadValue(record.Text, record.FieldStarts, field.FieldNo() - 1, m_value))
         return false;
     if (field.DataType() == ftString) {
         value = AnsiString(m_value);

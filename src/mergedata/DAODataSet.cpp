@@ -1,5 +1,6 @@
 #include "mergedata/DAODataSet.h"
 
+#include "mergedata/MergeRecordLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,8 @@ void TDAODataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
     const std::vector<TDAOField>& fields = m_recordset->Fields();
+    if (fields.size() > static_cast<size_t>(kMaxMergeFields))
+        throw EDatabaseError(TooManyFieldsMessage());
     std::vector<AnsiString> given;
     for (const TDAOField& field : fields)
         given.push_back(field.Name);

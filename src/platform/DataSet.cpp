@@ -3,7 +3,10 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -52,6 +55,21 @@ public:
 [[noreturn]] void RefuseEditing()
 {
     throw EDatabaseError(Sjis("データセットは読み出し専用です"));
+}
+
+// The name with its ASCII letters folded as SameTextIgnoringCase compares them (a trail byte
+// kept as it is): two names are the same to it exactly when their folded names are equal.
+AnsiString CaseFoldedName(std::string_view name)
+{
+    AnsiString folded(name);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folded[i]);
+        if (IsSjisLeadByte(c))
+            ++i;
+        else
+            folded[i] = static_cast<char>(std::tolower(c));
+    }
+    return folded;
 }
 
 } // namespace
@@ -103,19 +121,29 @@ AnsiString DataValueText(TFieldType type, const TDataValue& value)
 
 std::vector<AnsiString> DistinctFieldNames(const std::vector<AnsiString>& names)
 {
+    std::unordered_set<AnsiString> given;
+    for (const AnsiString& name : names)
+        given.insert(CaseFoldedName(name));
+    std::unordered_set<AnsiString> taken;
+    // The number each name tries next: the numbers below it are taken, and stay taken.
+    std::unordered_map<AnsiString, int> nextNumber;
     std::vector<AnsiString> distinct;
     distinct.reserve(names.size());
-    const auto taken = [](const std::vector<AnsiString>& among, const AnsiString& name) {
-        return std::any_of(among.begin(), among.end(), [&](const AnsiString& n) { return SameTextIgnoringCase(n, name); });
-    };
-    for (const AnsiString& given : names) {
-        AnsiString name = given;
-        for (int n = 1; taken(distinct, name); ++n) {
-            name = given + std::to_string(n);
-            while (taken(names, name))
-                name = given + std::to_string(++n);
+    for (const AnsiString& name : names) {
+        const AnsiString folded = CaseFoldedName(name);
+        if (taken.insert(folded).second) {
+            distinct.push_back(name);
+            continue;
         }
-        distinct.push_back(std::move(name));
+        for (int& n = nextNumber.try_emplace(folded, 1).first->second;; ++n) {
+            AnsiString numbered = name + std::to_string(n);
+            const AnsiString key = CaseFoldedName(numbered);
+            if (!given.count(key) && taken.insert(key).second) {
+                distinct.push_back(std::move(numbered));
+                ++n;
+                break;
+            }
+        }
     }
     return distinct;
 }

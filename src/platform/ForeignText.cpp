@@ -156,7 +156,12 @@ std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& change
         --srcLeft;
         iconv(decoder, nullptr, nullptr, nullptr, nullptr);
     }
-    out.resize(done);
+    // A code page that combines characters (1258) holds the last one back until the end.
+    out.resize(done + 16);
+    char* dst = out.data() + done;
+    size_t dstLeft = out.size() - done;
+    iconv(decoder, nullptr, nullptr, &dst, &dstLeft);
+    out.resize(out.size() - dstLeft);
     return out;
 }
 

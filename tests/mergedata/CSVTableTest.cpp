@@ -33,7 +33,8 @@ std::string ValuesOneByOne(std::string_view line, const TCSVFormat& format)
 {
     std::string text;
     std::string value;
-    for (int k = 0; TLineValues(format).ReadValue(line, k, value); ++k)
+    std::vector<uint32_t> starts;
+    for (int k = 0; TLineValues(format).ReadValue(line, starts, k, value); ++k)
         text += "[" + value + "]";
     return text + "~";
 }
@@ -301,6 +302,29 @@ TEST(CSVTable, ALineOfTooManyFieldsNamesItsLine)
     EXPECT_EQ(table.FieldCount(), 16384) << "Excel's limit still reads";
 }
 
+// A header of as many equal captions as a merge may use fields: each field gets a name of its
+// own, in time of the header's length.
+TEST(CSVTable, AHeaderOfTheMostEqualCaptionsNamesEachFieldItsOwn)
+{
+    TCSVFolder folder;
+    std::string header = "a";
+    std::string values = "0";
+    for (int i = 1; i < kMaxMergeFields; ++i) {
+        header += i % 2 ? ",A" : ",a";
+        values += "," + std::to_string(i);
+    }
+    TCSVTable table;
+    table.SetFilename(folder.Write("same.csv", header + "\n" + values + "\n"));
+    table.Open();
+    ASSERT_EQ(table.FieldCount(), kMaxMergeFields);
+    EXPECT_EQ(table.Fields(0).FieldName(), "a");
+    EXPECT_EQ(table.Fields(1).FieldName(), "A1");
+    EXPECT_EQ(table.Fields(2).FieldName(), "a2");
+    EXPECT_EQ(table.Fields(kMaxMergeFields - 1).FieldName(), "A" + std::to_string(kMaxMergeFields - 1));
+    table.First();
+    EXPECT_EQ(table.FindField("a16383")->AsString(), "16383");
+}
+
 TEST(CSVTable, MoreRecordsThanAMergeMayUseAreRefusedNamingTheLimit)
 {
     TCSVFolder folder;
@@ -381,6 +405,12 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
         {"EUC-JP", eucJp, names, {}},
         {"UTF-16 little-endian with the mark", Utf16(utf8, false), names, {}},
         {"UTF-16 big-endian with the mark", Utf16(utf8, true), names, {}},
+        // Told by their zero bytes, as other readers tell them.
+        {"UTF-16 little-endian without the mark", Utf16(utf8, false).substr(2), names, {}},
+        {"UTF-16 big-endian without the mark", Utf16(utf8, true).substr(2), names, {}},
+        {"UTF-16 without the mark of kanji lines, zero bytes only at the line breaks",
+         Utf16("氏名\r\n東京都千代田区丸の内一丁目\r\n大阪府大阪市北区梅田三丁目\r\n", false).substr(2),
+         Sjis("東京都千代田区丸の内一丁目\n大阪府大阪市北区梅田三丁目"), {}},
         {"UTF-8 with a wave dash, a minus sign, a character Shift-JIS lacks and an accent", ranges, rangeRecords,
          ChangedMessage("t.csv", 2, "住所", 2)},
         {"the same in UTF-16", Utf16(ranges, false), rangeRecords, ChangedMessage("t.csv", 2, "住所", 2)},

@@ -9,6 +9,7 @@
 #include "mergedata/DAODataSet.h"
 #include "mergedata/DAONativeDatabase.h"
 #include "mergedata/JetSqlText.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/OpenDataset.h"
 #include "mergedata/SQLSetting.h"
 #include "mergedata/dao/ParadoxTable.h"
@@ -282,6 +283,51 @@ save_with_results(Book(), 'dates.xls', {(1, 3): 44960.0})
         EXPECT_EQ(ds.Fields(i).DataType(), types[i]) << i;
     EXPECT_EQ(RecordsOf(ds), "1900/11/21|18:00:00|2023/03/15|2023/02/03|44960|~\n"
                              "2023/03/15|~|~|~|~|1900/01/01");
+}
+
+// Cells formatted as elapsed times keep their whole hours, minutes or seconds past a day, as
+// the spreadsheet shows them (a timesheet's 37:30 stays 37:30).
+TEST(DAOExcel, ElapsedTimesMergeAsTheSpreadsheetShowsThem)
+{
+    TCSVFolder folder;
+    const AnsiString book = WriteWorkbook(folder, R"(
+ws = wb.add_sheet('S')
+ws.write(0, 0, '経過')
+ws.write(0, 1, '時刻')
+for r, (v, f) in enumerate([(12345.6789, '[h]:mm:ss'), (1.5625, '[h]:mm'), (1.5, '[s]'), (0.25, '[mm]:ss')], 1):
+    ws.write(r, 0, v, xlwt.easyxf(num_format_str=f))
+ws.write(1, 1, 0.75, xlwt.easyxf(num_format_str='h:mm:ss'))
+)");
+    auto database = OpenKind(dkExcel, book);
+    TPutinTableRef table = database->CreateTable();
+    table->SetTableName("S$");
+    TDataSet& ds = table->GetDataSet();
+    ds.Open();
+    EXPECT_EQ(ds.Fields(0).DataType(), ftString);
+    EXPECT_EQ(ds.Fields(1).DataType(), ftTime) << "a time of day stays a time";
+    EXPECT_EQ(RecordsOf(ds), "296296:17:37|18:00:00\n37:30|~\n129600|~\n360:00|~");
+}
+
+// Workbooks made by hand whose cells lie in the last columns a cell can name (0xFFFE, 0xFFFF,
+// a MULRK run from 65,530 that reaches it; BIFF2 and BIFF8): each sheet is refused by the bound
+// on fields before a field is made, in the reader and nowhere past its table.
+TEST(DAOExcel, ASheetWiderThanAMergeMayUseIsRefusedNamingTheBound)
+{
+    const char* const inputs[] = {"col-fffe.xls", "col-ffff.xls", "mulrk-wrap.xls", "crash-col-ffff-min"};
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        TCSVFolder folder;
+        const AnsiString path = PathCombine(folder.Path(), "wide.xls");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RM_LIBRARY_FINDINGS_DIR "/../regressions/excel_stream/") + QLatin1String(input),
+                                SjisToQString(path)));
+        auto database = OpenKind(dkExcel, path);
+        ASSERT_EQ(database->TableNames.size(), 1u);
+        const AnsiString name = database->TableNames[0];
+        TPutinTableRef table = database->CreateTable();
+        table->SetTableName(name);
+        EXPECT_EQ(MessageOf([&] { table->GetDataSet().Open(); }), TooManyFieldsMessage(name));
+        EXPECT_FALSE(table->GetDataSet().Active());
+    }
 }
 
 TEST(DAOExcel, TrailingRowsAndColumnsWithoutAValueAreNoRecordsOrFieldsAndAnEmptyRowInsideStays)

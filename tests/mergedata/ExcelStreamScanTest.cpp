@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,12 @@ TBytes Bytes(const std::string& text)
 TBytes Record(uint16_t type, const TBytes& data)
 {
     return Le(type, 2) + Le(data.size(), 2) + data;
+}
+
+// A cell record's place and XF index.
+TBytes Place(uint16_t row, uint16_t column, uint16_t xf = 15)
+{
+    return Le(row, 2) + Le(column, 2) + Le(xf, 2);
 }
 
 TBytes Double(double value)
@@ -214,6 +221,12 @@ TEST(ExcelStreamScan, OlderVersionsKeepTheirOwnRecordsAndTheWorkbooksCodePage)
              Record(0x0809, Le(0x0500, 2) + Le(0x10, 2)) + Formula(0x0006, 3, 2, Special(0)) +
              Record(0x0207, Le(3, 2) + Bytes("\x80\x31\x30")) + Eof(),
          {{3, 2, "\xE2\x82\xAC\x31\x30"}}},
+        // Code page 1258 holds a letter back for a combining mark that may follow it.
+        {"BIFF5 in the Vietnamese code page, the text's last letter kept",
+         Record(0x0809, Le(0x0500, 2) + Le(0x10, 2)) + Record(0x0042, Le(1258, 2)) +
+             Record(0x0204, Place(0, 0) + Le(7, 2) + Bytes("Implied")) +
+             Record(0x0204, Place(0, 1) + Le(5, 2) + Bytes("Vi\xEA\xF2t")) + Eof(),
+         {{0, 0, "Implied"}, {0, 1, "Vi\xE1\xBB\x87t"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +303,9 @@ TEST(ExcelStreamScan, AWorkbookFileGivesWhatItsWholeRecordStreamGivesThoughItIsR
     } cases[] = {
         {"a Workbook stream", compound("Workbook", biff8), biff8},
         {"a Book stream", compound("Book", biff5), biff5},
+        // Names compare without case: an export names its stream in capitals.
+        {"a WORKBOOK stream", compound("WORKBOOK", biff8), biff8},
+        {"a BOOK stream", compound("BOOK", biff5), biff5},
         {"a BIFF4 worksheet file", biff4, biff4},
     };
     for (const auto& c : cases) {
@@ -309,12 +325,6 @@ TEST(ExcelStreamScan, AWorkbookFileGivesWhatItsWholeRecordStreamGivesThoughItIsR
     }
     EXPECT_TRUE(ScanExcelWorkbook(Bytes("not a workbook")).Sheets.empty());
     EXPECT_TRUE(ScanExcelWorkbook(compound("Other", biff8)).Sheets.empty());
-}
-
-// A cell record's place and XF index.
-TBytes Place(uint16_t row, uint16_t column, uint16_t xf = 15)
-{
-    return Le(row, 2) + Le(column, 2) + Le(xf, 2);
 }
 
 TBytes Label8(uint16_t row, uint16_t column, const std::u16string& text)
@@ -435,7 +445,7 @@ TEST(ExcelStreamScan, ANumbersCellFormatMakesItADateATimeOrBothInEitherDateSyste
                          number(11, 1, 0) + number(12, 1, 60) + number(13, 1, 59) + number(14, 1, 61);
     EXPECT_EQ(Kinds(ScanExcelRecordStream(Workbook8({{"S", cells}}, globals))),
               (std::vector<std::string>{"1,0 n:45000", "1,1 d:45000", "1,2 d:45000.5", "1,3 d:2", "1,4 t:0.75", "1,5 dt:45000.25",
-                                        "1,6 t:0.5", "1,7 dt:45000.5", "1,8 n:3", "1,9 t:1.5", "1,10 d:45000", "1,13 d:60",
+                                        "1,6 t:0.5", "1,7 dt:45000.5", "1,8 n:3", "1,9 s:36:00", "1,10 d:45000", "1,13 d:60",
                                         "1,14 d:61"}));
     const TBytes dates1904 = Record(0x0022, Le(1, 2)) + globals;
     EXPECT_EQ(Kinds(ScanExcelRecordStream(Workbook8({{"S", number(0, 1, 0) + number(1, 1, 43538)}}, dates1904))),
@@ -461,7 +471,10 @@ TEST(ExcelNumberFormat, TheFormatTextsKind)
         {"yyyy年m月", TExcelFormatKind::Date},
         {"h\"時\"mm\"分\"", TExcelFormatKind::Time},
         {"mm:ss", TExcelFormatKind::Time},
-        {"[h]:mm:ss", TExcelFormatKind::Time},
+        {"[h]:mm:ss", TExcelFormatKind::Elapsed},
+        {"[mm]:ss", TExcelFormatKind::Elapsed},
+        {"[s]", TExcelFormatKind::Elapsed},
+        {"yyyy/m/d [h]:mm", TExcelFormatKind::DateTime},
         {"h:mm AM/PM", TExcelFormatKind::Time},
         {"yyyy/m/d h:mm", TExcelFormatKind::DateTime},
         {"[$-F800]dddd, mmmm dd, yyyy", TExcelFormatKind::Date},
@@ -476,6 +489,45 @@ TEST(ExcelNumberFormat, TheFormatTextsKind)
     for (uint16_t index : {0, 1, 13, 37, 49, 59, 164})
         EXPECT_EQ(ExcelBuiltInFormatKind(index), TExcelFormatKind::Number) << index;
     EXPECT_EQ(ExcelBuiltInFormatKind(22), TExcelFormatKind::DateTime);
+    EXPECT_EQ(ExcelBuiltInFormatKind(46), TExcelFormatKind::Elapsed);
+}
+
+// An elapsed time shows as the spreadsheet shows it: its bracketed unit counts the whole time.
+TEST(ExcelNumberFormat, AnElapsedTimeKeepsItsWholeHoursMinutesOrSeconds)
+{
+    const struct {
+        double days;
+        const char* format;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {12345.6789, "[h]:mm:ss", "296296:17:37"},
+        {1.5625, "[h]:mm", "37:30"},
+        {0.5, "[h]:mm:ss", "12:00:00"},
+        {1.5, "[mm]:ss", "2160:00"},
+        {1.5, "[s]", "129600"},
+        {2.00001, "[h]:mm:ss.00", "48:00:00.86"},
+        {1, "[hh]\"時間\"mm\"分\"", "24時間00分"},
+        {0.0416666, "[h]:mm", "1:00"}, // seconds round before the minutes are counted
+        {1.25, "[h]:mm;@", "30:00"},
+        {-1, "[h]:mm", std::nullopt},
+        {1e300, "[h]:mm", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExcelElapsedText(c.days, c.format), c.shown) << c.days << " " << c.format;
+}
+
+// A MULRK record's run of values from column 65,530 ends at the last column a cell can name:
+// none wraps round to column 0 over the cell there.
+TEST(ExcelStreamScan, AMulRkRunEndsAtTheLastColumn)
+{
+    TBytes values;
+    for (uint32_t k = 0; k < 10; ++k)
+        values = values + Le(15, 2) + Le(((100 + k) << 2) | 2, 4);
+    const TBytes cells = Record(0x027E, Place(1, 0) + Le((7u << 2) | 2, 4)) +
+                         Record(0x00BD, Le(1, 2) + Le(65530, 2) + values + Le(65539, 2));
+    EXPECT_EQ(Kinds(ScanExcelRecordStream(Workbook8({{"S", cells}}))),
+              (std::vector<std::string>{"1,0 i:7", "1,65530 i:100", "1,65531 i:101", "1,65532 i:102", "1,65533 i:103",
+                                        "1,65534 i:104", "1,65535 i:105"}));
 }
 
 TEST(ExcelStreamScan, WorkbooksThatCannotBeReadSayWhyAndChartsAreNoSheets)

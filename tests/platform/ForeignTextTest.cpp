@@ -67,6 +67,7 @@ const CodePageCase kCodePageCases[] = {
     {"EUC-JP-MS", "\xA4\xA2\xB0\xA1", "あ亜", false, "EUC-JP"},
     {"EUC-JP-MS", "a\xA4", "a?", true, "a cut EUC-JP character is one substitute"},
     {"CP1252", "plain", "plain", false, "ASCII is read as it is"},
+    {"CP1258", "\xA3" "a", "￡a", false, "the last letter CP1258 holds back for a combining mark"},
 };
 
 TEST(ForeignText, ReadsEachCodePage)

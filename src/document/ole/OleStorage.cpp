@@ -52,12 +52,28 @@ std::optional<TOleBytes> ReadWhole(GsfInput* input, uint64_t limit)
     return bytes;
 }
 
+// A compound file's names compare without letter case ("WORKBOOK" is the Workbook stream).
+bool SameStreamName(const char* stored, const char* name)
+{
+    return g_ascii_strcasecmp(stored, name) == 0;
+}
+
+// The root's child stream of that name, or null.
+GsfInput* ChildByName(GsfInfile* root, const char* name)
+{
+    const int count = gsf_infile_num_children(root);
+    for (int i = 0; i < count; ++i)
+        if (const char* stored = gsf_infile_name_by_index(root, i); stored && SameStreamName(stored, name))
+            return gsf_infile_child_by_index(root, i);
+    return nullptr;
+}
+
 } // namespace
 
 const TOleBytes* TOleStorageImage::Find(const std::string& name) const
 {
     for (const TOleStreamEntry& entry : Streams)
-        if (entry.Name == name)
+        if (SameStreamName(entry.Name.c_str(), name.c_str()))
             return &entry.Data;
     return nullptr;
 }
@@ -128,7 +144,7 @@ std::unique_ptr<TOleStreamReader> TOleStreamReader::Open(std::span<const uint8_t
         return nullptr;
     for (const char* name : names)
         if (!state->Stream)
-            state->Stream.reset(gsf_infile_child_by_name(state->Root.get(), name));
+            state->Stream.reset(ChildByName(state->Root.get(), name));
     GsfInput* stream = state->Stream.get();
     if (!stream || (GSF_IS_INFILE(stream) && gsf_infile_num_children(GSF_INFILE(stream)) >= 0) ||
         gsf_input_size(stream) < 0 || static_cast<uint64_t>(gsf_input_size(stream)) > file.size())

@@ -24,7 +24,7 @@ struct TOleStorageImage {
     TOleClassId ClassId{};
     std::vector<TOleStreamEntry> Streams;
 
-    // The stream of that name, or none.
+    // The stream of that name, letter case ignored as the format compares names; or none.
     const TOleBytes* Find(const std::string& name) const;
     TOleBytes* Find(const std::string& name);
 };
@@ -42,9 +42,9 @@ std::optional<TOleStorageImage> ReadOleStorage(const uint8_t* data, size_t size)
 // beside the file it lies in. The file's bytes must outlive the reader.
 class TOleStreamReader {
 public:
-    // The first of the named streams that the root holds. None when the bytes form no
-    // readable compound file, it holds none of them, or the stream claims more bytes than the
-    // whole file.
+    // The first of the named streams that the root holds, letter case ignored. None when the
+    // bytes form no readable compound file, it holds none of them, or the stream claims more
+    // bytes than the whole file.
     static std::unique_ptr<TOleStreamReader> Open(std::span<const uint8_t> file,
                                                   std::initializer_list<const char*> names);
     ~TOleStreamReader();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,11 +221,15 @@ private:
     {
         MakeMeasuringFontFor(height, width, m_face, m_dir);
     }
+    // The measuring font's height and width in measuring units: fonts of one size measure alike.
+    std::pair<int64_t, int64_t> MeasuringSize(long double height, long double width) const
+    {
+        return {Round(m_r * height), width == 0 ? 0 : Round(m_r * width)};
+    }
     void MakeMeasuringFontFor(long double height, long double width, const AnsiString& face, int direction)
     {
         TCharFont f = MakeFont(face, direction);
-        int64_t h = Round(m_r * height);
-        int64_t w = width == 0 ? 0 : Round(m_r * width);
+        const auto [h, w] = MeasuringSize(height, width);
         if (std::llabs(h) >= ExtentLimit || std::llabs(w) >= ExtentLimit)
             Fail("Font Size Over");
         f.Height = static_cast<int32_t>(h);
@@ -588,11 +594,23 @@ bool TCharLayout::AutoSize()
         long double w = 0.5;
         long double h = 1;
         try {
+            // The lines' height at the measuring font, measured once for each size of it.
+            std::optional<long double> total;
+            std::pair<int64_t, int64_t> totalSize;
+            auto measureAt = [&](long double height, long double width) {
+                MakeMeasuringFont(height, width);
+                if (MeasuringSize(height, width) != totalSize)
+                    total.reset();
+                totalSize = MeasuringSize(height, width);
+            };
             auto totalHeight = [&] {
-                long double t = 0;
-                for (const TLine& line : m_lines)
-                    t += Measure(line).Height / static_cast<long double>(m_r) * (1 + GroupTerm(line));
-                return t;
+                if (!total) {
+                    long double t = 0;
+                    for (const TLine& line : m_lines)
+                        t += Measure(line).Height / static_cast<long double>(m_r) * (1 + GroupTerm(line));
+                    total = t;
+                }
+                return *total;
             };
             // Answers false when the line does not fit; 'failed' when no size can fit it.
             auto adjust = [&](const TLine& line, bool& failed) {
@@ -617,7 +635,7 @@ bool TCharLayout::AutoSize()
                     failed = true;
                     return true;
                 }
-                MakeMeasuringFont(h, w);
+                measureAt(h, w);
                 return true;
             };
             auto finish = [&] {
@@ -632,7 +650,7 @@ bool TCharLayout::AutoSize()
                     return finish();
                 w *= 2;
                 h *= 2;
-                MakeMeasuringFont(h, w);
+                measureAt(h, w);
                 bool misfit = false;
                 for (const TLine& line : m_lines) {
                     if (adjust(line, failed))

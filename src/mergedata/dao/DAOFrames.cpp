@@ -299,7 +299,7 @@ private:
 TDAOTableBuilder::TDAOTableBuilder(std::vector<TDAOField> fields, uint32_t records)
     : m_fields(std::move(fields)), m_records(records)
 {
-    if (uint64_t(records) * m_fields.size() > kDAOTableCellLimit)
+    if (ExceedsDAOTableCellLimit(records, m_fields.size()))
         throw EDAOTableTooLarge(TableTooLargeMessage());
     std::vector<TRowColumn> columns;
     for (const TDAOField& field : m_fields)
@@ -344,6 +344,11 @@ AnsiString TableTooLargeMessage()
 {
     return Sjis("テーブルが大きすぎます（レコード数×項目数が") + std::to_string(kDAOTableCellLimit) +
            Sjis("を超えています）");
+}
+
+bool ExceedsDAOTableCellLimit(uint64_t records, size_t fields)
+{
+    return records * fields > kDAOTableCellLimit;
 }
 
 AnsiString TableTooManyBytesMessage()

@@ -42,6 +42,8 @@ constexpr size_t kDAOFrameLimit = 256u << 20;
 constexpr uint64_t kDAOTableCellLimit = 5000000;
 // "テーブルが大きすぎます（レコード数×項目数が5000000を超えています）"
 AnsiString TableTooLargeMessage();
+// Whether a table of that many records and fields is beyond kDAOTableCellLimit.
+bool ExceedsDAOTableCellLimit(uint64_t records, size_t fields);
 // The most bytes of texts and binary values such a table may hold: a few cells that each
 // hold a long text add up far beyond any merge list long before the cells do.
 constexpr uint64_t kDAOTableByteLimit = uint64_t{128} << 20;

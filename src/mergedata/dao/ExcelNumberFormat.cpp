@@ -1,6 +1,8 @@
 #include "mergedata/dao/ExcelNumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,78 @@ bool IsElapsedTime(std::string_view code)
     return true;
 }
 
+enum class TTimeUnit : uint8_t { Hours, Minutes, Seconds };
+
+TTimeUnit UnitOf(char code)
+{
+    return Lower(code) == 'h' ? TTimeUnit::Hours : Lower(code) == 'm' ? TTimeUnit::Minutes : TTimeUnit::Seconds;
+}
+
+// One piece of an elapsed time format: a unit's digits, the fractions of the seconds, or
+// text that stands as it is.
+enum class TPieceKind : uint8_t { Unit, Fraction, Text };
+
+struct TElapsedPiece {
+    TPieceKind Kind = TPieceKind::Text;
+    TTimeUnit Unit = TTimeUnit::Hours;
+    bool Elapsed = false; // in brackets: the whole count
+    size_t Width = 0;     // digits at least (hh, [mm]); of a fraction, its digits
+    std::string Text;
+};
+
+// The pieces of the format's first section.
+std::vector<TElapsedPiece> ElapsedPieces(std::string_view format)
+{
+    std::vector<TElapsedPiece> pieces;
+    const auto text = [&](std::string_view t) {
+        if (pieces.empty() || pieces.back().Kind != TPieceKind::Text)
+            pieces.emplace_back();
+        pieces.back().Text += t;
+    };
+    for (size_t i = 0; i < format.size() && format[i] != ';'; ++i) {
+        const char c = format[i];
+        if (c == '"') {
+            const size_t end = std::min(format.find('"', i + 1), format.size());
+            text(format.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            // An escaped character, the width of one, the fill character.
+            if (i + 1 < format.size() && c != '*')
+                text(c == '_' ? std::string_view(" ") : format.substr(i + 1, 1));
+            ++i;
+        } else if (c == '[') {
+            const size_t end = std::min(format.find(']', i), format.size());
+            const std::string_view code = format.substr(i + 1, end - i - 1);
+            if (IsElapsedTime(code))
+                pieces.push_back({TPieceKind::Unit, UnitOf(code[0]), true, code.size(), {}});
+            i = end;
+        } else if (Lower(c) == 'h' || Lower(c) == 'm' || Lower(c) == 's') {
+            size_t end = i;
+            while (end < format.size() && Lower(format[end]) == Lower(c))
+                ++end;
+            pieces.push_back({TPieceKind::Unit, UnitOf(c), false, end - i, {}});
+            i = end - 1;
+        } else if (c == '.' && i + 1 < format.size() && format[i + 1] == '0') {
+            size_t end = i + 1;
+            while (end < format.size() && format[end] == '0')
+                ++end;
+            pieces.push_back({TPieceKind::Fraction, TTimeUnit::Seconds, false, end - i - 1, {}});
+            i = end - 1;
+        } else {
+            text(format.substr(i, 1));
+        }
+    }
+    return pieces;
+}
+
+std::string Digits(int64_t value, size_t width)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
 } // namespace
 
 TExcelFormatKind ExcelFormatKindOfText(std::string_view format)
@@ -42,6 +116,7 @@ TExcelFormatKind ExcelFormatKindOfText(std::string_view format)
     bool date = false;
     bool time = false;
     bool month = false;
+    bool elapsed = false;
     for (size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         if (c == ';')
@@ -61,7 +136,7 @@ TExcelFormatKind ExcelFormatKindOfText(std::string_view format)
             const size_t end = format.find(']', i);
             if (end == std::string_view::npos)
                 break;
-            time = time || IsElapsedTime(format.substr(i + 1, end - i - 1));
+            elapsed = elapsed || IsElapsedTime(format.substr(i + 1, end - i - 1));
             i = end;
             continue;
         }
@@ -101,7 +176,10 @@ TExcelFormatKind ExcelFormatKindOfText(std::string_view format)
         }
     }
     // m is the month unless hours or seconds stand beside it.
+    time = time || elapsed;
     date = date || (month && !time);
+    if (elapsed && !date)
+        return TExcelFormatKind::Elapsed;
     if (date && time)
         return TExcelFormatKind::DateTime;
     if (date)
@@ -114,7 +192,9 @@ TExcelFormatKind ExcelBuiltInFormatKind(uint16_t index)
     if ((index >= 14 && index <= 17) || (index >= 27 && index <= 31) || (index >= 34 && index <= 36) ||
         (index >= 50 && index <= 58))
         return TExcelFormatKind::Date;
-    if ((index >= 18 && index <= 21) || index == 32 || index == 33 || (index >= 45 && index <= 47))
+    if (index == 46)
+        return TExcelFormatKind::Elapsed;
+    if ((index >= 18 && index <= 21) || index == 32 || index == 33 || index == 45 || index == 47)
         return TExcelFormatKind::Time;
     return index == 22 ? TExcelFormatKind::DateTime : TExcelFormatKind::Number;
 }
@@ -131,4 +211,48 @@ std::optional<TDateTime> ExcelSerialMoment(double serial, TExcelFormatKind kind,
     if (moment >= kEndOfSerials || (!date1904 && (serial < 1 || (serial >= 60 && serial < 61))))
         return std::nullopt;
     return moment;
+}
+
+std::optional<std::string> ExcelElapsedText(double days, std::string_view format)
+{
+    if (!std::isfinite(days) || days < 0 || days >= kEndOfSerials)
+        return std::nullopt;
+    const std::vector<TElapsedPiece> pieces = ElapsedPieces(format);
+    // The largest unit in brackets counts the whole time; with none, hours go round the day.
+    TTimeUnit whole = TTimeUnit::Seconds;
+    bool anyWhole = false;
+    size_t fraction = 0;
+    for (const TElapsedPiece& piece : pieces) {
+        if (piece.Kind == TPieceKind::Unit && piece.Elapsed && (!anyWhole || piece.Unit < whole)) {
+            whole = piece.Unit;
+            anyWhole = true;
+        }
+        if (piece.Kind == TPieceKind::Fraction)
+            fraction = std::min<size_t>(piece.Width, 3);
+    }
+    int64_t scale = 1;
+    for (size_t i = 0; i < fraction; ++i)
+        scale *= 10;
+    const auto ticks = static_cast<int64_t>(std::llround(days * 86400 * static_cast<double>(scale)));
+    const int64_t seconds = ticks / scale;
+    const auto count = [&](TTimeUnit unit) -> int64_t {
+        const int64_t size = unit == TTimeUnit::Hours ? 3600 : unit == TTimeUnit::Minutes ? 60 : 1;
+        const int64_t round = unit == TTimeUnit::Hours ? 24 : 60;
+        return anyWhole && unit == whole ? seconds / size : seconds / size % round;
+    };
+    std::string out;
+    for (const TElapsedPiece& piece : pieces) {
+        switch (piece.Kind) {
+        case TPieceKind::Unit:
+            out += Digits(count(piece.Unit), std::min<size_t>(piece.Width, 2));
+            break;
+        case TPieceKind::Fraction:
+            out += "." + Digits(ticks % scale, fraction).substr(0, piece.Width);
+            break;
+        default:
+            out += piece.Text;
+            break;
+        }
+    }
+    return out;
 }

@@ -155,6 +155,11 @@ std::string TCodePageText::Utf8(std::span<const uint8_t> bytes) const
             --inLeft;
         }
     }
+    // A code page that combines characters (1258) holds the last one back until the end.
+    char* at = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(m_iconv, nullptr, nullptr, &at, &outLeft);
+    out.append(buffer, static_cast<size_t>(at - buffer));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "mergedata/dao/ExcelSource.h"
 
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/TableNameKeys.h"
 #include "mergedata/dao/DAOFrames.h"
 #include "mergedata/dao/MappedFile.h"
@@ -35,6 +36,15 @@ AnsiString RefusalReason(const TExcelWorkbookScan& scan)
     default:
         return Sjis("Excel のブック（.xls）ではありません");
     }
+}
+
+// One past the last column that holds a value; a cell in column 0xFFFF gives 65,536.
+uint32_t ColumnCount(const TExcelSheetResults& sheet)
+{
+    uint32_t columns = 0;
+    for (const TExcelCellResult& cell : sheet.Cells)
+        columns = std::max(columns, uint32_t{cell.Column} + 1);
+    return columns;
 }
 
 // The engine's type of a cell of that kind, and the platform's kind its text is written as
@@ -102,21 +112,19 @@ TExcelSheetReader::TExcelSheetReader(const TExcelWorkbookScan& book, const TExce
         m_rowStarts[cells[i].Row] = i;
     for (size_t r = m_rows; r-- > 0;)
         m_rowStarts[r] = std::min(m_rowStarts[r], m_rowStarts[r + 1]);
-    uint16_t columns = 0;
-    for (const TExcelCellResult& cell : cells)
-        columns = std::max<uint16_t>(columns, cell.Column + 1);
+    const uint32_t columns = ColumnCount(sheet);
     m_fields.resize(columns);
     for (const TExcelCellResult& cell : cells)
         if (cell.Row > 0)
             m_fields[cell.Column].Type = JoinedType(m_fields[cell.Column].Type, TypesOf(cell.Kind).Type);
     TTextChanges names;
-    for (uint16_t c = 0; c < columns; ++c) {
+    for (uint32_t c = 0; c < columns; ++c) {
         TDAOField& field = m_fields[c];
         if (field.Type == 0)
             field.Type = dbText;
         field.Size = field.Type == dbText ? 255 : 0;
         // A formula names its field by its result, as a plain cell would.
-        const TExcelCellResult* header = sheet.Find(0, c);
+        const TExcelCellResult* header = sheet.Find(0, static_cast<uint16_t>(c));
         TDAOField asText;
         asText.Type = dbText;
         const TDataValue name = header ? Value(*header, asText, 0, names) : TDataValue();
@@ -208,6 +216,8 @@ std::unique_ptr<TDAOTableReader> TExcelSource::ReadSheet(const TExcelSheetResult
         textBytes += cell.Kind == TExcelCellKind::Text ? m_book.TextOf(cell).size() : 0;
     if (sheet.TooLarge)
         throw EDatabaseError(TableTooLargeMessage());
+    if (ColumnCount(sheet) > uint32_t{kMaxMergeFields})
+        throw EDatabaseError(TooManyFieldsMessage(table));
     if (textBytes > kSheetTextLimit)
         throw EDatabaseError(Sjis("テーブルが大きすぎます（文字の量が") + std::to_string(kSheetTextLimit >> 20) +
                              Sjis("MBを超えています）"));

@@ -119,6 +119,12 @@ bool IsBof(uint16_t type)
     return type == rtBof || type == rtBof2 || type == rtBof3 || type == rtBof4;
 }
 
+// A cell's number format: its kind, and the text of an elapsed time, which the cell shows by it.
+struct TCellFormat {
+    TExcelFormatKind Kind = TExcelFormatKind::Number;
+    std::string_view Elapsed;
+};
+
 // What the workbook's globals say of every sheet (in BIFF2-4 the one sheet's own records
 // say it): code page, date system, number formats and cell formats, shared strings.
 class TWorkbookState {
@@ -130,9 +136,9 @@ public:
     const TCodePageText& CodePage() const { return m_codePage; }
     int Biff() const { return m_scan.Biff; }
     bool Encrypted() const { return m_scan.Refusal == TExcelRefusal::Encrypted; }
-    // The kind of the numbers of a cell format (BIFF3-8) or a number format (BIFF2 cells).
-    TExcelFormatKind KindOfXf(uint16_t xf) const;
-    TExcelFormatKind KindOfFormat(uint16_t format) const;
+    // The number format of a cell format (BIFF3-8) or a number format (BIFF2 cells).
+    TCellFormat FormatOfXf(uint16_t xf) const;
+    TCellFormat FormatOfIndex(uint16_t format) const;
     uint32_t AddText(std::string text);
     // The one index of a text many cells show (TRUE, #N/A, ...).
     uint32_t ConstantText(const char* text);
@@ -145,7 +151,11 @@ private:
 
     TExcelWorkbookScan& m_scan;
     TCodePageText m_codePage;
-    std::map<uint16_t, TExcelFormatKind> m_formats;
+    struct TFormat {
+        TExcelFormatKind Kind;
+        std::string Elapsed;
+    };
+    std::map<uint16_t, TFormat> m_formats;
     uint16_t m_formatsSeen = 0;
     std::vector<uint16_t> m_xfFormats;
     std::map<std::string, uint32_t> m_constants;
@@ -202,7 +212,8 @@ void TWorkbookState::Format(std::span<const uint8_t> data)
     } else {
         text = ByteText(data, biff == 4 || biff == 5 ? 2 : 0, 1, m_codePage);
     }
-    m_formats[index] = ExcelFormatKindOfText(text);
+    const TExcelFormatKind kind = ExcelFormatKindOfText(text);
+    m_formats[index] = {kind, kind == TExcelFormatKind::Elapsed ? std::move(text) : std::string()};
 }
 
 void TWorkbookState::SharedStrings(const TRecord& record, TRecordCursor& records)
@@ -223,15 +234,17 @@ void TWorkbookState::SharedStrings(const TRecord& record, TRecordCursor& records
     }
 }
 
-TExcelFormatKind TWorkbookState::KindOfFormat(uint16_t format) const
+TCellFormat TWorkbookState::FormatOfIndex(uint16_t format) const
 {
-    const auto it = m_formats.find(format);
-    return it != m_formats.end() ? it->second : ExcelBuiltInFormatKind(format);
+    if (const auto it = m_formats.find(format); it != m_formats.end())
+        return {it->second.Kind, it->second.Elapsed};
+    const TExcelFormatKind kind = ExcelBuiltInFormatKind(format);
+    return {kind, kind == TExcelFormatKind::Elapsed ? kExcelBuiltInElapsedFormat : std::string_view()};
 }
 
-TExcelFormatKind TWorkbookState::KindOfXf(uint16_t xf) const
+TCellFormat TWorkbookState::FormatOfXf(uint16_t xf) const
 {
-    return xf < m_xfFormats.size() ? KindOfFormat(m_xfFormats[xf]) : TExcelFormatKind::Number;
+    return xf < m_xfFormats.size() ? FormatOfIndex(m_xfFormats[xf]) : TCellFormat();
 }
 
 uint32_t TWorkbookState::ConstantText(const char* text)
@@ -268,9 +281,9 @@ private:
     void String(TRecordCursor& records, std::span<const uint8_t> data);
     std::string CellText(uint16_t type, std::span<const uint8_t> data) const;
     // The kind of a number of the cell whose record this is.
-    TExcelFormatKind FormatOf(std::span<const uint8_t> data) const;
+    TCellFormat FormatOf(std::span<const uint8_t> data) const;
     // integral: the record keeps an integer (RK, BIFF2 INTEGER), not a floating-point number.
-    void AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
+    void AddNumber(uint32_t row, uint16_t column, double number, const TCellFormat& format, bool formula,
                    bool integral = false);
     void AddText(uint32_t row, uint16_t column, uint32_t text, bool formula);
     // A text of its own, kept only while the sheet takes more cells.
@@ -324,8 +337,9 @@ void TSheetScan::Cell(const TRecord& record, TRecordCursor& records)
             AddNumber(row, column, RkNumber(Le32(data, 6)), FormatOf(data), false, IsRkInteger(Le32(data, 6)));
         break;
     case rtMulRk:
-        for (size_t at = 4, c = column; at + 6 + 2 <= data.size(); at += 6, ++c)
-            AddNumber(row, static_cast<uint16_t>(c), RkNumber(Le32(data, at + 2)), m_workbook.KindOfXf(Le16(data, at)),
+        // A run that goes past column 0xFFFF, the last a cell can name, ends there.
+        for (uint32_t at = 4, c = column; at + 6 + 2 <= data.size() && c <= 0xFFFF; at += 6, ++c)
+            AddNumber(row, static_cast<uint16_t>(c), RkNumber(Le32(data, at + 2)), m_workbook.FormatOfXf(Le16(data, at)),
                       false, IsRkInteger(Le32(data, at + 2)));
         break;
     case rtLabel2:
@@ -373,12 +387,12 @@ std::string TSheetScan::CellText(uint16_t type, std::span<const uint8_t> data) c
     return ByteText(data, 6, 2, codePage);
 }
 
-TExcelFormatKind TSheetScan::FormatOf(std::span<const uint8_t> data) const
+TCellFormat TSheetScan::FormatOf(std::span<const uint8_t> data) const
 {
     // BIFF2 cells keep their number format in their second attribute byte.
     if (m_workbook.Biff() == 2)
-        return data.size() > 5 ? m_workbook.KindOfFormat(data[5] & 0x3F) : TExcelFormatKind::Number;
-    return m_workbook.KindOfXf(Le16(data, 4));
+        return data.size() > 5 ? m_workbook.FormatOfIndex(data[5] & 0x3F) : TCellFormat();
+    return m_workbook.FormatOfXf(Le16(data, 4));
 }
 
 void TSheetScan::Formula(std::span<const uint8_t> data)
@@ -440,9 +454,16 @@ void TSheetScan::String(TRecordCursor& records, std::span<const uint8_t> data)
     AddOwnText(row, column, std::move(text), true);
 }
 
-void TSheetScan::AddNumber(uint32_t row, uint16_t column, double number, TExcelFormatKind kind, bool formula,
+void TSheetScan::AddNumber(uint32_t row, uint16_t column, double number, const TCellFormat& format, bool formula,
                            bool integral)
 {
+    // An elapsed time is its text: no time of day holds its whole hours.
+    if (format.Kind == TExcelFormatKind::Elapsed) {
+        if (std::optional<std::string> text = ExcelElapsedText(number, format.Elapsed))
+            AddOwnText(row, column, std::move(*text), formula);
+        return;
+    }
+    const TExcelFormatKind kind = format.Kind;
     // A date keeps its serial until the sheet ends, when the date system is sure.
     const TExcelCellKind cellKind = kind == TExcelFormatKind::Date   ? TExcelCellKind::Date
                                     : kind == TExcelFormatKind::Time ? TExcelCellKind::Time

@@ -2,11 +2,12 @@
 // A workbook read from its BIFF record stream (BIFF2 to BIFF8): its worksheets in the
 // workbook's order, each with its cells as the spreadsheet shows them. A number takes the
 // kind of its cell's format (XF -> FORMAT, built-in or the workbook's own): a date, time or
-// date-time in either date system; a formula gives its last result; Booleans and errors
-// give their texts (TRUE, FALSE, #DIV/0!, ...). Texts come from the shared strings, the
-// cells and the formulas' STRING records, continued over CONTINUE records, rich and phonetic
-// runs left out, BIFF2-5 bytes in the workbook's code page. Every count and length comes
-// from outside bytes and is checked against what is left.
+// date-time in either date system, an elapsed time ([h]:mm:ss) the text the spreadsheet shows
+// for it; a formula gives its last result; Booleans and errors give their texts (TRUE, FALSE,
+// #DIV/0!, ...). Texts come from the shared strings, the cells and the formulas' STRING
+// records, continued over CONTINUE records, rich and phonetic runs left out, BIFF2-5 bytes in
+// the workbook's code page. Every count and length comes from outside bytes and is checked
+// against what is left.
 
 #include "platform/DateTime.h"
 
