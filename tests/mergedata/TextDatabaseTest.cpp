@@ -1,5 +1,6 @@
 #include "CSVFixtures.h"
 #include "mergedata/CSVLineWalkers.h"
+#include "mergedata/MergeRecordLimit.h"
 #include "mergedata/PutinExceptions.h"
 #include "mergedata/ReadProgress.h"
 #include "mergedata/SQLSetting.h"
@@ -186,7 +187,7 @@ TEST(TextDatabase, ATableNameInsideADoubleByteCharacterIsNoMentionOfIt)
         const char* Broken;
     } rows[] = {{"ヂ.csv", "a.csv"}, {"ア.csv", "a.csv"}, {"ア.csv", "A.csv"}};
     std::string tooWide;
-    for (size_t i = 0; i <= kCSVMaxColumns; ++i)
+    for (int32_t i = 0; i <= kMaxMergeFields; ++i)
         tooWide += "x,";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Named);
