@@ -182,7 +182,14 @@ TEST_F(FanShapedCharToolTest, OkAddsTheArcTextWithTheTypedLinesAndAngle)
     ASSERT_EQ(card.Objects.Count(), 1);
     auto* made = dynamic_cast<TDrawFanShapedChar*>(card.Objects[0]);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->Frame(), TCoordRect(100, 100, 3000, 2000));
+    // The dragged box, grown about its centre until both lines have a circle of their own.
+    const TCoordRect frame = made->Frame();
+    const int32_t left = frame.TopLeft.X.Value, top = frame.TopLeft.Y.Value, right = frame.BottomRight.X.Value,
+                  bottom = frame.BottomRight.Y.Value;
+    EXPECT_EQ(left + right, 100 + 3000);
+    EXPECT_EQ(top + bottom, 100 + 2000);
+    EXPECT_LE(left, 100);
+    EXPECT_LE(top, 100);
     EXPECT_EQ(made->Text().Lines, (TStrings{Sjis("ラベル"), Sjis("印刷")}));
     EXPECT_EQ(made->FanShapedChar().BaseAngle, -450);
     EXPECT_EQ(card.Performer().GetCount(), 1);

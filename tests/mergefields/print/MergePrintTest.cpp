@@ -234,6 +234,7 @@ TEST_F(MergePrintTest, OneDesignOnBothDiscsPrintsEachRecordTwiceAndSaysSoBeforeT
     const auto panel = PrintTabOf(DiscPaper(), {0, 1, 0, 0, 0, 1}, number);
     sheet->FrontCards().GetItem(1)->AddObject(MergeText("番号", number));
     panel->Manager().BindSheet(sheet.get());
+    SelectBuiltInPrinter();
     EXPECT_EQ(panel->PrintSheetNumPanel->text(), QStringLiteral("31"));
 
     const QString pdf = csvFolder.filePath(QStringLiteral("両面"));
@@ -244,7 +245,7 @@ TEST_F(MergePrintTest, OneDesignOnBothDiscsPrintsEachRecordTwiceAndSaysSoBeforeT
                                  "差込データは 1 件ずつ 31 枚に印刷され、1面目、2面目には同じ差込データがそれぞれ"
                                  "印刷されます（31 枚で 62 面）。\r\r"
                                  "このまま印刷しますか？|", 0), 0u) << ShownTexts();
-    ASSERT_EQ(script.Shown.size(), 1u);
+    ASSERT_EQ(script.Shown.size(), 1u) << ShownTexts();
     const QString file = pdf + QStringLiteral(".pdf");
     ASSERT_EQ(PdfPageCount(file), 31);
     const QStringList pages = PdfText(file).split(QLatin1Char('\f'));

@@ -130,6 +130,9 @@ protected:
         TPrinterControl& printers = PrinterControl();
         printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
         EXPECT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
+        // The design's own printer, as after a print with it: a re-read binds the tab again, which
+        // makes the design's printer current (with CUPS running, another one otherwise).
+        dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo()).SetPrinterRecord(CurrentPrinter()->GetRecord().Clone());
         panel->Manager().UpdateControls();
         return panel;
     }
