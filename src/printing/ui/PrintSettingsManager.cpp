@@ -368,7 +368,13 @@ void TPrintSettingsManager::FollowMergeDataCount()
     if (count == m_recordCount)
         return;
     m_recordCount = count;
+    // Only the counts follow the data: the printer chosen on the tab stays current, where
+    // preparing the settings would make the design's stored one current again.
+    TCurrentPrinter* printer = CurrentPrinter();
+    const std::unique_ptr<TPrinterRecord> chosen = printer ? printer->GetRecord().Clone() : nullptr;
     m_settings->PrepareForSheet(*m_sheet, m_recordCount);
+    if (chosen)
+        PrinterControl().RestorePrinter(*chosen);
     UpdateControls();
 }
 

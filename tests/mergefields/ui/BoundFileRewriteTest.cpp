@@ -122,7 +122,9 @@ protected:
         ASSERT_EQ(ApplyMergeBinding(*sheet, copy), TApplyResult::Applied) << ShownTexts();
         ASSERT_TRUE(Binding()->IsOpen()) << ShownTexts();
     }
-    // The print tab bound to the design with the built-in PDF printer, as the user opens it.
+    // The print tab bound to the design with the built-in PDF printer chosen, as the user opens
+    // it; the choice is not yet the design's own, so a re-read must keep it (with CUPS running,
+    // the design's stored printer is a CUPS queue).
     std::unique_ptr<TPrintSettingsPanel> PrintTab()
     {
         auto panel = std::make_unique<TPrintSettingsPanel>();
@@ -130,9 +132,6 @@ protected:
         TPrinterControl& printers = PrinterControl();
         printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
         EXPECT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
-        // The design's own printer, as after a print with it: a re-read binds the tab again, which
-        // makes the design's printer current (with CUPS running, another one otherwise).
-        dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo()).SetPrinterRecord(CurrentPrinter()->GetRecord().Clone());
         panel->Manager().UpdateControls();
         return panel;
     }
