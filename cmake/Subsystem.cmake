@@ -7,6 +7,12 @@ function(rm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Test code is compiled for the compiler's time, not the machine's: the code under test is the
+# libraries', optimised as shipped.
+function(rm_compile_for_build_time target)
+  target_compile_options(${target} PRIVATE -O1)
+endfunction()
+
 # Removes from the list variable every path under folder.
 function(rm_remove_paths_under list_var folder)
   set(kept)
@@ -89,6 +95,7 @@ function(rm_add_subsystem_tests folder)
   target_link_libraries(tests_${name} PRIVATE ${main} ${ARG_LIBS})
   target_include_directories(tests_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   rm_warnings(tests_${name})
+  rm_compile_for_build_time(tests_${name})
   # One CTest entry per executable: starting a process with a QApplication costs more
   # than most tests, so the suite runs whole and GoogleTest reports the single cases.
   add_test(NAME ${name} COMMAND tests_${name} --gtest_brief=1)

@@ -12,7 +12,7 @@
 
 namespace {
 
-QImage SampleImage()
+QImage SeedPicture()
 {
     QImage image(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -23,7 +23,7 @@ QImage SampleImage()
 
 TFuzzInput BmpSeed(TPixelFormat format)
 {
-    return WrittenBy([&](TStream& s) { WriteBmp(s, SampleImage(), format); });
+    return WrittenBy([&](TStream& s) { WriteBmp(s, SeedPicture(), format); });
 }
 
 TFuzzInput PngSeed()
@@ -31,7 +31,7 @@ TFuzzInput PngSeed()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    SampleImage().save(&buffer, "PNG");
+    SeedPicture().save(&buffer, "PNG");
     return TFuzzInput(bytes.begin(), bytes.end());
 }
 
@@ -87,7 +87,7 @@ TFuzzInput TiffSeed()
 
 TFuzzInput JpegSeed()
 {
-    return EncodeJpeg(SampleImage(), 75);
+    return EncodeJpeg(SeedPicture(), 75);
 }
 
 void RunBmp(const uint8_t* data, size_t size)

@@ -9,15 +9,15 @@ namespace {
 
 // The painters set pen, brush, font and text state as they go; a canvas they borrow gets
 // its own back, and its world transform after the screen path's scaling.
-class TCanvasStateGuard {
+class TPainterStateGuard {
 public:
-    explicit TCanvasStateGuard(TCanvas& canvas)
+    explicit TPainterStateGuard(TCanvas& canvas)
         : m_canvas(canvas), m_pen(canvas.Pen), m_brush(canvas.Brush), m_font(canvas.Font),
           m_textAlign(canvas.GetTextAlign()), m_bkMode(canvas.GetBkMode()), m_bkColor(canvas.GetBkColor()),
           m_world(canvas.WorldTransform())
     {
     }
-    ~TCanvasStateGuard()
+    ~TPainterStateGuard()
     {
         m_canvas.SetWorldTransform(m_world);
         m_canvas.Pen = m_pen;
@@ -27,8 +27,8 @@ public:
         m_canvas.SetBkMode(m_bkMode);
         m_canvas.SetBkColor(m_bkColor);
     }
-    TCanvasStateGuard(const TCanvasStateGuard&) = delete;
-    TCanvasStateGuard& operator=(const TCanvasStateGuard&) = delete;
+    TPainterStateGuard(const TPainterStateGuard&) = delete;
+    TPainterStateGuard& operator=(const TPainterStateGuard&) = delete;
 
 private:
     TCanvas& m_canvas;
@@ -70,7 +70,7 @@ void TBarcodeGraphicsElement::drawOn(I_GraphicsContext& context)
 {
     TCanvas& canvas = context.getCanvas();
     const TRect view = context.toDeviceRect(Box);
-    TCanvasStateGuard guard(canvas);
+    TPainterStateGuard guard(canvas);
     if (canvas.IsOutputCanvas()) {
         // Laid out in this canvas's own pixels; the pixel size comes from a width, so that
         // the place of the label on the sheet does not change it.

@@ -19,8 +19,6 @@ namespace {
 
 constexpr uint16_t BackFitWordFollows = 0x4000;
 constexpr uint16_t BackPrinted = 0x8000;
-// The smallest object record: class id, version, flag word.
-constexpr int64_t MinObjectRecordSize = 6;
 
 } // namespace
 

@@ -19,8 +19,6 @@ struct TReadDepthGuard {
     TReadDepthGuard& operator=(const TReadDepthGuard&) = delete;
 };
 
-// The smallest object record: class id, version, flag word.
-constexpr int64_t MinObjectRecordSize = 6;
 
 void CollectFillTargets(const TDrawObjList& children, std::vector<TDrawObject*>& targets)
 {

@@ -168,6 +168,9 @@ std::unique_ptr<T> CreateDrawObjectOf()
 }
 // A full copy (every property, not only the editable ones).
 std::unique_ptr<TDrawObject> CloneDrawObject(const TDrawObject& object);
+// The smallest object record: class id, version, flag word. A count of records that cannot fit
+// in what is left of a stream is refused before anything is read.
+constexpr int64_t MinObjectRecordSize = 6;
 // Reads one object record. Nothing is left behind when reading fails.
 std::unique_ptr<TDrawObject> ReadDrawObject(TStream& stream, TRecordSharedList& shared);
 // The object's published property of that class name ("TCharProperty" finds CharProperty),

@@ -17,7 +17,7 @@ struct TDSRecBuffer : TRecordBuffer {
 };
 
 // The first bytes of the text up to a NUL, at most limit of them, ending on a character.
-AnsiString CutOnCharacter(const AnsiString& text, size_t limit)
+AnsiString TextBeforeNulOnCharacter(const AnsiString& text, size_t limit)
 {
     const size_t end = std::min(text.find('\0'), text.size());
     size_t cut = 0;
@@ -177,7 +177,7 @@ TDataValue TDSDataSet::ReadValue(const TField& field, const TDataSheetRecord& re
     const int i = field.FieldNo() - 1;
     switch (field.DataType()) {
     case ftString:
-        return CutOnCharacter(record.GetFormatString(i), kStringSize);
+        return TextBeforeNulOnCharacter(record.GetFormatString(i), kStringSize);
     case ftInteger:
         return StoredInteger(record.GetValue(i));
     case ftMemo:

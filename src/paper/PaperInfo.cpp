@@ -7,11 +7,6 @@
 
 namespace {
 
-double Mm(int32_t hundredths)
-{
-    return hundredths / 100.0;
-}
-
 AnsiString Format(const char* utf8Format, auto... values)
 {
     char buffer[160];
@@ -21,8 +16,8 @@ AnsiString Format(const char* utf8Format, auto... values)
 
 AnsiString SheetSizeText(const TPaperType& paper)
 {
-    const double width = Mm(paper.Size.X.Value);
-    const double height = Mm(paper.Size.Y.Value);
+    const double width = HundredthsToMm(paper.Size.X.Value);
+    const double height = HundredthsToMm(paper.Size.Y.Value);
     AnsiString name = StandardSizeName(width, height);
     if (name.empty())
         name = Format("縦 %.2fmm × 横 %.2fmm ", height, width);
@@ -48,8 +43,8 @@ std::vector<TPaperInfoRow> PaperInfoRows(const TPaperType& paper)
     };
     if (const auto* grid = dynamic_cast<const TFixedPaperType*>(&paper)) {
         rows.push_back({Sjis("面付け"), GridLayoutText(*grid)});
-        rows.push_back({Sjis("ラベルサイズ"), Format("縦 %.2fmm × 横 %.2fmm", Mm(grid->LabelSize.Y.Value),
-                                                    Mm(grid->LabelSize.X.Value))});
+        rows.push_back({Sjis("ラベルサイズ"), Format("縦 %.2fmm × 横 %.2fmm", HundredthsToMm(grid->LabelSize.Y.Value),
+                                                    HundredthsToMm(grid->LabelSize.X.Value))});
     } else if (dynamic_cast<const TFreePaperType*>(&paper)) {
         rows.push_back({Sjis("面付け"), Format("%d面", paper.GetLabelCount())});
     }

@@ -18,11 +18,6 @@ AnsiString Fixed2(double value)
     return error == std::errc() ? AnsiString(buffer, end) : AnsiString("0.00");
 }
 
-double Mm(int32_t hundredths)
-{
-    return hundredths / 100.0;
-}
-
 AnsiString SizeText(double width, double height)
 {
     return Sjis("横") + Fixed2(width) + Sjis("×縦") + Fixed2(height) + "mm";
@@ -39,15 +34,15 @@ AnsiString GridCountText(const TFixedPaperType& grid)
 
 TStrings PaperCsvFields(const TPaperType& paper)
 {
-    const double width = Mm(paper.Size.X.Value);
-    const double height = Mm(paper.Size.Y.Value);
+    const double width = HundredthsToMm(paper.Size.X.Value);
+    const double height = HundredthsToMm(paper.Size.Y.Value);
     AnsiString size = StandardSizeName(width, height);
     if (size.empty())
         size = SizeText(width, height);
     TStrings fields{paper.Name, size};
     if (const auto* grid = dynamic_cast<const TFixedPaperType*>(&paper)) {
         fields.push_back(GridCountText(*grid));
-        fields.push_back(SizeText(Mm(grid->LabelSize.X.Value), Mm(grid->LabelSize.Y.Value)));
+        fields.push_back(SizeText(HundredthsToMm(grid->LabelSize.X.Value), HundredthsToMm(grid->LabelSize.Y.Value)));
     } else if (dynamic_cast<const TFreePaperType*>(&paper)) {
         fields.push_back(LabelNoun + std::to_string(paper.GetLabelCount()) + Sjis("枚"));
     }

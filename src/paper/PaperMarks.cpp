@@ -171,7 +171,7 @@ void AddPageNumberElement(I_GraphicsCanvas& recorder, const TFloatRect& rect, in
 
 namespace {
 
-float Mm(int32_t hundredths)
+float CanvasMm(int32_t hundredths)
 {
     return static_cast<float>(hundredths) / 100.0f;
 }
@@ -179,8 +179,8 @@ float Mm(int32_t hundredths)
 void AddFrame(I_GraphicsCanvas& recorder, const TCoordRect& r, const TFloatPoint& offset)
 {
     recorder.drawElement(std::make_unique<TPrintFrameElement>(
-        FloatRect(Mm(r.Left()) + offset.X, Mm(r.Top()) + offset.Y, Mm(r.Right()) + offset.X,
-                  Mm(r.Bottom()) + offset.Y)));
+        FloatRect(CanvasMm(r.Left()) + offset.X, CanvasMm(r.Top()) + offset.Y, CanvasMm(r.Right()) + offset.X,
+                  CanvasMm(r.Bottom()) + offset.Y)));
 }
 
 } // namespace
@@ -200,14 +200,14 @@ void TPaperType::AddPrintFrames(I_GraphicsCanvas& recorder, bool rotated, bool m
 void TFixedPaperType::AddTomboMarks(I_GraphicsCanvas& recorder, bool rotated, bool mirror,
                                     const TFloatPoint& offset) const
 {
-    TFloatPoint size = FloatPoint(Mm(LabelSize.X.Value), Mm(LabelSize.Y.Value));
-    TFloatPoint gap = FloatPoint(Mm(Gap.X.Value), Mm(Gap.Y.Value));
-    TFloatPoint page = FloatPoint(Mm(Size.X.Value), Mm(Size.Y.Value));
+    TFloatPoint size = FloatPoint(CanvasMm(LabelSize.X.Value), CanvasMm(LabelSize.Y.Value));
+    TFloatPoint gap = FloatPoint(CanvasMm(Gap.X.Value), CanvasMm(Gap.Y.Value));
+    TFloatPoint page = FloatPoint(CanvasMm(Size.X.Value), CanvasMm(Size.Y.Value));
     TPoint counts = Point(Columns, Rows);
-    TFloatPoint origin = FloatPoint(Mm(Margin.X.Value), Mm(Margin.Y.Value));
+    TFloatPoint origin = FloatPoint(CanvasMm(Margin.X.Value), CanvasMm(Margin.Y.Value));
     if (rotated) {
-        origin.X = Mm(Margin.Y.Value);
-        origin.Y = page.X - Mm(Margin.X.Value) - Columns * size.X - (Columns - 1) * gap.X;
+        origin.X = CanvasMm(Margin.Y.Value);
+        origin.Y = page.X - CanvasMm(Margin.X.Value) - Columns * size.X - (Columns - 1) * gap.X;
         SwapFloatPoint(size);
         SwapFloatPoint(gap);
         SwapFloatPoint(page);
@@ -224,8 +224,8 @@ void TOnePaperType::AddTomboMarks(I_GraphicsCanvas& recorder, bool rotated, bool
                                   const TFloatPoint& offset) const
 {
     const TCoordRect r = TransformRect(LabelRect, rotated, mirror);
-    AddTomboElement(recorder, FloatPoint(Mm(r.Left()) + offset.X, Mm(r.Top()) + offset.Y),
-                    FloatPoint(Mm(r.Right() - r.Left()), Mm(r.Bottom() - r.Top())), FloatPoint(0, 0),
+    AddTomboElement(recorder, FloatPoint(CanvasMm(r.Left()) + offset.X, CanvasMm(r.Top()) + offset.Y),
+                    FloatPoint(CanvasMm(r.Right() - r.Left()), CanvasMm(r.Bottom() - r.Top())), FloatPoint(0, 0),
                     Point(1, 1));
 }
 

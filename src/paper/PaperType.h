@@ -23,6 +23,12 @@ class TPaperType;
 
 RM_DECLARE_EXCEPTION(EPaperDefException, Exception);
 
+// A paper length (stored in 1/100 mm) in millimetres.
+inline double HundredthsToMm(int32_t hundredths)
+{
+    return hundredths / 100.0;
+}
+
 // A label rectangle enlarged by the bleed on every side, with how far the bleed has to be
 // cut back on each side so as not to run into a neighbouring label. 1/100 mm.
 struct TLabelGeometry {

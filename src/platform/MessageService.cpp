@@ -30,7 +30,7 @@ public:
     }
 };
 
-std::unique_ptr<I_MessageService>& Instance()
+std::unique_ptr<I_MessageService>& InstalledService()
 {
     static std::unique_ptr<I_MessageService> instance;
     return instance;
@@ -40,7 +40,7 @@ std::unique_ptr<I_MessageService>& Instance()
 
 I_MessageService& MessageService()
 {
-    auto& instance = Instance();
+    auto& instance = InstalledService();
     if (!instance)
         instance = std::make_unique<TLogMessageService>();
     return *instance;
@@ -48,7 +48,7 @@ I_MessageService& MessageService()
 
 void SetMessageService(std::unique_ptr<I_MessageService> service)
 {
-    Instance() = std::move(service);
+    InstalledService() = std::move(service);
 }
 
 void ShowError(const AnsiString& text)

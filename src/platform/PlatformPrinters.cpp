@@ -22,7 +22,7 @@ public:
     }
 };
 
-std::unique_ptr<I_PrinterBackend>& Instance()
+std::unique_ptr<I_PrinterBackend>& InstalledBackend()
 {
     static std::unique_ptr<I_PrinterBackend> instance;
     return instance;
@@ -32,7 +32,7 @@ std::unique_ptr<I_PrinterBackend>& Instance()
 
 I_PrinterBackend& PrinterBackend()
 {
-    auto& instance = Instance();
+    auto& instance = InstalledBackend();
     if (!instance)
         instance = std::make_unique<TNoPrinters>();
     return *instance;
@@ -40,7 +40,7 @@ I_PrinterBackend& PrinterBackend()
 
 void SetPrinterBackend(std::unique_ptr<I_PrinterBackend> backend)
 {
-    Instance() = std::move(backend);
+    InstalledBackend() = std::move(backend);
     PlatformPrinter().Reset();
 }
 

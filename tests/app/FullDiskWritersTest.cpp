@@ -27,12 +27,6 @@ namespace {
 
 const char* const TooLarge = "ファイルが大きすぎます";
 
-QByteArray FileContents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QStringList FolderEntries(const QString& file)
 {
     return QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden);

@@ -19,9 +19,9 @@
 
 namespace {
 
-const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kScreenRed = qRgb(255, 0, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kScreenGreen = qRgb(0, 128, 0);
 
 // One printer of this resolution.
 void InstallPrinterOf(int dpi)
@@ -91,7 +91,7 @@ TEST_F(BarcodeScreen, EmptyValueShowsTheSampleOnScreenAndNothingOnOutput)
     for (const int dpi : {96, 192}) {
         const QImage shown = DrawElement(Jan13(0), "", FloatRect(1, 1, 41, 31), dpi, false, PixelsOf(42, 32, dpi));
         SavePicture(shown, QStringLiteral("screen-sample-%1dpi").arg(dpi));
-        const TRect red = ColourBox(shown, kRed);
+        const TRect red = ColourBox(shown, kScreenRed);
         ASSERT_FALSE(red.IsEmpty()) << dpi;
         // The letters sit across the middle: from a quarter of the length on, 3/8 down.
         const TRect view = {Px(1, dpi), Px(1, dpi), Px(41, dpi), Px(31, dpi)};
@@ -116,8 +116,8 @@ TEST_F(BarcodeScreen, OverflowMarksAreTenScreenPixels)
         SavePicture(shown, QStringLiteral("screen-overflow-%1dpi").arg(dpi));
         const int right = Px(30, dpi), bottom = Px(20, dpi);
         // The far-end mark stands right of the view, the far-side mark below it.
-        const TRect end = ColourBox(shown.copy(right, 0, size.width() - right, bottom), kRed);
-        const TRect side = ColourBox(shown.copy(0, bottom, right, size.height() - bottom), kRed);
+        const TRect end = ColourBox(shown.copy(right, 0, size.width() - right, bottom), kScreenRed);
+        const TRect side = ColourBox(shown.copy(0, bottom, right, size.height() - bottom), kScreenRed);
         ASSERT_FALSE(end.IsEmpty()) << dpi;
         ASSERT_FALSE(side.IsEmpty()) << dpi;
         EXPECT_NEAR(end.Height(), 10, 1) << dpi;
@@ -126,7 +126,7 @@ TEST_F(BarcodeScreen, OverflowMarksAreTenScreenPixels)
         EXPECT_EQ(end.Left, 0) << "based on the view's right edge";
 
         const QImage printed = DrawElement(Jan13(), Sjis("123456789012"), rect, dpi, true, size);
-        EXPECT_TRUE(ColourBox(printed, kRed).IsEmpty()) << "no marks on output";
+        EXPECT_TRUE(ColourBox(printed, kScreenRed).IsEmpty()) << "no marks on output";
         EXPECT_LE(InkBox(printed).Right, right) << "bars cut at the frame";
     }
 }
@@ -136,7 +136,7 @@ TEST_F(BarcodeScreen, InvalidValuesShowTheCross)
     const QImage shown = DrawElement(Jan13(1), Sjis("12345678901X"), FloatRect(0, 0, 40, 30), 96, false,
                                      PixelsOf(40, 30, 96));
     SavePicture(shown, QStringLiteral("screen-invalid"));
-    EXPECT_FALSE(ColourBox(shown, kRed).IsEmpty());
+    EXPECT_FALSE(ColourBox(shown, kScreenRed).IsEmpty());
     EXPECT_FALSE(ColourBox(shown, kBlack).IsEmpty()) << "the symbol of the replaced value under the cross";
 }
 
@@ -292,13 +292,13 @@ TEST_F(BarcodeScreen, StoredModuleSizesAtAndPastTheLimits)
                                              PixelsOf(70, 40, dpi));
             SavePicture(shown, QStringLiteral("screen-module-%1-%2").arg(static_cast<int>(type.type)).arg(size.narrow));
             const QImage inFrame = shown.copy(frame.Left, frame.Top, frame.Width(), frame.Height());
-            const TRect farEnd = ColourBox(shown.copy(frame.Right, 0, shown.width() - frame.Right, frame.Bottom), kRed);
-            const TRect nearEnd = ColourBox(shown.copy(0, 0, frame.Left, frame.Bottom), kGreen);
+            const TRect farEnd = ColourBox(shown.copy(frame.Right, 0, shown.width() - frame.Right, frame.Bottom), kScreenRed);
+            const TRect nearEnd = ColourBox(shown.copy(0, 0, frame.Left, frame.Bottom), kScreenGreen);
             switch (size.seen) {
             case TSeen::Symbol:
                 EXPECT_GT(InkCount(inFrame), 0);
-                EXPECT_TRUE(ColourBox(shown, kRed).IsEmpty());
-                EXPECT_TRUE(ColourBox(shown, kGreen).IsEmpty());
+                EXPECT_TRUE(ColourBox(shown, kScreenRed).IsEmpty());
+                EXPECT_TRUE(ColourBox(shown, kScreenGreen).IsEmpty());
                 break;
             case TSeen::Overflow:
                 EXPECT_EQ(inFrame.pixel(1, 1) == kBlack, type.barFirst) << "one module past the frame";
@@ -310,7 +310,7 @@ TEST_F(BarcodeScreen, StoredModuleSizesAtAndPastTheLimits)
             case TSeen::NoBars:
                 EXPECT_TRUE(ColourBox(shown, kBlack).IsEmpty()) << "no bars";
                 EXPECT_FALSE(nearEnd.IsEmpty());
-                EXPECT_TRUE(ColourBox(shown, kRed).IsEmpty());
+                EXPECT_TRUE(ColourBox(shown, kScreenRed).IsEmpty());
                 break;
             }
         }
@@ -330,7 +330,7 @@ TEST_F(BarcodeScreen, FramesOverTheWholeRangeShowTheirBackground)
         const int dpi = output ? 2400 : 96;
         const QImage image = DrawElement(record, Sjis("123456789012"), whole, dpi, output, QSize(40, 30));
         EXPECT_EQ(image.pixel(20, 15), qRgb(255, 255, 0)) << output;
-        EXPECT_TRUE(ColourBox(image, kRed).IsEmpty()) << output;
+        EXPECT_TRUE(ColourBox(image, kScreenRed).IsEmpty()) << output;
     }
 }
 

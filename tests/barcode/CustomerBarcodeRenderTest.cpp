@@ -26,7 +26,7 @@ struct TRenderRow {
     const char* name;
 };
 
-const TRenderRow Rows[] = {
+const TRenderRow CustomerRenderRows[] = {
     {"1234567", "1234567", "customer-digits"},
     {"12345678-9-10-A102", "12345678-9-10-A102", "customer-sample"},
     {"1234567890123456789A", nullptr, "customer-cut-letter"},
@@ -35,7 +35,7 @@ const TRenderRow Rows[] = {
 
 TEST(CustomerBarcodeRender, BarsInEveryDirection)
 {
-    for (const auto& row : Rows) {
+    for (const auto& row : CustomerRenderRows) {
         const std::string bars = EncodeCustomerBarcode(row.value, true).Bars.Bars;
         const std::string drawn = bars.substr(1, bars.size() - 2); // without the empty end positions
         if (row.zintData) {

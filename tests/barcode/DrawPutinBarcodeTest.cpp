@@ -28,7 +28,7 @@ std::unique_ptr<TDrawPutinBarcode> MergeBarcode(const char* field = "code")
     return b;
 }
 
-Bytes Saved(const TDrawObject& object)
+Bytes SavedPutinBarcode(const TDrawObject& object)
 {
     TRecordSharedList shared;
     return Written([&](TStream& s) { object.SaveToStream(s, shared); });
@@ -48,7 +48,7 @@ TEST(DrawPutinBarcode, IsRegisteredAndTakesTextFields)
                                                "TForV3Barcode_NumberingProperty", "TPutinProperty"}));
 }
 
-class TFaceOwner : public I_CardOwner {
+class TPutinFaceOwner : public I_CardOwner {
 public:
     void GetCardObjectGeometry(const TCardObject&, TLabelGeometry& geometry) const override
     {
@@ -59,7 +59,7 @@ public:
 
 TEST(DrawPutinBarcode, FaceWithBothKindsAndBothBindingsReopensByteForByte)
 {
-    TFaceOwner owner;
+    TPutinFaceOwner owner;
     TCardObject face(&owner);
     auto numbering = CreateDrawObjectOf<TDrawNumberingBarcode>();
     numbering->Barcode().Numbering = true;

@@ -73,7 +73,7 @@ const std::string kPrintable = AllPrintable();
 const std::string kDigitPairs = AllDigitPairs();
 const std::string kControls = ControlMarkers();
 
-const TRenderRow Rows[] = {
+const TRenderRow WidthRenderRows[] = {
     {T::Itf, "1234567", 1, nullptr, false, "I2/5", "12345670", false, "C25INTER", "12345670", "itf-8"},
     {T::Itf, "12345678901231", 1, nullptr, false, "I2/5", "0123456789012312", false, "C25INTER", "0123456789012312",
      "itf-16"},
@@ -101,7 +101,7 @@ const TRenderRow Rows[] = {
 
 const char* const kOrientations[] = {"UP", "RIGHT", "DOWN", "LEFT"};
 
-TBarcodeRecord RecordOf(const TRenderRow& row, int32_t direction)
+TBarcodeRecord WidthRecordOf(const TRenderRow& row, int32_t direction)
 {
     TBarcodeRecord record = RecordOfType(row.type, row.method);
     if (row.startStop) {
@@ -177,13 +177,13 @@ TEST(WidthRender, DecodedAndEqualToTheEncodingInEveryDirection)
 {
     std::map<QString, std::pair<const TRenderRow*, int>> expected; // picture path -> row, direction
     QStringList files;
-    for (const auto& row : Rows) {
+    for (const auto& row : WidthRenderRows) {
         const AnsiString value = Sjis(row.value);
-        const std::vector<int> runs = EncodedRuns(RecordOf(row, 0), value);
-        const TWidthGeometry g = WidthGeometry(RecordOf(row, 0), PixelSizeForDpi(600));
+        const std::vector<int> runs = EncodedRuns(WidthRecordOf(row, 0), value);
+        const TWidthGeometry g = WidthGeometry(WidthRecordOf(row, 0), PixelSizeForDpi(600));
         for (int32_t direction = 0; direction < 4; ++direction) {
             const QString name = QStringLiteral("%1-r%2").arg(QLatin1String(row.name)).arg(direction);
-            const QImage image = RenderBarcode(RecordOf(row, direction), value, name, 600, kMargin);
+            const QImage image = RenderBarcode(WidthRecordOf(row, direction), value, name, 600, kMargin);
             const std::vector<int> read = RunWidths(Upright(image, direction), kMargin + g.BarHeight / 2);
             EXPECT_EQ(read, runs) << name.toStdString();
             if (direction == 0)

@@ -195,14 +195,14 @@ TEST_F(DrawObjectTest, PropertyAssignChecksTheClassAndCloneCopies)
     EXPECT_TRUE(style.IsEditable());
 }
 
-struct FitCase {
+struct ObjectFitCase {
     TCoordRect rect;
     int32_t w, h;
     TCoordRect expected;
     const char* why;
 };
 
-const FitCase kFitCases[] = {
+const ObjectFitCase kObjectFitCases[] = {
     {{0, 0, 1000, 1000}, 2, 1, {0, 250, 1000, 750}, "wide picture in a square: lowered, centred"},
     {{0, 0, 1000, 1000}, 1, 4, {375, 0, 625, 1000}, "tall picture: narrowed, centred"},
     {{100, 100, 500, 300}, 2, 1, {100, 100, 500, 300}, "already in proportion"},
@@ -212,7 +212,7 @@ const FitCase kFitCases[] = {
 
 TEST_F(DrawObjectTest, FitAspectKeepsTheCentre)
 {
-    for (const auto& c : kFitCases) {
+    for (const auto& c : kObjectFitCases) {
         SCOPED_TRACE(c.why);
         TRectProperty p;
         p.Rect = c.rect;

@@ -20,13 +20,6 @@ namespace {
 
 const auto Px = PixelsOfMm;
 
-bool Near(QRgb pixel, QRgb colour, int tolerance = 60)
-{
-    return std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
-               std::abs(qBlue(pixel) - qBlue(colour)) <=
-           tolerance;
-}
-
 // Whether some pixel within radius r of (x, y) has the colour.
 bool ColourAround(const QImage& image, int x, int y, QRgb colour, int r)
 {

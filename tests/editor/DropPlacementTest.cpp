@@ -6,7 +6,7 @@
 
 namespace {
 
-const TPoint kFace{9100, 5500};
+const TPoint kDropFace{9100, 5500};
 
 struct ShapeCase {
     const char* why;
@@ -37,7 +37,7 @@ TEST(DropPlacement, ShapeCases)
 {
     for (const ShapeCase& c : kShapeCases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(PlaceDroppedShape(c.point, kFace, c.size, c.hasNatural ? &c.natural : nullptr), c.frame);
+        EXPECT_EQ(PlaceDroppedShape(c.point, kDropFace, c.size, c.hasNatural ? &c.natural : nullptr), c.frame);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(DropPlacement, ListCases)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(PlaceDroppedList(c.point, c.box, kFace), c.delta);
+        EXPECT_EQ(PlaceDroppedList(c.point, c.box, kDropFace), c.delta);
     }
 }
 

@@ -87,12 +87,12 @@ TEST(CoordSystem, ResolutionUses25_3999)
     EXPECT_EQ(TCoordSystem().GetResolution(), (TFloatPoint{0, 0}));
 }
 
-struct TextCase {
+struct CoordinateTextCase {
     const char* text;
     int32_t value;
 };
 
-const TextCase kGoodTexts[] = {
+const CoordinateTextCase kGoodTexts[] = {
     {"", 0},       {"12.5", 1250}, {"-3", -300},     {"-0.5", -50},        {"1.2.3", 1230},
     {"0.01", 1},   {"100", 10000}, {".5", 50},       {"-", 0},             {"20000000", 2000000000},
     {"12.", 1200}, {"007", 700},   {"-19999999.99", -1999999999},
@@ -108,12 +108,12 @@ TEST(CoordValue, SetTextValueAccepts)
     }
 }
 
-struct BadTextCase {
+struct BadCoordinateText {
     const char* text;
     const char* messageUtf8;
 };
 
-const BadTextCase kBadTexts[] = {
+const BadCoordinateText kBadCoordinateTexts[] = {
     {"1.234", "ミリ値に小数点第３位以下は指定できません"},
     {"1,5", "TCoordValue.SetTextValue"},
     {"1e3", "TCoordValue.SetTextValue"},
@@ -125,7 +125,7 @@ const BadTextCase kBadTexts[] = {
 
 TEST(CoordValue, SetTextValueRefusesAndKeepsTheOldValue)
 {
-    for (const auto& c : kBadTexts) {
+    for (const auto& c : kBadCoordinateTexts) {
         SCOPED_TRACE(c.text);
         TCoordValue v(777);
         try {

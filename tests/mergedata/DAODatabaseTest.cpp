@@ -65,7 +65,7 @@ AnsiString Field(TDataSet& ds, const char* name)
 }
 
 // Every record as RecordsOf gives it, read through a DAO table of the connection.
-AnsiString TableRecords(TPutinDatabase& database, const AnsiString& table)
+AnsiString DatabaseTableRecords(TPutinDatabase& database, const AnsiString& table)
 {
     TPutinTableRef ref = database.CreateTable();
     ref->SetTableName(table);
@@ -122,7 +122,7 @@ TEST(DAOExcel, BothDateModesReadTheSameDates)
                                                           "ws.write(1, 0, datetime.date(2024, 1, 5), "
                                                           "xlwt.easyxf(num_format_str='yyyy/mm/dd'))\n");
         auto database = OpenKind(dkExcel, book);
-        EXPECT_EQ(TableRecords(*database, "S$"), "2024/01/05");
+        EXPECT_EQ(DatabaseTableRecords(*database, "S$"), "2024/01/05");
     }
 }
 
@@ -134,7 +134,7 @@ TEST(DAOExcel, ACharacterWithoutAShiftJISFormLoadsAsTheSubstituteAndIsToldOnce)
                                                   "ws.write(2, 0, '\U00020BB7野家')\nws.write(2, 1, '¥100')\n");
     auto database = OpenKind(dkExcel, book);
     TShownMessages messages;
-    EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), Sjis("山田|1～3－4\n?野家|\\100"));
+    EXPECT_EQ(DatabaseTableRecords(*database, Sjis("名簿$")), Sjis("山田|1～3－4\n?野家|\\100"));
     EXPECT_EQ(messages.Texts(),
               std::vector<AnsiString>{Sjis("「名簿$」の2件の値に使用できない文字があったため、近い文字か「?」に"
                                            "置き換えて読み込みました。\r（最初は項目「氏名」の2件目）")})
@@ -422,7 +422,7 @@ TEST(DAOExcel, DamagedWorkbooksOfTheFuzzRunsReadWhatTheyHoldOrSayWhy)
         }
         auto database = OpenKind(dkExcel, path);
         ASSERT_EQ(database->TableNames, TStrings{Sjis("名簿$")});
-        EXPECT_EQ(TableRecords(*database, Sjis("名簿$")), c.records);
+        EXPECT_EQ(DatabaseTableRecords(*database, Sjis("名簿$")), c.records);
     }
 }
 
@@ -504,7 +504,7 @@ for name, kind, codepage in (('RU', 'db3', 'cp1251'), ('DOS', 'fp', 'cp866'), ('
         SCOPED_TRACE(c.table);
         auto database = OpenKind(c.kind, c.path);
         TShownMessages messages;
-        EXPECT_EQ(TableRecords(*database, c.table), Sjis(c.records));
+        EXPECT_EQ(DatabaseTableRecords(*database, c.table), Sjis(c.records));
         EXPECT_EQ(messages.Texts(), c.shown.empty() ? std::vector<AnsiString>{} : std::vector<AnsiString>{c.shown});
     }
 }
@@ -552,7 +552,7 @@ TEST(DAODBase, DBaseAndFoxProTablesWithMemosAndDeletedRecords)
             EXPECT_EQ(memo.size(), 65535u) << "70,001 bytes cut to 65,536 on a character boundary";
             EXPECT_EQ(memo.substr(memo.size() - 2), Sjis("あ"));
         }
-        EXPECT_EQ(TableRecords(*database, "T_DB4"), Sjis("山田|四番のメモ\nB|~\nC|x"));
+        EXPECT_EQ(DatabaseTableRecords(*database, "T_DB4"), Sjis("山田|四番のメモ\nB|~\nC|x"));
     }
 }
 
@@ -573,7 +573,7 @@ TEST(DAOParadox, FieldsOfEachTypeDeletedRecordsAndMemos)
     auto database = OpenKind(dkParadox, folder.Path());
     EXPECT_EQ(database->TableNames, TStrings{"people"});
     EXPECT_EQ(static_cast<TDAONativeDatabase&>(*database).Connection().ConnectString(), "Paradox 4.x;");
-    EXPECT_EQ(TableRecords(*database, "people"),
+    EXPECT_EQ(DatabaseTableRecords(*database, "people"),
               Sjis("山田|42|100000|1.5|2024/01/05|True|メモ\nB|~|~|~|~|~|") + longNote);
 }
 
@@ -850,7 +850,7 @@ TEST(DAOAccess, Jet3AndJet4DatabasesCheckedByMdbtoolsThenRead)
         ASSERT_TRUE(file.resize(size));
         EXPECT_NE(MessageOf([&] {
                       auto database = OpenKind(dkAccess, path);
-                      TableRecords(*database, Sjis("名簿"));
+                      DatabaseTableRecords(*database, Sjis("名簿"));
                   }),
                   "(nothing raised)");
     }
@@ -947,7 +947,7 @@ TEST(DAOParadox, AFormattedMemoMergesItsTextWithoutItsFormatting)
     std::string expected;
     for (const auto& c : cases)
         expected += (expected.empty() ? "" : "\n") + std::string(c.why) + "|" + c.merged;
-    EXPECT_EQ(TableRecords(*database, "fm"), expected);
+    EXPECT_EQ(DatabaseTableRecords(*database, "fm"), expected);
 }
 
 TEST(DAOParadox, AHeaderOrBlockChainThatDoesNotFitTheFileIsRefusedBeforePxlibWalksIt)

@@ -17,7 +17,7 @@
 
 namespace {
 
-using TRecords = std::vector<TRecordsBinding::TRecord>;
+using TBoundRecords = std::vector<TRecordsBinding::TRecord>;
 
 std::unique_ptr<TDrawPutin> BoundTo(const AnsiString& field)
 {
@@ -83,7 +83,7 @@ TEST(DrawPutin, TheDefaultObjectNeverLendsItsBinding)
 
 TEST(DrawPutin, PrintsTheLabelsValueInsideTheMargins)
 {
-    TRecordsBinding binding(TRecords{{{"A", "one"}}, {{"A", "two"}}});
+    TRecordsBinding binding(TBoundRecords{{{"A", "one"}}, {{"A", "two"}}});
     auto object = BoundTo("A");
     object->Margin().GetMargin(TMarginProperty::Left).Value = 200;
     object->Margin().GetMargin(TMarginProperty::Bottom).Value = 100;
@@ -100,8 +100,8 @@ TEST(DrawPutin, PrintsTheLabelsValueInsideTheMargins)
 
 TEST(DrawPutin, WithoutValueAPlaceholderOnScreenAndNothingInPrint)
 {
-    TRecordsBinding binding(TRecords{{{"A", "one"}}});
-    TThrowingBinding failing(TRecords{{{"A", "one"}}});
+    TRecordsBinding binding(TBoundRecords{{{"A", "one"}}});
+    TThrowingBinding failing(TBoundRecords{{{"A", "one"}}});
     auto object = BoundTo("A");
     // What the text template itself adds (frame, fill) in print.
     const size_t templateElements = Printed(*object, &binding, 0, true)->Elements.size() - 1;

@@ -39,7 +39,7 @@ QImage Solid(QColor colour, int w = 8, int h = 8)
     return image;
 }
 
-bool Near(QRgb pixel, QColor colour, int tolerance = 40)
+bool NearColour(QRgb pixel, QColor colour, int tolerance = 40)
 {
     return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
            std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
@@ -57,14 +57,14 @@ TEST(PaperDrawing, OutlinesGreyOnScreenBlackOnPrinter)
     auto grid = Grid();
     const QImage screen = Sheet(*grid);
     EXPECT_EQ(screen.pixel(50, 50) & 0xFFFFFF, 0xAFAFAFu) << "outline of the first label";
-    EXPECT_TRUE(Near(screen.pixel(150, 100), Qt::white, 0)) << "inside the label";
-    EXPECT_TRUE(Near(screen.pixel(30, 30), QColor(0, 128, 0), 0)) << "the sheet outside";
+    EXPECT_TRUE(NearColour(screen.pixel(150, 100), Qt::white, 0)) << "inside the label";
+    EXPECT_TRUE(NearColour(screen.pixel(30, 30), QColor(0, 128, 0), 0)) << "the sheet outside";
     EXPECT_EQ(screen.pixel(300, 50) & 0xFFFFFF, 0xAFAFAFu) << "second label at 60 mm";
-    EXPECT_TRUE(Near(screen.pixel(275, 100), QColor(0, 128, 0), 0)) << "the gap";
+    EXPECT_TRUE(NearColour(screen.pixel(275, 100), QColor(0, 128, 0), 0)) << "the gap";
     const QImage printer = Sheet(*grid, false, false, true);
     int black = 0;
     for (int x = 46; x <= 54; ++x)
-        black += Near(printer.pixel(x, 100), Qt::black, 0);
+        black += NearColour(printer.pixel(x, 100), Qt::black, 0);
     // The 2-pixel pen is centred on the bitmap's edge, so its inner half shows.
     EXPECT_EQ(black, 1) << "a black outline";
 }
@@ -76,10 +76,10 @@ TEST(PaperDrawing, GuidePictureClippedToTheShapeAndBackSide)
     grid->FrontImage = Png(Solid(Qt::red));
     grid->BackImage = Png(Solid(Qt::blue));
     const QImage front = Sheet(*grid);
-    EXPECT_TRUE(Near(front.pixel(150, 100), Qt::red)) << "centre of the first label";
-    EXPECT_TRUE(Near(front.pixel(52, 52), Qt::white)) << "corner outside the ellipse stays white";
+    EXPECT_TRUE(NearColour(front.pixel(150, 100), Qt::red)) << "centre of the first label";
+    EXPECT_TRUE(NearColour(front.pixel(52, 52), Qt::white)) << "corner outside the ellipse stays white";
     const QImage back = Sheet(*grid, false, true);
-    EXPECT_TRUE(Near(back.pixel(150, 100), Qt::blue)) << "the back side shows the back picture";
+    EXPECT_TRUE(NearColour(back.pixel(150, 100), Qt::blue)) << "the back side shows the back picture";
     SaveTestPicture(front, QStringLiteral("paper-labels"));
 }
 
@@ -106,8 +106,8 @@ TEST(PaperDrawing, TurnedGuidePictureTurnsTheSameWayAsTheSheet)
     one.FrontImage = Png(halves);
     const QImage sheet = Sheet(one, true);
     ASSERT_EQ(sheet.size(), QSize(300, 500));
-    EXPECT_TRUE(Near(sheet.pixel(150, 450), Qt::red));
-    EXPECT_TRUE(Near(sheet.pixel(150, 50), Qt::blue));
+    EXPECT_TRUE(NearColour(sheet.pixel(150, 450), Qt::red));
+    EXPECT_TRUE(NearColour(sheet.pixel(150, 50), Qt::blue));
 }
 
 TEST(PaperDrawing, ShapePictureMergesWhiteSilverAndInk)
@@ -124,11 +124,11 @@ TEST(PaperDrawing, ShapePictureMergesWhiteSilverAndInk)
     one.ShapeImage = Png(shape);
     one.FrontImage = Png(Solid(Qt::red));
     const QImage sheet = Sheet(one);
-    EXPECT_TRUE(Near(sheet.pixel(75, 150), Qt::white)) << "white shape pixels make the label white";
-    EXPECT_TRUE(Near(sheet.pixel(225, 150), Qt::red)) << "silver keeps what is under it";
-    EXPECT_TRUE(Near(sheet.pixel(375, 150), Qt::black)) << "other colours replace it";
+    EXPECT_TRUE(NearColour(sheet.pixel(75, 150), Qt::white)) << "white shape pixels make the label white";
+    EXPECT_TRUE(NearColour(sheet.pixel(225, 150), Qt::red)) << "silver keeps what is under it";
+    EXPECT_TRUE(NearColour(sheet.pixel(375, 150), Qt::black)) << "other colours replace it";
     const QImage mirrored = Sheet(one, false, true);
-    EXPECT_TRUE(Near(mirrored.pixel(75, 150), Qt::black)) << "the back side mirrors the shape picture";
+    EXPECT_TRUE(NearColour(mirrored.pixel(75, 150), Qt::black)) << "the back side mirrors the shape picture";
 }
 
 TEST(PaperDrawing, EmptyOrInvertedLabelsDrawNothing)
@@ -139,7 +139,7 @@ TEST(PaperDrawing, EmptyOrInvertedLabelsDrawNothing)
     const QImage sheet = Sheet(one);
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x)
-            ASSERT_TRUE(Near(sheet.pixel(x, y), QColor(0, 128, 0), 0)) << x << "," << y;
+            ASSERT_TRUE(NearColour(sheet.pixel(x, y), QColor(0, 128, 0), 0)) << x << "," << y;
 }
 
 class TFakePrinter : public I_PaperPrinter {
@@ -191,7 +191,7 @@ TEST(PaperDrawing, TestSheetGoesThroughTheInstalledPrinter)
     const int y = static_cast<int>(std::lround((40.0 - static_cast<double>(resolution.OffsetYMillimeters)) *
                                                resolution.Dpi / 25.3999));
     ASSERT_GT(x, 0);
-    EXPECT_TRUE(Near(printer.Page.pixel(x, y), Qt::black, 0) || Near(printer.Page.pixel(x + 1, y), Qt::black, 0));
+    EXPECT_TRUE(NearColour(printer.Page.pixel(x, y), Qt::black, 0) || NearColour(printer.Page.pixel(x + 1, y), Qt::black, 0));
 }
 
 } // namespace

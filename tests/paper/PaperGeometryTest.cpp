@@ -10,7 +10,7 @@ std::unique_ptr<TFixedPaperType> Grid3x2()
     return MakeGrid(3, 2, TCoordPoint(6000, 4000), TCoordPoint(300, 500), TCoordPoint(1000, 2000));
 }
 
-struct GridCase {
+struct GeometryGridCase {
     int32_t index;
     bool rotated;
     bool mirror;
@@ -19,7 +19,7 @@ struct GridCase {
     const char* why;
 };
 
-const GridCase kGrid[] = {
+const GeometryGridCase kGrid[] = {
     {0, false, false, 0, "1000,2000 6000x4000 b0/0 i0,0,0,0", "no bleed: the label rectangle, no insets"},
     {4, false, false, 0, "7300,6500 6000x4000 b0/0 i0,0,0,0", "pitch is size plus gap"},
     {1, false, false, 200, "7100,1800 6400x4400 b200/200 i50,0,50,0",
@@ -91,13 +91,13 @@ TEST(PaperGeometry, OneLabelSheetIsEnlargedByTheBleedOnEverySide)
     EXPECT_EQ(GeometryText(g), "-200,-200 30100x21400 b200/200 i0,0,0,0");
 }
 
-struct FreeCase {
+struct GeometryFreeCase {
     const char* why;
     int32_t x, y, w, h; // second label; the first is 1000,1000 5000x3000
     const char* expectedFirst;
 };
 
-const FreeCase kFree[] = {
+const GeometryFreeCase kFree[] = {
     {"right neighbour 300 away: the first keeps half the gap on its right", 6300, 1000, 5000, 3000,
      "800,800 5400x3400 b200/200 i0,0,50,0"},
     {"neighbour below 300 away", 1000, 4300, 5000, 3000, "800,800 5400x3400 b200/200 i0,0,0,50"},

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Written(const TPaperList& list)
+std::string CsvWritten(const TPaperList& list)
 {
     TMemoryStream stream;
     WritePaperListCsv(list, stream);
@@ -38,7 +38,7 @@ TEST(PaperListCsv, EachKindWritesItsFields)
     list.FindOrAddGroup(Sjis("空"));
 
     const std::string titles = Sjis("\"用紙名\",\"用紙サイズ\",\"面付け数\",\"ラベル面サイズ\",\"用紙情報\"\r\n");
-    EXPECT_EQ(Written(list), titles + Sjis("\"A4 10面\",\"A4\",\"横2×縦5枚\",\"横86.36×縦50.80mm\"\r\n") +
+    EXPECT_EQ(CsvWritten(list), titles + Sjis("\"A4 10面\",\"A4\",\"横2×縦5枚\",\"横86.36×縦50.80mm\"\r\n") +
                                  Sjis("\"row\",\"A4\",\"8枚\",\"横210.00×縦37.12mm\",\"一行目\r二行目\"\r\n") + titles +
                                  Sjis("\"free\",\"横123.45×縦200.00mm\",\"ラベル3枚\"\r\n") +
                                  Sjis("\"はがき\",\"はがき\"\r\n"))

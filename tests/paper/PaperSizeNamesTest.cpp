@@ -12,7 +12,7 @@ struct NameCase {
     const char* why;
 };
 
-const NameCase Cases[] = {
+const NameCase kNameCases[] = {
     {100, 148, "はがき", "はがき", "exact"},
     {148, 100, "はがき(横)", "はがき(横)", "turned"},
     {105, 148.5, "A6ｻｲｽﾞ", "A6", "the first entry"},
@@ -27,7 +27,7 @@ const NameCase Cases[] = {
 
 TEST(PaperSizeNames, NearestStandardSizeInTableOrder)
 {
-    for (const NameCase& c : Cases) {
+    for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(SjisToUtf8(GetStandardPaperName(c.width, c.height)), c.name);
         EXPECT_EQ(SjisToUtf8(StandardSizeName(c.width, c.height)), c.shortName);

@@ -65,7 +65,7 @@ TEST(WebLinkRules, NoProxyNamesHostsAndDomains)
     EXPECT_FALSE(NoProxyFor(QString(), host));
 }
 
-QDateTime Day(int year, int month, int day, int hour = 12)
+QDateTime DayAt(int year, int month, int day, int hour = 12)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, 0));
 }
@@ -80,15 +80,15 @@ struct NewerCase {
 };
 
 const NewerCase NewerCases[] = {
-    {"a later day and another size", Day(2024, 5, 2), 1000, Day(2024, 5, 1), 900, true},
-    {"the same day, another size", Day(2024, 5, 1, 23), 1000, Day(2024, 5, 1, 1), 900, false},
-    {"a later day, the same size", Day(2024, 5, 2), 1000, Day(2024, 5, 1), 1000, false},
-    {"an older server file", Day(2024, 4, 30), 1000, Day(2024, 5, 1), 900, false},
-    {"no server date", QDateTime(), 1000, Day(2024, 5, 1), 900, false},
-    {"no server size", Day(2024, 5, 2), 0, Day(2024, 5, 1), 900, false},
-    {"no local size", Day(2024, 5, 2), 1000, Day(2024, 5, 1), 0, false},
-    {"a missing local file: a day older, size -1", Day(2024, 5, 2), 1000, Day(2024, 5, 1), -1, true},
-    {"the year is compared before the day", Day(2025, 1, 1), 1000, Day(2024, 12, 31), 900, true},
+    {"a later day and another size", DayAt(2024, 5, 2), 1000, DayAt(2024, 5, 1), 900, true},
+    {"the same day, another size", DayAt(2024, 5, 1, 23), 1000, DayAt(2024, 5, 1, 1), 900, false},
+    {"a later day, the same size", DayAt(2024, 5, 2), 1000, DayAt(2024, 5, 1), 1000, false},
+    {"an older server file", DayAt(2024, 4, 30), 1000, DayAt(2024, 5, 1), 900, false},
+    {"no server date", QDateTime(), 1000, DayAt(2024, 5, 1), 900, false},
+    {"no server size", DayAt(2024, 5, 2), 0, DayAt(2024, 5, 1), 900, false},
+    {"no local size", DayAt(2024, 5, 2), 1000, DayAt(2024, 5, 1), 0, false},
+    {"a missing local file: a day older, size -1", DayAt(2024, 5, 2), 1000, DayAt(2024, 5, 1), -1, true},
+    {"the year is compared before the day", DayAt(2025, 1, 1), 1000, DayAt(2024, 12, 31), 900, true},
 };
 
 TEST(WebLinkRules, NewerThanRuleComparesDaysAndSizes)

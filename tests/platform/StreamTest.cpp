@@ -22,14 +22,6 @@ AnsiString PathIn(const QTemporaryDir& dir, const QString& name)
     return QStringToSjis(dir.filePath(name));
 }
 
-QByteArray FileContents(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
 TEST(MemoryStream, ReadBufferNeedsEveryByte)
 {
     TMemoryStream s(HexBytes("01 02 03"));

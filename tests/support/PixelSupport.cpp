@@ -30,6 +30,18 @@ bool IsInk(const QImage& image, int x, int y)
     return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
 }
 
+bool Near(QRgb pixel, QRgb colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
+               std::abs(qBlue(pixel) - qBlue(colour)) <=
+           tolerance;
+}
+
+QRgb At(const QImage& image, const QPoint& p)
+{
+    return image.pixel(p) | 0xFF000000u;
+}
+
 int InkCount(const QImage& image)
 {
     int n = 0;

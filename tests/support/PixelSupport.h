@@ -15,6 +15,10 @@ int32_t PixelsOfMm(double mm, double dpi);
 QImage WhiteImage(int w, int h, int dpi = 0);
 // Anything but white.
 bool IsInk(const QImage& image, int x, int y);
+// Whether two colours differ by at most tolerance, summed over red, green and blue.
+bool Near(QRgb pixel, QRgb colour, int tolerance = 60);
+// The pixel at p, opaque.
+QRgb At(const QImage& image, const QPoint& p);
 int InkCount(const QImage& image);
 // The smallest rectangle (exclusive right and bottom) holding every pixel for which test
 // answers true; empty when there is none.

@@ -63,6 +63,12 @@ QString TestDataPath(const QString& name)
     return root + QLatin1Char('/') + name;
 }
 
+QByteArray FileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QString ProcessCopyOf(const QString& path)
 {
     static QTemporaryDir folder;

@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "platform/Stream.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,6 +28,8 @@ AnsiString MessageOf(const std::function<void()>& f);
 std::string Utf8MessageOf(const std::function<void()>& f);
 // The moment of a calendar date and time; a date outside the calendar fails the test.
 TDateTime MomentOf(const TDateTimeParts& parts);
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray FileContents(const QString& path);
 // The folder of test data files shipped in the repository (tests/data).
 QString TestDataPath(const QString& name);
 // This process's own copy of a shared file (made on first use, in a temporary folder that

@@ -1,12 +1,7 @@
 #include "app/ui/MergeConversionItem.h"
 
+#include "app/ui/V3DrawModes.h"
 #include "platform/AnsiString.h"
-
-namespace {
-
-constexpr int FieldProcessingItem = 999;
-
-} // namespace
 
 std::optional<TMergeConversionRequest> MergeConversionOf(int data, const QString& caption)
 {

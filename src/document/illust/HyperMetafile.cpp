@@ -13,13 +13,13 @@ constexpr int TileWidth = 160;
 constexpr int TileHeight = 200;
 
 // Restores a canvas's clip and stretch mode when drawing ends, however it ends.
-class TCanvasStateGuard {
+class TClipAndStretchGuard {
 public:
-    explicit TCanvasStateGuard(TCanvas& canvas)
+    explicit TClipAndStretchGuard(TCanvas& canvas)
         : m_canvas(canvas), m_hadClip(canvas.GetClipRgn(m_clip)), m_stretch(canvas.GetStretchBltMode())
     {
     }
-    ~TCanvasStateGuard()
+    ~TClipAndStretchGuard()
     {
         try {
             m_canvas.SelectClipRgn(m_hadClip ? &m_clip : nullptr);
@@ -72,7 +72,7 @@ void TMetafileImage::SaveToStream(TStream& stream)
 
 void TMetafileImage::DrawClipped(TCanvas& canvas, const TRect& dest, const TRect&)
 {
-    TCanvasStateGuard guard(canvas);
+    TClipAndStretchGuard guard(canvas);
     if (!dynamic_cast<TEmfPaintDevice*>(canvas.Device())) {
         try {
             canvas.IntersectClipRect(dest);

@@ -10,14 +10,11 @@
 
 namespace {
 
-// Measuring starts at this many logical units per millimetre and halves on failure.
-constexpr int32_t MeasuringUnitsPerMM = 100;
 // Fitting stops refining after this many size changes.
 constexpr int RefineLimit = 20;
 // The doubling searches end through "Font Size Over" long before this; the bound only keeps a
 // measurer that answers nothing but zeros from spinning.
 constexpr int DoublingLimit = 64;
-constexpr int32_t ExtentLimit = 32767;
 // The longest distance, of either sign, a length becomes in device pixels: twice the whole
 // 32-bit range, so that every place inside any box stays exact, and a box edge plus a few
 // such distances stays far inside 64 bits.

@@ -16,6 +16,10 @@
 class QPainter;
 class TCanvas;
 
+// Measuring starts at this many logical units per millimetre and halves on failure.
+constexpr int32_t MeasuringUnitsPerMM = 100;
+// A measured extent at or past this (in logical units) is taken for a failed measurement.
+constexpr int32_t ExtentLimit = 32767;
 
 class TCharDrawing {
 public:

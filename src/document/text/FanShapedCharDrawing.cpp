@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t MeasuringUnitsPerMM = 100;
-constexpr int32_t ExtentLimit = 32767;
 // Walking the ellipse goes in tenths of a degree and never further than one turn, so a
 // vanishing radius cannot keep a walk going.
 constexpr int64_t StepsPerTurn = 3600;

@@ -1,6 +1,7 @@
 #include "foundation/ui/BasicForm.h"
 
-#include "platform/Color.h"
+#include "foundation/ui/ControlSupport.h"
+
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,15 +33,6 @@ void TPaintablePanel::paintEvent(QPaintEvent* event)
 }
 
 namespace {
-
-void SetFieldColour(QWidget* w, bool enabled)
-{
-    QPalette palette = w->palette();
-    const QColor colour = ColorToQColor(enabled ? clWindow : clBtnFace);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, colour);
-    w->setPalette(palette);
-}
 
 bool IsEdit(QWidget* w)
 {

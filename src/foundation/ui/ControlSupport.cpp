@@ -92,6 +92,14 @@ void SetFieldColour(QWidget* field, bool enabled)
     field->setPalette(palette);
 }
 
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
 void WidenToText(QLineEdit* field)
 {
     int width = FieldWidthFor(*field, field->displayText());

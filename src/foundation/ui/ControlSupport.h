@@ -95,3 +95,6 @@ void SetComboWidthInCharacters(QComboBox& combo, int characters);
 // A push button that may be as narrow as its caption: the style otherwise keeps every push
 // button at least 80 pixels wide, too wide for the short buttons of the panels.
 void LetButtonShrinkToCaption(QPushButton& button);
+// A push button with an object name (the tests' and the form's own handle) that Enter presses
+// only when it has the focus.
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent = nullptr);

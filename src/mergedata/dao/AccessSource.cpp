@@ -19,7 +19,6 @@ namespace {
 
 // Room for a 65,536-byte memo as UTF-8: a one-byte half-width kana takes three bytes there.
 constexpr size_t kBindSize = 3 * kDAOMemoLimit + 4;
-constexpr size_t kBlobLimit = 64u << 20;
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"
 constexpr size_t kGuidTextSize = 38;
 

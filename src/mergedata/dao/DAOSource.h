@@ -75,6 +75,8 @@ public:
 
 // The longest memo a field gives, in bytes: longer ones are cut on a character boundary.
 constexpr size_t kDAOMemoLimit = 65536;
+// The largest binary value (a picture) a field gives; a longer one is refused or cut.
+constexpr size_t kBlobLimit = 64u << 20;
 
 // A value's text of record n (from 0): Unicode, or bytes of a code page (none: the model's
 // own), converted as ForeignText.h says; a changed one is noted with its field.

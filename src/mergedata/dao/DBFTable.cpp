@@ -18,7 +18,6 @@ constexpr size_t kDescriptorSize = 32;
 constexpr size_t kMaxFields = 2048;
 // The back link of Visual FoxPro tables after the descriptors' terminator.
 constexpr size_t kBacklinkSize = 263;
-constexpr size_t kBlobLimit = 64u << 20;
 // dBASE IV's flag of an encrypted table (1); other writers leave the byte 0 or their own.
 constexpr size_t kEncryptionFlag = 15;
 constexpr char kNotADBF[] = "dBASE のテーブル（.dbf）ではありません";

@@ -37,10 +37,6 @@ QString CaptionWord(const TColumnFormatEntry& entry)
     return QString::fromUtf8(entry.Caption).section(QLatin1Char(' '), 0, 0);
 }
 
-bool Confirmed(const char* question)
-{
-    return MessageService().Show(Sjis(question), TMsgIcon::Information, TMsgButtons::OkCancel) == TMsgResult::Ok;
-}
 
 bool InsertField(TDataSheet& sheet, int field)
 {
@@ -61,6 +57,11 @@ bool DeleteField(TDataSheet& sheet, int field)
 }
 
 } // namespace
+
+bool Confirmed(const char* question)
+{
+    return MessageService().Show(Sjis(question), TMsgIcon::Information, TMsgButtons::OkCancel) == TMsgResult::Ok;
+}
 
 const std::array<TColumnFormatEntry, ColumnFormatEntryCount>& ColumnFormatEntries()
 {

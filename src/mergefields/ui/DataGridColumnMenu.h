@@ -34,6 +34,9 @@ struct TColumnFormatEntry {
 constexpr int ColumnFormatEntryCount = TColumnMenuTag::FormatDetails - TColumnMenuTag::FirstFormat;
 const std::array<TColumnFormatEntry, ColumnFormatEntryCount>& ColumnFormatEntries();
 
+// Asks an OK/キャンセル question (UTF-8); true on OK.
+bool Confirmed(const char* question);
+
 // "数値" and "金額" make numbers, "日付" dates, "時刻" times, anything else text.
 uint8_t ColumnFormatKind(const TColumnFormatEntry& entry);
 // The date and time entries show now in their format after the category word; the others

@@ -8,6 +8,7 @@
 #include "editor/CardEditorSite.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StartupConstants.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/FlowLayout.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/QuantityCopies.h"
@@ -48,19 +49,6 @@ enum TRecordSelectCommand { kAllOff = 0, kAllOn = 1, kSwap = 2 };
 enum TRecordCommand { kInsertRecord = 5200, kDeleteRecord = 5201 };
 // Two thumbnails side by side at the selector's start zoom.
 constexpr int kImagePanelWidth = 220;
-
-bool Confirmed(const char* question)
-{
-    return MessageService().Show(Sjis(question), TMsgIcon::Information, TMsgButtons::OkCancel) == TMsgResult::Ok;
-}
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 const TEasySQL* EasySQL(const TPutinInfo& binding)
 {
@@ -179,16 +167,16 @@ QWidget* TDataGridManager::BuildButtonRow()
     // Below a narrow face editor the buttons go on in a second row rather than being cut.
     auto* buttons = new TFlowLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_newObject = Button("NewObjectButton", "差込項目の作成", row);
-    m_setField = Button("SetFieldButton", "項目の変更", row);
-    m_insertAfter = Button("InsertAfterButton", "後に項目や文字を挿入", row);
-    m_insertBefore = Button("InsertBeforeButton", "前に項目や文字を挿入", row);
-    m_fieldSettings = Button("FieldSettingsButton", "項目の詳細設定", row);
-    m_recordSelect = Button("RecordSelectButton", "レコードの選択", row);
-    m_columnButton = Button("ColumnButton", "列の操作", row);
-    m_recordButton = Button("RecordButton", "レコードの操作", row);
-    m_moveUp = Button("MoveUpButton", "上移動", row);
-    m_moveDown = Button("MoveDownButton", "下移動", row);
+    m_newObject = NamedButton("NewObjectButton", QString::fromUtf8("差込項目の作成"), row);
+    m_setField = NamedButton("SetFieldButton", QString::fromUtf8("項目の変更"), row);
+    m_insertAfter = NamedButton("InsertAfterButton", QString::fromUtf8("後に項目や文字を挿入"), row);
+    m_insertBefore = NamedButton("InsertBeforeButton", QString::fromUtf8("前に項目や文字を挿入"), row);
+    m_fieldSettings = NamedButton("FieldSettingsButton", QString::fromUtf8("項目の詳細設定"), row);
+    m_recordSelect = NamedButton("RecordSelectButton", QString::fromUtf8("レコードの選択"), row);
+    m_columnButton = NamedButton("ColumnButton", QString::fromUtf8("列の操作"), row);
+    m_recordButton = NamedButton("RecordButton", QString::fromUtf8("レコードの操作"), row);
+    m_moveUp = NamedButton("MoveUpButton", QString::fromUtf8("上移動"), row);
+    m_moveDown = NamedButton("MoveDownButton", QString::fromUtf8("下移動"), row);
     m_link = new QCheckBox(QStringLiteral("データ連動"), row);
     m_link->setObjectName(QStringLiteral("LinkCheck"));
     m_sourceButton = new QToolButton(row);

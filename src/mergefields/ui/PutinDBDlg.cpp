@@ -2,6 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "foundation/ui/NetDirSelectDlg.h"
 #include "mergefields/ui/PopupSetPutinForm.h"
@@ -45,20 +46,12 @@ QString ConnectionPath(int kind, const QString& entry)
     return entry;
 }
 
-QPushButton* Button(const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TPutinDBDlg::TPutinDBDlg(bool placement, QWidget* parent)
     : QDialog(parent), m_kindCombo(new QComboBox), m_pathLabel(new QLabel), m_pathEdit(new QLineEdit),
-      m_refBtn(Button("RefBtn", QStringLiteral("参照"))), m_okBtn(Button("OKBtn", QStringLiteral("OK"))),
-      m_cancelBtn(Button("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ")))
+      m_refBtn(NamedButton("RefBtn", QStringLiteral("参照"))), m_okBtn(NamedButton("OKBtn", QStringLiteral("OK"))),
+      m_cancelBtn(NamedButton("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ")))
 {
     setObjectName(QStringLiteral("PutinDBDlg"));
     setWindowTitle(placement ? QStringLiteral("配置データベース選択") : QStringLiteral("差込データベース選択"));

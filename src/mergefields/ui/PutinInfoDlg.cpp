@@ -1,6 +1,7 @@
 #include "mergefields/ui/PutinInfoDlg.h"
 
 #include "foundation/ui/BasicForm.h"
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/ModalDialog.h"
 #include "mergefields/ui/DBEditDlg.h"
 #include "mergefields/ui/PutinDBDlg.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* Button(const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QComboBox* Combo(const char* name, bool editable)
 {
@@ -65,12 +58,12 @@ bool NamedFieldExists(const TDataSet& dataSet, const QString& typed, const char*
 
 TPutinInfoDlg::TPutinInfoDlg(bool labelOnly, std::unique_ptr<TPutinDatabase> database, QWidget* parent)
     : QDialog(parent), m_labelOnly(labelOnly), m_database(std::move(database)), m_kindLabel(new QLabel),
-      m_pathEdit(new QLineEdit), m_tableCombo(Combo("TableCombo", false)), m_sortBtn(Button("SortBtn", "並べ替え")),
-      m_previewBtn(Button("PreviewBtn", "プレビュー")), m_quantityCombo(Combo("QuantityCombo", true)),
+      m_pathEdit(new QLineEdit), m_tableCombo(Combo("TableCombo", false)), m_sortBtn(NamedButton("SortBtn", QString::fromUtf8("並べ替え"))),
+      m_previewBtn(NamedButton("PreviewBtn", QString::fromUtf8("プレビュー"))), m_quantityCombo(Combo("QuantityCombo", true)),
       m_linkLabel(new QLabel(QStringLiteral("配置指示項目"))), m_linkCombo(Combo("LinkCombo", true)),
-      m_editTableCombo(Combo("EditTableCombo", false)), m_editBtn(Button("EditBtn", "編集")),
-      m_respecifyBtn(Button("RespecifyBtn", "再指定")), m_okBtn(Button("OKBtn", "OK")),
-      m_cancelBtn(Button("CancelBtn", "ｷｬﾝｾﾙ"))
+      m_editTableCombo(Combo("EditTableCombo", false)), m_editBtn(NamedButton("EditBtn", QString::fromUtf8("編集"))),
+      m_respecifyBtn(NamedButton("RespecifyBtn", QString::fromUtf8("再指定"))), m_okBtn(NamedButton("OKBtn", QString::fromUtf8("OK"))),
+      m_cancelBtn(NamedButton("CancelBtn", QString::fromUtf8("ｷｬﾝｾﾙ")))
 {
     setObjectName(QStringLiteral("PutinInfoDlg"));
     setWindowTitle(labelOnly ? QStringLiteral("差込データベース設定（ラベル差込専用）")

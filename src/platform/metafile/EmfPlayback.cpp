@@ -117,7 +117,7 @@ void RoundRect(TPlayback& p, const TRecord& r)
     });
 }
 
-template <TArcKind Kind> void ArcRecord(TPlayback& p, const TRecord& r)
+template <TMetafileArcKind Kind> void ArcRecord(TPlayback& p, const TRecord& r)
 {
     const TArcRecord a = TArcRecord::Read(r);
     DrawArc(p, a.Box, a.Start, a.End, Kind);
@@ -127,7 +127,7 @@ template <TArcKind Kind> void ArcRecord(TPlayback& p, const TRecord& r)
 void ArcTo(TPlayback& p, const TRecord& r)
 {
     const TArcRecord a = TArcRecord::Read(r);
-    const QPainterPath arc = ArcPath(p, a.Box, a.Start, a.End, TArcKind::Open);
+    const QPainterPath arc = ArcPath(p, a.Box, a.Start, a.End, TMetafileArcKind::Open);
     if (arc.isEmpty())
         return;
     QPainterPath path;
@@ -573,9 +573,9 @@ constexpr TRecordHandlerEntry Handlers[] = {
     {EMR_ELLIPSE, Ellipse},
     {EMR_RECTANGLE, Rectangle},
     {EMR_ROUNDRECT, RoundRect},
-    {EMR_ARC, ArcRecord<TArcKind::Open>},
-    {EMR_CHORD, ArcRecord<TArcKind::Chord>},
-    {EMR_PIE, ArcRecord<TArcKind::Pie>},
+    {EMR_ARC, ArcRecord<TMetafileArcKind::Open>},
+    {EMR_CHORD, ArcRecord<TMetafileArcKind::Chord>},
+    {EMR_PIE, ArcRecord<TMetafileArcKind::Pie>},
     {EMR_SELECTPALETTE, SelectPalette},
     {EMR_CREATEPALETTE, CreatePalette},
     {EMR_SETPALETTEENTRIES, SetPaletteEntries},

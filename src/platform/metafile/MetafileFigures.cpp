@@ -308,7 +308,7 @@ void DrawRectangle(TMetafilePlayback& playback, const QRectF& corners)
     });
 }
 
-QPainterPath ArcPath(const TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TArcKind kind)
+QPainterPath ArcPath(const TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TMetafileArcKind kind)
 {
     const QRectF box = corners.normalized();
     const QPointF c = box.center();
@@ -331,27 +331,27 @@ QPainterPath ArcPath(const TMetafilePlayback& playback, const QRectF& corners, Q
         sweep = 360;
     if (!ccw)
         sweep = -sweep;
-    if (kind == TArcKind::Pie) {
+    if (kind == TMetafileArcKind::Pie) {
         path.moveTo(c);
         path.arcTo(box, a0, sweep);
         path.closeSubpath();
     } else {
         path.arcMoveTo(box, a0);
         path.arcTo(box, a0, sweep);
-        if (kind == TArcKind::Chord)
+        if (kind == TMetafileArcKind::Chord)
             path.closeSubpath();
     }
     return path;
 }
 
-void DrawArc(TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TArcKind kind)
+void DrawArc(TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TMetafileArcKind kind)
 {
     const QPainterPath target = playback.Total().map(ArcPath(playback, corners, start, end, kind));
     if (playback.Bracket().Open) {
         playback.Bracket().Path.addPath(target);
         return;
     }
-    if (kind != TArcKind::Open)
+    if (kind != TMetafileArcKind::Open)
         FillPath(playback, target, playback.Dc().Brush);
     StrokePath(playback, target);
 }

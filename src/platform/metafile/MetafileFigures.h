@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-enum class TArcKind { Open, Chord, Pie };
+enum class TMetafileArcKind { Open, Chord, Pie };
 
 // Whether every point is finite (a bounding rectangle passes over NaN points).
 bool FinitePath(const QPainterPath& path);
@@ -33,8 +33,8 @@ void DrawRectangle(TMetafilePlayback& playback, const QRectF& corners);
 
 // The arc of the ellipse in the box between the radials through start and end, in logical
 // units, drawn in the context's arc direction.
-QPainterPath ArcPath(const TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TArcKind kind);
-void DrawArc(TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TArcKind kind);
+QPainterPath ArcPath(const TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TMetafileArcKind kind);
+void DrawArc(TMetafilePlayback& playback, const QRectF& corners, QPointF start, QPointF end, TMetafileArcKind kind);
 
 // Polylines and polygons (filled when closed), Bézier chains with bezier.
 void DrawPoly(TMetafilePlayback& playback, const std::vector<QPointF>& points, bool closed, bool bezier = false);

@@ -57,7 +57,7 @@ void ScaleWindowExt(TPlayback& p, const TRecord& r)
 void MoveTo(TPlayback& p, const TRecord& r) { p.Dc().Current = Point(r); }
 void LineTo(TPlayback& p, const TRecord& r) { DrawPolyTo(p, {Point(r)}, false); }
 
-template <TArcKind Kind> void ArcRecord(TPlayback& p, const TRecord& r)
+template <TMetafileArcKind Kind> void ArcRecord(TPlayback& p, const TRecord& r)
 {
     const TArcRecord a = TArcRecord::Read(r);
     DrawArc(p, a.Box, a.Start, a.End, Kind);
@@ -293,9 +293,9 @@ constexpr TRecordHandlerEntry Handlers[] = {
     {META_ROUNDRECT, RoundRect},
     {META_PATBLT, PatBlt},
     {META_CREATEREGION, CreateRegion},
-    {META_ARC, ArcRecord<TArcKind::Open>},
-    {META_PIE, ArcRecord<TArcKind::Pie>},
-    {META_CHORD, ArcRecord<TArcKind::Chord>},
+    {META_ARC, ArcRecord<TMetafileArcKind::Open>},
+    {META_PIE, ArcRecord<TMetafileArcKind::Pie>},
+    {META_CHORD, ArcRecord<TMetafileArcKind::Chord>},
     {META_DIBBITBLT, DibBitBlt},
     {META_EXTTEXTOUT, ExtTextOut},
     {META_DIBSTRETCHBLT, DibStretchBlt},

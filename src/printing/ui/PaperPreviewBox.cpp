@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int Margin = 8;
-constexpr int MinZoom = 10;
-constexpr int MaxZoom = 2000;
 
 int Round(double value)
 {

@@ -11,6 +11,10 @@
 
 class TPaperPreviewBox;
 
+// The zoom a preview takes, in percent.
+constexpr int MinZoom = 10;
+constexpr int MaxZoom = 2000;
+
 // Paints the part of the page asked for.
 class TDrawPanel : public QWidget {
 public:

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int MinZoom = 10;
-constexpr int MaxZoom = 2000;
 
 QString Text(const char* utf8)
 {

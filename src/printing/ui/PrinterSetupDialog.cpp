@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Text(const AnsiString& sjis)
+QString SjisText(const AnsiString& sjis)
 {
     return SjisToQString(sjis);
 }
@@ -55,7 +55,7 @@ QLabel* PictureLabel(bool landscape, QWidget* parent)
 
 QString MessageWithPrinter(const char* format, const TPrinterRecord& record)
 {
-    return QString::fromUtf8(format).arg(Text(record.DeviceName), Text(record.PortName));
+    return QString::fromUtf8(format).arg(SjisText(record.DeviceName), SjisText(record.PortName));
 }
 
 class TMyAdapter : public TPrinterListenerAdapter {
@@ -263,7 +263,7 @@ void TPrinterSetupDialogDirector::FillPrinterList()
     const TPrinterList& list = PrinterControl().GetPrinterList();
     m_printerList->Clear();
     for (int i = 0; i < list.Count(); ++i)
-        m_printerList->AddObject(Text(list.GetDeviceName(i)), i);
+        m_printerList->AddObject(SjisText(list.GetDeviceName(i)), i);
     m_printerList->SetEnabled(list.Count() > 0);
 }
 
@@ -308,22 +308,22 @@ void TPrinterSetupDialogDirector::Refresh()
     const bool listed = index >= 0 && index < list.Count();
     const bool isDefault = listed && list.GetAttributes(index).test(static_cast<size_t>(TPrinterAttribute::Default));
     m_stateLabel->SetCaption(isDefault ? QStringLiteral("通常使うﾌﾟﾘﾝﾀ") : QString());
-    m_driverLabel->SetCaption(m_record ? Text(m_record->DriverName) : QString());
-    m_portLabel->SetCaption(m_record ? Text(m_record->PortName) : QString());
-    m_commentLabel->SetCaption(listed ? Text(list.GetComment(index)) : QString());
+    m_driverLabel->SetCaption(m_record ? SjisText(m_record->DriverName) : QString());
+    m_portLabel->SetCaption(m_record ? SjisText(m_record->PortName) : QString());
+    m_commentLabel->SetCaption(listed ? SjisText(list.GetComment(index)) : QString());
 
     m_paperList->Clear();
     m_paperList->SetEnabled(false);
     if (m_papers && m_papers->Count() > 0) {
         for (int i = 0; i < m_papers->Count(); ++i)
-            m_paperList->AddObject(Text(m_papers->GetName(i)), i);
+            m_paperList->AddObject(SjisText(m_papers->GetName(i)), i);
         m_paperList->SetEnabled(true);
     }
     m_binList->Clear();
     m_binList->SetEnabled(false);
     if (BinsShown() && m_bins->Count() > 0) {
         for (int i = 0; i < m_bins->Count(); ++i)
-            m_binList->AddObject(Text(m_bins->GetName(i)), i);
+            m_binList->AddObject(SjisText(m_bins->GetName(i)), i);
         m_binList->SetEnabled(true);
     }
     m_orientation->SetEnabled(m_record && m_record->GetCapabilities().Has(TDeviceCapability::Orientation));

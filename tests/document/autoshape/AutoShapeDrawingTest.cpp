@@ -46,13 +46,6 @@ double MmOf(double pictureX)
     return 11 + 0.38 * pictureX;
 }
 
-bool Near(QRgb pixel, QRgb colour, int tolerance = 60)
-{
-    return std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
-               std::abs(qBlue(pixel) - qBlue(colour)) <=
-           tolerance;
-}
-
 int CountWhere(const QImage& image, const std::function<bool(QRgb)>& test, QRect area = {})
 {
     if (area.isNull())

@@ -21,7 +21,7 @@ using namespace fixtures;
 namespace {
 
 // Object head: class id 15, version 0, flags word; the frame (0, 0)-(2000, 1000).
-const char* const kHead = "0F 00 00 00  00 00"
+const char* const kAutoShapeHead = "0F 00 00 00  00 00"
                           "  00 00 00 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                           "  00 00 00 00 D0 07 00 00 00 00 E8 03 00 00";
 const char* const kDefaultLine = "00 00  00 00 01 00 00 00  00 00  00 00 00 00";
@@ -46,7 +46,7 @@ protected:
 TEST_F(DrawAutoShapeTest, ANewShapeIsSolidSilverAndRecordsImageLineFillAfterTheFrame)
 {
     const auto shape = Shape(nullptr);
-    const Bytes expected = HexBytes(std::string(kHead) + " 09 00 " + kDefaultLine + " " + kSilverFill);
+    const Bytes expected = HexBytes(std::string(kAutoShapeHead) + " 09 00 " + kDefaultLine + " " + kSilverFill);
     EXPECT_EQ(ToHex(Save(*shape)), ToHex(expected));
 
     TMemoryStream in(expected);
@@ -66,7 +66,7 @@ TEST_F(DrawAutoShapeTest, AShapeAndAnImageSharingOnePictureWriteOneBlockAndReadB
     image->Illust().SetIllust(picture);
     const Bytes first = Save(*shape);
     const Bytes second = Save(*image);
-    EXPECT_EQ(ToHex(first), ToHex(Concat({HexBytes(std::string(kHead) + " 0C 00"), ImageBlock(1, emf),
+    EXPECT_EQ(ToHex(first), ToHex(Concat({HexBytes(std::string(kAutoShapeHead) + " 0C 00"), ImageBlock(1, emf),
                                           HexBytes(kDefaultLine), HexBytes(kSilverFill)})))
         << "a metafile is transparent, the aspect kept";
     EXPECT_TRUE(std::equal(second.end() - 4, second.end(), HexBytes("0E 00 00 00").begin()))

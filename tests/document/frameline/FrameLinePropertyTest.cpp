@@ -16,7 +16,7 @@
 namespace {
 
 // Object head: class id 13, version 0, flags word, the frame (0, 0)-(10000, 5000).
-const char* const kHead = "0D 00 00 00  00 00"
+const char* const kFrameLineHead = "0D 00 00 00  00 00"
                           "  00 00 00 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                           "  00 00 00 00 10 27 00 00 00 00 88 13 00 00";
 // Reserved, outer width 0.5 mm, style 0, black, no corner radius.
@@ -138,7 +138,7 @@ TEST_F(FrameLinePropertyTest, RecordByteForByteInTheObject)
 {
     const auto table = ThreeByThree();
     const Bytes expected =
-        HexBytes(std::string(kHead) + " " + kOuter + " " + kColumns + " " + kRows + CellTable());
+        HexBytes(std::string(kFrameLineHead) + " " + kOuter + " " + kColumns + " " + kRows + CellTable());
     ASSERT_EQ(expected.size(), 38u + 432u);
     EXPECT_EQ(ToHex(Save(*table)), ToHex(expected));
 

@@ -46,7 +46,7 @@ std::unique_ptr<TDrawIllust> IllustObject(std::shared_ptr<I_Illust> image, const
 }
 
 // Object head: class id 5, version 0, flags word; the frame (0, 0)-(2000, 1000).
-const char* const kHead = "05 00 00 00  00 00"
+const char* const kIllustHead = "05 00 00 00  00 00"
                           "  00 00 00 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                           "  00 00 00 00 D0 07 00 00 00 00 E8 03 00 00";
 const TCoordRect kFrame(0, 0, 2000, 1000);
@@ -80,7 +80,7 @@ TEST_F(DrawIllustTest, RecordsByteForByte)
         auto object = IllustObject(c.withImage ? HolderOf(4, jpeg) : nullptr, kFrame);
         object->Illust().Transparent = c.transparent;
         object->Illust().KeepAspect = c.keepAspect;
-        const Bytes expected = Concat({HexBytes(kHead), HexBytes(c.flags), c.block ? ImageBlock(4, jpeg) : Bytes{}});
+        const Bytes expected = Concat({HexBytes(kIllustHead), HexBytes(c.flags), c.block ? ImageBlock(4, jpeg) : Bytes{}});
         EXPECT_EQ(ToHex(Save(*object)), ToHex(expected));
         EXPECT_EQ(shared.GetCount(), c.withImage ? 1 : 0) << "a written image joins the shared list";
     }
@@ -94,8 +94,8 @@ TEST_F(DrawIllustTest, TwoObjectsWithOneImageWriteOneBlockAndOneIndex)
     auto second = IllustObject(image, kFrame);
     const Bytes a = Save(*first);
     const Bytes b = Save(*second);
-    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kHead), HexBytes("08 00"), ImageBlock(4, jpeg)})));
-    EXPECT_EQ(ToHex(b), ToHex(HexBytes(std::string(kHead) + " 0A 00  01 00")));
+    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kIllustHead), HexBytes("08 00"), ImageBlock(4, jpeg)})));
+    EXPECT_EQ(ToHex(b), ToHex(HexBytes(std::string(kIllustHead) + " 0A 00  01 00")));
 
     TRecordSharedList readList;
     readList.Add(HolderOf(4, jpeg));

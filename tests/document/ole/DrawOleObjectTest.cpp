@@ -21,7 +21,7 @@ using fixtures::Concat;
 namespace {
 
 // Object head: class id 6, version 0, flags word; the frame (0, 0)-(2000, 1000).
-const char* const kHead = "06 00 00 00  00 00"
+const char* const kOleHead = "06 00 00 00  00 00"
                           "  00 00 00 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                           "  00 00 00 00 D0 07 00 00 00 00 E8 03 00 00";
 const TCoordRect kFrame(0, 0, 2000, 1000);
@@ -93,7 +93,7 @@ TEST_F(DrawOleObjectTest, RecordsByteForByte)
         auto object = OleObject(c.withItem ? ItemOf(stream) : nullptr);
         object->Ole().Transparent = c.transparent;
         object->Ole().KeepAspect = c.keepAspect;
-        const Bytes expected = Concat({HexBytes(kHead), HexBytes(c.flags), c.withItem ? stream : Bytes{}});
+        const Bytes expected = Concat({HexBytes(kOleHead), HexBytes(c.flags), c.withItem ? stream : Bytes{}});
         const Bytes written = Save(*object);
         EXPECT_EQ(ToHex(written), ToHex(expected));
 
@@ -116,8 +116,8 @@ TEST_F(DrawOleObjectTest, TwoObjectsWithOneItemWriteOneStreamAndOneIndex)
     auto second = OleObject(item);
     const Bytes a = Save(*first);
     const Bytes b = Save(*second);
-    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kHead), HexBytes("0C 00"), stream})));
-    EXPECT_EQ(ToHex(b), ToHex(HexBytes(std::string(kHead) + " 0E 00  00 00")));
+    EXPECT_EQ(ToHex(a), ToHex(Concat({HexBytes(kOleHead), HexBytes("0C 00"), stream})));
+    EXPECT_EQ(ToHex(b), ToHex(HexBytes(std::string(kOleHead) + " 0E 00  00 00")));
 
     TRecordSharedList readList;
     TMemoryStream s(Concat({a, b}));

@@ -124,7 +124,7 @@ TEST_F(ShapePropertiesTest, LineColourChangesAndTheirUndo)
     }
 }
 
-std::unique_ptr<TDrawObject> Rect() { return std::make_unique<TDrawRectangle>(); }
+std::unique_ptr<TDrawObject> NewRectangle() { return std::make_unique<TDrawRectangle>(); }
 std::unique_ptr<TDrawObject> Ell() { return std::make_unique<TDrawEllipse>(); }
 std::unique_ptr<TDrawObject> Txt() { return std::make_unique<TDrawCharacter>(); }
 std::unique_ptr<TDrawObject> Line() { return std::make_unique<TDrawLine>(); }
@@ -158,11 +158,11 @@ TEST_F(ShapePropertiesTest, ColourTargetsOfEachKind)
         const char* why;
     };
     const Row rows[] = {
-        {Rect, TFillTarget::FillColor, {clRed, clBlack, clBlack, clBlack}, "rectangle fill"},
-        {Rect, TFillTarget::LineColor, {clWhite, clBlack, clRed, clBlack}, "rectangle line"},
-        {Rect, TFillTarget::FontColor, {}, "a rectangle has no font"},
-        {Rect, TFillTarget::GradientStart, {clRed, clBlack, clBlack, clBlack}, "rectangle gradient start"},
-        {Rect, TFillTarget::GradientEnd, {clWhite, clRed, clBlack, clBlack}, "rectangle gradient end"},
+        {NewRectangle, TFillTarget::FillColor, {clRed, clBlack, clBlack, clBlack}, "rectangle fill"},
+        {NewRectangle, TFillTarget::LineColor, {clWhite, clBlack, clRed, clBlack}, "rectangle line"},
+        {NewRectangle, TFillTarget::FontColor, {}, "a rectangle has no font"},
+        {NewRectangle, TFillTarget::GradientStart, {clRed, clBlack, clBlack, clBlack}, "rectangle gradient start"},
+        {NewRectangle, TFillTarget::GradientEnd, {clWhite, clRed, clBlack, clBlack}, "rectangle gradient end"},
         {Ell, TFillTarget::GradientEnd, {clWhite, clRed, clBlack, clBlack}, "ellipse gradient end"},
         {Line, TFillTarget::FillColor, {}, "a line has no fill"},
         {Txt, TFillTarget::FontColor, {clWhite, clBlack, clBlack, clRed}, "text font"},

@@ -13,7 +13,7 @@
 namespace {
 
 // 10 pixels a millimetre.
-const TFloatPoint Res{254.0f, 254.0f};
+const TFloatPoint FanRes{254.0f, 254.0f};
 const TRect Square = Rect(0, 0, 400, 400);
 
 // Full-width characters 4 mm wide, lines 4 mm high.
@@ -32,7 +32,7 @@ TFanShapedCharDrawing Arc(std::initializer_list<const char*> lines, TCharShift s
 std::vector<TPlacedChar> Lay(const TFanShapedCharDrawing& d, const TRect& box = Square)
 {
     TFakeCharMeasurer measurer;
-    return d.Layout(Res, measurer, box);
+    return d.Layout(FanRes, measurer, box);
 }
 
 TPoint CentreOf(const TRect& box)
@@ -328,13 +328,13 @@ TEST(FanShapedCharLayout, MeasuringRetriesAtHalfTheResolutionAndGivesUpAtNone)
     const TFanShapedCharDrawing d = Arc({"ＡＢＣ"});
     const std::vector<TPlacedChar> exact = Lay(d);
     TLimitedMeasurer coarse(100); // 4 mm fonts measure at 25 units a millimetre only
-    EXPECT_EQ(d.Layout(Res, coarse, Square), exact);
+    EXPECT_EQ(d.Layout(FanRes, coarse, Square), exact);
     EXPECT_EQ(coarse.Font.Height, -100);
     TLimitedMeasurer never(0);
-    EXPECT_TRUE(d.Layout(Res, never, Square).empty());
+    EXPECT_TRUE(d.Layout(FanRes, never, Square).empty());
     EXPECT_EQ(never.Selections, 7) << "100, 50, 25, 12, 6, 3 and 1 units a millimetre";
     TLimitedMeasurer overflowing(0, 32767);
-    EXPECT_TRUE(d.Layout(Res, overflowing, Square).empty()) << "Unit Over at every resolution";
+    EXPECT_TRUE(d.Layout(FanRes, overflowing, Square).empty()) << "Unit Over at every resolution";
 }
 
 TEST(FanShapedCharLayout, NothingForEmptyLinesOrABoxWithoutArea)
@@ -355,7 +355,7 @@ TEST(FanShapedCharLayout, DrawsEachCharacterCentredOnItsBaselineWithItsTurn)
     TFakeCharMeasurer measurer;
     TFakeCharDevice device;
     const TRect clip = Rect(5, 5, 395, 395);
-    d.Draw(Res, measurer, device, clip, Square);
+    d.Draw(FanRes, measurer, device, clip, Square);
     const std::vector<TPlacedChar> placed = Lay(d);
     ASSERT_EQ(device.CentredCalls.size(), placed.size());
     EXPECT_TRUE(device.Calls.empty());
@@ -372,7 +372,7 @@ TEST(FanShapedCharLayout, DrawsEachCharacterCentredOnItsBaselineWithItsTurn)
     // A font under 2 pixels draws nothing.
     d.CharHeight = -0.1L;
     TFakeCharDevice none;
-    d.Draw(Res, measurer, none, clip, Square);
+    d.Draw(FanRes, measurer, none, clip, Square);
     EXPECT_TRUE(none.CentredCalls.empty());
 }
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-QRgb At(const QImage& image, const QPoint& p)
-{
-    return image.pixel(p) | 0xFF000000u;
-}
-
 TEST(FaceEditorScreenshot, UnderXvfb)
 {
     if (qEnvironmentVariableIsSet(XvfbChildVariable))

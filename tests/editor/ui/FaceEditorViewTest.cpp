@@ -20,11 +20,6 @@
 
 namespace {
 
-QRgb At(const QImage& image, const QPoint& p)
-{
-    return image.pixel(p) | 0xFF000000u;
-}
-
 class ViewTest : public FaceEditorTest {
 protected:
     QImage Shot() const

@@ -37,7 +37,7 @@ QPoint Centre(const TRect& r)
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-TColor PixelColor(const QImage& image, QPoint p)
+TColor GridPixelColor(const QImage& image, QPoint p)
 {
     return QColorToColor(image.pixelColor(p));
 }
@@ -112,11 +112,11 @@ TEST_F(ColorGridTest, ThePresetCellsShowThePalette)
     ASSERT_EQ(grid.CellSize(), 24);
     const QImage image = grid.grab().toImage();
     for (int i = 0; i < TMyColorGrid::CustomCellStart; ++i)
-        EXPECT_EQ(PixelColor(image, Centre(grid.CellRect(i))), TMyColorGrid::PresetColors()[size_t(i)]) << "cell " << i;
+        EXPECT_EQ(GridPixelColor(image, Centre(grid.CellRect(i))), TMyColorGrid::PresetColors()[size_t(i)]) << "cell " << i;
     // Cell 6 is stored as FF0000: blue.
     EXPECT_EQ(image.pixelColor(Centre(grid.CellRect(6))), QColor(0, 0, 255));
     // The custom cells are black without a custom colours file.
-    EXPECT_EQ(PixelColor(image, Centre(grid.CellRect(100))), clBlack);
+    EXPECT_EQ(GridPixelColor(image, Centre(grid.CellRect(100))), clBlack);
 }
 
 TEST_F(ColorGridTest, FindingAColourGivesTheFirstCellOrTheOtherCell)
@@ -211,10 +211,10 @@ TEST_F(ColorGridTest, TheSevenRowLayoutMarksTheForegroundCell)
     ASSERT_EQ(cell, 80);
     const QImage image = grid.grab().toImage();
     const TRect r = grid.CellRect(cell);
-    EXPECT_EQ(PixelColor(image, {r.Left + 1, r.Top + 5}), clBlack);
-    EXPECT_EQ(PixelColor(image, {r.Left + 2, r.Top + 5}), clGray);
+    EXPECT_EQ(GridPixelColor(image, {r.Left + 1, r.Top + 5}), clBlack);
+    EXPECT_EQ(GridPixelColor(image, {r.Left + 2, r.Top + 5}), clGray);
     const TRect other = grid.CellRect(81);
-    EXPECT_EQ(PixelColor(image, {other.Left + 1, other.Top + 5}), ColorToRGB(clBtnFace));
+    EXPECT_EQ(GridPixelColor(image, {other.Left + 1, other.Top + 5}), ColorToRGB(clBtnFace));
 }
 
 TEST_F(ColorGridTest, TheHotCellFollowsTheMouseUntilItLeaves)

@@ -13,7 +13,7 @@ struct TValueRow {
     std::string expected;
 };
 
-void RunRows(const std::vector<TValueRow>& rows)
+void RunValueRows(const std::vector<TValueRow>& rows)
 {
     for (const TValueRow& row : rows)
         EXPECT_EQ(MacroOutcome(nullptr, {row.macro}), row.expected) << row.id << ": " << row.macro;
@@ -21,7 +21,7 @@ void RunRows(const std::vector<TValueRow>& rows)
 
 TEST(MacroValueFunctions, Dates)
 {
-    RunRows({
+    RunValueRows({
         {"F13 unreadable: every line through", R"("abc" & "def" | DTFMT("yyyy'年'"))", R"(["abc","def"])"},
         {"a blank format", R"("2024/1/5" | DTFMT(""))", R"(["2024/01/05"])"},
         {"single quotes stand for double ones", R"("2024/01/31" | DTFMT("yyyy'年'm'月'd'日'"))",
@@ -54,7 +54,7 @@ TEST(MacroValueFunctions, Dates)
 
 TEST(MacroValueFunctions, Numbers)
 {
-    RunRows({
+    RunValueRows({
         {"F16", R"("12345" | NUMFMT("1","0","0","ORG","\",""))", R"(["\12,345"])"},
         {"ORG without case", R"("0" | NUMFMT("0","0","0","org","",""))", R"(["0"])"},
         {"a zero text", R"("0" | NUMFMT("0","0","0","ゼロ","",""))", R"(["ゼロ"])"},

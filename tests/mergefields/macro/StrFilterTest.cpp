@@ -19,7 +19,7 @@ struct TMacroRow {
     const char* expected;
 };
 
-void RunRows(const std::vector<TMacroRow>& rows)
+void RunFilterRows(const std::vector<TMacroRow>& rows)
 {
     for (const TMacroRow& row : rows) {
         TFakeMacroBinding record = StandardRecord();
@@ -33,7 +33,7 @@ constexpr TBinding Rec = TBinding::Record;
 
 TEST(StrFilter, ValuesAndOperators)
 {
-    RunRows({
+    RunFilterRows({
         {"M1 + joins one line", Nil, {R"("A" + "B")"}, R"(["AB"])"},
         {"M2 & appends", Nil, {R"("A" & "B")"}, R"(["A","B"])"},
         {"M3 only the first line gets the text", Rec, {R"(FLD("X") + "!")"}, R"(["x1!","x2"])"},
@@ -67,7 +67,7 @@ TEST(StrFilter, ValuesAndOperators)
 
 TEST(StrFilter, SyntaxErrorsWithTheirLines)
 {
-    RunRows({
+    RunFilterRows({
         {"M11 a blank after the comma starts an argument", Rec, {R"(FLD("a", ))"}, "1行目: 項目がありません"},
         {"M13 unknown name as written", Rec, {R"(FLDX("x"))"}, "1行目: FLDXという関数はありません"},
         {"M13 lower case kept", Nil, {R"(fldx("x"))"}, "1行目: fldxという関数はありません"},
@@ -115,7 +115,7 @@ TEST(StrFilter, SyntaxErrorsWithTheirLines)
 
 TEST(StrFilter, FunctionErrorsComeBeforeLaterSyntaxErrors)
 {
-    RunRows({
+    RunFilterRows({
         {"M38", Rec, {R"(FLD("nope") +)"}, "1行目: 「nope」というフィールドがないかデータがありません"},
         {"M39 the line where the call ends", Rec, {"FLD(", R"("nope"))"},
          "2行目: 「nope」というフィールドがないかデータがありません"},

@@ -99,7 +99,7 @@ int KindIndex(int kind)
     return static_cast<int>(std::find(std::begin(order), std::end(order), kind) - std::begin(order));
 }
 
-QStringList Items(const QComboBox& combo)
+QStringList ItemTexts(const QComboBox& combo)
 {
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
@@ -107,7 +107,7 @@ QStringList Items(const QComboBox& combo)
     return items;
 }
 
-QStringList Items(const QListWidget& list)
+QStringList ItemTexts(const QListWidget& list)
 {
     QStringList items;
     for (int i = 0; i < list.count(); ++i)
@@ -241,7 +241,7 @@ TEST_F(MergeDatabaseDialogsTest, TheChooserOffersTheKindsInOrderEachWithItsEntry
     TPutinDBDlg chooser(false);
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("差込データベース選択"));
     EXPECT_EQ(TPutinDBDlg(true).windowTitle(), QStringLiteral("配置データベース選択"));
-    EXPECT_EQ(Items(*chooser.KindCombo()), (QStringList{QStringLiteral("ﾃﾞｰﾀｼｰﾄ"), "ACCESS", "PARADOX", "DBASE",
+    EXPECT_EQ(ItemTexts(*chooser.KindCombo()), (QStringList{QStringLiteral("ﾃﾞｰﾀｼｰﾄ"), "ACCESS", "PARADOX", "DBASE",
                                                         "TEXT", "EXCEL"}));
     EXPECT_EQ(chooser.Kind(), dkDataSheet);
     EXPECT_EQ(chooser.RefBtn()->text(), QStringLiteral("参照"));
@@ -423,13 +423,13 @@ TEST_F(MergeDatabaseDialogsTest, TheBindingDialogListsTablesAndFieldsAndBindsThe
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("差込データベース設定（ラベル差込専用）"));
             EXPECT_EQ(dialog.KindLabel()->text(), QString::fromUtf8(DatabaseInfo(c.Kind).NameUtf8));
             EXPECT_EQ(dialog.PathEdit()->text(), SjisToQString(c.Path));
-            EXPECT_EQ(Items(*dialog.TableCombo()), c.Tables);
+            EXPECT_EQ(ItemTexts(*dialog.TableCombo()), c.Tables);
             EXPECT_EQ(dialog.TableCombo()->currentIndex(), 0);
-            EXPECT_EQ(Items(*dialog.EditTableCombo()), c.Tables);
-            EXPECT_EQ(Items(*dialog.QuantityCombo()), QStringList{QString()} + c.Fields);
+            EXPECT_EQ(ItemTexts(*dialog.EditTableCombo()), c.Tables);
+            EXPECT_EQ(ItemTexts(*dialog.QuantityCombo()), QStringList{QString()} + c.Fields);
             EXPECT_EQ(dialog.QuantityCombo()->currentText(), QString());
             EXPECT_TRUE(dialog.LinkCombo()->isVisible());
-            EXPECT_EQ(Items(*dialog.LinkCombo()), c.Fields);
+            EXPECT_EQ(ItemTexts(*dialog.LinkCombo()), c.Fields);
             EXPECT_EQ(dialog.LinkCombo()->currentIndex(), 0);
             for (QWidget* w : std::initializer_list<QWidget*>{dialog.TableCombo(), dialog.QuantityCombo(),
                                                               dialog.SortBtn(), dialog.EditBtn(), dialog.OkBtn()})
@@ -438,8 +438,8 @@ TEST_F(MergeDatabaseDialogsTest, TheBindingDialogListsTablesAndFieldsAndBindsThe
 
             dialog.TableCombo()->setCurrentIndex(dialog.TableCombo()->findText(QString::fromUtf8(c.Table)));
             EXPECT_EQ(dialog.Setting().TableName, Sjis(c.Table));
-            EXPECT_EQ(Items(*dialog.QuantityCombo()), QStringList{QString()} + c.ChosenFields);
-            EXPECT_EQ(Items(*dialog.LinkCombo()), c.ChosenFields);
+            EXPECT_EQ(ItemTexts(*dialog.QuantityCombo()), QStringList{QString()} + c.ChosenFields);
+            EXPECT_EQ(ItemTexts(*dialog.LinkCombo()), c.ChosenFields);
             dialog.QuantityCombo()->setCurrentText(QString::fromUtf8(c.Quantity));
             dialog.LinkCombo()->setCurrentText(QString::fromUtf8(c.Link));
             dialog.OkBtn()->click();
@@ -477,7 +477,7 @@ TEST_F(MergeDatabaseDialogsTest, ChoosingATableWhoseTextChangedTellsItOnceWithIt
         notes = messages->Shown.size();
         if (notes > 0)
             EXPECT_NE(SjisToUtf8(messages->Shown[0].Text).find("置き換えて読み込みました"), std::string::npos);
-        fieldsAtNote.push_back(Items(*dialog.QuantityCombo()));
+        fieldsAtNote.push_back(ItemTexts(*dialog.QuantityCombo()));
         dialog.reject();
     });
     EXPECT_EQ(notes, 1u) << Shown();
@@ -593,7 +593,7 @@ TEST_F(MergeDatabaseDialogsTest, RespecifyingASourceThatWentAwayFitsTheSettingTo
         EXPECT_EQ(dialog.PathEdit()->text(), SjisToQString(second.Path()));
         EXPECT_EQ(dialog.Setting().TableName, "list.csv");
         EXPECT_TRUE(dialog.Setting().SortKeys.empty()) << "the lost key is repaired away";
-        EXPECT_EQ(Items(*dialog.QuantityCombo()), (QStringList{QString(), QStringLiteral("氏名")}));
+        EXPECT_EQ(ItemTexts(*dialog.QuantityCombo()), (QStringList{QString(), QStringLiteral("氏名")}));
         EXPECT_TRUE(dialog.OkBtn()->isEnabled());
 
         // From an open source the first table of the new one is bound.
@@ -648,29 +648,29 @@ TEST_F(MergeDatabaseDialogsTest, TheSortDialogOffersSortableFieldsAndPutsKeysBac
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("並べ替え設定"));
     QListWidget& left = *dialog.NonKeyList();
     QListWidget& right = *dialog.KeyList();
-    EXPECT_EQ(Items(left), (QStringList{"名前", "番号", "日付", "可否"}));
-    EXPECT_EQ(Items(right), QStringList{"降順:値"});
+    EXPECT_EQ(ItemTexts(left), (QStringList{"名前", "番号", "日付", "可否"}));
+    EXPECT_EQ(ItemTexts(right), QStringList{"降順:値"});
     EXPECT_EQ(QStringToSjis(right.item(0)->text()).substr(0, 5), Sjis("降順:"));
 
     SelectItems(left, {"可否", "番号"});
     dialog.AscendingBtn()->click();
     SelectItems(left, {"名前"});
     dialog.DescendingBtn()->click();
-    EXPECT_EQ(Items(left), QStringList{"日付"});
-    EXPECT_EQ(Items(right), (QStringList{"降順:値", "昇順:番号", "昇順:可否", "降順:名前"}));
+    EXPECT_EQ(ItemTexts(left), QStringList{"日付"});
+    EXPECT_EQ(ItemTexts(right), (QStringList{"降順:値", "昇順:番号", "昇順:可否", "降順:名前"}));
 
     SelectItems(right, {"昇順:可否", "降順:値"});
     dialog.RemoveBtn()->click();
-    EXPECT_EQ(Items(left), (QStringList{"値", "日付", "可否"}));
+    EXPECT_EQ(ItemTexts(left), (QStringList{"値", "日付", "可否"}));
     SelectItems(right, {"降順:名前"});
     dialog.RemoveBtn()->click();
-    EXPECT_EQ(Items(left), (QStringList{"名前", "値", "日付", "可否"}));
+    EXPECT_EQ(ItemTexts(left), (QStringList{"名前", "値", "日付", "可否"}));
     EXPECT_EQ(dialog.SortKeys(), (std::vector<TEasySQL::TSortKey>{{Sjis("番号"), false}}));
 
     dialog.DescendingBtn()->click(); // nothing selected any more
     dialog.ClearBtn()->click();
     EXPECT_EQ(right.count(), 0);
-    EXPECT_EQ(Items(left), (QStringList{"名前", "番号", "値", "日付", "可否"}));
+    EXPECT_EQ(ItemTexts(left), (QStringList{"名前", "番号", "値", "日付", "可否"}));
 }
 
 TEST_F(MergeDatabaseDialogsTest, KeysChosenOnOkOrderTheComposedQueryAndCancelKeepsTheOldOnes)
@@ -689,7 +689,7 @@ TEST_F(MergeDatabaseDialogsTest, KeysChosenOnOkOrderTheComposedQueryAndCancelKee
         keys->DescendingBtn()->click();
         SelectItems(*keys->NonKeyList(), {"NAME"});
         keys->AscendingBtn()->click();
-        EXPECT_EQ(Items(*keys->NonKeyList()), QStringList{}) << "no memo";
+        EXPECT_EQ(ItemTexts(*keys->NonKeyList()), QStringList{}) << "no memo";
         keys->OkBtn()->click();
     });
     ASSERT_TRUE(EditSortKeys(setting));

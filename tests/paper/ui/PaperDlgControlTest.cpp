@@ -37,7 +37,7 @@ std::unique_ptr<TPaperType> Grid(const char* name, int32_t columns, int32_t rows
 
 // "G1": grid12 (ML-1001, ラベル/A4), grid1, free2, one; "G2": sys (built in, ML-2002);
 // "G3": own.
-void AddTo(TPaperList& list, const char* group, std::unique_ptr<TPaperType> paper)
+void AddPaperTo(TPaperList& list, const char* group, std::unique_ptr<TPaperType> paper)
 {
     paper->Group = group;
     list.FindOrAddGroup(group).Add(std::move(paper));
@@ -50,24 +50,24 @@ std::unique_ptr<TPaperList> SmallCatalogue()
     auto grid12 = Grid("grid12", 2, 6);
     grid12->ProductNumbers = "ML-1001";
     grid12->Categories = Sjis("ラベル\tA4");
-    AddTo(*list, "G1", std::move(grid12));
-    AddTo(*list, "G1", Grid("grid1", 1, 1));
+    AddPaperTo(*list, "G1", std::move(grid12));
+    AddPaperTo(*list, "G1", Grid("grid1", 1, 1));
     auto free = std::make_unique<TFreePaperType>();
     free->Name = "free2";
     free->Size = TCoordPoint(21000, 29700);
     free->AddLabel(MakeLabel(1000, 1000, 5000, 5000));
     free->AddLabel(MakeLabel(7000, 1000, 5000, 5000));
-    AddTo(*list, "G1", std::move(free));
+    AddPaperTo(*list, "G1", std::move(free));
     auto one = std::make_unique<TOnePaperType>();
     one->Name = "one";
     one->Size = TCoordPoint(10000, 14800);
     one->LabelRect = TCoordRect(0, 0, 10000, 14800);
-    AddTo(*list, "G1", std::move(one));
+    AddPaperTo(*list, "G1", std::move(one));
     auto sys = Grid("sys", 2, 5);
     sys->System = true;
     sys->ProductNumbers = "ML-2002";
-    AddTo(*list, "G2", std::move(sys));
-    AddTo(*list, "G3", Grid("own", 2, 2));
+    AddPaperTo(*list, "G2", std::move(sys));
+    AddPaperTo(*list, "G3", Grid("own", 2, 2));
     return list;
 }
 

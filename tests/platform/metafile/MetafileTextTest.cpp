@@ -10,7 +10,7 @@
 
 namespace {
 
-QImage Render(const TEmfBuilder& b)
+QImage RenderEmf(const TEmfBuilder& b)
 {
     TMetafilePlayOptions o;
     o.Halftone = false;
@@ -88,9 +88,9 @@ TEST(EmfPlayer, TextIsDrawnAsTheCharactersOfItsFontsSet)
         row.Draw(coded);
         TEmfBuilder plain;
         plain.Font(1, 30, charset::ShiftJis, face).Select(1).Rec(emf::EMR_SETBKMODE, {1}).TextOutW(10, 10, row.Shows);
-        const QImage expected = Render(plain);
+        const QImage expected = RenderEmf(plain);
         EXPECT_GT(Ink(expected), 100) << row.Why;
-        EXPECT_EQ(Render(coded), expected) << row.Why;
+        EXPECT_EQ(RenderEmf(coded), expected) << row.Why;
     }
 }
 
@@ -101,7 +101,7 @@ TEST(EmfPlayer, TextOfAScriptNoFontHoldsDrawsAsReplacementCharacters)
     const auto render = [](const std::u16string& text) {
         TEmfBuilder b;
         b.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1}).TextOutW(10, 10, text);
-        return Render(b);
+        return RenderEmf(b);
     };
     const QImage expected = render(u"A\uFFFD\uFFFDZ");
     EXPECT_EQ(render(u"A\u0915\u0916Z"), expected);
@@ -123,7 +123,7 @@ TEST(EmfPlayer, SmallTextOutDrawsLikeExtTextOut)
     };
     TEmfBuilder plain;
     plain.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1}).TextOutW(10, 10, text);
-    const QImage expected = Render(plain);
+    const QImage expected = RenderEmf(plain);
     ASSERT_GT(Ink(expected), 100);
     for (const TRow& row : rows) {
         TByteBuffer p;
@@ -144,7 +144,7 @@ TEST(EmfPlayer, SmallTextOutDrawsLikeExtTextOut)
         TEmfBuilder small;
         small.Font(1, 30, charset::Ansi, u"Arial").Select(1).Rec(emf::EMR_SETBKMODE, {1});
         small.Raw(emf::EMR_SMALLTEXTOUT, p);
-        EXPECT_EQ(Render(small), expected) << row.Why;
+        EXPECT_EQ(RenderEmf(small), expected) << row.Why;
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDpi = 100;
+constexpr int kJobDpi = 100;
 
 class PrintJobSystemTest : public TSystemPrinterTest {
 protected:
@@ -58,10 +58,10 @@ protected:
     {
         ASSERT_FALSE(pdf.isEmpty());
         EXPECT_EQ(PdfPageCount(pdf), 3);
-        const QImage first = RenderPdfPage(pdf, 1, kDpi);
+        const QImage first = RenderPdfPage(pdf, 1, kJobDpi);
         ASSERT_FALSE(first.isNull());
-        EXPECT_EQ(InkedLabels(first, kDpi), "0,1,2,3,4,5,6,7,8,9,10,11,");
-        EXPECT_EQ(InkedLabels(RenderPdfPage(pdf, 3, kDpi), kDpi).size(), std::string("0,1,2,3,4,5,").size());
+        EXPECT_EQ(InkedLabels(first, kJobDpi), "0,1,2,3,4,5,6,7,8,9,10,11,");
+        EXPECT_EQ(InkedLabels(RenderPdfPage(pdf, 3, kJobDpi), kJobDpi).size(), std::string("0,1,2,3,4,5,").size());
     }
 
     std::unique_ptr<TSheetObject> sheet;
