@@ -15,6 +15,8 @@
 
 namespace {
 
+// Longer than a busy window manager takes; a button held down elsewhere holds keys no longer.
+constexpr int HoldLimitMs = 3000;
 constexpr int PollMs = 10;
 constexpr uint16_t ButtonMasks = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
                                  XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;

@@ -4,9 +4,7 @@
 // the keys typed meanwhile it does not hold, so they would reach the control that had the keys
 // before the click (Ctrl+A and a digit meant for a number box replacing a text's content).
 // While the X server has a button down that the program has not been given, keys wait and go
-// out again, in their order, once the click has come, the button is up or HoldLimitMs passed.
+// out again, in their order, once the click has come, the button is up or 3 s have passed.
 // Only on X; elsewhere nothing is installed.
-
-inline constexpr int HoldLimitMs = 3000;
 
 void KeepKeysBehindHeldClicks();
