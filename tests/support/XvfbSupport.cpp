@@ -178,13 +178,16 @@ std::unique_ptr<QProcess> TXvfbServer::Child(const QString& gtestFilter, const Q
     return child;
 }
 
-TWindowManager::TWindowManager(const QString& display)
+TWindowManager::TWindowManager(const QString& display, const QString& home)
 {
     const QString openbox = QStandardPaths::findExecutable("openbox");
     if (openbox.isEmpty() || display.isEmpty())
         return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
+    environment.insert("HOME", home);
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(openbox, {"--sm-disable"});

@@ -50,11 +50,11 @@ private:
 
 // A window manager on the server, as users run one: it gives the focus on a click, holding
 // each click on a window until it has looked at it. Started as this program's user, stopped by
-// its process id.
+// its process id; what it keeps (its log) goes under home.
 class TWindowManager {
 public:
     // Returns once it manages the display's windows, or has given up (Running() false).
-    explicit TWindowManager(const QString& display);
+    TWindowManager(const QString& display, const QString& home);
     ~TWindowManager();
     TWindowManager(const TWindowManager&) = delete;
     TWindowManager& operator=(const TWindowManager&) = delete;

@@ -832,7 +832,7 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
 TEST_F(ProgramTest, KeysTypedRightAfterAClickIntoThePositionPopUpGoIntoTheBoxClicked)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
-    TWindowManager manager(xvfb.Display());
+    TWindowManager manager(xvfb.Display(), home.path());
     ASSERT_TRUE(manager.Running()) << "openbox did not manage the display (scripts/setup.sh installs it)";
     UseJapaneseSession();
     QDir().mkpath(DesignFolder());
