@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeysBehindHeldClicks.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "program/ProgramLibrary.h"
@@ -61,6 +62,7 @@ void RaiseInAHandlerWhenAsked()
 int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedTimer& started)
 {
     TApplication application(argc, argv);
+    KeepKeysBehindHeldClicks();
     // Qt sets the C locale from the environment; numbers in files and settings are read and
     // written with a point, whatever the user's locale.
     setlocale(LC_NUMERIC, "C");

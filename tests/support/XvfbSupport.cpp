@@ -1,11 +1,14 @@
 #include "support/XvfbSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
 
@@ -20,6 +23,28 @@ bool Accepts(const QString& display)
     if (!accepted)
         std::fprintf(stderr, "Xvfb %s named itself ready but takes no client\n", qPrintable(display));
     return accepted;
+}
+
+// True once a window manager has named itself on the root window.
+bool Managed(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+        if (atom && atom->atom != XCB_ATOM_NONE) {
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            managed = property && xcb_get_property_value_length(property) > 0;
+            free(property);
+        }
+        free(atom);
+    }
+    xcb_disconnect(connection);
+    return managed;
 }
 
 } // namespace
@@ -59,6 +84,27 @@ QImage TXvfbServer::Grab() const
     }
     xcb_disconnect(connection);
     return image;
+}
+
+QRect TXvfbServer::PlaceOf(const QString& window) const
+{
+    bool number = false;
+    const xcb_window_t id = window.toUInt(&number);
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    QRect place;
+    if (number && !xcb_connection_has_error(connection)) {
+        // Measured from the root: a window manager's frame holds the window at an offset.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+        if (size && origin)
+            place = QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+        free(size);
+        free(origin);
+    }
+    xcb_disconnect(connection);
+    return place;
 }
 
 bool TXvfbServer::StartOn(const QString& xvfb, const QString& display)
@@ -130,6 +176,53 @@ std::unique_ptr<QProcess> TXvfbServer::Child(const QString& gtestFilter, const Q
     child->setProgram(QCoreApplication::applicationFilePath());
     child->setArguments({"--gtest_filter=" + gtestFilter});
     return child;
+}
+
+TWindowManager::TWindowManager(const QString& display, const QString& home)
+{
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    if (openbox.isEmpty() || display.isEmpty())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("HOME", home);
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(openbox, {"--sm-disable"});
+    if (!m_process.waitForStarted(XvfbProcessTimeout))
+        return;
+    QDeadlineTimer deadline(XvfbProcessTimeout);
+    while (!(m_manages = Managed(display)) && !deadline.hasExpired() && !m_process.waitForFinished(30)) {
+    }
+}
+
+TWindowManager::~TWindowManager()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    Go();
+    m_process.terminate();
+    if (!m_process.waitForFinished(XvfbProcessTimeout))
+        m_process.kill();
+}
+
+void TWindowManager::Pause()
+{
+    Signal(SIGSTOP);
+}
+
+void TWindowManager::Go()
+{
+    Signal(SIGCONT);
+}
+
+// Only to its own process: a pid of 0 would name this program's whole group.
+void TWindowManager::Signal(int signal)
+{
+    if (m_process.processId() > 0)
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
 }
 
 QString RunChildToEnd(QProcess& child)

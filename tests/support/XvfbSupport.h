@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -33,6 +34,9 @@ public:
     QString State() const;
     // The whole screen as it is now; a null image when the server cannot be reached.
     QImage Grab() const;
+    // Where the window (its id in decimal, as xdotool names it) lies on the screen, its frame
+    // left out; empty when it is not there.
+    QRect PlaceOf(const QString& window) const;
     // A child of this program on the display, running the tests the filter names; extra
     // variables ("NAME=value") go into its environment. Not yet started.
     std::unique_ptr<QProcess> Child(const QString& gtestFilter, const QStringList& extra = {}) const;
@@ -42,6 +46,29 @@ private:
 
     QProcess m_server;
     QString m_display;
+};
+
+// A window manager on the server, as users run one: it gives the focus on a click, holding
+// each click on a window until it has looked at it. Started as this program's user, stopped by
+// its process id; what it keeps (its log) goes under home.
+class TWindowManager {
+public:
+    // Returns once it manages the display's windows, or has given up (Running() false).
+    TWindowManager(const QString& display, const QString& home);
+    ~TWindowManager();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+
+    bool Running() const { return m_manages; }
+    // A busy window manager: clicks wait until it goes on; keys do not.
+    void Pause();
+    void Go();
+
+private:
+    void Signal(int signal);
+
+    QProcess m_process;
+    bool m_manages = false;
 };
 
 // Runs a child to its end and answers its output ("" when it did not start).

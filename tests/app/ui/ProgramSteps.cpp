@@ -168,13 +168,7 @@ QImage TProgramSteps::Grab() const
 
 QRect TProgramSteps::Geometry(const QString& window)
 {
-    int values[4] = {}; // X, Y, WIDTH, HEIGHT
-    const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT")};
-    for (const QString& line : XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(QLatin1Char('\n')))
-        for (int i = 0; i < 4; ++i)
-            if (line.startsWith(names[i] + QLatin1Char('=')))
-                values[i] = line.section(QLatin1Char('='), 1).toInt();
-    return {values[0], values[1], values[2], values[3]};
+    return m_server.PlaceOf(window);
 }
 
 QString TProgramSteps::XDo(const QStringList& arguments) const

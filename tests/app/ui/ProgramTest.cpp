@@ -825,6 +825,78 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
         EXPECT_EQ(sheet->FrontCards().GetItem(face)->Objects.Count(), 0) << "face " << face;
 }
 
+// The position pop-up on a desktop with a window manager that gives the focus on a click: a
+// busy one holds each click for a while, the keys typed after it not. Keys typed right after a
+// click into a box of the pop-up go into that box, whether the text tab's text box or the face
+// had them before; the text keeps its content.
+TEST_F(ProgramTest, KeysTypedRightAfterAClickIntoThePositionPopUpGoIntoTheBoxClicked)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    TWindowManager manager(xvfb.Display(), home.path());
+    ASSERT_TRUE(manager.Running()) << "openbox did not manage the display (scripts/setup.sh installs it)";
+    UseJapaneseSession();
+    QDir().mkpath(DesignFolder());
+    const QString design = DesignFolder() + QStringLiteral("/位置.PMD");
+    {
+        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
+        auto paper = std::make_unique<TFixedPaperType>();
+        paper->Size = TCoordPoint(21000, 29700);
+        paper->LabelSize = TCoordPoint(10500, 14850);
+        paper->Columns = 2;
+        paper->Rows = 2;
+        TSheetLayout layout;
+        layout.PerLabelDesigns = 1;
+        sheet->NewType(std::move(paper), layout);
+        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
+    }
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^位置 - "), window), 30000));
+    Place(window);
+    InsertText(window, QStringLiteral("Yamada"));
+    Screenshot(QStringLiteral("keys-0-text"));
+    ASSERT_TRUE(steps.Click(window, 845, 658, QStringLiteral("the position pop-up"), ScreenChanged())); // "数値指定"
+    Screenshot(QStringLiteral("keys-1-popup"));
+
+    // The window manager answers each click a second late; the keys, each of them, go out at once.
+    const auto clickAndType = [&](int x, int y, const QString& value, const QString& effect) {
+        return steps.Step(effect, [&] {
+            manager.Pause();
+            steps.ClickAt(window, x, y);
+            steps.Key(QStringLiteral("ctrl+a"));
+            for (const QChar digit : value)
+                steps.Key(digit);
+            steps.Key(QStringLiteral("Tab"));
+            QThread::msleep(1000);
+            manager.Go();
+        }, ScreenChanged());
+    };
+    // The text tab's text box has the keys: 左から.
+    ASSERT_TRUE(clickAndType(722, 431, QStringLiteral("25"), QStringLiteral("the text moved to 25 mm from the left")));
+    Screenshot(QStringLiteral("keys-2-left"));
+    // The face has them: an empty spot, then the text (between 25 and 60 mm from the left,
+    // 61 and 87 mm from the top); 上から.
+    ASSERT_TRUE(steps.Click(window, 700, 200, QStringLiteral("nothing chosen"), ScreenChanged()));
+    ASSERT_TRUE(steps.Click(window, 520, 380, QStringLiteral("the text chosen"), ScreenChanged()));
+    ASSERT_TRUE(clickAndType(722, 453, QStringLiteral("30"), QStringLiteral("the text moved to 30 mm from the top")));
+    Screenshot(QStringLiteral("keys-3-top"));
+
+    ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("saved"), [&] {
+        try {
+            const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+            return sheet && sheet->FrontCards().GetItem(0)->Objects.Count() == 1;
+        } catch (const std::exception&) {
+            return false; // not written completely yet
+        }
+    }));
+    const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
+    const auto* text = dynamic_cast<const TDrawCharacter*>(sheet->FrontCards().GetItem(0)->Objects[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().Lines, TStrings{"Yamada"});
+    EXPECT_EQ(text->GetCoordBox().Left, 2500);
+    EXPECT_EQ(text->GetCoordBox().Top, 3000);
+}
+
 // A new user's merge print, started as the README says from an empty home on a machine without
 // printer queues: a 12-up design made in the paper dialog, a CSV file bound in the merge tab's
 // pop-up, a merge field inserted, and the print tab's button printing to the built-in printer
