@@ -3,6 +3,7 @@
 #include "mergedata/MergeRecordLimit.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::string_view TCSVRowValues::Value(int k) const
 {
@@ -13,9 +14,9 @@ std::string_view TCSVRowValues::Value(int k) const
 namespace {
 
 // Reads the rest of a field from the cursor, inside quotes or not, giving its value's bytes to
-// the sink in runs; true when the bytes end inside the quotes.
+// the sink in runs; true when the bytes end inside the quotes. Byte by byte, for any format.
 template <typename TSink>
-bool WalkFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, TSink&& value, bool quoted)
+bool WalkFieldRestByBytes(const char*& cursor, const char* end, const TCSVFormat& format, TSink&& value, bool quoted)
 {
     const char quote = format.Delimiter;
     const char separator = format.Separator;
@@ -53,6 +54,68 @@ bool WalkFieldRest(const char*& cursor, const char* end, const TCSVFormat& forma
     value.append(run, p);
     cursor = p;
     return quoted;
+}
+
+// Whether the byte before at is a lead byte, a character beginning at from: a byte no lead byte
+// can be ends a character, and the lead-range bytes after it pair up.
+bool FollowsLeadByte(const char* from, const char* at)
+{
+    const char* p = at;
+    while (p != from && IsSjisLeadByte(static_cast<unsigned char>(p[-1])))
+        --p;
+    return (at - p) % 2 == 1;
+}
+
+// Where the quote and the separator differ and neither can be a lead byte, the walk searches
+// for the one that can end its part of the field, and looks at the bytes before only there.
+bool SearchesForMarks(const TCSVFormat& format)
+{
+    return format.Delimiter != format.Separator && !IsSjisLeadByte(static_cast<unsigned char>(format.Delimiter)) &&
+           !IsSjisLeadByte(static_cast<unsigned char>(format.Separator));
+}
+
+// WalkFieldRestByBytes for such a format, the same bytes to the sink and the same end.
+template <typename TSink>
+bool WalkFieldRestBySearch(const char*& cursor, const char* end, const TCSVFormat& format, TSink&& value, bool quoted)
+{
+    const char quote = format.Delimiter;
+    const char* p = cursor; // where the search goes on
+    const char* from = p;   // a character starts here
+    const char* run = p;    // the value's bytes not yet given
+    for (;;) {
+        const char wanted = quoted ? quote : format.Separator;
+        const char* mark = static_cast<const char*>(std::memchr(p, wanted, static_cast<size_t>(end - p)));
+        if (!mark) {
+            // A lead byte at the very end is dropped.
+            value.append(run, FollowsLeadByte(from, end) ? end - 1 : end);
+            cursor = end;
+            return quoted;
+        }
+        if (FollowsLeadByte(from, mark)) { // a trail byte
+            p = from = mark + 1;
+            continue;
+        }
+        value.append(run, mark);
+        if (!quoted) {
+            cursor = mark;
+            return false;
+        }
+        if (mark + 1 != end && mark[1] == quote) {
+            value.push_back(quote);
+            p = mark + 2;
+        } else {
+            quoted = false;
+            p = mark + 1;
+        }
+        run = from = p;
+    }
+}
+
+template <typename TSink>
+bool WalkFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, TSink&& value, bool quoted)
+{
+    return SearchesForMarks(format) ? WalkFieldRestBySearch(cursor, end, format, value, quoted)
+                                    : WalkFieldRestByBytes(cursor, end, format, value, quoted);
 }
 
 bool ReadFieldRest(const char*& cursor, const char* end, const TCSVFormat& format, std::string& value, bool quoted)

@@ -16,10 +16,26 @@ std::optional<int32_t> Clamped(int64_t copies)
     return static_cast<int32_t>(std::min<int64_t>(copies, TPutinRecordSelection::kMaxCopies));
 }
 
+// Text of ASCII digits only, as nearly every quantity is, read without copying it: the same
+// count as the whole rule gives, none for other text.
+std::optional<int32_t> CopiesOfPlainDigits(const AnsiString& text)
+{
+    int32_t copies = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        copies = std::min(copies * 10 + (c - '0'), TPutinRecordSelection::kMaxCopies);
+    }
+    return copies;
+}
+
 } // namespace
 
 std::optional<int32_t> CopiesOfText(const AnsiString& text)
 {
+    if (!text.empty())
+        if (const std::optional<int32_t> copies = CopiesOfPlainDigits(text))
+            return copies;
     const AnsiString digits = ToHalfWidth(TrimBlanks(text));
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;

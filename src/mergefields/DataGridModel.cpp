@@ -43,7 +43,7 @@ void TDataGridModel::ForgetMeasuredFields()
 }
 
 void TDataGridModel::SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font,
-                               int clientWidth)
+                               int clientWidth, std::vector<int32_t> copies)
 {
     beginResetModel();
     m_source = std::move(source);
@@ -51,7 +51,9 @@ void TDataGridModel::SetSource(std::unique_ptr<TDataGridSource> source, bool she
     m_font = font;
     m_widthKnown = clientWidth > 0;
     m_clientWidth = m_widthKnown ? std::max(clientWidth, kMinColumnWidth) : std::numeric_limits<int>::max();
-    Copies.assign(static_cast<size_t>(RecordCount()), 1);
+    if (copies.empty())
+        copies.assign(static_cast<size_t>(RecordCount()), 1);
+    Copies = std::move(copies);
     MeasureHeaders();
     if (m_sheetMode)
         MeasureSheet();

@@ -27,8 +27,10 @@ public:
     // Takes the source (none: an empty grid) and measures its header texts in the font,
     // limited to the client width; in data-sheet mode every record is measured and fields of
     // known width keep it. A client width of 0 is not known yet (the grid was never laid
-    // out): the limit, and the data sheet's widths, wait for the first SetClientWidth.
-    void SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font, int clientWidth);
+    // out): the limit, and the data sheet's widths, wait for the first SetClientWidth. The
+    // copies are the records' (one each when not given).
+    void SetSource(std::unique_ptr<TDataGridSource> source, bool sheetMode, const QFont& font, int clientWidth,
+                   std::vector<int32_t> copies = {});
     TDataGridSource* Source() const { return m_source.get(); }
     bool SheetMode() const { return m_sheetMode; }
     int RecordCount() const { return m_source ? m_source->RecordCount() : 0; }

@@ -44,6 +44,11 @@ TEST(CSVReadToken, ByteForByte)
     const TCSVFormat comma;
     TCSVFormat bar;
     bar.Separator = '|';
+    // Formats whose marks a lead byte can be, or that are one byte: walked byte by byte.
+    TCSVFormat leadSeparator;
+    leadSeparator.Separator = '\x81';
+    TCSVFormat oneMark;
+    oneMark.Separator = '"';
     const struct {
         const char* line;
         const TCSVFormat& format;
@@ -69,6 +74,23 @@ TEST(CSVReadToken, ByteForByte)
         {"a|\x83\x7C\x83\x7C|", bar, "[a][\x83\x7C\x83\x7C]~"},
         {"\x83\x7C|\x83", bar, "[\x83\x7C][]~"},
         {"\x88\x9F,\"x\x88\x9F\"\"\"", comma, "[\x88\x9F][x\x88\x9F\"]~"},
+        // Trail bytes a lead byte can be: the lead bytes before a mark pair up from the last
+        // byte that ends a character.
+        {"\x81\x81,b", comma, "[\x81\x81][b]~"},
+        {"\x81\x81\x81,b", comma, "[\x81\x81\x81,b]~"},          // the third lead byte takes the comma
+        {"\x8A\xDB\x93\xE0,b", comma, "[\x8A\xDB\x93\xE0][b]~"}, // 丸内
+        {"a\x93\xE0\x93,b", comma, "[a\x93\xE0\x93,b]~"},
+        {"\"\x81\x81\x81\",\"b", comma, "[\x81\x81\x81\",b]~"},   // nor is that quote one
+        {"\"\x93\xE0\",b", comma, "[\x93\xE0][b]~"},
+        {"\"\x81\x81\x81", comma, "[\x81\x81]~"},
+        {"\x81\x81\x81", comma, "[\x81\x81]~"},
+        {"\x81\x81\x81\x81", comma, "[\x81\x81\x81\x81]~"},
+        {"\"a\"\"\x81\x81\x81\"\",c", comma, "[a\"\x81\x81\x81\"][c]~"},
+        {"a\x81\x40,\x81", comma, "[a\x81\x40][]~"},
+        {"\"\x81\"\x81x", leadSeparator, "[\x81][x]~"}, // inside quotes the separator is one byte
+        {"\x82\x81\x81" "b", leadSeparator, "[\x82\x81][b]~"},
+        {"a\"b\"c", oneMark, "[a\"b\"c]~"},                   // outside quotes the quote ends nothing
+        {"\"a\"\"b\"c", oneMark, "[a\"bc]~"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ValuesOf(c.line, c.format), c.values) << ToHex(Bytes(c.line, c.line + strlen(c.line)));

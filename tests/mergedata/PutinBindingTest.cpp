@@ -117,6 +117,11 @@ TEST(QuantityCopies, OnlyAWholeNumberIsACountOfCopies)
         {"2", 2},          {"０２", 2},          {" 3 ", 3},           {"0", 0},
         {"00000000000007", 7}, {"123456789012", 99999}, {"", std::nullopt}, {"abc", std::nullopt},
         {"2.5", std::nullopt}, {"-1", std::nullopt}, {"+2", std::nullopt}, {"1e3", std::nullopt},
+        // Plain digits, read straight from the text: the same bound and the same zeros.
+        {"99999", 99999},  {"99998", 99998},      {"100000", 99999},    {"999999999", 99999},
+        {"9999999999", 99999}, {"0000000000000", 0}, {"0099998", 99998}, {"10", 10},
+        {"12 ", 12},       {"1　", 1},            {"１０", 10},          {"1 2", std::nullopt},
+        {"1/", std::nullopt}, {"1:", std::nullopt}, {"/1", std::nullopt}, {"1Ａ", std::nullopt},
     };
     for (const auto& [text, copies] : cases)
         EXPECT_EQ(CopiesOfText(Sjis(text)), copies) << text;

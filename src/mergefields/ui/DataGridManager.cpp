@@ -363,8 +363,7 @@ void TDataGridManager::FillFromDatabase(TPutinInfo& binding)
     } catch (const Exception&) {
         return; // the binding tells its own errors
     }
-    m_model->SetSource(std::move(source), false, m_grid->font(), GridClientWidth());
-    m_model->Copies = std::move(copies);
+    m_model->SetSource(std::move(source), false, m_grid->font(), GridClientWidth(), std::move(copies));
     m_grid->SetCellEditing(false);
     m_grid->ApplyColumnWidths(true);
     m_grid->show();
@@ -375,8 +374,7 @@ void TDataGridManager::FillFromDataSheet(TPutinInfo& binding)
     m_grid->CloseCopiesEditor();
     auto source = std::make_unique<TDataSheetGridSource>(GetSheetDataSheet(*m_sheet));
     std::vector<int32_t> copies = source->ReadCopies(binding.QuantityField);
-    m_model->SetSource(std::move(source), true, m_grid->font(), GridClientWidth());
-    m_model->Copies = std::move(copies);
+    m_model->SetSource(std::move(source), true, m_grid->font(), GridClientWidth(), std::move(copies));
     m_grid->SetCellEditing(true);
     m_grid->ApplyColumnWidths(true);
     m_grid->show();
