@@ -7,7 +7,7 @@
 // no more memory or time than the pass's limits let any file take.
 
 #include "platform/AnsiString.h"
-#include "mergedata/Utf16Text.h"
+#include "platform/Utf16Text.h"
 #include "platform/FileIdentity.h"
 
 #include <optional>

@@ -67,12 +67,16 @@ std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::s
 {
     if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
         return raw;
-    TSjisConversion conversion = encoding == TCSVEncoding::EucJp     ? CodePageTextToSjis(raw, kEucJpCodePage)
-                                 : encoding == TCSVEncoding::Western ? CodePageTextToSjis(raw, kWesternCodePage)
-                                                                     : ForeignUtf8ToSjis(raw);
+    bool textChanged = false;
+    if (encoding == TCSVEncoding::Utf8) {
+        textChanged = ForeignUtf8ToSjis(raw, buffer);
+    } else {
+        TSjisConversion conversion = CodePageTextToSjis(raw, encoding == TCSVEncoding::EucJp ? kEucJpCodePage : kWesternCodePage);
+        textChanged = conversion.Changed;
+        buffer = std::move(conversion.Text);
+    }
     if (changed)
-        *changed = conversion.Changed;
-    buffer = std::move(conversion.Text);
+        *changed = textChanged;
     return buffer;
 }
 

@@ -1,0 +1,170 @@
+#include "platform/Utf16Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsHigh(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLow(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool IsLineBreak(char16_t unit)
+{
+    return unit == u'\n' || unit == u'\r';
+}
+
+void PutUtf8(char32_t code, char*& out)
+{
+    if (code < 0x80) {
+        *out++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The most UTF-8 bytes that count bytes of UTF-16 and a waiting high surrogate give.
+size_t Utf8Room(size_t count)
+{
+    return (count / 2 + 2) * 3 + count % 2;
+}
+
+} // namespace
+
+TUtf16Mark Utf16MarkOf(std::string_view head)
+{
+    if (head.substr(0, 2) == "\xFF\xFE")
+        return TUtf16Mark::LittleEndian;
+    if (head.substr(0, 2) == "\xFE\xFF")
+        return TUtf16Mark::BigEndian;
+    return TUtf16Mark::None;
+}
+
+char16_t TUtf16ToUtf8::UnitAt(const unsigned char* bytes) const
+{
+    return m_bigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
+}
+
+void TUtf16ToUtf8::Unit(char16_t unit, char*& out)
+{
+    if (m_high != 0) {
+        const char16_t high = m_high;
+        m_high = 0;
+        if (IsLow(unit)) {
+            PutUtf8(0x10000 + (char32_t(high - 0xD800) << 10) + (unit - 0xDC00), out);
+            return;
+        }
+        PutUtf8(kReplacement, out);
+    }
+    if (IsHigh(unit))
+        m_high = unit;
+    else
+        PutUtf8(IsLow(unit) ? kReplacement : unit, out);
+}
+
+size_t TUtf16ToUtf8::Decode(const unsigned char* bytes, size_t size, bool final, char*& out)
+{
+    size_t at = 0;
+    while (size - at >= (final ? 2 : 3)) {
+        const char16_t unit = UnitAt(bytes + at);
+        // A line break one byte on: the units are out of step since a byte was lost or added.
+        if (!IsLineBreak(unit) && size - at >= 3 && IsLineBreak(UnitAt(bytes + at + 1))) {
+            if (m_high != 0)
+                PutUtf8(kReplacement, out);
+            m_high = 0;
+            *out++ = kUtf16StrayByte;
+            at += 1;
+            continue;
+        }
+        if (unit < 0x80 && m_high == 0)
+            *out++ = static_cast<char>(unit);
+        else
+            Unit(unit, out);
+        at += 2;
+    }
+    return at;
+}
+
+void TUtf16ToUtf8::Append(std::string_view bytes, std::string& out)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t start = out.size();
+    out.resize(start + Utf8Room(m_waitingSize + bytes.size()));
+    char* at = out.data() + start;
+    size_t read = 0;
+    if (m_waitingSize > 0) {
+        // The bytes that waited and the first ones after them, read as one.
+        unsigned char head[6];
+        const size_t taken = std::min<size_t>(bytes.size(), 4);
+        std::memcpy(head, m_waiting, m_waitingSize);
+        std::memcpy(head + m_waitingSize, data, taken);
+        const size_t headSize = m_waitingSize + taken;
+        const size_t done = Decode(head, headSize, false, at);
+        if (taken == bytes.size()) {
+            m_waitingSize = headSize - done;
+            std::memcpy(m_waiting, head + done, m_waitingSize);
+            out.resize(static_cast<size_t>(at - out.data()));
+            return;
+        }
+        read = done - m_waitingSize;
+    }
+    read += Decode(data + read, bytes.size() - read, false, at);
+    m_waitingSize = bytes.size() - read;
+    std::memcpy(m_waiting, data + read, m_waitingSize);
+    out.resize(static_cast<size_t>(at - out.data()));
+}
+
+void TUtf16ToUtf8::Finish(std::string& out)
+{
+    const size_t start = out.size();
+    out.resize(start + Utf8Room(m_waitingSize));
+    char* at = out.data() + start;
+    Decode(m_waiting, m_waitingSize, true, at);
+    if (m_high != 0)
+        PutUtf8(kReplacement, at);
+    out.resize(static_cast<size_t>(at - out.data()));
+    Reset();
+}
+
+void TUtf16ToUtf8::Reset()
+{
+    m_waitingSize = 0;
+    m_high = 0;
+}
+
+void Utf16AsUtf8(std::string_view bytes, TUtf16Mark mark, std::string& out)
+{
+    out.clear();
+    TUtf16ToUtf8 decoder(mark);
+    decoder.Append(bytes, out);
+    decoder.Finish(out);
+}
+
+uint64_t Utf16BytesOf(std::string_view utf8)
+{
+    uint64_t bytes = 0;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if ((c & 0xC0) != 0x80)
+            bytes += byte == kUtf16StrayByte ? 1 : c >= 0xF0 ? 4 : 2;
+    }
+    return bytes;
+}
