@@ -106,4 +106,5 @@ private:
     uint64_t m_windowOffset = 0;
     size_t m_windowSize = 0;
     std::string m_decoded; // a UTF-16 file's bytes as UTF-8
+    std::vector<char> m_raw; // a UTF-16 file's bytes before the pass decodes them
 };

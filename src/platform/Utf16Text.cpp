@@ -22,7 +22,8 @@ bool IsLineBreak(char16_t unit)
     return unit == u'\n' || unit == u'\r';
 }
 
-void PutUtf8(char32_t code, char*& out)
+// Inlined: it puts every character that is not ASCII.
+[[gnu::always_inline]] inline void PutUtf8(char32_t code, char*& out)
 {
     if (code < 0x80) {
         *out++ = static_cast<char>(code);
@@ -41,10 +42,10 @@ void PutUtf8(char32_t code, char*& out)
     }
 }
 
-// The most UTF-8 bytes that count bytes of UTF-16 and a waiting high surrogate give.
-size_t Utf8Room(size_t count)
+template <bool BigEndian>
+char16_t UnitAt(const unsigned char* bytes)
 {
-    return (count / 2 + 2) * 3 + count % 2;
+    return BigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
 }
 
 } // namespace
@@ -58,9 +59,11 @@ TUtf16Mark Utf16MarkOf(std::string_view head)
     return TUtf16Mark::None;
 }
 
-char16_t TUtf16ToUtf8::UnitAt(const unsigned char* bytes) const
+// The bytes waiting, the units they give and a waiting high surrogate as U+FFFD, in three
+// bytes a unit at most.
+size_t TUtf16ToUtf8::Utf8Room(size_t count) const
 {
-    return m_bigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
+    return (m_waitingSize + count) / 2 * 3 + 2 * 3;
 }
 
 void TUtf16ToUtf8::Unit(char16_t unit, char*& out)
@@ -82,11 +85,17 @@ void TUtf16ToUtf8::Unit(char16_t unit, char*& out)
 
 size_t TUtf16ToUtf8::Decode(const unsigned char* bytes, size_t size, bool final, char*& out)
 {
+    return m_bigEndian ? DecodeInOrder<true>(bytes, size, final, out) : DecodeInOrder<false>(bytes, size, final, out);
+}
+
+template <bool BigEndian>
+size_t TUtf16ToUtf8::DecodeInOrder(const unsigned char* bytes, size_t size, bool final, char*& out)
+{
     size_t at = 0;
     while (size - at >= (final ? 2 : 3)) {
-        const char16_t unit = UnitAt(bytes + at);
+        const char16_t unit = UnitAt<BigEndian>(bytes + at);
         // A line break one byte on: the units are out of step since a byte was lost or added.
-        if (!IsLineBreak(unit) && size - at >= 3 && IsLineBreak(UnitAt(bytes + at + 1))) {
+        if (!IsLineBreak(unit) && size - at >= 3 && IsLineBreak(UnitAt<BigEndian>(bytes + at + 1))) {
             if (m_high != 0)
                 PutUtf8(kReplacement, out);
             m_high = 0;
@@ -105,10 +114,15 @@ size_t TUtf16ToUtf8::Decode(const unsigned char* bytes, size_t size, bool final,
 
 void TUtf16ToUtf8::Append(std::string_view bytes, std::string& out)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t start = out.size();
-    out.resize(start + Utf8Room(m_waitingSize + bytes.size()));
-    char* at = out.data() + start;
+    out.resize(start + Utf8Room(bytes.size()));
+    char* const end = Append(bytes, out.data() + start);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* TUtf16ToUtf8::Append(std::string_view bytes, char* out)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t read = 0;
     if (m_waitingSize > 0) {
         // The bytes that waited and the first ones after them, read as one.
@@ -117,25 +131,24 @@ void TUtf16ToUtf8::Append(std::string_view bytes, std::string& out)
         std::memcpy(head, m_waiting, m_waitingSize);
         std::memcpy(head + m_waitingSize, data, taken);
         const size_t headSize = m_waitingSize + taken;
-        const size_t done = Decode(head, headSize, false, at);
+        const size_t done = Decode(head, headSize, false, out);
         if (taken == bytes.size()) {
             m_waitingSize = headSize - done;
             std::memcpy(m_waiting, head + done, m_waitingSize);
-            out.resize(static_cast<size_t>(at - out.data()));
-            return;
+            return out;
         }
         read = done - m_waitingSize;
     }
-    read += Decode(data + read, bytes.size() - read, false, at);
+    read += Decode(data + read, bytes.size() - read, false, out);
     m_waitingSize = bytes.size() - read;
     std::memcpy(m_waiting, data + read, m_waitingSize);
-    out.resize(static_cast<size_t>(at - out.data()));
+    return out;
 }
 
 void TUtf16ToUtf8::Finish(std::string& out)
 {
     const size_t start = out.size();
-    out.resize(start + Utf8Room(m_waitingSize));
+    out.resize(start + Utf8Room(0));
     char* at = out.data() + start;
     Decode(m_waiting, m_waitingSize, true, at);
     if (m_high != 0)
@@ -160,11 +173,11 @@ void Utf16AsUtf8(std::string_view bytes, TUtf16Mark mark, std::string& out)
 
 uint64_t Utf16BytesOf(std::string_view utf8)
 {
+    // Two for each lead byte, two more for one of four bytes, the stray byte one in all.
     uint64_t bytes = 0;
     for (const char byte : utf8) {
         const auto c = static_cast<unsigned char>(byte);
-        if ((c & 0xC0) != 0x80)
-            bytes += byte == kUtf16StrayByte ? 1 : c >= 0xF0 ? 4 : 2;
+        bytes += 2 * uint64_t((c & 0xC0) != 0x80) + 2 * uint64_t(c >= 0xF0) - 3 * uint64_t(byte == kUtf16StrayByte);
     }
     return bytes;
 }

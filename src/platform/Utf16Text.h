@@ -26,6 +26,10 @@ public:
     // read once the two bytes after it are there, to see a line break out of step), and so
     // does a high surrogate; a unit that is no character (a lone surrogate) becomes U+FFFD.
     void Append(std::string_view bytes, std::string& out);
+    // The same into room for Utf8Room(bytes.size()) bytes at out; the end of what it put.
+    char* Append(std::string_view bytes, char* out);
+    // The most UTF-8 bytes that Append gives for count bytes.
+    size_t Utf8Room(size_t count) const;
     // The text ends: the waiting unit is read, a high surrogate still waiting becomes U+FFFD,
     // an odd byte goes.
     void Finish(std::string& out);
@@ -35,8 +39,9 @@ private:
     // Reads units from bytes while the two bytes after one are there (all of them when
     // final) into out; the bytes read.
     size_t Decode(const unsigned char* bytes, size_t size, bool final, char*& out);
+    template <bool BigEndian>
+    size_t DecodeInOrder(const unsigned char* bytes, size_t size, bool final, char*& out);
     void Unit(char16_t unit, char*& out);
-    char16_t UnitAt(const unsigned char* bytes) const;
 
     bool m_bigEndian;
     unsigned char m_waiting[2] = {};
