@@ -108,8 +108,9 @@ void TCSVFile::FillPassBuffer()
         m_have -= m_begin;
         m_begin = 0;
     }
-    if (m_have == m_block.size()) {
-        if (m_have >= kCSVMaxLineBytes)
+    // A UTF-16 file's block is full when it has no room for the next bytes as UTF-8.
+    if (m_utf16 ? m_block.size() - m_have < kMinBlockSize : m_have == m_block.size()) {
+        if (m_block.size() >= kCSVMaxLineBytes)
             throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
         // A small file takes a block of its size; one that grows meanwhile doubles it.
         const size_t rest = m_fileSize > m_blockOffset ? static_cast<size_t>(m_fileSize - m_blockOffset) : 0;
@@ -132,15 +133,13 @@ size_t TCSVFile::DecodeNextBlock()
     size_t total = 0;
     size_t read = 0;
     do {
-        // Half the room left: a unit takes up to three bytes as UTF-8, most take one or two.
-        m_raw.resize(std::max<size_t>(2, (m_block.size() - m_have) / 2));
+        // Two thirds of the room left: a unit takes up to three bytes as UTF-8, most one or two.
+        const size_t free = m_block.size() - m_have;
+        m_raw.resize((free - 12) / 3 * 2);
         read = ReadInto(m_raw.data(), m_raw.size(), m_blockOffset);
         m_blockOffset += read;
         total += read;
         const std::string_view raw(m_raw.data(), read);
-        const size_t room = m_utf16->Utf8Room(raw.size());
-        if (m_have + room > m_block.size())
-            m_block.resize(m_have + room);
         char* const end = m_utf16->Append(raw, m_block.data() + m_have);
         m_have = static_cast<size_t>(end - m_block.data());
         if (read == 0) {
