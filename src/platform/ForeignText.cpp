@@ -83,9 +83,11 @@ uint16_t PackedForm(const TCharacterForm& form)
     return static_cast<uint16_t>(form.Changed ? 0x100 | first : first);
 }
 
-// Puts the form of one character that is not ASCII; true when it took a near form or the
-// substitute.
-bool PutFormOf(char32_t code, char*& out)
+bool PutFormOf(char32_t code, char*& out);
+
+// The form of a character beyond the BMP, or one of the BMP asked of the converters the
+// first time, put at out; true when it changed.
+bool PutFormAskedOf(char32_t code, char*& out)
 {
     if (code > 0xFFFF) {
         const char16_t pair[2] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
@@ -93,12 +95,18 @@ bool PutFormOf(char32_t code, char*& out)
         out = std::copy_n(form.Bytes, form.Size, out);
         return form.Changed;
     }
-    uint16_t packed = g_bmpForms[code].load(std::memory_order_relaxed);
-    if (packed == 0) {
-        const char16_t unit = static_cast<char16_t>(code);
-        packed = PackedForm(FormOf(QStringView(&unit, 1)));
-        g_bmpForms[code].store(packed, std::memory_order_relaxed);
-    }
+    const char16_t unit = static_cast<char16_t>(code);
+    g_bmpForms[code].store(PackedForm(FormOf(QStringView(&unit, 1))), std::memory_order_relaxed);
+    return PutFormOf(code, out);
+}
+
+// Puts the form of one character that is not ASCII; true when it took a near form or the
+// substitute.
+bool PutFormOf(char32_t code, char*& out)
+{
+    const uint16_t packed = code <= 0xFFFF ? g_bmpForms[code].load(std::memory_order_relaxed) : 0;
+    if (packed == 0)
+        return PutFormAskedOf(code, out);
     if (packed >= 0x200) {
         *out++ = static_cast<char>(packed >> 8);
         *out++ = static_cast<char>(packed & 0xFF);

@@ -103,8 +103,8 @@ size_t TUtf16ToUtf8::DecodeInOrder(const unsigned char* bytes, size_t size, bool
             at += 1;
             continue;
         }
-        if (unit < 0x80 && m_high == 0)
-            *out++ = static_cast<char>(unit);
+        if (m_high == 0 && (unit < 0xD800 || unit > 0xDFFF))
+            PutUtf8(unit, out);
         else
             Unit(unit, out);
         at += 2;
@@ -174,10 +174,14 @@ void Utf16AsUtf8(std::string_view bytes, TUtf16Mark mark, std::string& out)
 uint64_t Utf16BytesOf(std::string_view utf8)
 {
     // Two for each lead byte, two more for one of four bytes, the stray byte one in all.
-    uint64_t bytes = 0;
+    uint64_t leads = 0;
+    uint64_t fourByteLeads = 0;
+    uint64_t strays = 0;
     for (const char byte : utf8) {
         const auto c = static_cast<unsigned char>(byte);
-        bytes += 2 * uint64_t((c & 0xC0) != 0x80) + 2 * uint64_t(c >= 0xF0) - 3 * uint64_t(byte == kUtf16StrayByte);
+        leads += (c & 0xC0) != 0x80;
+        fourByteLeads += c >= 0xF0;
+        strays += byte == kUtf16StrayByte;
     }
-    return bytes;
+    return 2 * leads + 2 * fourByteLeads - 3 * strays;
 }
