@@ -83,7 +83,7 @@ uint16_t PackedForm(const TCharacterForm& form)
     return static_cast<uint16_t>(form.Changed ? 0x100 | first : first);
 }
 
-bool PutFormOf(char32_t code, char*& out);
+inline bool PutFormOf(char32_t code, char*& out);
 
 // The form of a character beyond the BMP, or one of the BMP asked of the converters the
 // first time, put at out; true when it changed.
@@ -101,8 +101,8 @@ bool PutFormAskedOf(char32_t code, char*& out)
 }
 
 // Puts the form of one character that is not ASCII; true when it took a near form or the
-// substitute.
-bool PutFormOf(char32_t code, char*& out)
+// substitute. Inlined: it puts every such character.
+[[gnu::always_inline]] inline bool PutFormOf(char32_t code, char*& out)
 {
     const uint16_t packed = code <= 0xFFFF ? g_bmpForms[code].load(std::memory_order_relaxed) : 0;
     if (packed == 0)

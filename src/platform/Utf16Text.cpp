@@ -171,17 +171,42 @@ void Utf16AsUtf8(std::string_view bytes, TUtf16Mark mark, std::string& out)
     decoder.Finish(out);
 }
 
+namespace {
+
+// How many bytes of the word have their top bit set, where no other bit is: the bytes' sum
+// gathers in the top byte of the product.
+uint64_t TopBitsOf(uint64_t word)
+{
+    return ((word >> 7) * 0x0101010101010101) >> 56;
+}
+
+} // namespace
+
 uint64_t Utf16BytesOf(std::string_view utf8)
 {
-    // Two for each lead byte, two more for one of four bytes, the stray byte one in all.
-    uint64_t leads = 0;
+    // Two for each byte that continues no character, two more for each lead of four bytes; the
+    // stray byte, a lead of four by its bits, one in all. Eight bytes at a time.
+    constexpr uint64_t kTopBits = 0x8080808080808080;
+    uint64_t continuations = 0;
     uint64_t fourByteLeads = 0;
     uint64_t strays = 0;
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        leads += (c & 0xC0) != 0x80;
-        fourByteLeads += c >= 0xF0;
-        strays += byte == kUtf16StrayByte;
+    size_t at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, utf8.data() + at, sizeof word);
+        const uint64_t top = word & kTopBits;
+        if (top == 0)
+            continue;
+        continuations += TopBitsOf(top & ~(word << 1));
+        const uint64_t fours = top & (word << 1) & (word << 2) & (word << 3);
+        fourByteLeads += TopBitsOf(fours);
+        strays += TopBitsOf(fours & (word << 4) & (word << 5) & (word << 6) & (word << 7));
     }
-    return 2 * leads + 2 * fourByteLeads - 3 * strays;
+    for (; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        continuations += (c & 0xC0) == 0x80;
+        fourByteLeads += c >= 0xF0;
+        strays += utf8[at] == kUtf16StrayByte;
+    }
+    return 2 * (utf8.size() - continuations) + 2 * fourByteLeads - 3 * strays;
 }
