@@ -1,6 +1,6 @@
-// Reading a merge CSV of 1,000,000 rows (name, postal code, address, code) in Shift-JIS:
-// the open pass that indexes the lines and sizes the columns, and a walk over every record
-// reading three fields; every field of a file of 2,000 columns; a header of equal captions;
+// Reading a merge CSV of 1,000,000 rows (name, postal code, address, code) in Shift-JIS, and
+// the same rows in UTF-16 and UTF-8 beside it: the open pass that indexes the lines and sizes
+// the columns, and a walk over every record reading three fields; every field of a file of 2,000 columns; a header of equal captions;
 // and the refusal of a file of ten million records. Peak memory is
 // printed as the process's high-water mark.
 
@@ -37,24 +37,45 @@ AnsiString WrittenFile(const QString& name, const std::string& header, int rows,
     return QStringToSjis(file.fileName());
 }
 
-const AnsiString& GeneratedFile()
+enum class TFileEncoding { Sjis, Utf16, Utf8 };
+
+// The rows in Shift-JIS.
+std::string GeneratedRows()
 {
-    static const AnsiString path = [] {
-        const AnsiString family[] = {Sjis("山田"), Sjis("佐藤"), Sjis("鈴木"), Sjis("高橋")};
-        const AnsiString town = Sjis("東京都千代田区丸の内");
-        return WrittenFile(QStringLiteral("list.csv"), Sjis("氏名,郵便番号,住所,コード") + "\r\n", kRows, [&](int i) {
-            std::string line = family[i % 4] + Sjis("太郎") + std::to_string(i) + ",";
-            line += std::to_string(1000000 + i % 8999999).insert(3, "-") + ",";
-            line += "\"" + town + std::to_string(i % 100) + Sjis("丁目") + std::to_string(i % 7) + "-1\",";
-            return line + "C" + std::to_string(i) + "\r\n";
-        });
-    }();
-    return path;
+    const AnsiString family[] = {Sjis("山田"), Sjis("佐藤"), Sjis("鈴木"), Sjis("高橋")};
+    const AnsiString town = Sjis("東京都千代田区丸の内");
+    std::string rows = Sjis("氏名,郵便番号,住所,コード") + "\r\n";
+    for (int i = 0; i < kRows; ++i) {
+        rows += family[i % 4] + Sjis("太郎") + std::to_string(i) + ",";
+        rows += std::to_string(1000000 + i % 8999999).insert(3, "-") + ",";
+        rows += "\"" + town + std::to_string(i % 100) + Sjis("丁目") + std::to_string(i % 7) + "-1\",";
+        rows += "C" + std::to_string(i) + "\r\n";
+    }
+    return rows;
 }
 
-void OpenPass(benchmark::State& state)
+// The same rows in each encoding, a UTF-16 file little-endian after its byte-order mark, as
+// Windows' Notepad and Excel's "Unicode text" write it.
+const AnsiString& GeneratedFile(TFileEncoding encoding)
 {
-    const AnsiString& file = GeneratedFile();
+    static const std::string rows = GeneratedRows();
+    static const auto write = [](const QString& name, const QByteArray& bytes) {
+        return WrittenFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), 0, {});
+    };
+    static const AnsiString sjis = write(QStringLiteral("list.csv"), QByteArray::fromStdString(rows));
+    if (encoding == TFileEncoding::Sjis)
+        return sjis;
+    static const QString text = SjisToQString(rows);
+    static const AnsiString utf16 = write(QStringLiteral("list-utf16.csv"),
+                                          QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                                                    text.size() * 2));
+    static const AnsiString utf8 = write(QStringLiteral("list-utf8.csv"), text.toUtf8());
+    return encoding == TFileEncoding::Utf16 ? utf16 : utf8;
+}
+
+void OpenPass(benchmark::State& state, TFileEncoding encoding)
+{
+    const AnsiString& file = GeneratedFile(encoding);
     for (auto _ : state) {
         TCSVTable table;
         table.SetFilename(file);
@@ -63,12 +84,14 @@ void OpenPass(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(OpenPass)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPass, sjis, TFileEncoding::Sjis)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPass, utf16, TFileEncoding::Utf16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPass, utf8, TFileEncoding::Utf8)->Unit(benchmark::kMillisecond);
 
-void WalkThreeFields(benchmark::State& state)
+void WalkThreeFields(benchmark::State& state, TFileEncoding encoding)
 {
     TCSVTable table;
-    table.SetFilename(GeneratedFile());
+    table.SetFilename(GeneratedFile(encoding));
     table.Open();
     TField& name = table.Fields(0);
     TField& zip = table.Fields(1);
@@ -81,7 +104,9 @@ void WalkThreeFields(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(WalkThreeFields)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkThreeFields, sjis, TFileEncoding::Sjis)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkThreeFields, utf16, TFileEncoding::Utf16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkThreeFields, utf8, TFileEncoding::Utf8)->Unit(benchmark::kMillisecond);
 
 // Ten million short records, far beyond what a merge may use: the pass stops at the first
 // line beyond the limit, and what it held goes with the refusal.

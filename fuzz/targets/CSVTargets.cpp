@@ -67,6 +67,10 @@ std::vector<TFuzzInput> CSVSeeds()
         TextInput("\xCC\xBE\xC1\xB0,\xBD\xBB\xBD\xEA\r\n\xBB\xB3\xC5\xC4,\"\xA5\xDD,\xA5\xBD\"\r\n"),
         TextInput(std::string("\xFF\xFE" "A\0,\0B\0\r\0\n\0\x71\x5C,\0\x00\xD8\r\0\n\0x", 23)),
         TextInput(std::string("\xFE\xFF\0A\0,\0B\0\n\x5C\x71\0,\0z", 16)),
+        // UTF-16 with a byte added inside a line, and one with a byte lost: the next line break
+        // brings the units back in step.
+        TextInput(std::string("\xFF\xFE" "A\0,\0B\0\r\0\n\0\x71X\x5C,\0" "2\0\r\0\n\0" "z\0\n\0", 27)),
+        TextInput(std::string("\xFE\xFF\0A\0,\0B\0\n\x5C\x71,\0" "2\0\n\0z\0\r\0\n", 23)),
         // Quoted values over lines: closed on a later line, then one never closed.
         TextInput("Lang,Text,Note\r\nEnglish,\"Hello\r\nWorld\",note\n\"a\n\n\"\"b\",\"c\rd\"\np,\"q\nr,\"s\n"),
     };

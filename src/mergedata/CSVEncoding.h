@@ -3,7 +3,7 @@
 // UTF-16 tells by its byte-order mark, Utf16Text.h, or by its zero bytes).
 
 #include "mergedata/CSVFile.h"
-#include "mergedata/Utf16Text.h"
+#include "platform/Utf16Text.h"
 
 #include <string_view>
 

@@ -108,8 +108,9 @@ void TCSVFile::FillPassBuffer()
         m_have -= m_begin;
         m_begin = 0;
     }
-    if (m_have == m_block.size()) {
-        if (m_have >= kCSVMaxLineBytes)
+    // A UTF-16 file's block is full when it has no room for the next bytes as UTF-8.
+    if (m_utf16 ? m_block.size() - m_have < kMinBlockSize : m_have == m_block.size()) {
+        if (m_block.size() >= kCSVMaxLineBytes)
             throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
         // A small file takes a block of its size; one that grows meanwhile doubles it.
         const size_t rest = m_fileSize > m_blockOffset ? static_cast<size_t>(m_fileSize - m_blockOffset) : 0;
@@ -130,23 +131,26 @@ void TCSVFile::FillPassBuffer()
 size_t TCSVFile::DecodeNextBlock()
 {
     size_t total = 0;
-    std::string raw;
+    size_t read = 0;
     do {
-        // Half the room left: a unit takes up to three bytes as UTF-8, most take one or two.
-        raw.resize(std::max<size_t>(2, (m_block.size() - m_have) / 2));
-        raw.resize(ReadInto(raw.data(), raw.size(), m_blockOffset));
-        m_blockOffset += raw.size();
-        total += raw.size();
-        m_decoded.clear();
-        m_utf16->Append(raw, m_decoded);
-        if (raw.empty())
+        // Two thirds of the room left: a unit takes up to three bytes as UTF-8, most one or two.
+        const size_t free = m_block.size() - m_have;
+        m_raw.resize((free - 12) / 3 * 2);
+        read = ReadInto(m_raw.data(), m_raw.size(), m_blockOffset);
+        m_blockOffset += read;
+        total += read;
+        const std::string_view raw(m_raw.data(), read);
+        char* const end = m_utf16->Append(raw, m_block.data() + m_have);
+        m_have = static_cast<size_t>(end - m_block.data());
+        if (read == 0) {
+            m_decoded.clear();
             m_utf16->Finish(m_decoded);
-        if (m_have + m_decoded.size() > m_block.size())
-            m_block.resize(m_have + m_decoded.size());
-        std::memcpy(m_block.data() + m_have, m_decoded.data(), m_decoded.size());
-        m_have += m_decoded.size();
+            m_block.resize(std::max(m_block.size(), m_have + m_decoded.size()));
+            std::memcpy(m_block.data() + m_have, m_decoded.data(), m_decoded.size());
+            m_have += m_decoded.size();
+        }
         // The block is filled before the pass looks for a line end in it again.
-    } while (!raw.empty() && m_block.size() - m_have >= kMinBlockSize);
+    } while (read != 0 && m_block.size() - m_have >= kMinBlockSize);
     return total;
 }
 

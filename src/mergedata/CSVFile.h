@@ -7,7 +7,7 @@
 // no more memory or time than the pass's limits let any file take.
 
 #include "platform/AnsiString.h"
-#include "mergedata/Utf16Text.h"
+#include "platform/Utf16Text.h"
 #include "platform/FileIdentity.h"
 
 #include <optional>
@@ -106,4 +106,5 @@ private:
     uint64_t m_windowOffset = 0;
     size_t m_windowSize = 0;
     std::string m_decoded; // a UTF-16 file's bytes as UTF-8
+    std::vector<char> m_raw; // a UTF-16 file's bytes before the pass decodes them
 };

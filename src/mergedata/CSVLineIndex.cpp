@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,11 +29,13 @@ AnsiString TooManyColumnsMessage(const TCSVFile& file, int64_t lineNumber)
 bool IsTextLine(std::string_view line, TCSVEncoding encoding)
 {
     const bool sjis = encoding == TCSVEncoding::Sjis;
+    if (!sjis)
+        return std::memchr(line.data(), 0, line.size()) == nullptr;
     for (size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (c == 0)
             return false;
-        if (!sjis || c < 0x80 || (c >= 0xA1 && c <= 0xDF))
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
             continue;
         if (!IsSjisLeadByte(c) || i + 1 == line.size())
             return false;
@@ -67,12 +70,16 @@ std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::s
 {
     if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
         return raw;
-    TSjisConversion conversion = encoding == TCSVEncoding::EucJp     ? CodePageTextToSjis(raw, kEucJpCodePage)
-                                 : encoding == TCSVEncoding::Western ? CodePageTextToSjis(raw, kWesternCodePage)
-                                                                     : ForeignUtf8ToSjis(raw);
+    bool textChanged = false;
+    if (encoding == TCSVEncoding::Utf8) {
+        textChanged = ForeignUtf8ToSjis(raw, buffer);
+    } else {
+        TSjisConversion conversion = CodePageTextToSjis(raw, encoding == TCSVEncoding::EucJp ? kEucJpCodePage : kWesternCodePage);
+        textChanged = conversion.Changed;
+        buffer = std::move(conversion.Text);
+    }
     if (changed)
-        *changed = conversion.Changed;
-    buffer = std::move(conversion.Text);
+        *changed = textChanged;
     return buffer;
 }
 

@@ -4,11 +4,12 @@
 #include "platform/MessageService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -48,53 +49,138 @@ char NearForm(char32_t c)
 
 // What one character becomes: its own form, or else its near form or the substitute.
 struct TCharacterForm {
-    AnsiString Bytes;
+    char Bytes[2] = {};
+    uint8_t Size = 0;
     bool Changed = false;
 };
 
 TCharacterForm FormOf(QStringView character)
 {
-    if (AnsiString exact = ExactForm(character); !exact.empty())
-        return {std::move(exact), false};
+    TCharacterForm form;
+    if (const AnsiString exact = ExactForm(ToCp932Forms(character.toString())); !exact.empty() && exact.size() <= 2) {
+        std::copy(exact.begin(), exact.end(), form.Bytes);
+        form.Size = static_cast<uint8_t>(exact.size());
+        return form;
+    }
     const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
     const char near = NearForm(code);
-    return {AnsiString(1, near ? near : kSubstitute), true};
+    form.Bytes[0] = near ? near : kSubstitute;
+    form.Size = 1;
+    form.Changed = true;
+    return form;
 }
 
-// A table of names asks for the same few thousand characters again and again: each is
-// converted once per thread.
-const TCharacterForm& KnownFormOf(QStringView character)
+// The form of each character of the BMP (a lone surrogate too), asked of the converters once
+// per process: 0 not asked yet; below 0x100 a byte of its own; 0x100 and a byte a near form or
+// the substitute; else the two bytes. Threads that ask at once store the same value.
+std::atomic<uint16_t> g_bmpForms[0x10000];
+
+uint16_t PackedForm(const TCharacterForm& form)
 {
-    thread_local std::unordered_map<char32_t, TCharacterForm> known;
-    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
-    if (const auto found = known.find(code); found != known.end())
-        return found->second;
-    if (known.size() >= 0x10000)
-        known.clear();
-    return known.emplace(code, FormOf(character)).first->second;
+    const auto first = static_cast<unsigned char>(form.Bytes[0]);
+    if (form.Size == 2)
+        return static_cast<uint16_t>(first << 8 | static_cast<unsigned char>(form.Bytes[1]));
+    return static_cast<uint16_t>(form.Changed ? 0x100 | first : first);
+}
+
+inline bool PutFormOf(char32_t code, char*& out);
+
+// The form of a character beyond the BMP, or one of the BMP asked of the converters the
+// first time, put at out; true when it changed.
+bool PutFormAskedOf(char32_t code, char*& out)
+{
+    if (code > 0xFFFF) {
+        const char16_t pair[2] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
+        const TCharacterForm form = FormOf(QStringView(pair, 2));
+        out = std::copy_n(form.Bytes, form.Size, out);
+        return form.Changed;
+    }
+    const char16_t unit = static_cast<char16_t>(code);
+    g_bmpForms[code].store(PackedForm(FormOf(QStringView(&unit, 1))), std::memory_order_relaxed);
+    return PutFormOf(code, out);
+}
+
+// Puts the form of one character that is not ASCII; true when it took a near form or the
+// substitute. Inlined: it puts every such character.
+[[gnu::always_inline]] inline bool PutFormOf(char32_t code, char*& out)
+{
+    const uint16_t packed = code <= 0xFFFF ? g_bmpForms[code].load(std::memory_order_relaxed) : 0;
+    if (packed == 0)
+        return PutFormAskedOf(code, out);
+    if (packed >= 0x200) {
+        *out++ = static_cast<char>(packed >> 8);
+        *out++ = static_cast<char>(packed & 0xFF);
+        return false;
+    }
+    *out++ = static_cast<char>(packed & 0xFF);
+    return packed >= 0x100;
+}
+
+// The code point of the well-formed UTF-8 sequence of a lead byte from 0x80 at text[at],
+// moving at past it; none for a malformed one (overlong, a surrogate, beyond U+10FFFF, cut).
+std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() - at < length)
+        return std::nullopt;
+    char32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[at + i]);
+        if ((c & 0xC0) != 0x80)
+            return std::nullopt;
+        code = code << 6 | (c & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    at += length;
+    return code;
+}
+
+// Well-formed UTF-8 character by character into text, which it never outgrows (no form is
+// longer than its UTF-8); none for malformed UTF-8, else whether a character changed.
+std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text)
+{
+    text.resize(utf8.size());
+    char* out = text.data();
+    bool changed = false;
+    for (size_t at = 0; at < utf8.size();) {
+        if ((static_cast<unsigned char>(utf8[at]) & 0x80) == 0) {
+            *out++ = utf8[at++];
+            continue;
+        }
+        const std::optional<char32_t> code = NextUtf8CodePoint(utf8, at);
+        if (!code)
+            return std::nullopt;
+        changed = PutFormOf(*code, out) || changed;
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+    return changed;
 }
 
 // Each character that took a near form or the substitute is handed to changed, when given.
 TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
 {
     TSjisConversion result;
-    const QString forms = ToCp932Forms(text);
-    result.Text.reserve(static_cast<size_t>(forms.size()) * 2);
-    for (qsizetype i = 0; i < forms.size();) {
-        const qsizetype length = forms[i].isHighSurrogate() && i + 1 < forms.size() && forms[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView character = QStringView(forms).mid(i, length);
+    result.Text.reserve(static_cast<size_t>(text.size()) * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
         i += length;
-        if (length == 1 && character[0].unicode() < 0x80) {
-            result.Text += static_cast<char>(character[0].unicode());
+        if (code < 0x80) {
+            result.Text += static_cast<char>(code);
             continue;
         }
-        const TCharacterForm& form = KnownFormOf(character);
-        result.Text += form.Bytes;
-        if (!form.Changed)
+        char form[2];
+        char* end = form;
+        const bool characterChanged = PutFormOf(code, end);
+        result.Text.append(form, static_cast<size_t>(end - form));
+        if (!characterChanged)
             continue;
         result.Changed = true;
         if (changed)
-            changed->push_back(character.toString());
+            changed->push_back(text.mid(i - length, length));
     }
     return result;
 }
@@ -169,28 +255,29 @@ std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& change
 
 TSjisConversion ForeignTextToSjis(const QString& text)
 {
-    if (std::optional<AnsiString> exact = TryQStringToSjis(text))
-        return {std::move(*exact), false};
     return CharacterByCharacter(text, nullptr);
 }
 
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
 {
-    if (IsAscii(utf8))
-        return {AnsiString(utf8), false};
-    if (std::optional<AnsiString> exact = TryUtf8ToSjis(utf8))
-        return {std::move(*exact), false};
+    TSjisConversion result;
+    result.Changed = ForeignUtf8ToSjis(utf8, result.Text);
+    return result;
+}
+
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text)
+{
+    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text))
+        return *changed;
     // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
-    return CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr);
+    TSjisConversion result = CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr);
+    text = std::move(result.Text);
+    return result.Changed;
 }
 
 TTypedSjis TypedTextToModel(const QString& typed)
 {
     TTypedSjis result;
-    if (std::optional<AnsiString> exact = TryQStringToSjis(ToCp932Forms(typed))) {
-        result.Text = std::move(*exact);
-        return result;
-    }
     result.Text = CharacterByCharacter(typed, &result.Changed).Text;
     return result;
 }

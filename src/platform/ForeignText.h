@@ -19,6 +19,8 @@ struct TSjisConversion {
 
 TSjisConversion ForeignTextToSjis(const QString& text);
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
+// The same into text, whose room serves the next one; true when it changed.
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text);
 
 // What a person typed or pasted, by the same rule: never cut, never raising. Changed holds
 // each character that took a near form or "?", as typed, so that the user can be told which

@@ -463,6 +463,47 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
     }
 }
 
+// A byte lost or added inside a UTF-16 line puts every later unit out of step: the next line
+// break brings them back in step, so only the damaged record reads otherwise (with the
+// substitute where the byte was, and the user told), and the records after it read and lie
+// where they are.
+TEST(CSVTable, AUtf16FileWithAByteLostOrAddedReadsTheRecordsAfterIt)
+{
+    const std::string utf8 = "名前,番号\r\n山田,1\r\n佐藤,2\r\n鈴木,3\n高橋,4\r\n";
+    // The byte offset of 藤 after the mark: 名前,番号CRLF 山田,1CRLF 佐.
+    const size_t damagedAt = 2 + 2 * (7 + 6 + 1);
+    const struct {
+        const char* why;
+        bool bigEndian;
+        bool added;
+    } rows[] = {
+        {"little-endian, a byte added", false, true},
+        {"little-endian, a byte lost", false, false},
+        {"big-endian, a byte added", true, true},
+        {"big-endian, a byte lost", true, false},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string bytes = Utf16(utf8, row.bigEndian);
+        if (row.added)
+            bytes.insert(damagedAt, 1, 'X');
+        else
+            bytes.erase(damagedAt, 1);
+        TShownMessages messages;
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", bytes));
+        table.Open();
+        ASSERT_EQ(table.RecordCount(), 4);
+        const AnsiString records = RecordsOf(table);
+        EXPECT_EQ(records.substr(0, records.find('\n')), Sjis("山田|1"));
+        EXPECT_EQ(records.substr(records.find('\n', records.find('\n') + 1)), Sjis("\n鈴木|3\n高橋|4"));
+        EXPECT_NE(records.find('?'), AnsiString::npos) << "the damaged record shows where it is damaged";
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_NE(messages.Texts()[0].find(Sjis("の2件目")), AnsiString::npos);
+    }
+}
+
 // Files whose size claims far more than they hold (sparse files, so nothing is written): the
 // pass stops at the bound any file meets, with the message that names it.
 TEST(CSVTable, AHugeFileStopsAtTheBoundOfAnyFile)

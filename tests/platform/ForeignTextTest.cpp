@@ -43,6 +43,30 @@ TEST(ForeignText, ConvertsUnicodeAsWindowsDoes)
     }
 }
 
+// Every character of the BMP that has a form of its own takes the strict converter's form, alone
+// and among the others, and the rest take one byte marked as changed.
+TEST(ForeignText, EveryCharacterTakesTheStrictFormWhereOneIs)
+{
+    std::string all;
+    std::string allForms;
+    for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF)
+            continue;
+        const QByteArray utf8 = QString::fromUcs4(&code, 1).toUtf8();
+        const std::string_view character(utf8.constData(), static_cast<size_t>(utf8.size()));
+        const TSjisConversion converted = ForeignUtf8ToSjis(character);
+        if (const std::optional<AnsiString> exact = TryUtf8ToSjis(character)) {
+            ASSERT_EQ(converted.Text, *exact) << std::hex << static_cast<uint32_t>(code);
+            ASSERT_FALSE(converted.Changed) << std::hex << static_cast<uint32_t>(code);
+            all += character;
+            allForms += *exact;
+        } else {
+            ASSERT_EQ(converted.Text.size(), converted.Changed ? 1u : 2u) << std::hex << static_cast<uint32_t>(code);
+        }
+    }
+    EXPECT_EQ(ForeignUtf8ToSjis(all).Text, allForms);
+}
+
 TEST(ForeignText, MalformedUtf8BecomesSubstitute)
 {
     const TSjisConversion result = ForeignUtf8ToSjis("a\xFFz");

@@ -1,0 +1,34 @@
+#include "platform/Utf16Text.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+// The pass decodes a file in blocks of any size: bytes that wait at a block's end (a cut unit,
+// a high surrogate, the two bytes a unit's look for a line break out of step needs) give the
+// same text as the whole.
+TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
+{
+    const std::string text("\xFF\xFE" "A\0\r\0\n\0" "\x71\x5C" "X" "\x3D\xD8\x89\xDF" ",\0" "2\0\r\0\n\0"
+                           "\x00\xD8" "z\0\n\0" "\x0A\x00" "\x41\x0A\x0A\x00",
+                           38);
+    for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
+        std::string whole;
+        Utf16AsUtf8(text, mark, whole);
+        std::mt19937 random(7);
+        for (int round = 0; round < 200; ++round) {
+            TUtf16ToUtf8 decoder(mark);
+            std::string pieces;
+            for (size_t at = 0; at < text.size();) {
+                const size_t size = std::min<size_t>(text.size() - at, random() % 6);
+                decoder.Append(std::string_view(text).substr(at, size), pieces);
+                at += size;
+            }
+            decoder.Finish(pieces);
+            ASSERT_EQ(pieces, whole) << round;
+        }
+    }
+}
+
+} // namespace
