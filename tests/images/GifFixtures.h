@@ -2,6 +2,8 @@
 // GIF files built by the tests: a real LZW encoder (with or without a clear code when the
 // table fills), sub-blocks, graphic control extensions and interlaced row order.
 
+#include "support/TestSupport.h"
+
 #include <QRgb>
 #include <cstdint>
 #include <map>
@@ -10,7 +12,7 @@
 
 namespace giffix {
 
-using Bytes = std::vector<uint8_t>;
+using ::Bytes;
 
 struct TGifSpec {
     int Width = 4;

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::unique_ptr<TPutinInfo> Binding(TPutinEngineCode engine, uint8_t kind)
+std::unique_ptr<TPutinInfo> BoundInfo(TPutinEngineCode engine, uint8_t kind)
 {
     auto info = std::make_unique<TPutinInfo>();
     info->Database = TPutinDatabase::CreateForEngine(engine);
@@ -66,7 +66,7 @@ TEST_F(RMSheetObjectTest, ABindingOfEveryEngineIsStoredAfterWordOneAndReadBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.engine));
         auto sheet = NewSheet(Grid12());
-        RM(*sheet).PutinExt().SetPutinInfo(Binding(c.engine, c.kind));
+        RM(*sheet).PutinExt().SetPutinInfo(BoundInfo(c.engine, c.kind));
         const Bytes record = Written([&](TStream& s) { RM(*sheet).PutinExt().PutinInfo()->SaveToStream(s); });
         const Bytes bytes = SavedBytes(*sheet);
 
@@ -159,7 +159,7 @@ TEST_F(RMSheetObjectTest, ADesignWithEveryRecordKindRoundTrips)
     sheet->VerticalGuides.AddItem().Value = 100;
     sheet->HorizontalGuides.AddItem().Value = 200;
     sheet->LinkDataSheetHistories.Paths = {"/d/a.csv"};
-    RM(*sheet).PutinExt().SetPutinInfo(Binding(ecDataSheet, dkDataSheet));
+    RM(*sheet).PutinExt().SetPutinInfo(BoundInfo(ecDataSheet, dkDataSheet));
     RM(*sheet).PutinExt().LibraryPlacement = 1;
     GetSheetDataSheet(*sheet).GetRecord(0).SetValue(0, "x");
     const Bytes bytes = SavedBytes(*sheet);

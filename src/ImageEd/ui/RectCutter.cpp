@@ -134,7 +134,7 @@ void TRectCutter::PlaceHandles()
                                          {r.Right, r.Bottom}, {midX, r.Bottom}, {r.Left, r.Bottom}, {r.Left, midY}};
     for (int i = 0; i < HandleCount; ++i) {
         const TPoint c = centres[i];
-        m_handles[i].Bounds = {c.X - 3, c.Y - 3, c.X - 3 + TGrabHandle::Size, c.Y - 3 + TGrabHandle::Size};
+        m_handles[i].Bounds = {c.X - 3, c.Y - 3, c.X - 3 + TCutterHandle::Size, c.Y - 3 + TCutterHandle::Size};
     }
 }
 
@@ -148,7 +148,7 @@ int TRectCutter::HandleAt(QPoint point) const
 {
     if (!HandlesShown())
         return -1;
-    for (const TGrabHandle& handle : m_handles) {
+    for (const TCutterHandle& handle : m_handles) {
         const TRect& b = handle.Bounds;
         if (point.x() >= b.Left && point.x() < b.Right && point.y() >= b.Top && point.y() < b.Bottom)
             return handle.Index;
@@ -305,7 +305,7 @@ void TRectCutter::PaintHandles(QPainter& painter) const
     painter.save();
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::black);
-    for (const TGrabHandle& handle : m_handles)
-        painter.drawRect(handle.Bounds.Left, handle.Bounds.Top, TGrabHandle::Size - 1, TGrabHandle::Size - 1);
+    for (const TCutterHandle& handle : m_handles)
+        painter.drawRect(handle.Bounds.Left, handle.Bounds.Top, TCutterHandle::Size - 1, TCutterHandle::Size - 1);
     painter.restore();
 }

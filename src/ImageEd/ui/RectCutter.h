@@ -15,7 +15,7 @@ class QPainter;
 
 // One of the eight handles: its place on the selection (0 top-left, then clockwise) and
 // the cursor it shows.
-struct TGrabHandle {
+struct TCutterHandle {
     static constexpr int Size = 7;
     int Index = 0;
     TRect Bounds;
@@ -45,7 +45,7 @@ public:
     TRect DisplayRect() const { return m_display; }
     bool Dragging() const { return m_drag != TDrag::None; }
     // The handles where they are now; shown ones are painted and grabbed.
-    const TGrabHandle& Handle(int index) const { return m_handles[index]; }
+    const TCutterHandle& Handle(int index) const { return m_handles[index]; }
     bool HandlesShown() const { return m_pictureSet && m_selectionMode && !Dragging(); }
 
     // The picture into DisplayRect().
@@ -76,7 +76,7 @@ private:
     void PaintFrame(QPainter& painter) const;
     void PaintHandles(QPainter& painter) const;
 
-    std::array<TGrabHandle, HandleCount> m_handles;
+    std::array<TCutterHandle, HandleCount> m_handles;
     QSize m_picture;
     TPoint m_aspect;
     bool m_selectionMode = true;

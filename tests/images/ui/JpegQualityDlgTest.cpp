@@ -39,7 +39,7 @@ QImage Photo(int w, int h)
     return image;
 }
 
-int64_t Bytes(const QString& text)
+int64_t ByteCountIn(const QString& text)
 {
     QString digits = text;
     digits.remove(QStringLiteral(" ﾊﾞｲﾄ")).remove(QLatin1Char(','));
@@ -79,7 +79,7 @@ TEST_F(JpegQualityDlgTest, TheSizeBoxTellsBothSizesAndTheRoundedShare)
         EXPECT_EQ(dialog.BMPFileSizeLabel->text(), QStringLiteral("32,454 ﾊﾞｲﾄ")) << "54 + 360 x 90";
         EXPECT_EQ(dialog.QualityTrack->value(), 100);
         EXPECT_EQ(dialog.QualityEdit->Value(), 100);
-        const int64_t jpeg = Bytes(dialog.JPGFileSizeLabel->text());
+        const int64_t jpeg = ByteCountIn(dialog.JPGFileSizeLabel->text());
         EXPECT_EQ(jpeg, CompressJpeg(bitmap, 100).Size);
         const QRegularExpressionMatch share =
             QRegularExpression(QStringLiteral("^圧縮後サイズ\\( (\\d+)% \\)$")).match(dialog.SizeBox->title());
@@ -107,12 +107,12 @@ TEST_F(JpegQualityDlgTest, TrackBarAndNumberBoxFollowEachOtherAndCompressAgain)
         dialog.QualityEdit->OnChange(dialog.QualityEdit);
         EXPECT_EQ(dialog.QualityTrack->value(), 20);
         const QString low = dialog.JPGFileSizeLabel->text();
-        EXPECT_LT(Bytes(low), Bytes(best));
-        EXPECT_EQ(Bytes(low), CompressJpeg(bitmap, 20).Size);
+        EXPECT_LT(ByteCountIn(low), ByteCountIn(best));
+        EXPECT_EQ(ByteCountIn(low), CompressJpeg(bitmap, 20).Size);
 
         dialog.QualityTrack->setValue(60);
         EXPECT_EQ(dialog.QualityEdit->Value(), 60);
-        EXPECT_EQ(Bytes(dialog.JPGFileSizeLabel->text()), CompressJpeg(bitmap, 60).Size);
+        EXPECT_EQ(ByteCountIn(dialog.JPGFileSizeLabel->text()), CompressJpeg(bitmap, 60).Size);
 
         // While the user drags, the number follows but nothing is compressed until the end.
         const QString before = dialog.JPGFileSizeLabel->text();
@@ -123,7 +123,7 @@ TEST_F(JpegQualityDlgTest, TrackBarAndNumberBoxFollowEachOtherAndCompressAgain)
         EXPECT_EQ(dialog.JPGFileSizeLabel->text(), before);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
         QApplication::sendEvent(dialog.QualityTrack, &release);
-        EXPECT_EQ(Bytes(dialog.JPGFileSizeLabel->text()), CompressJpeg(bitmap, 5).Size);
+        EXPECT_EQ(ByteCountIn(dialog.JPGFileSizeLabel->text()), CompressJpeg(bitmap, 5).Size);
     });
 }
 

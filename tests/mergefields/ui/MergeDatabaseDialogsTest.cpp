@@ -84,7 +84,7 @@ T* As(QDialog& dialog)
 }
 
 // Typed as a user would, Japanese through the input method as a committed string.
-void TypeInto(QLineEdit* edit, const QString& text)
+void TypeThroughInputMethod(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
     edit->del();
@@ -208,7 +208,7 @@ protected:
             if (!chooser)
                 return;
             chooser->KindCombo()->setCurrentIndex(KindIndex(kind));
-            TypeInto(chooser->PathEdit(), path);
+            TypeThroughInputMethod(chooser->PathEdit(), path);
             chooser->OkBtn()->click();
         };
     }
@@ -263,9 +263,9 @@ TEST_F(MergeDatabaseDialogsTest, TheChooserOffersTheKindsInOrderEachWithItsEntry
         EXPECT_FALSE(chooser.OkBtn()->isEnabled()) << c.Kind;
     }
     chooser.show();
-    TypeInto(chooser.PathEdit(), QStringLiteral("a"));
+    TypeThroughInputMethod(chooser.PathEdit(), QStringLiteral("a"));
     EXPECT_TRUE(chooser.OkBtn()->isEnabled());
-    TypeInto(chooser.PathEdit(), QString());
+    TypeThroughInputMethod(chooser.PathEdit(), QString());
     EXPECT_FALSE(chooser.OkBtn()->isEnabled());
     chooser.KindCombo()->setCurrentIndex(KindIndex(dkDBase));
     QTest::qWait(0);
@@ -308,7 +308,7 @@ TEST_F(MergeDatabaseDialogsTest, BrowsingUsesTheKindsFileFilterOrTheFolderDialog
             } else if (auto* folders = As<TNetDirSelectDlg>(dialog)) {
                 caption = folders->CaptionPanel()->text();
                 start = folders->DirEdit()->text();
-                TypeInto(folders->DirEdit(), file);
+                TypeThroughInputMethod(folders->DirEdit(), file);
                 folders->OkButton()->click();
             }
         });
@@ -347,7 +347,7 @@ TEST_F(MergeDatabaseDialogsTest, AFolderWithoutTablesKeepsTheChooserOpenUntilASo
             return;
         Choose(dkDBase, SjisToQString(empty.Path()))(dialog);
         stayedOpen = chooser->isVisible() && chooser->result() == QDialog::Rejected;
-        TypeInto(chooser->PathEdit(), SjisToQString(tables.Path()));
+        TypeThroughInputMethod(chooser->PathEdit(), SjisToQString(tables.Path()));
         chooser->OkBtn()->click();
     });
     std::unique_ptr<TPutinDatabase> database = SelectPutinDatabase(true);

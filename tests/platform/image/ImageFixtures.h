@@ -4,6 +4,7 @@
 #include "platform/Stream.h"
 #include "platform/image/BmpCodec.h"
 #include "platform/image/JpegCodec.h"
+#include "support/TestSupport.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,7 +16,8 @@
 
 namespace fixtures {
 
-using Bytes = std::vector<uint8_t>;
+// The tests' own byte vectors, so that a file reading both names one type.
+using ::Bytes;
 
 // A picture whose every pixel differs: red by column, green by row, blue fixed.
 inline QImage Pattern(int w, int h)
