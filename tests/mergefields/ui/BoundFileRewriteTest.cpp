@@ -17,6 +17,7 @@
 #include "platform/TempConfigHome.h"
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
+#include "platform/printers/QtPrinters.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
@@ -64,6 +65,8 @@ protected:
     {
         DataGridTest::SetUp();
         InstallPlatformPrintersLibrary();
+        // The process's real printers, whatever back end an earlier case left.
+        SetPrinterBackend(std::make_unique<TQtPrinters>());
         FreePrinterControl();
         PlatformPrinter().Reset();
         auto number = std::make_unique<TDrawPutin>();

@@ -7,6 +7,7 @@
 #include "mergefields/MergePrinting.h"
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
+#include "platform/printers/QtPrinters.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
@@ -26,6 +27,8 @@ protected:
     {
         DataGridTest::SetUp();
         InstallPlatformPrintersLibrary();
+        // The process's real printers, whatever back end an earlier case left.
+        SetPrinterBackend(std::make_unique<TQtPrinters>());
         FreePrinterControl();
         PlatformPrinter().Reset();
         // Field 1 a currency, field 2 a path, field 3 a number in a text field.

@@ -9,6 +9,7 @@
 #include "mergefields/ui/PopupSetPutinForm.h"
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
+#include "platform/printers/QtPrinters.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
@@ -29,6 +30,8 @@ protected:
     {
         DataGridTest::SetUp();
         InstallPlatformPrintersLibrary();
+        // The process's real printers, whatever back end an earlier case left.
+        SetPrinterBackend(std::make_unique<TQtPrinters>());
         FreePrinterControl();
         PlatformPrinter().Reset();
     }
