@@ -5,9 +5,12 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +51,52 @@ QString DisplayText(const AnsiString& text)
 {
     return SjisToDisplayText(text);
 }
+
+// The glyphs of several texts, gathered into one run per font (and per text where the text's
+// underline or strike-out must stay its own).
+class TGlyphGathering {
+public:
+    void Add(const QList<QGlyphRun>& runs, QPointF origin, bool apart)
+    {
+        const size_t ownFirst = apart ? m_parts.size() : 0;
+        for (const QGlyphRun& run : runs) {
+            TPart& part = PartFor(run, ownFirst);
+            part.Glyphs.append(run.glyphIndexes());
+            for (const QPointF& position : run.positions())
+                part.Positions.append(position + origin);
+        }
+    }
+
+    void Draw(QPainter& painter, QPointF at) const
+    {
+        for (const TPart& part : m_parts) {
+            QGlyphRun run;
+            run.setRawFont(part.Font);
+            run.setFlags(part.Flags);
+            run.setGlyphIndexes(part.Glyphs);
+            run.setPositions(part.Positions);
+            painter.drawGlyphRun(at, run);
+        }
+    }
+
+private:
+    struct TPart {
+        QRawFont Font;
+        QGlyphRun::GlyphRunFlags Flags;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+    };
+
+    TPart& PartFor(const QGlyphRun& run, size_t first)
+    {
+        for (size_t i = first; i < m_parts.size(); ++i)
+            if (m_parts[i].Font == run.rawFont() && m_parts[i].Flags == run.flags())
+                return m_parts[i];
+        return m_parts.emplace_back(TPart{run.rawFont(), run.flags(), {}, {}});
+    }
+
+    std::vector<TPart> m_parts;
+};
 
 } // namespace
 
@@ -738,27 +787,73 @@ QFont TCanvas::CurrentQFont()
     return m_cachedQFont;
 }
 
+void TCanvas::ForgetTextOfOtherFonts(const QFont& font)
+{
+    QPaintDevice* device = Device();
+    // Measured and shaped once per text for the font and device in use: labels print the same
+    // digits and words again and again.
+    if (m_metricsValid && m_metricsDevice == device && m_metricsFont == font)
+        return;
+    m_metrics.clear();
+    m_glyphs.clear();
+    m_metricsFont = font;
+    m_metricsDevice = device;
+    m_metricsValid = true;
+}
+
 const TCanvas::TTextMetrics& TCanvas::MetricsOf(const QString& text)
 {
     const QFont font = CurrentQFont();
-    QPaintDevice* device = Device();
-    // Measured once per text for the font and device in use: labels print the same digits and
-    // words again and again.
-    if (!m_metricsValid || m_metricsDevice != device || !(m_metricsFont == font)) {
-        m_metrics.clear();
-        m_metricsFont = font;
-        m_metricsDevice = device;
-        m_metricsValid = true;
-    }
+    ForgetTextOfOtherFonts(font);
     auto found = m_metrics.constFind(text);
     if (found == m_metrics.constEnd()) {
         if (m_metrics.size() >= 256)
             m_metrics.clear();
-        const QFontMetricsF metrics(font, device);
+        const QFontMetricsF metrics(font, Device());
         found = m_metrics.insert(text, TTextMetrics{metrics.horizontalAdvance(text), metrics.ascent(),
                                                     metrics.descent(), metrics.boundingRect(text)});
     }
     return found.value();
+}
+
+const QList<QGlyphRun>& TCanvas::GlyphsOf(const QString& text)
+{
+    const QFont font = CurrentQFont();
+    ForgetTextOfOtherFonts(font);
+    auto found = m_glyphs.constFind(text);
+    if (found != m_glyphs.constEnd())
+        return found.value();
+    if (m_glyphs.size() >= 256)
+        m_glyphs.clear();
+    // Shaped as QPainter::drawText shapes it: one unwrapped line of the font on this device.
+    QTextLayout layout(text, font, Device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    return m_glyphs.insert(text, runs).value();
+}
+
+QPointF TCanvas::BaselineOffset(const TTextMetrics& metrics) const
+{
+    double dx = 0;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER)
+        dx = -metrics.Width / 2.0;
+    else if (m_textAlign & TA_RIGHT)
+        dx = -metrics.Width;
+    double baseline = metrics.Ascent;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (m_textAlign & TA_BOTTOM)
+        baseline = -metrics.Descent;
+    return {dx, baseline};
 }
 
 void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip)
@@ -771,17 +866,9 @@ void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect*
     const double width = metrics.Width;
     const double ascent = metrics.Ascent;
     const double descent = metrics.Descent;
-
-    double dx = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER)
-        dx = -width / 2.0;
-    else if (m_textAlign & TA_RIGHT)
-        dx = -width;
-    double baseline = ascent;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
-        baseline = 0;
-    else if (m_textAlign & TA_BOTTOM)
-        baseline = -descent;
+    const QPointF offset = BaselineOffset(metrics);
+    const double dx = offset.x();
+    const double baseline = offset.y();
 
     const TPoint origin = MapPoint(x, y);
     ResetComposition();
@@ -832,6 +919,50 @@ void TCanvas::TextOut(int32_t x, int32_t y, const AnsiString& text)
 void TCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const AnsiString& text)
 {
     DrawTextAt(x, y, DisplayText(text), &rect);
+}
+
+void TCanvas::PolyTextRect(const TRect& rect, const std::vector<TPolyText>& texts)
+{
+    if (!m_painter->isActive() || texts.empty())
+        return;
+    RealizeBrushBackground();
+    const QRect clip = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    // The texts are placed from the first one's reference point, along the escapement.
+    const TPoint first = MapPoint(texts.front().At.X, texts.front().At.Y);
+    const QPointF anchor(first.X, first.Y);
+    QTransform turn;
+    turn.rotate(-Font.Escapement / 10.0);
+    const QTransform fromDevice = turn.inverted();
+    const bool apart = Font.Underline || Font.StrikeOut;
+    // As with one text: unturned ink inside the clip needs neither a clip nor a state of its own.
+    bool inkInside = Font.Escapement == 0 && m_bkMode != OPAQUE;
+    TGlyphGathering glyphs;
+    for (const TPolyText& text : texts) {
+        const QString shown = DisplayText(text.Text);
+        const TPoint at = MapPoint(text.At.X, text.At.Y);
+        const TTextMetrics& metrics = MetricsOf(shown);
+        const QPointF origin = fromDevice.map(QPointF(at.X, at.Y) - anchor) + BaselineOffset(metrics);
+        inkInside = inkInside && QRectF(clip).contains(metrics.Ink.translated(anchor + origin).adjusted(-2, -2, 2, 2));
+        glyphs.Add(GlyphsOf(shown), origin, apart);
+    }
+    ResetComposition();
+    const QColor color = CanvasColor(Font.Color);
+    if (inkInside) {
+        if (m_painter->pen() != QPen(color))
+            m_painter->setPen(color);
+        glyphs.Draw(*m_painter, anchor);
+        return;
+    }
+    m_painter->save();
+    if (m_bkMode == OPAQUE)
+        m_painter->fillRect(clip, CanvasColor(m_bkColor));
+    m_painter->setClipRect(clip, m_hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter->translate(anchor);
+    if (Font.Escapement != 0)
+        m_painter->rotate(-Font.Escapement / 10.0);
+    m_painter->setPen(color);
+    glyphs.Draw(*m_painter, QPointF());
+    m_painter->restore();
 }
 
 int32_t TCanvas::TextWidth(const QString& text)

@@ -20,6 +20,7 @@
 #include "platform/Font.h"
 #include "platform/Types.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -107,6 +108,12 @@ TRegionKind RegionKind(const QRegion& region);
 
 // TColor -> the colour drawn; clNone draws nothing (transparent).
 QColor CanvasColor(TColor color);
+
+// One text of PolyTextRect and its reference point.
+struct TPolyText {
+    TPoint At;
+    AnsiString Text;
+};
 
 class TCanvas {
 public:
@@ -197,6 +204,10 @@ public:
     void TextOut(int32_t x, int32_t y, const QString& text);
     // Text clipped to rect; the cell background fills rect when opaque.
     void TextRect(const TRect& rect, int32_t x, int32_t y, const AnsiString& text);
+    // Several texts, each at its own reference point, clipped to rect and drawn as one piece
+    // of output (a line of spaced characters, for instance); the background fills rect once
+    // when opaque. Each text is drawn as TextRect would draw it alone.
+    void PolyTextRect(const TRect& rect, const std::vector<TPolyText>& texts);
     int32_t TextWidth(const AnsiString& text);
     int32_t TextWidth(const QString& text);
     int32_t TextHeight(const AnsiString& text);
@@ -286,7 +297,13 @@ private:
         QRectF Ink; // from the baseline origin
     };
     const TTextMetrics& MetricsOf(const QString& text);
+    // Where a text's baseline origin lies from its reference point, by the text alignment.
+    QPointF BaselineOffset(const TTextMetrics& metrics) const;
+    // The glyphs a text is drawn with, from its baseline origin.
+    const QList<QGlyphRun>& GlyphsOf(const QString& text);
+    void ForgetTextOfOtherFonts(const QFont& font);
     QHash<QString, TTextMetrics> m_metrics;
+    QHash<QString, QList<QGlyphRun>> m_glyphs;
     QFont m_metricsFont;
     QPaintDevice* m_metricsDevice = nullptr;
     bool m_metricsValid = false;

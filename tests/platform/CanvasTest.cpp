@@ -426,6 +426,55 @@ TEST(Canvas, TextRectCutsItsTextAtTheRectangleAndOnlyThere)
     }
 }
 
+// Texts drawn together land pixel for pixel where each lands drawn alone, in every
+// direction, cut or not by their rectangle, in faces with and without the characters.
+TEST(Canvas, PolyTextRectDrawsEachTextAsTextRectAlone)
+{
+    const std::vector<TPolyText> texts = {{{40, 40}, Sjis("4")},  {{83, 40}, Sjis("9")},   {{126, 40}, Sjis("W")},
+                                          {{40, 150}, Sjis("日")}, {{83, 150}, Sjis("AB")}, {{170, 150}, Sjis("ｱ")}};
+    const struct {
+        const char* face;
+        int height;
+        int width;
+        int escapement;
+        TRect rect;
+        const char* why;
+    } rows[] = {
+        {"ＭＳ ゴシック", 26, 42, 0, Rect(0, 0, 300, 300), "cells of JAN-13 digits at 600 dpi"},
+        {"ＭＳ ゴシック", 13, 21, 0, Rect(0, 0, 300, 300), "at 300 dpi"},
+        {"ＭＳ ゴシック", 52, 84, 0, Rect(0, 0, 300, 300), "at 1200 dpi"},
+        {"ＭＳ ゴシック", 26, 42, 2700, Rect(0, 0, 300, 300), "turned down"},
+        {"ＭＳ ゴシック", 26, 42, 1800, Rect(0, 0, 300, 300), "upside down"},
+        {"ＭＳ ゴシック", 26, 42, 900, Rect(0, 0, 300, 300), "turned up"},
+        {"ＭＳ ゴシック", 26, 42, 0, Rect(50, 0, 150, 160), "cut by the rectangle"},
+        {"ＭＳ ゴシック", 26, 42, 900, Rect(50, 0, 150, 160), "turned and cut"},
+        {"Arial", 30, 20, 0, Rect(0, 0, 300, 300), "a face without 日: another font draws it"},
+        {"メイリオ", 30, 20, 2700, Rect(0, 0, 300, 300), "an OpenType face"},
+        {"Century", -24, 0, 0, Rect(0, 0, 300, 300), "an em height, natural width"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto draw = [&](bool together) {
+            QImage image = WhiteImage(300, 300);
+            TCanvas canvas(&image);
+            canvas.Font.Name = Sjis(row.face);
+            canvas.Font.Height = row.height;
+            canvas.Font.Width = row.width;
+            canvas.Font.Escapement = row.escapement;
+            canvas.Brush.Style = bsClear;
+            if (together)
+                canvas.PolyTextRect(row.rect, texts);
+            else
+                for (const TPolyText& text : texts)
+                    canvas.TextRect(row.rect, text.At.X, text.At.Y, text.Text);
+            return image;
+        };
+        const QImage alone = draw(false);
+        EXPECT_GT(InkCount(alone), 200);
+        EXPECT_EQ(DifferingPixels(draw(true), alone), 0);
+    }
+}
+
 TEST(Canvas, BrokenShiftJisStillDrawsAndMovesThePen)
 {
     QImage image = WhiteImage(200, 40);
