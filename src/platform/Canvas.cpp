@@ -128,6 +128,7 @@ TCanvas::TCanvas(QPainter* painter) : m_painter(painter)
         if (m_painter->hasClipping()) {
             m_hasClip = true;
             m_clip = m_painter->clipRegion();
+            m_painterClip = TPainterClip::Canvas;
         }
     }
     Init();
@@ -417,6 +418,7 @@ QPen TCanvas::MakeQPen(bool closedFigure) const
 
 void TCanvas::FillPath(const QPainterPath& path)
 {
+    UseClip();
     FillShape([&] { m_painter->drawPath(path); });
 }
 
@@ -450,6 +452,7 @@ void TCanvas::StrokePath(const QPainterPath& path, bool closedFigure)
 {
     if (Pen.Style == psClear)
         return;
+    UseClip();
     RealizeBrushBackground();
     const bool dashed = Pen.Style >= psDash && Pen.Style <= psDashDotDot && PenDeviceWidth() <= 1.0;
     if (dashed && m_bkMode == OPAQUE) {
@@ -646,6 +649,7 @@ void TCanvas::FillRect(const TRect& rect)
     const TPenMode saved = Pen.Mode;
     Pen.Mode = pmCopy; // a fill is a pattern copy, not a pen operation
     ResetComposition();
+    UseClipFor(r);
     FillShape([&] { m_painter->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); });
     Pen.Mode = saved;
 }
@@ -659,6 +663,7 @@ void TCanvas::FrameRect(const TRect& rect)
         return;
     const QColor color = CanvasColor(Brush.Color);
     ResetComposition();
+    UseClip();
     m_painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
     m_painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
     m_painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
@@ -765,6 +770,7 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     ResetComposition();
     m_painter->fillRect(QRect(x, y, 1, 1), CanvasColor(color));
 }
@@ -860,6 +866,7 @@ void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect*
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     RealizeBrushBackground();
     const QFont font = CurrentQFont();
     const TTextMetrics& metrics = MetricsOf(text);
@@ -927,6 +934,7 @@ void TCanvas::PolyTextRect(const TRect& rect, const std::vector<TPolyText>& text
         return;
     RealizeBrushBackground();
     const QRect clip = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    UseClipFor(clip); // nothing is drawn outside rect
     // The texts are placed from the first one's reference point, along the escapement.
     const TPoint first = MapPoint(texts.front().At.X, texts.front().At.Y);
     const QPointF anchor(first.X, first.Y);
@@ -956,7 +964,7 @@ void TCanvas::PolyTextRect(const TRect& rect, const std::vector<TPolyText>& text
     m_painter->save();
     if (m_bkMode == OPAQUE)
         m_painter->fillRect(clip, CanvasColor(m_bkColor));
-    m_painter->setClipRect(clip, m_hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter->setClipRect(clip, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     m_painter->translate(anchor);
     if (Font.Escapement != 0)
         m_painter->rotate(-Font.Escapement / 10.0);
@@ -994,6 +1002,7 @@ void TCanvas::DrawImagePart(const QRectF& dest, const QImage& image, const QRect
 {
     if (!m_painter->isActive() || image.isNull() || source.isEmpty() || dest.isEmpty())
         return;
+    UseClip();
     ApplyCopyMode(rop);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
     if (rop != cmSrcCopy && image.hasAlphaChannel() && SupportsRasterOps()) {
@@ -1071,6 +1080,7 @@ void TCanvas::PatBlt(const TRect& rect, TCopyMode rop)
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     const QRect r = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty())
         return;
@@ -1113,14 +1123,46 @@ void TCanvas::PatBlt(const TRect& rect, TCopyMode rop)
 // ---------------------------------------------------------------------------------------
 // Clipping
 
-void TCanvas::ApplyClipToPainter()
+void TCanvas::ClipChanged()
+{
+    if (m_painterClip == TPainterClip::Canvas)
+        m_painterClip = TPainterClip::Stale;
+}
+
+void TCanvas::UseClip() const
 {
     if (!m_painter->isActive())
         return;
-    if (m_hasClip)
+    if (m_hasClip && m_painterClip != TPainterClip::Canvas) {
         m_painter->setClipRegion(m_clip, Qt::ReplaceClip);
-    else
+        m_painterClip = TPainterClip::Canvas;
+    } else if (!m_hasClip && m_painterClip != TPainterClip::None) {
         m_painter->setClipping(false);
+        m_painterClip = TPainterClip::None;
+    }
+}
+
+void TCanvas::UseClipFor(const QRect& deviceRect) const
+{
+    const bool inside = m_hasClip && m_clip.rectCount() == 1 && m_clip.boundingRect().contains(deviceRect);
+    if (!inside) {
+        UseClip();
+    } else if (m_painterClip == TPainterClip::Stale && m_painter->isActive()) {
+        m_painter->setClipping(false);
+        m_painterClip = TPainterClip::None;
+    }
+}
+
+QPainter* TCanvas::Painter() const
+{
+    UseClip();
+    return m_painter;
+}
+
+QPainter* TCanvas::PainterWithin(const TRect& rect) const
+{
+    UseClipFor(rect.ToQRect());
+    return m_painter;
 }
 
 QRegion TCanvas::ClipRegion() const
@@ -1161,7 +1203,7 @@ TRegionKind TCanvas::ExtSelectClipRgn(const QRegion* region, TRegionMode mode)
             return rkError;
         m_hasClip = false;
         m_clip = QRegion();
-        ApplyClipToPainter();
+        ClipChanged();
         return rkSimple;
     }
     const QRegion current = ClipRegion();
@@ -1187,7 +1229,7 @@ TRegionKind TCanvas::ExtSelectClipRgn(const QRegion* region, TRegionMode mode)
     }
     m_hasClip = true;
     m_clip = result;
-    ApplyClipToPainter();
+    ClipChanged();
     return RegionKind(m_clip);
 }
 
@@ -1208,7 +1250,7 @@ TRegionKind TCanvas::OffsetClipRgn(int32_t dx, int32_t dy)
     if (!m_hasClip)
         return rkSimple;
     m_clip.translate(dx, dy);
-    ApplyClipToPainter();
+    ClipChanged();
     return RegionKind(m_clip);
 }
 

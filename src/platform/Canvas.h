@@ -128,7 +128,11 @@ public:
     // The painter underneath, mapping device coordinates (the world transform is not on
     // it). Code that draws on it directly (glyph runs, for instance) leaves its pen, brush
     // and composition as it found them; the clip is the canvas's.
-    QPainter* Painter() const { return m_painter; }
+    QPainter* Painter() const;
+    // The painter for drawing that stays inside rect (device pixels): where rect lies inside
+    // the canvas clip, the painter may go without it, so that a printer or PDF is given no
+    // clip for that drawing.
+    QPainter* PainterWithin(const TRect& rect) const;
     QPaintDevice* Device() const;
     // Dots per inch of the device.
     int PixelsPerInchX() const;
@@ -269,7 +273,11 @@ private:
     // The figure of an ellipse's arc in box from the radial through start counter-clockwise to
     // the radial through end.
     QPainterPath ArcPath(const TRect& box, const TPoint& start, const TPoint& end, TArcKind kind) const;
-    void ApplyClipToPainter();
+    // The clip goes onto the painter when something is drawn, and only where the drawing may
+    // pass it: labels whose contents lie inside them print without a clip.
+    void ClipChanged();
+    void UseClip() const;
+    void UseClipFor(const QRect& deviceRect) const;
     void DrawImagePart(const QRectF& dest, const QImage& image, const QRect& source, TCopyMode rop);
     void DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip);
 
@@ -280,6 +288,9 @@ private:
     bool m_worldIsIdentity = true;
     bool m_hasClip = false;
     QRegion m_clip;
+    // What the painter carries: no clip, the canvas clip, or a clip the canvas has left.
+    enum class TPainterClip : uint8_t { None, Canvas, Stale };
+    mutable TPainterClip m_painterClip = TPainterClip::None;
     int m_bkMode = TRANSPARENT;
     TColor m_bkColor = clWhite;
     TBrush m_realizedBrush;
