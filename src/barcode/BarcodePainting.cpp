@@ -39,6 +39,33 @@ TSpacing SpacingOf(int32_t alignment, int32_t boxWidth, int32_t count, int32_t c
     }
 }
 
+// Characters (one or two Shift-JIS bytes each), each with its cell's corner at its device
+// point, turned with the pass's direction and clipped to the frame: one piece of output, as
+// printers and PDF files take a line of text best.
+void DrawRotatedChars(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiString& fontName, TColor color,
+                      const std::vector<TPolyText>& characters, int32_t cellHeight)
+{
+    if (cellWidth <= 0 || cellHeight <= 0)
+        return; // a zero cell would fall back to the font's default size
+    TCanvas& canvas = pass.Canvas();
+    TFont font;
+    font.Name = fontName;
+    font.Height = cellHeight;
+    font.Width = cellWidth;
+    font.Weight = FW_NORMAL;
+    font.Escapement = EscapementOf(pass.Direction());
+    font.Orientation = font.Escapement;
+    // The platform resolves the default character set of a Japanese face to Shift-JIS,
+    // which measures the cell width against the half-width cell.
+    font.Charset = SHIFTJIS_CHARSET;
+    font.Color = color;
+    canvas.Font = font;
+    canvas.Brush.Style = bsClear;
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+    canvas.PolyTextRect(pass.Frame(), characters);
+}
+
 void FillTriangle(TCanvas& canvas, const std::vector<TPoint>& points, TColor color)
 {
     canvas.Pen.Style = psClear;
@@ -103,38 +130,22 @@ void DrawSpacedText(TBarcodeDrawPass& pass, const TRect& box, int32_t alignment,
     const auto count = static_cast<int32_t>(CharacterCount(text));
     const std::vector<int32_t> positions = SpacedTextPositions(box, alignment, count, cellWidth);
     const std::string_view all(text);
+    std::vector<TPolyText> characters;
+    characters.reserve(positions.size());
     size_t at = 0;
     for (const int32_t x : positions) {
         const size_t bytes = CharacterBytes(all.substr(at));
         pass.ExtendDrawnExtent({x, box.Top, x + cellWidth, box.Top + cellHeight});
-        const TPoint corner = RotateBarcodePoint(pass.Direction(), pass.Frame(), x, box.Top);
-        DrawRotatedChar(pass, cellWidth, fontName, color, all.substr(at, bytes), corner, cellHeight);
+        characters.push_back({RotateBarcodePoint(pass.Direction(), pass.Frame(), x, box.Top), AnsiString(all.substr(at, bytes))});
         at += bytes;
     }
+    DrawRotatedChars(pass, cellWidth, fontName, color, characters, cellHeight);
 }
 
 void DrawRotatedChar(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiString& fontName, TColor color,
                      std::string_view character, const TPoint& at, int32_t cellHeight)
 {
-    if (cellWidth <= 0 || cellHeight <= 0)
-        return; // a zero cell would fall back to the font's default size
-    TCanvas& canvas = pass.Canvas();
-    TFont font;
-    font.Name = fontName;
-    font.Height = cellHeight;
-    font.Width = cellWidth;
-    font.Weight = FW_NORMAL;
-    font.Escapement = EscapementOf(pass.Direction());
-    font.Orientation = font.Escapement;
-    // The platform resolves the default character set of a Japanese face to Shift-JIS,
-    // which measures the cell width against the half-width cell.
-    font.Charset = SHIFTJIS_CHARSET;
-    font.Color = color;
-    canvas.Font = font;
-    canvas.Brush.Style = bsClear;
-    canvas.SetBkMode(TRANSPARENT);
-    canvas.SetTextAlign(TA_LEFT | TA_TOP);
-    canvas.TextRect(pass.Frame(), at.X, at.Y, AnsiString(character));
+    DrawRotatedChars(pass, cellWidth, fontName, color, {{at, AnsiString(character)}}, cellHeight);
 }
 
 void DrawInvalidCross(TCanvas& canvas, const TRect& frame)

@@ -1,5 +1,5 @@
 #pragma once
-// The routines every symbology painter shares: the text drawn one character at a time,
+// The routines every symbology painter shares: the text placed one character at a time,
 // and the three kinds of feedback (the red cross over bad data, the red "SAMPLE" letters
 // over a barcode without data, and the marks where the barcode does not fit its frame).
 //
@@ -47,7 +47,8 @@ TBarcodeTextGeometry TextGeometry(const TBarcodeRecord& record, long double pixe
 std::vector<int32_t> SpacedTextPositions(const TRect& box, int32_t alignment, int32_t count, int32_t cellWidth);
 // Draws text in box (barcode coordinates) with cells of cellWidth x cellHeight pixels,
 // aligned 1 left, 2 centre, 3 right or 4 spread (first and last character at the ends; a
-// single character centred). Every cell counts for the drawn extent.
+// single character centred). Every cell counts for the drawn extent; the characters are
+// drawn together, each at its cell.
 void DrawSpacedText(TBarcodeDrawPass& pass, const TRect& box, int32_t alignment, const AnsiString& fontName,
                     TColor color, const AnsiString& text, int32_t cellHeight, int32_t cellWidth);
 // One character (one or two Shift-JIS bytes) with its cell's corner at the device point

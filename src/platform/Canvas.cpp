@@ -5,9 +5,12 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +52,52 @@ QString DisplayText(const AnsiString& text)
     return SjisToDisplayText(text);
 }
 
+// The glyphs of several texts, gathered into one run per font (and per text where the text's
+// underline or strike-out must stay its own).
+class TGlyphGathering {
+public:
+    void Add(const QList<QGlyphRun>& runs, QPointF origin, bool apart)
+    {
+        const size_t ownFirst = apart ? m_parts.size() : 0;
+        for (const QGlyphRun& run : runs) {
+            TPart& part = PartFor(run, ownFirst);
+            part.Glyphs.append(run.glyphIndexes());
+            for (const QPointF& position : run.positions())
+                part.Positions.append(position + origin);
+        }
+    }
+
+    void Draw(QPainter& painter, QPointF at) const
+    {
+        for (const TPart& part : m_parts) {
+            QGlyphRun run;
+            run.setRawFont(part.Font);
+            run.setFlags(part.Flags);
+            run.setGlyphIndexes(part.Glyphs);
+            run.setPositions(part.Positions);
+            painter.drawGlyphRun(at, run);
+        }
+    }
+
+private:
+    struct TPart {
+        QRawFont Font;
+        QGlyphRun::GlyphRunFlags Flags;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+    };
+
+    TPart& PartFor(const QGlyphRun& run, size_t first)
+    {
+        for (size_t i = first; i < m_parts.size(); ++i)
+            if (m_parts[i].Font == run.rawFont() && m_parts[i].Flags == run.flags())
+                return m_parts[i];
+        return m_parts.emplace_back(TPart{run.rawFont(), run.flags(), {}, {}});
+    }
+
+    std::vector<TPart> m_parts;
+};
+
 } // namespace
 
 TRegionKind RegionKind(const QRegion& region)
@@ -79,6 +128,7 @@ TCanvas::TCanvas(QPainter* painter) : m_painter(painter)
         if (m_painter->hasClipping()) {
             m_hasClip = true;
             m_clip = m_painter->clipRegion();
+            m_painterClip = TPainterClip::Canvas;
         }
     }
     Init();
@@ -368,6 +418,7 @@ QPen TCanvas::MakeQPen(bool closedFigure) const
 
 void TCanvas::FillPath(const QPainterPath& path)
 {
+    UseClip();
     FillShape([&] { m_painter->drawPath(path); });
 }
 
@@ -401,6 +452,7 @@ void TCanvas::StrokePath(const QPainterPath& path, bool closedFigure)
 {
     if (Pen.Style == psClear)
         return;
+    UseClip();
     RealizeBrushBackground();
     const bool dashed = Pen.Style >= psDash && Pen.Style <= psDashDotDot && PenDeviceWidth() <= 1.0;
     if (dashed && m_bkMode == OPAQUE) {
@@ -597,6 +649,7 @@ void TCanvas::FillRect(const TRect& rect)
     const TPenMode saved = Pen.Mode;
     Pen.Mode = pmCopy; // a fill is a pattern copy, not a pen operation
     ResetComposition();
+    UseClipFor(r);
     FillShape([&] { m_painter->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); });
     Pen.Mode = saved;
 }
@@ -610,6 +663,7 @@ void TCanvas::FrameRect(const TRect& rect)
         return;
     const QColor color = CanvasColor(Brush.Color);
     ResetComposition();
+    UseClip();
     m_painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
     m_painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
     m_painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
@@ -716,6 +770,7 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     ResetComposition();
     m_painter->fillRect(QRect(x, y, 1, 1), CanvasColor(color));
 }
@@ -738,50 +793,89 @@ QFont TCanvas::CurrentQFont()
     return m_cachedQFont;
 }
 
+void TCanvas::ForgetTextOfOtherFonts(const QFont& font)
+{
+    QPaintDevice* device = Device();
+    // Measured and shaped once per text for the font and device in use: labels print the same
+    // digits and words again and again.
+    if (m_metricsValid && m_metricsDevice == device && m_metricsFont == font)
+        return;
+    m_metrics.clear();
+    m_glyphs.clear();
+    m_metricsFont = font;
+    m_metricsDevice = device;
+    m_metricsValid = true;
+}
+
 const TCanvas::TTextMetrics& TCanvas::MetricsOf(const QString& text)
 {
     const QFont font = CurrentQFont();
-    QPaintDevice* device = Device();
-    // Measured once per text for the font and device in use: labels print the same digits and
-    // words again and again.
-    if (!m_metricsValid || m_metricsDevice != device || !(m_metricsFont == font)) {
-        m_metrics.clear();
-        m_metricsFont = font;
-        m_metricsDevice = device;
-        m_metricsValid = true;
-    }
+    ForgetTextOfOtherFonts(font);
     auto found = m_metrics.constFind(text);
     if (found == m_metrics.constEnd()) {
         if (m_metrics.size() >= 256)
             m_metrics.clear();
-        const QFontMetricsF metrics(font, device);
+        const QFontMetricsF metrics(font, Device());
         found = m_metrics.insert(text, TTextMetrics{metrics.horizontalAdvance(text), metrics.ascent(),
                                                     metrics.descent(), metrics.boundingRect(text)});
     }
     return found.value();
 }
 
+const QList<QGlyphRun>& TCanvas::GlyphsOf(const QString& text)
+{
+    const QFont font = CurrentQFont();
+    ForgetTextOfOtherFonts(font);
+    auto found = m_glyphs.constFind(text);
+    if (found != m_glyphs.constEnd())
+        return found.value();
+    if (m_glyphs.size() >= 256)
+        m_glyphs.clear();
+    // Shaped as QPainter::drawText shapes it: one unwrapped line of the font on this device.
+    QTextLayout layout(text, font, Device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    return m_glyphs.insert(text, runs).value();
+}
+
+QPointF TCanvas::BaselineOffset(const TTextMetrics& metrics) const
+{
+    double dx = 0;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER)
+        dx = -metrics.Width / 2.0;
+    else if (m_textAlign & TA_RIGHT)
+        dx = -metrics.Width;
+    double baseline = metrics.Ascent;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (m_textAlign & TA_BOTTOM)
+        baseline = -metrics.Descent;
+    return {dx, baseline};
+}
+
 void TCanvas::DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip)
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     RealizeBrushBackground();
     const QFont font = CurrentQFont();
     const TTextMetrics& metrics = MetricsOf(text);
     const double width = metrics.Width;
     const double ascent = metrics.Ascent;
     const double descent = metrics.Descent;
-
-    double dx = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER)
-        dx = -width / 2.0;
-    else if (m_textAlign & TA_RIGHT)
-        dx = -width;
-    double baseline = ascent;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
-        baseline = 0;
-    else if (m_textAlign & TA_BOTTOM)
-        baseline = -descent;
+    const QPointF offset = BaselineOffset(metrics);
+    const double dx = offset.x();
+    const double baseline = offset.y();
 
     const TPoint origin = MapPoint(x, y);
     ResetComposition();
@@ -834,6 +928,51 @@ void TCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const AnsiString
     DrawTextAt(x, y, DisplayText(text), &rect);
 }
 
+void TCanvas::PolyTextRect(const TRect& rect, const std::vector<TPolyText>& texts)
+{
+    if (!m_painter->isActive() || texts.empty())
+        return;
+    RealizeBrushBackground();
+    const QRect clip = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    UseClipFor(clip); // nothing is drawn outside rect
+    // The texts are placed from the first one's reference point, along the escapement.
+    const TPoint first = MapPoint(texts.front().At.X, texts.front().At.Y);
+    const QPointF anchor(first.X, first.Y);
+    QTransform turn;
+    turn.rotate(-Font.Escapement / 10.0);
+    const QTransform fromDevice = turn.inverted();
+    const bool apart = Font.Underline || Font.StrikeOut;
+    // As with one text: unturned ink inside the clip needs neither a clip nor a state of its own.
+    bool inkInside = Font.Escapement == 0 && m_bkMode != OPAQUE;
+    TGlyphGathering glyphs;
+    for (const TPolyText& text : texts) {
+        const QString shown = DisplayText(text.Text);
+        const TPoint at = MapPoint(text.At.X, text.At.Y);
+        const TTextMetrics& metrics = MetricsOf(shown);
+        const QPointF origin = fromDevice.map(QPointF(at.X, at.Y) - anchor) + BaselineOffset(metrics);
+        inkInside = inkInside && QRectF(clip).contains(metrics.Ink.translated(anchor + origin).adjusted(-2, -2, 2, 2));
+        glyphs.Add(GlyphsOf(shown), origin, apart);
+    }
+    ResetComposition();
+    const QColor color = CanvasColor(Font.Color);
+    if (inkInside) {
+        if (m_painter->pen() != QPen(color))
+            m_painter->setPen(color);
+        glyphs.Draw(*m_painter, anchor);
+        return;
+    }
+    m_painter->save();
+    if (m_bkMode == OPAQUE)
+        m_painter->fillRect(clip, CanvasColor(m_bkColor));
+    m_painter->setClipRect(clip, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter->translate(anchor);
+    if (Font.Escapement != 0)
+        m_painter->rotate(-Font.Escapement / 10.0);
+    m_painter->setPen(color);
+    glyphs.Draw(*m_painter, QPointF());
+    m_painter->restore();
+}
+
 int32_t TCanvas::TextWidth(const QString& text)
 {
     const QFontMetrics metrics(CurrentQFont(), Device());
@@ -863,6 +1002,7 @@ void TCanvas::DrawImagePart(const QRectF& dest, const QImage& image, const QRect
 {
     if (!m_painter->isActive() || image.isNull() || source.isEmpty() || dest.isEmpty())
         return;
+    UseClip();
     ApplyCopyMode(rop);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
     if (rop != cmSrcCopy && image.hasAlphaChannel() && SupportsRasterOps()) {
@@ -940,6 +1080,7 @@ void TCanvas::PatBlt(const TRect& rect, TCopyMode rop)
 {
     if (!m_painter->isActive())
         return;
+    UseClip();
     const QRect r = DeviceRectOf(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.isEmpty())
         return;
@@ -982,14 +1123,46 @@ void TCanvas::PatBlt(const TRect& rect, TCopyMode rop)
 // ---------------------------------------------------------------------------------------
 // Clipping
 
-void TCanvas::ApplyClipToPainter()
+void TCanvas::ClipChanged()
+{
+    if (m_painterClip == TPainterClip::Canvas)
+        m_painterClip = TPainterClip::Stale;
+}
+
+void TCanvas::UseClip() const
 {
     if (!m_painter->isActive())
         return;
-    if (m_hasClip)
+    if (m_hasClip && m_painterClip != TPainterClip::Canvas) {
         m_painter->setClipRegion(m_clip, Qt::ReplaceClip);
-    else
+        m_painterClip = TPainterClip::Canvas;
+    } else if (!m_hasClip && m_painterClip != TPainterClip::None) {
         m_painter->setClipping(false);
+        m_painterClip = TPainterClip::None;
+    }
+}
+
+void TCanvas::UseClipFor(const QRect& deviceRect) const
+{
+    const bool inside = m_hasClip && m_clip.rectCount() == 1 && m_clip.boundingRect().contains(deviceRect);
+    if (!inside) {
+        UseClip();
+    } else if (m_painterClip == TPainterClip::Stale && m_painter->isActive()) {
+        m_painter->setClipping(false);
+        m_painterClip = TPainterClip::None;
+    }
+}
+
+QPainter* TCanvas::Painter() const
+{
+    UseClip();
+    return m_painter;
+}
+
+QPainter* TCanvas::PainterWithin(const TRect& rect) const
+{
+    UseClipFor(rect.ToQRect());
+    return m_painter;
 }
 
 QRegion TCanvas::ClipRegion() const
@@ -1030,7 +1203,7 @@ TRegionKind TCanvas::ExtSelectClipRgn(const QRegion* region, TRegionMode mode)
             return rkError;
         m_hasClip = false;
         m_clip = QRegion();
-        ApplyClipToPainter();
+        ClipChanged();
         return rkSimple;
     }
     const QRegion current = ClipRegion();
@@ -1056,7 +1229,7 @@ TRegionKind TCanvas::ExtSelectClipRgn(const QRegion* region, TRegionMode mode)
     }
     m_hasClip = true;
     m_clip = result;
-    ApplyClipToPainter();
+    ClipChanged();
     return RegionKind(m_clip);
 }
 
@@ -1077,7 +1250,7 @@ TRegionKind TCanvas::OffsetClipRgn(int32_t dx, int32_t dy)
     if (!m_hasClip)
         return rkSimple;
     m_clip.translate(dx, dy);
-    ApplyClipToPainter();
+    ClipChanged();
     return RegionKind(m_clip);
 }
 

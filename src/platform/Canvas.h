@@ -20,6 +20,7 @@
 #include "platform/Font.h"
 #include "platform/Types.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -108,6 +109,12 @@ TRegionKind RegionKind(const QRegion& region);
 // TColor -> the colour drawn; clNone draws nothing (transparent).
 QColor CanvasColor(TColor color);
 
+// One text of PolyTextRect and its reference point.
+struct TPolyText {
+    TPoint At;
+    AnsiString Text;
+};
+
 class TCanvas {
 public:
     // Draws with a painter the caller owns (already begun on its device).
@@ -121,7 +128,11 @@ public:
     // The painter underneath, mapping device coordinates (the world transform is not on
     // it). Code that draws on it directly (glyph runs, for instance) leaves its pen, brush
     // and composition as it found them; the clip is the canvas's.
-    QPainter* Painter() const { return m_painter; }
+    QPainter* Painter() const;
+    // The painter for drawing that stays inside rect (device pixels): where rect lies inside
+    // the canvas clip, the painter may go without it, so that a printer or PDF is given no
+    // clip for that drawing.
+    QPainter* PainterWithin(const TRect& rect) const;
     QPaintDevice* Device() const;
     // Dots per inch of the device.
     int PixelsPerInchX() const;
@@ -197,6 +208,10 @@ public:
     void TextOut(int32_t x, int32_t y, const QString& text);
     // Text clipped to rect; the cell background fills rect when opaque.
     void TextRect(const TRect& rect, int32_t x, int32_t y, const AnsiString& text);
+    // Several texts, each at its own reference point, clipped to rect and drawn as one piece
+    // of output (a line of spaced characters, for instance); the background fills rect once
+    // when opaque. Each text is drawn as TextRect would draw it alone.
+    void PolyTextRect(const TRect& rect, const std::vector<TPolyText>& texts);
     int32_t TextWidth(const AnsiString& text);
     int32_t TextWidth(const QString& text);
     int32_t TextHeight(const AnsiString& text);
@@ -258,7 +273,11 @@ private:
     // The figure of an ellipse's arc in box from the radial through start counter-clockwise to
     // the radial through end.
     QPainterPath ArcPath(const TRect& box, const TPoint& start, const TPoint& end, TArcKind kind) const;
-    void ApplyClipToPainter();
+    // The clip goes onto the painter when something is drawn, and only where the drawing may
+    // pass it: labels whose contents lie inside them print without a clip.
+    void ClipChanged();
+    void UseClip() const;
+    void UseClipFor(const QRect& deviceRect) const;
     void DrawImagePart(const QRectF& dest, const QImage& image, const QRect& source, TCopyMode rop);
     void DrawTextAt(int32_t x, int32_t y, const QString& text, const TRect* clip);
 
@@ -269,6 +288,9 @@ private:
     bool m_worldIsIdentity = true;
     bool m_hasClip = false;
     QRegion m_clip;
+    // What the painter carries: no clip, the canvas clip, or a clip the canvas has left.
+    enum class TPainterClip : uint8_t { None, Canvas, Stale };
+    mutable TPainterClip m_painterClip = TPainterClip::None;
     int m_bkMode = TRANSPARENT;
     TColor m_bkColor = clWhite;
     TBrush m_realizedBrush;
@@ -286,7 +308,13 @@ private:
         QRectF Ink; // from the baseline origin
     };
     const TTextMetrics& MetricsOf(const QString& text);
+    // Where a text's baseline origin lies from its reference point, by the text alignment.
+    QPointF BaselineOffset(const TTextMetrics& metrics) const;
+    // The glyphs a text is drawn with, from its baseline origin.
+    const QList<QGlyphRun>& GlyphsOf(const QString& text);
+    void ForgetTextOfOtherFonts(const QFont& font);
     QHash<QString, TTextMetrics> m_metrics;
+    QHash<QString, QList<QGlyphRun>> m_glyphs;
     QFont m_metricsFont;
     QPaintDevice* m_metricsDevice = nullptr;
     bool m_metricsValid = false;

@@ -4,6 +4,9 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <string>
 #include "support/PixelSupport.h"
@@ -237,6 +240,113 @@ TEST(Canvas, BorrowedPainterGetsItsClipBack)
     EXPECT_EQ(InkCount(image), 25);
 }
 
+// Drawing kept inside the clip goes without it; drawing that may pass the clip is cut by it,
+// and a clip the canvas has left behind never cuts what is drawn after.
+TEST(Canvas, TheClipCutsWhatMayPassItAndOnlyThat)
+{
+    QImage image = WhiteImage(100, 100);
+    {
+        TCanvas canvas(&image);
+        canvas.IntersectClipRect(Rect(10, 10, 50, 50));
+        canvas.Brush = {clBlack, bsSolid};
+        canvas.FillRect(Rect(0, 0, 100, 20));
+        const QRegion lower(QRect(0, 60, 100, 40));
+        canvas.SelectClipRgn(&lower);
+        canvas.PainterWithin(Rect(70, 70, 80, 80))->fillRect(QRect(70, 70, 10, 10), Qt::black);
+        canvas.Painter()->fillRect(QRect(0, 50, 5, 20), Qt::black);
+        EXPECT_EQ(canvas.ClipRegion(), lower);
+    }
+    EXPECT_EQ(InkBox(image.copy(0, 0, 100, 55)), Rect(10, 10, 50, 20)) << "cut by the first clip";
+    EXPECT_EQ(InkBox(image.copy(60, 60, 40, 40)), Rect(10, 10, 20, 20)) << "outside the first clip, inside the second";
+    EXPECT_EQ(InkBox(image.copy(0, 45, 10, 30)), Rect(0, 15, 5, 25)) << "cut by the second clip";
+}
+
+namespace {
+
+// Counts the drawing calls a painter makes while its clip is on.
+class TClipWatchingEngine : public QPaintEngine {
+public:
+    TClipWatchingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & (DirtyClipEnabled | DirtyClipRegion | DirtyClipPath))
+            m_clipped = state.isClipEnabled() && state.clipOperation() != Qt::NoClip;
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { Count(); }
+    void drawPath(const QPainterPath&) override { Count(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Count(); }
+    void drawRects(const QRectF*, int) override { Count(); }
+    void drawTextItem(const QPointF&, const QTextItem&) override { Count(); }
+    Type type() const override { return QPaintEngine::User; }
+    int Draws = 0;
+    int ClippedDraws = 0;
+
+private:
+    void Count()
+    {
+        ++Draws;
+        ClippedDraws += m_clipped ? 1 : 0;
+    }
+    bool m_clipped = false;
+};
+
+class TClipWatchingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &Engine; }
+    mutable TClipWatchingEngine Engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 600;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 42;
+        }
+    }
+};
+
+} // namespace
+
+// A printer or PDF is given a clip only for drawing that may pass it: a label whose contents
+// lie inside it prints without one.
+TEST(Canvas, DrawingInsideTheClipGivesTheDeviceNoClip)
+{
+    TClipWatchingDevice device;
+    {
+        TCanvas canvas(&device);
+        for (int label = 0; label < 3; ++label) {
+            canvas.IntersectClipRect(Rect(100 * label, 0, 100 * label + 90, 90));
+            canvas.PainterWithin(Rect(100 * label + 10, 10, 100 * label + 80, 80))
+                ->fillRect(QRect(100 * label + 10, 10, 70, 70), Qt::black);
+            canvas.SelectClipRgn(nullptr);
+        }
+        EXPECT_EQ(device.Engine.Draws, 3);
+        EXPECT_EQ(device.Engine.ClippedDraws, 0);
+        canvas.IntersectClipRect(Rect(0, 0, 90, 90));
+        canvas.PainterWithin(Rect(50, 50, 120, 120))->fillRect(QRect(50, 50, 70, 70), Qt::black);
+        canvas.Brush = {clBlack, bsSolid};
+        canvas.FillRect(Rect(10, 10, 20, 20));
+    }
+    EXPECT_EQ(device.Engine.Draws, 5);
+    EXPECT_EQ(device.Engine.ClippedDraws, 2) << "what passes the clip, and what the canvas cannot tell";
+}
+
 TEST(Canvas, HatchBrushesLeaveGapsUnlessTheBackgroundIsOpaque)
 {
     for (int opaque = 0; opaque < 2; ++opaque) {
@@ -423,6 +533,55 @@ TEST(Canvas, TextRectCutsItsTextAtTheRectangleAndOnlyThere)
         EXPECT_GE(ink.Top, row.rect.Top);
         EXPECT_LE(ink.Right, row.rect.Right);
         EXPECT_LE(ink.Bottom, row.rect.Bottom);
+    }
+}
+
+// Texts drawn together land pixel for pixel where each lands drawn alone, in every
+// direction, cut or not by their rectangle, in faces with and without the characters.
+TEST(Canvas, PolyTextRectDrawsEachTextAsTextRectAlone)
+{
+    const std::vector<TPolyText> texts = {{{40, 40}, Sjis("4")},  {{83, 40}, Sjis("9")},   {{126, 40}, Sjis("W")},
+                                          {{40, 150}, Sjis("日")}, {{83, 150}, Sjis("AB")}, {{170, 150}, Sjis("ｱ")}};
+    const struct {
+        const char* face;
+        int height;
+        int width;
+        int escapement;
+        TRect rect;
+        const char* why;
+    } rows[] = {
+        {"ＭＳ ゴシック", 26, 42, 0, Rect(0, 0, 300, 300), "cells of JAN-13 digits at 600 dpi"},
+        {"ＭＳ ゴシック", 13, 21, 0, Rect(0, 0, 300, 300), "at 300 dpi"},
+        {"ＭＳ ゴシック", 52, 84, 0, Rect(0, 0, 300, 300), "at 1200 dpi"},
+        {"ＭＳ ゴシック", 26, 42, 2700, Rect(0, 0, 300, 300), "turned down"},
+        {"ＭＳ ゴシック", 26, 42, 1800, Rect(0, 0, 300, 300), "upside down"},
+        {"ＭＳ ゴシック", 26, 42, 900, Rect(0, 0, 300, 300), "turned up"},
+        {"ＭＳ ゴシック", 26, 42, 0, Rect(50, 0, 150, 160), "cut by the rectangle"},
+        {"ＭＳ ゴシック", 26, 42, 900, Rect(50, 0, 150, 160), "turned and cut"},
+        {"Arial", 30, 20, 0, Rect(0, 0, 300, 300), "a face without 日: another font draws it"},
+        {"メイリオ", 30, 20, 2700, Rect(0, 0, 300, 300), "an OpenType face"},
+        {"Century", -24, 0, 0, Rect(0, 0, 300, 300), "an em height, natural width"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto draw = [&](bool together) {
+            QImage image = WhiteImage(300, 300);
+            TCanvas canvas(&image);
+            canvas.Font.Name = Sjis(row.face);
+            canvas.Font.Height = row.height;
+            canvas.Font.Width = row.width;
+            canvas.Font.Escapement = row.escapement;
+            canvas.Brush.Style = bsClear;
+            if (together)
+                canvas.PolyTextRect(row.rect, texts);
+            else
+                for (const TPolyText& text : texts)
+                    canvas.TextRect(row.rect, text.At.X, text.At.Y, text.Text);
+            return image;
+        };
+        const QImage alone = draw(false);
+        EXPECT_GT(InkCount(alone), 200);
+        EXPECT_EQ(DifferingPixels(draw(true), alone), 0);
     }
 }
 

@@ -225,7 +225,8 @@ void TCharDrawing::Draw(const TFloatPoint& resolution, QPainter& painter, const 
 
 void TCharDrawing::Draw(const TFloatPoint& resolution, TCanvas& canvas, const TRect& clip, const TRect& box)
 {
-    QPainter* painter = canvas.Painter();
+    // Nothing of the text reaches past its clip.
+    QPainter* painter = canvas.PainterWithin(clip);
     if (!painter || !painter->isActive())
         return;
     Draw(resolution, *painter, clip, box);
