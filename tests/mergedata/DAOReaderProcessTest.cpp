@@ -398,8 +398,10 @@ TEST_F(DAOReaderProcess, AReaderThatEndedWhileItWaitedForItsOpenIsPassedOver)
     EXPECT_EQ(AccessRecordCount(path), count);
 }
 
-// The readers there are as each read of a table begins.
+// The readers there are as each read of a table begins, while it is installed.
 struct TReadersAtEachRead final : I_ReadProgressWindow {
+    TReadersAtEachRead() { SetReadProgressWindow(this); }
+    ~TReadersAtEachRead() { SetReadProgressWindow(nullptr); }
     void BeginRead(const AnsiString&, uint64_t) override { Seen.push_back(WaitingReaders()); }
     bool ShowRead(uint64_t) override { return true; }
     void EndRead() override {}
@@ -417,13 +419,14 @@ TEST_F(DAOReaderProcess, TheNextOpensReaderStartsOnceTheReadIsAnswered)
     const std::vector<pid_t> before = WaitingReaders();
     ASSERT_EQ(before.size(), 1u);
 
-    TReadersAtEachRead readers;
-    SetReadProgressWindow(&readers);
-    const int again = AccessRecordCount(path);
-    SetReadProgressWindow(nullptr);
-    EXPECT_EQ(again, count);
-    ASSERT_EQ(readers.Seen.size(), 1u);
-    EXPECT_EQ(readers.Seen[0], before) << "the waiting reader reads, and no other runs beside it";
+    std::vector<std::vector<pid_t>> seen;
+    {
+        TReadersAtEachRead readers;
+        EXPECT_EQ(AccessRecordCount(path), count);
+        seen = readers.Seen;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], before) << "the waiting reader reads, and no other runs beside it";
     ASSERT_TRUE(ReadersComeDownTo(1));
     const std::vector<pid_t> after = WaitingReaders();
     ASSERT_EQ(after.size(), 1u);
@@ -439,12 +442,18 @@ TEST_F(DAOReaderProcess, InTheEventLoopTheNextOpensReaderStartsAtTheLoopsNextTur
     const int count = AccessRecordCount(path);
     ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
     const std::vector<pid_t> before = WaitingReaders();
+    ASSERT_EQ(before.size(), 1u);
 
     QEventLoop loop;
     int again = 0;
     std::vector<pid_t> afterTheRead;
     QTimer::singleShot(0, &loop, [&] {
-        again = AccessRecordCount(path);
+        // Nothing is thrown through the event loop.
+        try {
+            again = AccessRecordCount(path);
+        } catch (const std::exception&) {
+            again = -1;
+        }
         afterTheRead = WaitingReaders();
         QTimer::singleShot(0, &loop, &QEventLoop::quit);
     });
