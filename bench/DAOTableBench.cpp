@@ -4,7 +4,8 @@
 // first opens connect a new database each time: the workbook with its table, and the Access
 // databases of the tests (tests/mergedata/make-mdb.py) with a table walked whole, back to
 // back and half a second apart. The same workbook and database read at the source, in this
-// process and through the reader process side by side, show what reading apart costs.
+// process and through the reader process side by side, back to back and half a second apart
+// from the event loop as the program reads, show what reading apart costs.
 
 #include "HeapInUse.h"
 #include "mergedata/DAODataSet.h"
@@ -14,9 +15,11 @@
 #include "mergedata/tools/BuiltDAOReader.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -188,29 +191,68 @@ std::unique_ptr<TDAOSource> OpenSource(TDAOSourceKind kind, const AnsiString& pa
     return kind == TDAOSourceKind::Excel ? OpenExcelWorkbook(path, version) : OpenAccessDatabase(path);
 }
 
-void ReadAtTheSource(benchmark::State& state, TDAOSourceKind kind, const char* file, const char* table, bool apart)
+// One source opened and its table read through.
+bool ReadThrough(TDAOSourceKind kind, const AnsiString& path, const char* table, bool apart)
+{
+    const std::unique_ptr<TDAOSource> source = OpenSource(kind, path, apart);
+    if (!source)
+        return false;
+    const std::unique_ptr<TDAOTableReader> reader = source->OpenTable(Sjis(table));
+    std::vector<TDataValue> values;
+    size_t bytes = 0;
+    for (int n = 0; n < reader->RecordCount(); ++n) {
+        reader->ReadRecord(n, values);
+        bytes += std::get_if<AnsiString>(&values[0]) ? std::get<AnsiString>(values[0]).size() : 0;
+    }
+    benchmark::DoNotOptimize(bytes);
+    return true;
+}
+
+// pause: the reads are made as the program makes them, from its event loop, which turns for
+// the pause between two of them.
+void ReadAtTheSource(benchmark::State& state, TDAOSourceKind kind, const char* file, const char* table, bool apart,
+                     std::chrono::milliseconds pause = {})
 {
     const AnsiString path = QStringToSjis(Folder().filePath(QString::fromUtf8(file)));
-    std::vector<TDataValue> values;
     for (auto _ : state) {
-        const std::unique_ptr<TDAOSource> source = OpenSource(kind, path, apart);
-        if (!source) {
+        bool read = false;
+        if (pause.count()) {
+            state.PauseTiming();
+            QEventLoop turning;
+            QTimer::singleShot(pause, &turning, &QEventLoop::quit);
+            turning.exec();
+            state.ResumeTiming();
+            QEventLoop reading;
+            QTimer::singleShot(0, &reading, [&] {
+                read = ReadThrough(kind, path, table, apart);
+                reading.quit();
+            });
+            reading.exec();
+        } else {
+            read = ReadThrough(kind, path, table, apart);
+        }
+        if (!read) {
             state.SkipWithError("the source does not open");
             return;
         }
-        const std::unique_ptr<TDAOTableReader> reader = source->OpenTable(Sjis(table));
-        size_t bytes = 0;
-        for (int n = 0; n < reader->RecordCount(); ++n) {
-            reader->ReadRecord(n, values);
-            bytes += std::get_if<AnsiString>(&values[0]) ? std::get<AnsiString>(values[0]).size() : 0;
-        }
-        benchmark::DoNotOptimize(bytes);
     }
 }
 BENCHMARK_CAPTURE(ReadAtTheSource, XlsInTheProcess, TDAOSourceKind::Excel, "list.xls", "名簿$", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadAtTheSource, XlsApart, TDAOSourceKind::Excel, "list.xls", "名簿$", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadAtTheSource, AccessInTheProcess, TDAOSourceKind::Access, "jet4.mdb", "名簿", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadAtTheSource, AccessApart, TDAOSourceKind::Access, "jet4.mdb", "名簿", true)->Unit(benchmark::kMillisecond);
+
+// The same reads half a second apart, as a person makes them in the program: the time a
+// reader has to get ready for the next open. Each pair runs in the same minutes.
+constexpr std::chrono::milliseconds kPersonsPause{500};
+BENCHMARK_CAPTURE(ReadAtTheSource, XlsInTheProcessAfterAPause, TDAOSourceKind::Excel, "list.xls", "名簿$", false, kPersonsPause)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ReadAtTheSource, XlsApartAfterAPause, TDAOSourceKind::Excel, "list.xls", "名簿$", true, kPersonsPause)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ReadAtTheSource, AccessInTheProcessAfterAPause, TDAOSourceKind::Access, "jet4.mdb", "名簿", false, kPersonsPause)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(ReadAtTheSource, AccessApartAfterAPause, TDAOSourceKind::Access, "jet4.mdb", "名簿", true, kPersonsPause)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

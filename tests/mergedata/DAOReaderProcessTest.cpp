@@ -7,16 +7,21 @@
 #include "foundation/PathUtils.h"
 #include "mergedata/DAODataSet.h"
 #include "mergedata/PutinDatabase.h"
+#include "mergedata/ReadProgress.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -99,6 +104,42 @@ TEST(DAOReaderFrames, RepliesThatDoNotParseAreRefused)
     std::string error;
     TDAOFrameWriter().Text(Sjis("テーブル「x」がありません")).AppendTo(TDAOFrameKind::Error, error);
     EXPECT_EQ(MessageOf([&] { ReadBack(error); }), Sjis("テーブル「x」がありません"));
+}
+
+// The frames the program takes at each wake: what each flush writes, then the rest.
+std::vector<std::vector<TDAOFrameKind>> WritesOf(TDAOTableReader& table)
+{
+    std::vector<std::vector<TDAOFrameKind>> writes;
+    const auto kinds = [&](std::string& bytes) {
+        TDAOFrameStream stream;
+        stream.Append(bytes);
+        bytes.clear();
+        writes.emplace_back();
+        while (std::optional<TDAOFrame> frame = stream.Next())
+            writes.back().push_back(frame->Kind);
+    };
+    std::string out;
+    AppendTableFrames(table, out, kinds);
+    kinds(out);
+    return writes;
+}
+
+// However many rows fill the pipe's first writes, the End reply never goes alone.
+TEST(DAOReaderFrames, TheLastRowsGoWithTheEndReply)
+{
+    using enum TDAOFrameKind;
+    for (const size_t rowBytes : {size_t(10), size_t(70000)}) {
+        SCOPED_TRACE(rowBytes);
+        TRowTable rows({{"T", ftUnknown, 0}});
+        rows.AddRow({AnsiString(rowBytes, 'a')});
+        TStoredTableReader table({{"T", dbMemo}}, std::move(rows));
+        EXPECT_EQ(WritesOf(table), (std::vector<std::vector<TDAOFrameKind>>{{Fields, Row, End}}));
+    }
+    TRowTable rows({{"T", ftUnknown, 0}});
+    for (int n = 0; n < 3; ++n)
+        rows.AddRow({AnsiString(40000, 'a')});
+    TStoredTableReader table({{"T", dbMemo}}, std::move(rows));
+    EXPECT_EQ(WritesOf(table), (std::vector<std::vector<TDAOFrameKind>>{{Fields, Row, Row}, {Row, End}}));
 }
 
 // The six fields of TableBytes: a million records are within the bound, one more than its
@@ -253,6 +294,55 @@ TEST_F(DAOReaderProcess, TheReaderRunsUnderAMemoryLimitAndEndsWithItsInput)
     EXPECT_EQ(reader.exitCode(), 0);
 }
 
+// The reader's own memory (heap and written pages), in KiB.
+long AnonymousKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A waiting reader takes its heap's pages ahead of its request; one whose request is there
+// when it starts serves it at once and takes no more than the request needs.
+TEST_F(DAOReaderProcess, AReaderTakesItsHeapWhileItWaitsAndNotWhenItsRequestIsThere)
+{
+    constexpr long kWarmHeapKiB = 16 * 1024;
+    const QString fifo = SjisToQString(PathCombine(m_folder.Path(), "requests"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Held open for writing, so that the reader's input neither blocks at its start nor ends.
+    const int requests = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(requests, 0);
+    std::string request;
+    TDAOFrameWriter().U8(static_cast<uint8_t>(TDAOSourceKind::Access)).Text(PathCombine(m_folder.Path(), "none.mdb"))
+        .AppendTo(TDAOFrameKind::OpenSource, request);
+    ASSERT_EQ(::write(requests, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+
+    QProcess served;
+    served.setStandardInputFile(fifo);
+    served.start(DAOReaderProgram(), {});
+    ASSERT_TRUE(served.waitForStarted());
+    ASSERT_TRUE(served.waitForReadyRead(5000)) << "the request is answered";
+    EXPECT_LT(AnonymousKiB(served.processId()), kWarmHeapKiB / 2);
+
+    QProcess waiting;
+    waiting.start(DAOReaderProgram(), {});
+    ASSERT_TRUE(waiting.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (AnonymousKiB(waiting.processId()) < kWarmHeapKiB && timer.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_GE(AnonymousKiB(waiting.processId()), kWarmHeapKiB);
+
+    ::close(requests);
+    waiting.closeWriteChannel();
+    EXPECT_TRUE(served.waitForFinished(5000));
+    EXPECT_TRUE(waiting.waitForFinished(5000));
+}
+
 // The reader processes this process started that have not ended yet.
 std::vector<pid_t> WaitingReaders()
 {
@@ -270,32 +360,111 @@ std::vector<pid_t> WaitingReaders()
     return readers;
 }
 
+// The records of the table 名簿 of an Access database, read through its reader.
+int AccessRecordCount(const AnsiString& path)
+{
+    TDAODatabase database;
+    database.SetDBType(dtAccess);
+    database.SetDBName(path);
+    database.Open();
+    TDAOTable table;
+    table.SetDatabase(&database);
+    table.SetTableName(Sjis("名簿"));
+    table.Open();
+    return table.RecordCount();
+}
+
+// Waits until the readers that were ended are gone; false when more than `left` stay.
+bool ReadersComeDownTo(size_t left)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (WaitingReaders().size() > left && timer.elapsed() < 5000)
+        QThread::msleep(10);
+    return WaitingReaders().size() <= left;
+}
+
 TEST_F(DAOReaderProcess, AReaderThatEndedWhileItWaitedForItsOpenIsPassedOver)
 {
     ASSERT_TRUE(BuildAccessDatabases(m_folder));
     const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
-    const auto records = [&] {
-        TDAODatabase database;
-        database.SetDBType(dtAccess);
-        database.SetDBName(path);
-        database.Open();
-        TDAOTable table;
-        table.SetDatabase(&database);
-        table.SetTableName(Sjis("名簿"));
-        table.Open();
-        return table.RecordCount();
-    };
-    const int count = records();
+    const int count = AccessRecordCount(path);
     ASSERT_GT(count, 0);
     const std::vector<pid_t> waiting = WaitingReaders();
     ASSERT_FALSE(waiting.empty()) << "the next open's reader waits";
     for (const pid_t pid : waiting)
         ::kill(pid, SIGKILL);
-    QElapsedTimer timer;
-    timer.start();
-    while (!WaitingReaders().empty() && timer.elapsed() < 5000)
-        QThread::msleep(10);
-    EXPECT_EQ(records(), count);
+    ASSERT_TRUE(ReadersComeDownTo(0));
+    EXPECT_EQ(AccessRecordCount(path), count);
+}
+
+// The readers there are as each read of a table begins, while it is installed.
+struct TReadersAtEachRead final : I_ReadProgressWindow {
+    TReadersAtEachRead() { SetReadProgressWindow(this); }
+    ~TReadersAtEachRead() { SetReadProgressWindow(nullptr); }
+    void BeginRead(const AnsiString&, uint64_t) override { Seen.push_back(WaitingReaders()); }
+    bool ShowRead(uint64_t) override { return true; }
+    void EndRead() override {}
+
+    std::vector<std::vector<pid_t>> Seen;
+};
+
+// The next open's reader does not start beside a read: it starts once the rows are in.
+TEST_F(DAOReaderProcess, TheNextOpensReaderStartsOnceTheReadIsAnswered)
+{
+    ASSERT_TRUE(BuildAccessDatabases(m_folder));
+    const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
+    const int count = AccessRecordCount(path);
+    ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
+    const std::vector<pid_t> before = WaitingReaders();
+    ASSERT_EQ(before.size(), 1u);
+
+    std::vector<std::vector<pid_t>> seen;
+    {
+        TReadersAtEachRead readers;
+        EXPECT_EQ(AccessRecordCount(path), count);
+        seen = readers.Seen;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], before) << "the waiting reader reads, and no other runs beside it";
+    ASSERT_TRUE(ReadersComeDownTo(1));
+    const std::vector<pid_t> after = WaitingReaders();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before) << "a new reader waits for the next open";
+}
+
+// A read made in the event loop has its rows before the next open's reader starts: that one
+// starts at the loop's next turn.
+TEST_F(DAOReaderProcess, InTheEventLoopTheNextOpensReaderStartsAtTheLoopsNextTurn)
+{
+    ASSERT_TRUE(BuildAccessDatabases(m_folder));
+    const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
+    const int count = AccessRecordCount(path);
+    ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
+    const std::vector<pid_t> before = WaitingReaders();
+    ASSERT_EQ(before.size(), 1u);
+
+    QEventLoop loop;
+    int again = 0;
+    std::vector<pid_t> afterTheRead;
+    QTimer::singleShot(0, &loop, [&] {
+        // Nothing is thrown through the event loop.
+        try {
+            again = AccessRecordCount(path);
+        } catch (const std::exception&) {
+            again = -1;
+        }
+        afterTheRead = WaitingReaders();
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    EXPECT_EQ(again, count);
+    for (const pid_t pid : afterTheRead)
+        EXPECT_EQ(pid, before[0]) << "only the reader that read, ending";
+    ASSERT_TRUE(ReadersComeDownTo(1));
+    const std::vector<pid_t> after = WaitingReaders();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after, before) << "a new reader waits for the next open";
 }
 
 // The inputs on which libmdb and pxlib fault, through the program's open path.

@@ -264,9 +264,10 @@ void AppendTableFrames(TDAOTableReader& table, std::string& out, const std::func
         row.U32(static_cast<uint32_t>(values.size()));
         for (const TDataValue& value : values)
             row.Value(value);
-        row.AppendTo(TDAOFrameKind::Row, out);
+        // The last rows go with the End reply: the program takes them at one wake.
         if (out.size() >= kFlushSize)
             flush(out);
+        row.AppendTo(TDAOFrameKind::Row, out);
     }
     const TTextChanges& changes = table.TextChanges();
     TDAOFrameWriter()

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -58,23 +60,35 @@ std::unique_ptr<QProcess> StartReader(const QString& program)
 }
 
 // Loading the libraries takes a reader longer than most opens, so the next open's reader is
-// started as one is taken and waits for its request. Only the application's thread keeps one,
-// and it goes with the application.
+// started once a read is answered (at the event loop's next turn when the read runs in it)
+// and waits for its request; a reader that is done with is killed and collected at a later
+// open. The caller waits for neither. Only the application's thread keeps them, and they go
+// with the application.
 class TReaderAhead {
 public:
     // A started reader of the program, the one waiting when it is still there.
     static std::unique_ptr<QProcess> Take(const QString& program);
+    // Starts the next open's reader unless one of the program waits; within the event loop
+    // at the loop's next turn.
+    static void Prepare(const QString& program);
+    // Ends a reader taken before.
+    static void End(std::unique_ptr<QProcess> process);
 
 private:
     static bool Keeps();
-    static void Wait(std::unique_ptr<QProcess> process);
-    static void End();
+    static bool Ready(QProcess& waiting, const QString& program);
+    static void StartWaiting(const QString& program);
+    static void EndWithApplication();
+    static void Collect();
+    static void EndAll();
 
     static std::unique_ptr<QProcess> s_waiting;
+    static std::vector<std::unique_ptr<QProcess>> s_ending;
     static bool s_endsWithApplication;
 };
 
 std::unique_ptr<QProcess> TReaderAhead::s_waiting;
+std::vector<std::unique_ptr<QProcess>> TReaderAhead::s_ending;
 bool TReaderAhead::s_endsWithApplication = false;
 
 bool TReaderAhead::Keeps()
@@ -83,20 +97,36 @@ bool TReaderAhead::Keeps()
     return app && app->thread() == QThread::currentThread();
 }
 
-void TReaderAhead::Wait(std::unique_ptr<QProcess> process)
+bool TReaderAhead::Ready(QProcess& waiting, const QString& program)
 {
-    if (!s_endsWithApplication) {
-        qAddPostRoutine(End);
-        s_endsWithApplication = true;
-    }
-    s_waiting = std::move(process);
+    // One that ended while it waited is seen ending here.
+    return waiting.program() == program && waiting.state() != QProcess::NotRunning && !waiting.waitForFinished(0);
 }
 
-void TReaderAhead::End()
+void TReaderAhead::EndWithApplication()
+{
+    if (!s_endsWithApplication) {
+        qAddPostRoutine(EndAll);
+        s_endsWithApplication = true;
+    }
+}
+
+void TReaderAhead::Collect()
+{
+    std::erase_if(s_ending, [](const std::unique_ptr<QProcess>& process) {
+        return process->state() == QProcess::NotRunning || process->waitForFinished(0);
+    });
+}
+
+void TReaderAhead::EndAll()
 {
     if (s_waiting)
-        EndProcess(*s_waiting);
-    s_waiting.reset();
+        s_ending.push_back(std::move(s_waiting));
+    for (const std::unique_ptr<QProcess>& process : s_ending)
+        process->kill();
+    for (const std::unique_ptr<QProcess>& process : s_ending)
+        process->waitForFinished(kEndingMilliseconds);
+    s_ending.clear();
     s_endsWithApplication = false;
 }
 
@@ -104,16 +134,46 @@ std::unique_ptr<QProcess> TReaderAhead::Take(const QString& program)
 {
     if (!Keeps())
         return StartReader(program);
+    Collect();
     std::unique_ptr<QProcess> taken = std::move(s_waiting);
-    // One that ended while it waited is seen ending here.
-    if (taken && (taken->program() != program || taken->state() == QProcess::NotRunning || taken->waitForFinished(0))) {
-        EndProcess(*taken);
-        taken.reset();
-    }
+    if (taken && !Ready(*taken, program))
+        End(std::move(taken));
     if (!taken)
         taken = StartReader(program);
-    Wait(StartReader(program));
     return taken;
+}
+
+void TReaderAhead::Prepare(const QString& program)
+{
+    if (!Keeps())
+        return;
+    if (QThread::currentThread()->loopLevel() > 0)
+        QTimer::singleShot(0, QCoreApplication::instance(), [program] { StartWaiting(program); });
+    else
+        StartWaiting(program);
+}
+
+void TReaderAhead::StartWaiting(const QString& program)
+{
+    if (s_waiting && Ready(*s_waiting, program))
+        return;
+    if (s_waiting)
+        End(std::move(s_waiting));
+    EndWithApplication();
+    s_waiting = StartReader(program);
+}
+
+void TReaderAhead::End(std::unique_ptr<QProcess> process)
+{
+    if (!Keeps()) {
+        EndProcess(*process);
+        return;
+    }
+    if (process->state() == QProcess::NotRunning)
+        return;
+    process->kill();
+    EndWithApplication();
+    s_ending.push_back(std::move(process));
 }
 
 // One reader process: requests written to it, replies read back under the watchdog. Any
@@ -227,7 +287,10 @@ std::unique_ptr<TDAOTableReader> TDAOReaderProcess::ReceiveTable(const AnsiStrin
         ~TForget() { Progress = nullptr; }
     } forget{m_progress};
     try {
-        return ReadTableReplies([this] { return Receive(); });
+        std::unique_ptr<TDAOTableReader> table = ReadTableReplies([this] { return Receive(); });
+        // The rows are in: the next open's reader starts behind this read.
+        TReaderAhead::Prepare(m_process->program());
+        return table;
     } catch (const EDAOFrameError&) {
         Fail();
     } catch (const EReadStopped&) {
@@ -263,7 +326,7 @@ void TDAOReaderProcess::Fail()
 void TDAOReaderProcess::Stop()
 {
     if (m_process)
-        EndProcess(*m_process);
+        TReaderAhead::End(std::move(m_process));
 }
 
 // An Access database or Excel workbook open in its reader process. A process that failed

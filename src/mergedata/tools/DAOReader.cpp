@@ -10,11 +10,13 @@
 #include "mergedata/dao/ParadoxTable.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -29,6 +31,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 constexpr int kPipeSize = 1 << 20;
 // What the readers take for a workbook of some ten thousand rows.
 constexpr size_t kWarmHeap = size_t(16) << 20;
+// What the heap takes between two looks at the input.
+constexpr size_t kWarmStep = size_t(512) << 10;
 
 int g_out = -1;
 
@@ -93,24 +97,33 @@ void LimitProcess()
     fcntl(g_out, F_SETPIPE_SZ, kPipeSize);
 }
 
+// The input has a request or has ended.
+bool RequestWaiting()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) != 0;
+}
+
 // A new process pays for each page of memory it first touches, on some machines dearly. The
-// reader is started before its request comes, so it takes its heap's pages in one call and
-// loads its text converters while it waits, and the read finds them ready.
+// reader is started before its request comes, so it loads its text converters and takes its
+// heap's pages while it waits, a few at a time: a request that comes meanwhile is served at
+// once, with the pages taken so far.
 void PrepareMemory()
 {
+    (void)SjisToQString(Sjis("データベース"));
     // Large blocks come from the heap, which keeps what is freed.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kWarmHeap));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kWarmHeap));
     void* block = malloc(kWarmHeap);
-    if (block) {
-        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kWarmHeap) & ~(page - 1);
-        // Older kernels do without: the pages are then taken as they are touched.
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-        free(block);
-    }
-    (void)SjisToQString(Sjis("データベース"));
+    if (!block)
+        return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kWarmHeap) & ~(page - 1);
+    // Older kernels do without: the pages are then taken as they are touched.
+    for (uintptr_t at = first; at < end && !RequestWaiting(); at += kWarmStep)
+        madvise(reinterpret_cast<void*>(at), std::min<uintptr_t>(kWarmStep, end - at), MADV_POPULATE_WRITE);
+    free(block);
 }
 
 void SendTable(TDAOTableReader& table)
