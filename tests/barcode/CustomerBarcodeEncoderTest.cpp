@@ -19,7 +19,7 @@ struct TCustomerRow {
     const char* why;
 };
 
-const TCustomerRow Rows[] = {
+const TCustomerRow kCustomerRows[] = {
     {"1234567", false, O::Symbol, {1, 2, 3, 4, 5, 6, 7}, 18, false, false, "1234567",
      "seven digits, 13 CC4, check CC8"},
     {"12345678-9-10-A102", false, O::Symbol, {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 10, 1, 0, 10, 11, 0, 1, 0, 2}, 10, false,
@@ -46,7 +46,7 @@ constexpr const char* kCodeBars[] = {"144", "114", "132", "312", "123", "141", "
 
 TEST(CustomerBarcodeEncoder, CodesAndBars)
 {
-    for (const auto& row : Rows) {
+    for (const auto& row : kCustomerRows) {
         const TCustomerBarcode s = EncodeCustomerBarcode(Sjis(row.value), row.output);
         EXPECT_EQ(s.Outcome, row.outcome) << row.why;
         if (row.outcome != O::Symbol)
@@ -91,7 +91,7 @@ std::string FourStateOfZint(const std::vector<std::string>& rows)
 
 TEST(CustomerBarcodeEncoder, BarsOfZint)
 {
-    for (const auto& row : Rows) {
+    for (const auto& row : kCustomerRows) {
         if (!row.zintData)
             continue;
         const std::vector<std::string> zint = ZintRows(QStringLiteral("JAPANPOST"), QLatin1String(row.zintData));
