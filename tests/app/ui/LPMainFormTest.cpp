@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWheelEvent>
@@ -31,6 +33,8 @@ protected:
         auto service = std::make_unique<TRecordingMessageService>();
         messages = service.get();
         SetMessageService(std::move(service));
+        // Objects an earlier case copied would be asked about when the window closes.
+        QGuiApplication::clipboard()->clear();
     }
     void TearDown() override
     {
@@ -65,7 +69,7 @@ TEST_F(LPMainFormTest, TheWindowStartsTransparentAndTurnsOpaqueOnceTheCommandLin
     EXPECT_EQ(shown, QStringList{QStringLiteral("ペルマロ３")});
     EXPECT_FALSE(window.isVisible()) << "終　了 ends the program";
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
-    EXPECT_TRUE(messages->Shown.empty());
+    EXPECT_TRUE(messages->Shown.empty()) << (messages->Shown.empty() ? "" : SjisToUtf8(messages->Shown.front().Text));
 }
 
 TEST_F(LPMainFormTest, TheMousePositionGoesToTheSecondStatusPanel)
