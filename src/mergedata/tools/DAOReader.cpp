@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -105,9 +104,11 @@ bool RequestWaiting()
 }
 
 // A new process pays for each page of memory it first touches, on some machines dearly. The
-// reader is started before its request comes, so it loads its text converters and takes its
+// reader is started before its request comes, so it loads its text converters and touches its
 // heap's pages while it waits, a few at a time: a request that comes meanwhile is served at
-// once, with the pages taken so far.
+// once, with the pages taken so far. The process writes them itself: on a virtual machine
+// that shadows page tables, a page the kernel filled in (MADV_POPULATE_WRITE) still costs a
+// trap at the process's first touch, five times what the whole read costs.
 void PrepareMemory()
 {
     (void)SjisToQString(Sjis("データベース"));
@@ -120,9 +121,9 @@ void PrepareMemory()
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kWarmHeap) & ~(page - 1);
-    // Older kernels do without: the pages are then taken as they are touched.
-    for (uintptr_t at = first; at < end && !RequestWaiting(); at += kWarmStep)
-        madvise(reinterpret_cast<void*>(at), std::min<uintptr_t>(kWarmStep, end - at), MADV_POPULATE_WRITE);
+    for (uintptr_t step = first; step < end && !RequestWaiting(); step += kWarmStep)
+        for (uintptr_t at = step; at < std::min(step + kWarmStep, end); at += page)
+            *reinterpret_cast<volatile char*>(at) = 0;
     free(block);
 }
 
