@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/image/BmpCodec.h"
+#include "platform/image/LittleEndian.h"
 
 #include <vector>
 
@@ -11,16 +12,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBitFields = 3;
-
-uint32_t U32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 void PutU32(uint8_t* p, uint32_t v)
 {
@@ -38,19 +29,19 @@ uint64_t PixelOffset(const uint8_t* dib, size_t size)
 {
     if (size < 4)
         Malformed();
-    const uint32_t headerSize = U32(dib);
+    const uint32_t headerSize = LittleEndian32(dib);
     if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize)
         Malformed();
     if (headerSize > size)
         Malformed();
     if (headerSize == kCoreHeaderSize) {
-        const uint16_t bits = U16(dib + 10);
+        const uint16_t bits = LittleEndian16(dib + 10);
         const uint64_t colours = bits <= 8 ? (uint64_t(1) << bits) : 0;
         return headerSize + colours * 3;
     }
-    const uint16_t bits = U16(dib + 14);
-    const uint32_t compression = U32(dib + 16);
-    const uint32_t used = U32(dib + 32);
+    const uint16_t bits = LittleEndian16(dib + 14);
+    const uint32_t compression = LittleEndian32(dib + 16);
+    const uint32_t used = LittleEndian32(dib + 32);
     if (bits <= 8 && used > (uint32_t(1) << bits))
         Malformed();
     const uint64_t colours = used != 0 ? used : (bits <= 8 ? (uint64_t(1) << bits) : 0);

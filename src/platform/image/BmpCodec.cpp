@@ -1,6 +1,7 @@
 #include "platform/image/BmpCodec.h"
 
 #include "platform/Stream.h"
+#include "platform/image/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,17 +10,11 @@
 
 namespace {
 
-[[noreturn]] void Invalid()
+[[noreturn]] void InvalidBitmap()
 {
     throw EInvalidGraphic(Sjis("ビットマップが不正です"));
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void Put16(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -103,13 +98,13 @@ bool DecodeRle(std::span<const uint8_t> src, int width, int height, bool four, s
 TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
 {
     if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M')
-        Invalid();
-    const uint32_t fileSize = U32(data + 2);
-    const uint32_t offBits = U32(data + 10);
+        InvalidBitmap();
+    const uint32_t fileSize = LittleEndian32(data + 2);
+    const uint32_t offBits = LittleEndian32(data + 10);
     const uint8_t* info = data + 14;
-    const uint32_t infoSize = U32(info);
+    const uint32_t infoSize = LittleEndian32(info);
     if (infoSize < 12 || infoSize > size - 14)
-        Invalid();
+        InvalidBitmap();
 
     int64_t width = 0, height = 0;
     int bitCount = 0;
@@ -118,32 +113,32 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
     bool core = infoSize < 16;
     size_t pos = 14 + infoSize;
     if (core) {
-        width = U16(info + 4);
-        height = U16(info + 6);
-        bitCount = U16(info + 10);
+        width = LittleEndian16(info + 4);
+        height = LittleEndian16(info + 6);
+        bitCount = LittleEndian16(info + 10);
     } else {
         uint8_t h[56] = {};
         std::memcpy(h, info, std::min<size_t>(infoSize, sizeof h));
-        width = static_cast<int32_t>(U32(h + 4));
-        height = static_cast<int32_t>(U32(h + 8));
-        bitCount = U16(h + 14);
-        compression = U32(h + 16);
-        clrUsed = U32(h + 32);
-        imageSize = U32(h + 20);
+        width = static_cast<int32_t>(LittleEndian32(h + 4));
+        height = static_cast<int32_t>(LittleEndian32(h + 8));
+        bitCount = LittleEndian16(h + 14);
+        compression = LittleEndian32(h + 16);
+        clrUsed = LittleEndian32(h + 32);
+        imageSize = LittleEndian32(h + 20);
         if (compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) {
             const size_t wanted = compression == BI_BITFIELDS ? 12 : 16;
             if (infoSize >= 40 + wanted) {
                 std::memcpy(h, info, std::min<size_t>(infoSize, sizeof h));
             } else if (infoSize == 40) {
                 if (pos + wanted > size)
-                    Invalid();
+                    InvalidBitmap();
                 std::memcpy(h + 40, data + pos, wanted);
                 pos += wanted;
             } else {
-                Invalid();
+                InvalidBitmap();
             }
             for (int k = 0; k < 4; ++k)
-                masks[k] = U32(h + 40 + 4 * k);
+                masks[k] = LittleEndian32(h + 40 + 4 * k);
             if (compression == BI_BITFIELDS)
                 masks[3] = 0;
         }
@@ -157,17 +152,17 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
     case 1: case 4: case 8: case 24:
         if (compression != BI_RGB && !(compression == BI_RLE8 && bitCount == 8) &&
             !(compression == BI_RLE4 && bitCount == 4))
-            Invalid();
+            InvalidBitmap();
         break;
     case 16: case 32:
         if (compression != BI_RGB && compression != BI_BITFIELDS && compression != BI_ALPHABITFIELDS)
-            Invalid();
+            InvalidBitmap();
         break;
     default:
-        Invalid();
+        InvalidBitmap();
     }
     if (topDown && compression != BI_RGB && compression != BI_BITFIELDS && compression != BI_ALPHABITFIELDS)
-        Invalid();
+        InvalidBitmap();
     if (compression == BI_RGB && bitCount == 16) {
         masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
     } else if (compression == BI_RGB && bitCount == 32) {
@@ -181,14 +176,14 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
         uint32_t count = clrUsed == 0 ? maxColors : std::min(clrUsed, maxColors);
         const size_t entry = core ? 3 : 4;
         if (pos + count * entry > size)
-            Invalid();
+            InvalidBitmap();
         for (uint32_t k = 0; k < count; ++k) {
             const uint8_t* c = data + pos + k * entry;
             colors.push_back(qRgb(c[2], c[1], c[0]));
         }
         pos += (clrUsed > maxColors ? clrUsed : count) * entry;
         if (pos > size)
-            Invalid();
+            InvalidBitmap();
     }
 
     // Pixel data: at the file header's offset when that points past the tables.
@@ -203,15 +198,15 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
     std::vector<uint8_t> rle;
     if (compression == BI_RLE8 || compression == BI_RLE4) {
         if (!CompressedDataJustifies(uint64_t(w) * uint64_t(hgt), size - bits))
-            Invalid();
+            InvalidBitmap();
         if (!DecodeRle({data + bits, size - bits}, w, hgt, compression == BI_RLE4, rle))
-            Invalid();
+            InvalidBitmap();
         end = size;
         if (imageSize && imageSize <= size - bits)
             end = bits + imageSize;
     } else {
         if (stride * static_cast<size_t>(hgt) > size - bits)
-            Invalid();
+            InvalidBitmap();
         end = bits + stride * static_cast<size_t>(hgt);
     }
     auto row = [&](int y) { // stored row for picture row y
@@ -282,7 +277,7 @@ TDecodedBitmap ReadBmp(const uint8_t* data, size_t size, size_t* consumed)
             const uint8_t* r = row(y);
             QRgb* line = reinterpret_cast<QRgb*>(result.Image.scanLine(y));
             for (int x = 0; x < w; ++x) {
-                const uint32_t px = bitCount == 16 ? U16(r + 2 * x) : U32(r + 4 * x);
+                const uint32_t px = bitCount == 16 ? LittleEndian16(r + 2 * x) : LittleEndian32(r + 4 * x);
                 line[x] = qRgb(red.Value(px), green.Value(px), blue.Value(px));
             }
         }
@@ -301,10 +296,10 @@ TDecodedBitmap ReadBmp(TStream& stream)
     const int64_t start = stream.GetPosition();
     const int64_t left = stream.Remaining();
     if (left < 14)
-        Invalid();
+        InvalidBitmap();
     uint8_t head[14];
     stream.ReadBuffer(head, 14);
-    const uint32_t fileSize = U32(head + 2);
+    const uint32_t fileSize = LittleEndian32(head + 2);
     // Read what the header claims, or the rest of the stream when it claims nonsense.
     int64_t n = left;
     if (fileSize >= 14 + 12 && fileSize <= left)

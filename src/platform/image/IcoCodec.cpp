@@ -1,6 +1,7 @@
 #include "platform/image/IcoCodec.h"
 
 #include "platform/image/PngCodec.h"
+#include "platform/image/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,17 +11,11 @@
 
 namespace {
 
-[[noreturn]] void Invalid()
+[[noreturn]] void InvalidIcon()
 {
     throw EInvalidGraphic(Sjis("アイコンが不正です"));
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 void Set32(uint8_t* p, uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
@@ -57,17 +52,17 @@ QImage OnWhite(const QImage& image)
 QImage DecodeDibPicture(const uint8_t* p, size_t n)
 {
     if (n < 40)
-        Invalid();
-    const uint32_t headerSize = U32(p);
+        InvalidIcon();
+    const uint32_t headerSize = LittleEndian32(p);
     if (headerSize < 40 || headerSize > n)
-        Invalid();
-    const int32_t width = static_cast<int32_t>(U32(p + 4));
-    const int32_t doubled = static_cast<int32_t>(U32(p + 8));
-    const int bitCount = U16(p + 14);
-    const uint32_t compression = U32(p + 16);
-    const uint32_t clrUsed = U32(p + 32);
+        InvalidIcon();
+    const int32_t width = static_cast<int32_t>(LittleEndian32(p + 4));
+    const int32_t doubled = static_cast<int32_t>(LittleEndian32(p + 8));
+    const int bitCount = LittleEndian16(p + 14);
+    const uint32_t compression = LittleEndian32(p + 16);
+    const uint32_t clrUsed = LittleEndian32(p + 32);
     if (width <= 0 || doubled <= 0 || compression != 0)
-        Invalid();
+        InvalidIcon();
     const int height = doubled / 2;
     CheckBitmapSize(width, height);
     size_t table = 0;
@@ -77,7 +72,7 @@ QImage DecodeDibPicture(const uint8_t* p, size_t n)
     const size_t andStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
     const size_t xorBytes = xorStride * height;
     if (headerSize + table + xorBytes > n)
-        Invalid();
+        InvalidIcon();
     const bool hasMask = headerSize + table + xorBytes + andStride * height <= n;
 
     // The colour part as a BMP file, read by our BMP reader.
@@ -93,7 +88,7 @@ QImage DecodeDibPicture(const uint8_t* p, size_t n)
     try {
         colours = ReadBmp(bmp.data(), bmp.size()).Image;
     } catch (const EInvalidGraphic&) {
-        Invalid();
+        InvalidIcon();
     }
     QImage argb = colours.convertToFormat(QImage::Format_ARGB32);
     bool anyAlpha = false;
@@ -152,7 +147,7 @@ QImage DecodeEntry(const uint8_t* data, const TEntry& entry)
         } catch (const EImageTooLarge&) {
             throw;
         } catch (const EInvalidGraphic&) {
-            Invalid();
+            InvalidIcon();
         }
     }
     return DecodeDibPicture(picture, entry.Size);
@@ -162,11 +157,11 @@ QImage DecodeEntry(const uint8_t* data, const TEntry& entry)
 
 TDecodedBitmap DecodeIco(const uint8_t* data, size_t size, size_t* consumed)
 {
-    if (size < 6 || U16(data) != 0 || U16(data + 2) > 1)
-        Invalid();
-    const int count = U16(data + 4);
+    if (size < 6 || LittleEndian16(data) != 0 || LittleEndian16(data + 2) > 1)
+        InvalidIcon();
+    const int count = LittleEndian16(data + 4);
     if (count == 0 || 6 + 16 * static_cast<size_t>(count) > size)
-        Invalid();
+        InvalidIcon();
     std::vector<TEntry> entries;
     size_t end = 6 + 16 * static_cast<size_t>(count);
     for (int k = 0; k < count; ++k) {
@@ -174,16 +169,16 @@ TDecodedBitmap DecodeIco(const uint8_t* data, size_t size, size_t* consumed)
         TEntry entry;
         entry.Width = e[0] ? e[0] : 256;
         entry.Height = e[1] ? e[1] : 256;
-        entry.BitCount = U16(e + 6);
-        entry.Size = U32(e + 8);
-        entry.Offset = U32(e + 12);
+        entry.BitCount = LittleEndian16(e + 6);
+        entry.Size = LittleEndian32(e + 8);
+        entry.Offset = LittleEndian32(e + 12);
         if (entry.Offset > size || entry.Size > size - entry.Offset)
             continue; // a picture beyond the file is never chosen
         end = std::max<size_t>(end, size_t(entry.Offset) + entry.Size);
         entries.push_back(entry);
     }
     if (entries.empty())
-        Invalid();
+        InvalidIcon();
     // The first picture of the preferred order that can be read; the preferred one's error
     // when none can.
     QImage image;
