@@ -36,7 +36,18 @@ enum : uint16_t { kEasySQL = 0, kDirectSQL = 1 };
 // A memo read without a blob stream is taken up to this many bytes.
 constexpr size_t kMaxRawMemoBytes = 65536;
 
-// The memo's text, one line per text line; none: one empty line.
+// A value's lines, each line break starting one: a value that ends in a break ends in an
+// empty line, as its cell shows it (a text file's last break only ends its last line), and
+// no text is one empty line.
+TStrings ValueLines(const std::string& text)
+{
+    TStrings lines = SplitTextLines(text);
+    if (text.empty() || text.back() == '\r' || text.back() == '\n')
+        lines.emplace_back();
+    return lines;
+}
+
+// The memo's text as ValueLines gives it.
 TStrings MemoLines(TDataSet& dataSet, const TField& field)
 {
     std::string text;
@@ -50,10 +61,7 @@ TStrings MemoLines(TDataSet& dataSet, const TField& field)
         text = field.AsString().substr(0, kMaxRawMemoBytes);
         text = text.substr(0, text.find('\0'));
     }
-    TStrings lines = SplitTextLines(text);
-    if (lines.empty())
-        lines.emplace_back();
-    return lines;
+    return ValueLines(text);
 }
 
 } // namespace
@@ -87,7 +95,7 @@ TStrings FieldLines(TDataSet& dataSet, const TField& field)
         AnsiString text = field.AsString();
         if (text.find_first_of("\r\n") == AnsiString::npos)
             return {std::move(text)};
-        return SplitTextLines(text);
+        return ValueLines(text);
     }
     return {MomentFieldText(field.DataType(), field.AsDateTime())};
 }

@@ -342,6 +342,48 @@ TEST(PutinBinding, ValuesByFieldKind)
     EXPECT_EQ(info.GetFieldStream("N"), nullptr) << "no blob field";
 }
 
+TEST(PutinBinding, ALineBreakAtTheEndOfAValueStartsALastEmptyLine)
+{
+    const struct {
+        const char* value;
+        TStrings lines;
+    } cases[] = {
+        {"a\n", {"a", ""}},         {"a\r\n", {"a", ""}},   {"a\r", {"a", ""}},
+        {"\n", {"", ""}},           {"a\n\n", {"a", "", ""}}, {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\nb", {"a", "b"}},       {"", {""}},
+    };
+    TRowTable table({{"Text", ftString, 20}, {"Memo", ftMemo, 0}});
+    for (const auto& c : cases)
+        table.AddRow({AnsiString(c.value), AnsiString(c.value)});
+    auto database = std::make_unique<TVectorDatabase>();
+    database->Tables["t"] = table;
+    TPutinInfo info;
+    info.Database = std::move(database);
+    auto setting = std::make_unique<TEasySQL>();
+    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
+    info.SQLSetting = std::move(setting);
+    ASSERT_EQ(info.Open(), "");
+    for (int32_t label = 0; label < static_cast<int32_t>(std::size(cases)); ++label) {
+        for (const char* field : {"Text", "Memo"}) {
+            SCOPED_TRACE(std::string(field) + " " + cases[label].value);
+            info.SetDataIndex(label);
+            TStrings lines;
+            EXPECT_TRUE(info.GetFieldValue(field, lines));
+            EXPECT_EQ(lines, cases[label].lines);
+        }
+    }
+    // Read from a file: the record's own line break, or the file's end, is no part of the value.
+    for (const char* file : {"Name,Note\r\nA,\"x\r\n\"\r\n", "Name,Note\nA,\"x\n\"", "Name,Note\nA,\"x\n\"\n"}) {
+        SCOPED_TRACE(file);
+        TCSVBinding binding(file);
+        ASSERT_EQ(binding.info->Open(), "");
+        binding.info->SetDataIndex(0);
+        TStrings lines;
+        EXPECT_TRUE(binding.info->GetFieldValue("Note", lines));
+        EXPECT_EQ(lines, (TStrings{"x", ""}));
+    }
+}
+
 // A source of any kind, counted when it opens (a CSV file stops at its first line beyond).
 TEST(PutinBinding, ASourceOfMoreRecordsThanTheLimitIsRefusedNamingIt)
 {
