@@ -15,18 +15,31 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
                            38);
     for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
         std::string whole;
-        Utf16AsUtf8(text, mark, whole);
+        Utf16AsSjis(text, mark, whole);
+        TUtf16Landmarks wholeLandmarks;
+        TUtf16ToSjis wholeDecoder(mark, 0);
+        std::string out(wholeDecoder.SjisRoom(text.size()), '\0');
+        wholeDecoder.Finish(wholeDecoder.Append(text, out.data(), &wholeLandmarks), &wholeLandmarks);
         std::mt19937 random(7);
         for (int round = 0; round < 200; ++round) {
-            TUtf16ToUtf8 decoder(mark);
+            TUtf16ToSjis decoder(mark, 0);
+            TUtf16Landmarks landmarks;
             std::string pieces;
             for (size_t at = 0; at < text.size();) {
                 const size_t size = std::min<size_t>(text.size() - at, random() % 6);
-                decoder.Append(std::string_view(text).substr(at, size), pieces);
+                const size_t had = pieces.size();
+                pieces.resize(had + decoder.SjisRoom(size));
+                char* const end = decoder.Append(std::string_view(text).substr(at, size), pieces.data() + had, &landmarks);
+                pieces.resize(static_cast<size_t>(end - pieces.data()));
                 at += size;
             }
-            decoder.Finish(pieces);
+            const size_t had = pieces.size();
+            pieces.resize(had + decoder.SjisRoom(0));
+            pieces.resize(static_cast<size_t>(decoder.Finish(pieces.data() + had, &landmarks) - pieces.data()));
             ASSERT_EQ(pieces, whole) << round;
+            ASSERT_EQ(landmarks.BreakEnds, wholeLandmarks.BreakEnds) << round;
+            ASSERT_EQ(landmarks.Changed, wholeLandmarks.Changed) << round;
+            ASSERT_EQ(decoder.ReadEnd(), wholeDecoder.ReadEnd()) << round;
         }
     }
 }
