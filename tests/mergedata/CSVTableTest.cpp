@@ -536,8 +536,9 @@ std::vector<AnsiString> LinesOf(const AnsiString& text)
 // A UTF-16 file's characters convert straight to their model forms as the same text's do in
 // UTF-8, in either byte order, with the mark or without: characters beyond the BMP, ones
 // without a form or with a near form (a small comma's is the separator), ones whose second
-// byte is a backslash's, a value over two lines, in a file long enough that the pass's blocks
-// end inside characters, lines and line breaks; the notes name the same values.
+// byte is a backslash's, a value over two lines and a quote never closed, in a file long enough
+// that the pass's blocks end inside characters, lines and line breaks; the notes name the same
+// values.
 TEST(CSVTable, AUtf16FileReadsAsTheSameTextInUtf8)
 {
     std::string text = "名前,住所,メモ\r\n"
@@ -550,6 +551,8 @@ TEST(CSVTable, AUtf16FileReadsAsTheSameTextInUtf8)
     for (int i = 0; i < 60000; ++i)
         text += std::to_string(i) + "," + kinds[i % 4] + std::string(static_cast<size_t>(i % 61), 'a') + "," +
                 kinds[i % 3] + (i % 5 == 0 ? "\n" : "\r\n");
+    // A quote no later line closes: the pass goes back to the line after it.
+    text += "q,\"🎉 never closed\r\nz,𠮷,1\r\n";
     const struct {
         const char* why;
         std::string bytes;
