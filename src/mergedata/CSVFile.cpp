@@ -105,10 +105,13 @@ void TCSVFile::FillPassBuffer()
 {
     if (m_begin > 0) {
         std::memmove(m_block.data(), m_block.data() + m_begin, m_have - m_begin);
-        if (m_utf16)
-            DropTakenLandmarks();
-        else
+        if (m_utf16) {
+            std::memmove(m_changes.data(), m_changes.data() + m_begin, m_have - m_begin);
+            m_breakEnds.erase(m_breakEnds.begin(), m_breakEnds.begin() + static_cast<ptrdiff_t>(m_nextBreak));
+            m_nextBreak = 0;
+        } else {
             m_blockOffset += m_begin;
+        }
         m_have -= m_begin;
         m_begin = 0;
     }
@@ -132,14 +135,6 @@ void TCSVFile::FillPassBuffer()
     m_have += n;
 }
 
-void TCSVFile::DropTakenLandmarks()
-{
-    m_blockPut += m_begin;
-    m_landmarks.BreakEnds.erase(m_landmarks.BreakEnds.begin(), m_landmarks.BreakEnds.begin() + static_cast<ptrdiff_t>(m_nextBreak));
-    m_landmarks.Changed.erase(m_landmarks.Changed.begin(), m_landmarks.Changed.begin() + static_cast<ptrdiff_t>(m_nextChange));
-    m_nextBreak = m_nextChange = 0;
-}
-
 size_t TCSVFile::DecodeNextBlock()
 {
     size_t total = 0;
@@ -151,9 +146,12 @@ size_t TCSVFile::DecodeNextBlock()
         read = ReadInto(m_raw.data(), count, m_blockOffset);
         m_blockOffset += read;
         total += read;
-        char* end = m_utf16->Append(std::string_view(m_raw.data(), read), m_block.data() + m_have, &m_landmarks);
+        m_changes.resize(m_block.size());
+        std::memset(m_changes.data() + m_have, 0, m_block.size() - m_have);
+        char* end = m_utf16->Append(std::string_view(m_raw.data(), read), m_block.data() + m_have, &m_breakEnds,
+                                    m_changes.data() + m_have);
         if (read == 0)
-            end = m_utf16->Finish(end, &m_landmarks);
+            end = m_utf16->Finish(end, &m_breakEnds, m_changes.data() + (end - m_block.data()));
         m_have = static_cast<size_t>(end - m_block.data());
         // The block is filled before the pass looks for a line end in it again.
     } while (read != 0 && m_block.size() - m_have >= kMinBlockSize);
@@ -162,12 +160,8 @@ size_t TCSVFile::DecodeNextBlock()
 
 void TCSVFile::TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize)
 {
-    const uint64_t first = m_blockPut + lineAt;
-    m_lineChanges.clear();
-    const std::vector<uint64_t>& changed = m_landmarks.Changed;
-    for (; m_nextChange < changed.size() && changed[m_nextChange] < first + lineSize; ++m_nextChange)
-        m_lineChanges.push_back(static_cast<size_t>(changed[m_nextChange] - first));
-    m_passEnd = breakSize == 0 ? m_utf16->ReadEnd() : m_landmarks.BreakEnds[m_nextBreak + breakSize - 1];
+    m_lineChanges = std::string_view(m_changes.data() + lineAt, lineSize);
+    m_passEnd = breakSize == 0 ? m_utf16->ReadEnd() : m_breakEnds[m_nextBreak + breakSize - 1];
     m_nextBreak += breakSize;
 }
 
@@ -211,9 +205,8 @@ void TCSVFile::RestartPassAt(uint64_t offset, int64_t lineNumber)
     m_lineNumber = lineNumber;
     if (m_utf16) {
         m_utf16->Reset(offset);
-        m_landmarks = {};
-        m_nextBreak = m_nextChange = 0;
-        m_blockPut = 0;
+        m_breakEnds.clear();
+        m_nextBreak = 0;
     }
 }
 
@@ -221,7 +214,9 @@ void TCSVFile::EndPass()
 {
     std::vector<char>().swap(m_block);
     m_begin = m_have = m_scanned = 0;
-    m_landmarks = {};
+    TUtf16BreakEnds().swap(m_breakEnds);
+    std::vector<char>().swap(m_changes);
+    m_lineChanges = {};
 }
 
 bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)

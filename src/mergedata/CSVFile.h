@@ -61,9 +61,9 @@ public:
     // 1-based number of the line NextLine gave last, and its line break (empty at the end).
     int64_t LineNumber() const { return m_lineNumber; }
     std::string_view LineBreak() const { return m_lineBreak; }
-    // Of a UTF-16 file, where in that line the characters that took a near form or the
-    // substitute are (each one byte); empty for other files, whose lines are converted later.
-    const std::vector<size_t>& LineChanges() const { return m_lineChanges; }
+    // Of a UTF-16 file, beside that line byte for byte, 1 at each character that took a near
+    // form or the substitute, else 0; empty for other files, whose lines are converted later.
+    std::string_view LineChanges() const { return m_lineChanges; }
     // The offset after the last line given, with its line break.
     uint64_t PassEnd() const { return m_passEnd; }
     // The pass goes on from an offset it gave as a PassEnd, the line there numbered after
@@ -88,8 +88,6 @@ private:
     // Of a UTF-16 file, the landmarks of the line taken from the block at lineAt: its changed
     // characters, and where it ends in the file.
     void TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize);
-    // The block's taken bytes go: so do their landmarks.
-    void DropTakenLandmarks();
     [[noreturn]] void FailRead(int errorCode) const;
 
     AnsiString m_fileName;
@@ -110,13 +108,12 @@ private:
     std::string_view m_lineBreak;
     uint64_t m_passEnd = 0;
     TReadProgressScope* m_progress = nullptr;
-    // Of a UTF-16 file: what its decoder noted, the first landmarks not taken yet, the bytes it
-    // put before m_block[0], and the changes of the line given last.
-    TUtf16Landmarks m_landmarks;
+    // Of a UTF-16 file: the line breaks its decoder met, the first not taken yet, the marks of
+    // changed characters beside m_block, and those of the line given last.
+    TUtf16BreakEnds m_breakEnds;
     size_t m_nextBreak = 0;
-    size_t m_nextChange = 0;
-    uint64_t m_blockPut = 0;
-    std::vector<size_t> m_lineChanges;
+    std::vector<char> m_changes;
+    std::string_view m_lineChanges;
 
     // The last bytes read at an offset, which serve the lines after it.
     std::vector<char> m_window;

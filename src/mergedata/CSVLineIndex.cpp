@@ -46,6 +46,12 @@ bool IsTextLine(std::string_view line, TCSVEncoding encoding)
     return true;
 }
 
+// Marks of changed characters (TCSVFile::LineChanges) that hold one.
+bool HasChanges(std::string_view changes)
+{
+    return std::memchr(changes.data(), 1, changes.size()) != nullptr;
+}
+
 // No byte of a UTF-8, EUC-JP or Western character is ASCII: each is made one.
 std::string SkeletonOfForeignText(std::string_view raw)
 {
@@ -59,7 +65,7 @@ std::string SkeletonOfForeignText(std::string_view raw)
 // Each double-byte character, each byte from 0x80 and each changed character (whose near form
 // may be a separator's) is made ASCII: no character of the file from U+0080 keeps an ASCII
 // byte unchanged.
-std::string SkeletonOfModelText(std::string_view text, const std::vector<size_t>& changes)
+std::string SkeletonOfModelText(std::string_view text, std::string_view changes)
 {
     std::string skeleton(text);
     for (size_t i = 0; i < skeleton.size(); ++i) {
@@ -70,8 +76,9 @@ std::string SkeletonOfModelText(std::string_view text, const std::vector<size_t>
         if (IsSjisLeadByte(c) && i + 1 < skeleton.size())
             skeleton[++i] = 'x';
     }
-    for (const size_t change : changes)
-        skeleton[change] = 'x';
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (changes[i])
+            skeleton[i] = 'x';
     return skeleton;
 }
 
@@ -136,7 +143,7 @@ std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw,
     if (!IsTextLine(raw, m_encoding))
         throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
     if (changed)
-        *changed = !file.LineChanges().empty();
+        *changed = HasChanges(file.LineChanges());
     return ModelTextOf(raw, m_encoding, converted, changed);
 }
 
@@ -220,8 +227,8 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     FinishColumns();
 }
 
-void TCSVLineIndex::NoteChangedValues(std::string_view raw, const std::vector<size_t>& changes,
-                                      const TCSVFormat& format, int64_t record)
+void TCSVLineIndex::NoteChangedValues(std::string_view raw, std::string_view changes, const TCSVFormat& format,
+                                      int64_t record)
 {
     // Quotes and separators are ASCII characters of the file: a copy with every other character
     // made ASCII splits where the line does. A UTF-16 file's line is model text already, whose
@@ -230,7 +237,7 @@ void TCSVLineIndex::NoteChangedValues(std::string_view raw, const std::vector<si
     const std::string skeleton = converted ? SkeletonOfModelText(raw, changes) : SkeletonOfForeignText(raw);
     const auto changedIn = [&](size_t at, size_t next) {
         if (converted)
-            return std::any_of(changes.begin(), changes.end(), [&](size_t change) { return change >= at && change < next; });
+            return HasChanges(changes.substr(at, next - at));
         bool changed = false;
         std::string buffer;
         ModelTextOf(raw.substr(at, next - at), m_encoding, buffer, &changed);

@@ -53,8 +53,7 @@ private:
     void FinishColumns();
     // Notes each value of a data line whose conversion changed it; changes: where the file
     // tells the line's changed characters are (TCSVFile::LineChanges).
-    void NoteChangedValues(std::string_view raw, const std::vector<size_t>& changes, const TCSVFormat& format,
-                           int64_t record);
+    void NoteChangedValues(std::string_view raw, std::string_view changes, const TCSVFormat& format, int64_t record);
 
     TCSVEncoding m_encoding = TCSVEncoding::Sjis;
     bool m_encodingDecided = false; // by a byte that tells; until then every line was ASCII

@@ -40,33 +40,30 @@ char16_t UnitAt(const unsigned char* bytes)
 // Where one call puts its text, and the landmarks it notes.
 class TUtf16ToSjis::TOutput {
 public:
-    TOutput(char* out, uint64_t put, TUtf16Landmarks* landmarks) : At(out), m_first(out), m_put(put), m_landmarks(landmarks) {}
-
-    // Bytes put before this output and by it.
-    uint64_t Put() const { return m_put + static_cast<uint64_t>(At - m_first); }
+    TOutput(char* out, TUtf16BreakEnds* breakEnds, char* changes) : At(out), m_first(out), m_breakEnds(breakEnds), m_changes(changes) {}
 
     // Inlined: it puts every character.
     [[gnu::always_inline]] void Character(char32_t code)
     {
         char* const at = At;
-        if (PutSjisFormOf(code, At) && m_landmarks)
-            m_landmarks->Changed.push_back(m_put + static_cast<uint64_t>(at - m_first));
+        if (PutSjisFormOf(code, At) && m_changes)
+            m_changes[at - m_first] = 1;
     }
 
     // end: the file offset after the unit.
     [[gnu::always_inline]] void Ascii(char16_t unit, uint64_t end)
     {
         *At++ = static_cast<char>(unit);
-        if (IsLineBreak(unit) && m_landmarks)
-            m_landmarks->BreakEnds.push_back(end);
+        if (IsLineBreak(unit) && m_breakEnds)
+            m_breakEnds->push_back(end);
     }
 
     char* At;
 
 private:
     char* const m_first;
-    const uint64_t m_put;
-    TUtf16Landmarks* const m_landmarks;
+    TUtf16BreakEnds* const m_breakEnds;
+    char* const m_changes;
 };
 
 TUtf16Mark Utf16MarkOf(std::string_view head)
@@ -158,9 +155,9 @@ size_t TUtf16ToSjis::Step(const unsigned char* bytes, size_t size, uint64_t offs
     return 2;
 }
 
-char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16Landmarks* landmarks)
+char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds, char* changes)
 {
-    TOutput output(out, m_put, landmarks);
+    TOutput output(out, breakEnds, changes);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t read = 0;
     if (m_waitingSize > 0) {
@@ -174,7 +171,6 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16Landmarks* l
         if (taken == bytes.size()) {
             m_waitingSize = headSize - done;
             std::memcpy(m_waiting, head + done, m_waitingSize);
-            m_put = output.Put();
             return output.At;
         }
         read = done - m_waitingSize;
@@ -182,19 +178,17 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16Landmarks* l
     read += Decode(data + read, bytes.size() - read, false, output);
     m_waitingSize = bytes.size() - read;
     std::memcpy(m_waiting, data + read, m_waitingSize);
-    m_put = output.Put();
     return output.At;
 }
 
-char* TUtf16ToSjis::Finish(char* out, TUtf16Landmarks* landmarks)
+char* TUtf16ToSjis::Finish(char* out, TUtf16BreakEnds* breakEnds, char* changes)
 {
-    TOutput output(out, m_put, landmarks);
+    TOutput output(out, breakEnds, changes);
     Decode(m_waiting, m_waitingSize, true, output);
     if (m_high != 0)
         output.Character(kReplacement);
     m_waitingSize = 0;
     m_high = 0;
-    m_put = output.Put();
     return output.At;
 }
 
@@ -203,14 +197,18 @@ void TUtf16ToSjis::Reset(uint64_t offset)
     m_waitingSize = 0;
     m_high = 0;
     m_readEnd = offset;
-    m_put = 0;
 }
 
-void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out)
+void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes)
 {
     TUtf16ToSjis decoder(mark, 0);
     out.resize(decoder.SjisRoom(bytes.size()));
-    char* end = decoder.Append(bytes, out.data());
-    end = decoder.Finish(end);
+    if (changes)
+        changes->assign(out.size(), '\0');
+    char* const marks = changes ? changes->data() : nullptr;
+    char* end = decoder.Append(bytes, out.data(), nullptr, marks);
+    end = decoder.Finish(end, nullptr, marks ? marks + (end - out.data()) : nullptr);
     out.resize(static_cast<size_t>(end - out.data()));
+    if (changes)
+        changes->resize(out.size());
 }

@@ -2,8 +2,8 @@
 // UTF-16 text (a file that begins with its byte-order mark, or told by its zero bytes) read
 // piece by piece as model text, each character in its CP932 form as ForeignText.h gives it, so
 // that its lines end at the bytes CR and LF like every other file's. Its offsets stay the file's
-// own, two bytes a unit: the decoder tells where in the file each line break ends, and where it
-// put each character that took a near form or the substitute, so that the reader knows which
+// own, two bytes a unit: the decoder tells where in the file each line break ends, and marks
+// each character that took a near form or the substitute, so that the reader knows which
 // values changed.
 //
 // A byte lost or added in the middle puts every later unit out of step. A line break met one
@@ -19,14 +19,8 @@
 enum class TUtf16Mark { None, LittleEndian, BigEndian };
 TUtf16Mark Utf16MarkOf(std::string_view head);
 
-// What the decoder met besides the text, in text order, for the reader to take as it goes.
-struct TUtf16Landmarks {
-    // The file offset after each CR or LF unit.
-    std::vector<uint64_t> BreakEnds;
-    // Where each character that took a near form or the substitute was put, in bytes put since
-    // the decoder started.
-    std::vector<uint64_t> Changed;
-};
+// The file offset after each CR or LF unit, in text order, for the reader to take as it goes.
+using TUtf16BreakEnds = std::vector<uint64_t>;
 
 class TUtf16ToSjis {
 public:
@@ -40,13 +34,14 @@ public:
     // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
     // end of what it put. The last bytes wait for the next ones (a unit is read once the two
     // bytes after it are there, to see a line break out of step), and so does a high surrogate.
-    // landmarks, when given, gets those of the text put.
-    char* Append(std::string_view bytes, char* out, TUtf16Landmarks* landmarks = nullptr);
+    // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
+    // beside out, byte for byte, where each character that changed is marked 1.
+    char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
     // The most bytes that Append puts for count bytes, and Finish for none.
     size_t SjisRoom(size_t count) const { return m_waitingSize + count + 4; }
     // The text ends: the waiting unit is read, a high surrogate still waiting becomes the
     // substitute, an odd byte goes.
-    char* Finish(char* out, TUtf16Landmarks* landmarks = nullptr);
+    char* Finish(char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
     // Starts again at a file offset, as new.
     void Reset(uint64_t offset);
     // The file offset after the last unit read.
@@ -75,9 +70,9 @@ private:
     unsigned char m_waiting[2] = {};
     size_t m_waitingSize = 0;
     char16_t m_high = 0;
-    uint64_t m_readEnd;  // of the waiting bytes' first
-    uint64_t m_put = 0;  // bytes put since the start
+    uint64_t m_readEnd; // of the waiting bytes' first
 };
 
-// Whole UTF-16 text (no mark) as model text, into out.
-void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out);
+// Whole UTF-16 text (no mark) as model text, into out; changes, when given, marks out's changed
+// characters as Append does.
+void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes = nullptr);
