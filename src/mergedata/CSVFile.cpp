@@ -44,21 +44,23 @@ TCSVFile::TCSVFile(const AnsiString& fileName) : m_fileName(fileName)
     }
     const TUtf16Mark utf16 = Utf16MarkOf(std::string_view(head, headSize));
     if (utf16 != TUtf16Mark::None) {
-        m_utf16.emplace(utf16);
+        m_utf16.emplace(utf16, 2);
         m_blockOffset = m_passEnd = 2;
     } else if (!m_utf8Mark) {
         std::vector<char> sample(kUtf16TestBytes);
         sample.resize(ReadInto(sample.data(), sample.size(), 0));
         if (const TUtf16Mark order = Utf16OrderOfUnmarkedText(std::string_view(sample.data(), sample.size()));
             order != TUtf16Mark::None)
-            m_utf16.emplace(order);
+            m_utf16.emplace(order, 0);
     }
 }
 
 TCSVEncoding TCSVFile::TextEncoding(uint64_t from, bool& decided)
 {
     decided = true;
-    if (m_utf8Mark || m_utf16)
+    if (m_utf16)
+        return TCSVEncoding::Utf16;
+    if (m_utf8Mark)
         return TCSVEncoding::Utf8;
     const uint64_t rest = m_fileSize > from ? m_fileSize - from : 0;
     std::vector<char> prefix(static_cast<size_t>(std::min<uint64_t>(rest, kEncodingTestBytes)));
@@ -103,12 +105,17 @@ void TCSVFile::FillPassBuffer()
 {
     if (m_begin > 0) {
         std::memmove(m_block.data(), m_block.data() + m_begin, m_have - m_begin);
-        if (!m_utf16)
+        if (m_utf16) {
+            std::memmove(m_changes.data(), m_changes.data() + m_begin, m_have - m_begin);
+            m_breakEnds.erase(m_breakEnds.begin(), m_breakEnds.begin() + static_cast<ptrdiff_t>(m_nextBreak));
+            m_nextBreak = 0;
+        } else {
             m_blockOffset += m_begin;
+        }
         m_have -= m_begin;
         m_begin = 0;
     }
-    // A UTF-16 file's block is full when it has no room for the next bytes as UTF-8.
+    // A UTF-16 file's block is full when it has no room for the next bytes as model text.
     if (m_utf16 ? m_block.size() - m_have < kMinBlockSize : m_have == m_block.size()) {
         if (m_block.size() >= kCSVMaxLineBytes)
             throw EDatabaseError(LineMessage(m_lineNumber + 1, "行目が長すぎます"));
@@ -133,25 +140,29 @@ size_t TCSVFile::DecodeNextBlock()
     size_t total = 0;
     size_t read = 0;
     do {
-        // Two thirds of the room left: a unit takes up to three bytes as UTF-8, most one or two.
-        const size_t free = m_block.size() - m_have;
-        m_raw.resize((free - 12) / 3 * 2);
-        read = ReadInto(m_raw.data(), m_raw.size(), m_blockOffset);
+        const size_t count = m_block.size() - m_have - m_utf16->SjisRoom(0);
+        if (m_raw.size() < count)
+            m_raw.resize(count);
+        read = ReadInto(m_raw.data(), count, m_blockOffset);
         m_blockOffset += read;
         total += read;
-        const std::string_view raw(m_raw.data(), read);
-        char* const end = m_utf16->Append(raw, m_block.data() + m_have);
+        m_changes.resize(m_block.size());
+        std::memset(m_changes.data() + m_have, 0, m_block.size() - m_have);
+        char* end = m_utf16->Append(std::string_view(m_raw.data(), read), m_block.data() + m_have, &m_breakEnds,
+                                    m_changes.data() + m_have);
+        if (read == 0)
+            end = m_utf16->Finish(end, &m_breakEnds, m_changes.data() + (end - m_block.data()));
         m_have = static_cast<size_t>(end - m_block.data());
-        if (read == 0) {
-            m_decoded.clear();
-            m_utf16->Finish(m_decoded);
-            m_block.resize(std::max(m_block.size(), m_have + m_decoded.size()));
-            std::memcpy(m_block.data() + m_have, m_decoded.data(), m_decoded.size());
-            m_have += m_decoded.size();
-        }
         // The block is filled before the pass looks for a line end in it again.
     } while (read != 0 && m_block.size() - m_have >= kMinBlockSize);
     return total;
+}
+
+void TCSVFile::TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize)
+{
+    m_lineChanges = std::string_view(m_changes.data() + lineAt, lineSize);
+    m_passEnd = breakSize == 0 ? m_utf16->ReadEnd() : m_breakEnds[m_nextBreak + breakSize - 1];
+    m_nextBreak += breakSize;
 }
 
 bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
@@ -171,10 +182,12 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
             const size_t breakSize = p == end ? 0 : (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
             m_lineBreak = breakSize == 0 ? std::string_view() : breakSize == 2 ? "\r\n" : *p == '\r' ? "\r" : "\n";
             p += breakSize;
-            const std::string_view taken(begin, static_cast<size_t>(p - begin));
+            if (m_utf16)
+                TakeLandmarks(m_begin, line.size(), breakSize);
+            else
+                m_passEnd += static_cast<size_t>(p - begin);
             m_begin = static_cast<size_t>(p - m_block.data());
             m_scanned = 0;
-            m_passEnd += m_utf16 ? Utf16BytesOf(taken) : taken.size();
             ++m_lineNumber;
             return true;
         }
@@ -190,14 +203,20 @@ void TCSVFile::RestartPassAt(uint64_t offset, int64_t lineNumber)
     m_begin = m_have = m_scanned = 0;
     m_eof = false;
     m_lineNumber = lineNumber;
-    if (m_utf16)
-        m_utf16->Reset();
+    if (m_utf16) {
+        m_utf16->Reset(offset);
+        m_breakEnds.clear();
+        m_nextBreak = 0;
+    }
 }
 
 void TCSVFile::EndPass()
 {
     std::vector<char>().swap(m_block);
     m_begin = m_have = m_scanned = 0;
+    TUtf16BreakEnds().swap(m_breakEnds);
+    std::vector<char>().swap(m_changes);
+    m_lineChanges = {};
 }
 
 bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
@@ -212,7 +231,7 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
     }
     bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
     if (m_utf16) {
-        Utf16AsUtf8(bytes, m_utf16->Mark(), m_decoded);
+        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded);
         bytes = m_decoded;
     }
     return true;

@@ -3,8 +3,8 @@
 // once from start to end in blocks to find its lines, and later read at the offset of one
 // line when that record is fetched, so that memory holds where lines are, not the lines.
 // A line ends at CR, LF or CR LF; offsets are 64-bit, so files beyond 4 GB read alike. A file
-// in UTF-16 is read as UTF-8 a block at a time, its offsets the file's own, so that it takes
-// no more memory or time than the pass's limits let any file take.
+// in UTF-16 is read as model text a block at a time, its offsets the file's own, so that it
+// takes no more memory or time than the pass's limits let any file take.
 
 #include "platform/AnsiString.h"
 #include "platform/Utf16Text.h"
@@ -26,6 +26,7 @@ enum class TCSVEncoding {
     Sjis,  // the bytes are the model's text as they stand
     Utf8,  // UTF-8: the file begins with the byte-order mark, or its first bytes are UTF-8 throughout
     EucJp, // EUC-JP, as its first bytes show (CSVEncoding.h)
+    Utf16, // UTF-16, which the file reads as model text (Utf16Text.h)
     Western, // Windows' Western code page 1252 (Latin-1), as its first bytes show
 };
 
@@ -45,8 +46,8 @@ public:
     const TCSVFileIdentity& Identity() const { return m_identity; }
     // The file begins with the UTF-8 byte-order mark, which the pass skips.
     bool HasUtf8Mark() const { return m_utf8Mark; }
-    // The encoding of the file's text: UTF-8 after a UTF-8 or UTF-16 mark (a UTF-16 file is
-    // read as UTF-8), else as its bytes from the offset show (CSVEncoding.h). decided: they
+    // The encoding of the file's text: UTF-8 after a UTF-8 mark, UTF-16 after its mark or as
+    // its zero bytes show, else as its bytes from the offset show (CSVEncoding.h). decided: they
     // held a byte to tell by (ASCII reads alike in every encoding, so a file whose first
     // bytes are all ASCII is decided at its first line that is not).
     TCSVEncoding TextEncoding(uint64_t from, bool& decided);
@@ -60,6 +61,9 @@ public:
     // 1-based number of the line NextLine gave last, and its line break (empty at the end).
     int64_t LineNumber() const { return m_lineNumber; }
     std::string_view LineBreak() const { return m_lineBreak; }
+    // Of a UTF-16 file, beside that line byte for byte, 1 at each character that took a near
+    // form or the substitute, else 0; empty for other files, whose lines are converted later.
+    std::string_view LineChanges() const { return m_lineChanges; }
     // The offset after the last line given, with its line break.
     uint64_t PassEnd() const { return m_passEnd; }
     // The pass goes on from an offset it gave as a PassEnd, the line there numbered after
@@ -71,15 +75,19 @@ public:
     uint64_t Size() const { return m_fileSize; }
     void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count) (of a UTF-16 file, as UTF-8), valid until the next
+    // The bytes [offset, offset + count) (of a UTF-16 file, as model text), valid until the next
     // read; false when the file no longer holds them all (it was cut short while open).
     bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);
     void FillPassBuffer();
-    // Appends the next bytes of a UTF-16 file to the pass's block as UTF-8; the file's bytes read.
+    // Appends the next bytes of a UTF-16 file to the pass's block as model text; the file's
+    // bytes read.
     size_t DecodeNextBlock();
+    // Of a UTF-16 file, the landmarks of the line taken from the block at lineAt: its changed
+    // characters, and where it ends in the file.
+    void TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize);
     [[noreturn]] void FailRead(int errorCode) const;
 
     AnsiString m_fileName;
@@ -87,7 +95,7 @@ private:
     uint64_t m_fileSize = 0; // when opened
     TCSVFileIdentity m_identity;
     bool m_utf8Mark = false;
-    std::optional<TUtf16ToUtf8> m_utf16; // a UTF-16 file's decoder
+    std::optional<TUtf16ToSjis> m_utf16; // a UTF-16 file's decoder
 
     // The pass: m_block holds file bytes from m_blockOffset; [m_begin, m_have) is unread.
     std::vector<char> m_block;
@@ -100,11 +108,17 @@ private:
     std::string_view m_lineBreak;
     uint64_t m_passEnd = 0;
     TReadProgressScope* m_progress = nullptr;
+    // Of a UTF-16 file: the line breaks its decoder met, the first not taken yet, the marks of
+    // changed characters beside m_block, and those of the line given last.
+    TUtf16BreakEnds m_breakEnds;
+    size_t m_nextBreak = 0;
+    std::vector<char> m_changes;
+    std::string_view m_lineChanges;
 
     // The last bytes read at an offset, which serve the lines after it.
     std::vector<char> m_window;
     uint64_t m_windowOffset = 0;
     size_t m_windowSize = 0;
-    std::string m_decoded; // a UTF-16 file's bytes as UTF-8
+    std::string m_decoded; // a UTF-16 file's bytes as model text
     std::vector<char> m_raw; // a UTF-16 file's bytes before the pass decodes them
 };

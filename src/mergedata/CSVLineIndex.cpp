@@ -46,6 +46,42 @@ bool IsTextLine(std::string_view line, TCSVEncoding encoding)
     return true;
 }
 
+// Marks of changed characters (TCSVFile::LineChanges) that hold one.
+bool HasChanges(std::string_view changes)
+{
+    return std::memchr(changes.data(), 1, changes.size()) != nullptr;
+}
+
+// No byte of a UTF-8, EUC-JP or Western character is ASCII: each is made one.
+std::string SkeletonOfForeignText(std::string_view raw)
+{
+    std::string skeleton(raw);
+    for (char& c : skeleton)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = 'x';
+    return skeleton;
+}
+
+// Each double-byte character, each byte from 0x80 and each changed character (whose near form
+// may be a separator's) is made ASCII: no character of the file from U+0080 keeps an ASCII
+// byte unchanged.
+std::string SkeletonOfModelText(std::string_view text, std::string_view changes)
+{
+    std::string skeleton(text);
+    for (size_t i = 0; i < skeleton.size(); ++i) {
+        const auto c = static_cast<unsigned char>(skeleton[i]);
+        if (c < 0x80)
+            continue;
+        skeleton[i] = 'x';
+        if (IsSjisLeadByte(c) && i + 1 < skeleton.size())
+            skeleton[++i] = 'x';
+    }
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (changes[i])
+            skeleton[i] = 'x';
+    return skeleton;
+}
+
 struct TIndexKey {
     TCSVFileIdentity File;
     TCSVFormat Format;
@@ -68,7 +104,7 @@ std::vector<std::pair<TIndexKey, std::weak_ptr<const TCSVLineIndex>>>& SharedInd
 
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer, bool* changed)
 {
-    if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
+    if (encoding == TCSVEncoding::Sjis || encoding == TCSVEncoding::Utf16 || IsAsciiText(raw))
         return raw;
     bool textChanged = false;
     if (encoding == TCSVEncoding::Utf8) {
@@ -106,6 +142,8 @@ std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw,
         m_encoding = file.TextEncoding(file.PassEnd() - raw.size() - file.LineBreak().size(), m_encodingDecided);
     if (!IsTextLine(raw, m_encoding))
         throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
+    if (changed)
+        *changed = HasChanges(file.LineChanges());
     return ModelTextOf(raw, m_encoding, converted, changed);
 }
 
@@ -160,7 +198,7 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
         bool changed = false;
         const std::string_view line = TextOfLine(file, raw, converted, &changed);
         if (changed && !header)
-            NoteChangedValues(raw, format, static_cast<int64_t>(m_lineStarts.size()) + 1);
+            NoteChangedValues(raw, file.LineChanges(), format, static_cast<int64_t>(m_lineStarts.size()) + 1);
         if (!header && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(TooManyRecordsMessage(FileNamePart(file.FileName())));
         if (!header)
@@ -189,27 +227,31 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     FinishColumns();
 }
 
-void TCSVLineIndex::NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record)
+void TCSVLineIndex::NoteChangedValues(std::string_view raw, std::string_view changes, const TCSVFormat& format,
+                                      int64_t record)
 {
-    // Quotes and separators are ASCII, and no byte of a UTF-8 or EUC-JP character is: a copy
-    // with every other byte made ASCII splits where the line does, and each value's bytes
-    // convert alone.
-    std::string skeleton(raw);
-    for (char& c : skeleton)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            c = 'x';
+    // Quotes and separators are ASCII characters of the file: a copy with every other character
+    // made ASCII splits where the line does. A UTF-16 file's line is model text already, whose
+    // changed characters the file tells; the values of other files convert alone.
+    const bool converted = m_encoding == TCSVEncoding::Utf16;
+    const std::string skeleton = converted ? SkeletonOfModelText(raw, changes) : SkeletonOfForeignText(raw);
+    const auto changedIn = [&](size_t at, size_t next) {
+        if (converted)
+            return HasChanges(changes.substr(at, next - at));
+        bool changed = false;
+        std::string buffer;
+        ModelTextOf(raw.substr(at, next - at), m_encoding, buffer, &changed);
+        return changed;
+    };
     const char* const begin = skeleton.data();
     const char* const end = begin + skeleton.size();
     std::string value;
-    std::string converted;
     for (size_t index = 0, at = 0; at != skeleton.size(); ++index) {
         const char* cursor = begin + at;
         ReadToken(cursor, end, format, value);
         value.clear();
         const size_t next = static_cast<size_t>(cursor - begin);
-        bool changed = false;
-        ModelTextOf(raw.substr(at, next - at), m_encoding, converted, &changed);
-        if (changed)
+        if (changedIn(at, next))
             m_textChanges.Note(index < m_columns.size() && !m_columns[index].Name.empty()
                                    ? m_columns[index].Name
                                    : DefaultColumnName(static_cast<int32_t>(index)),

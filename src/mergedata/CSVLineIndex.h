@@ -8,7 +8,7 @@
 //
 // The encoding is decided once, for the whole file, from its marks and first bytes, or when
 // those are all ASCII from the bytes of its first line that is not (TCSVFile::TextEncoding). A UTF-8 or EUC-JP line is converted to Shift-JIS before it is
-// parsed, as ForeignText.h converts, and sizes count the converted bytes. The values whose
+// parsed, as ForeignText.h converts (a UTF-16 file's lines come converted), and sizes count the converted bytes. The values whose
 // text took other characters are counted, and the user is told once when the index is made;
 // a line that is no text (a NUL byte, or bytes no Shift-JIS character makes) stops the load
 // with "「file」のn行目に文字でないデータがあります。テキストファイルではありません".
@@ -51,8 +51,9 @@ private:
     bool JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
                          std::string& record);
     void FinishColumns();
-    // Notes each value of a data line whose conversion changed it.
-    void NoteChangedValues(std::string_view raw, const TCSVFormat& format, int64_t record);
+    // Notes each value of a data line whose conversion changed it; changes: where the file
+    // tells the line's changed characters are (TCSVFile::LineChanges).
+    void NoteChangedValues(std::string_view raw, std::string_view changes, const TCSVFormat& format, int64_t record);
 
     TCSVEncoding m_encoding = TCSVEncoding::Sjis;
     bool m_encodingDecided = false; // by a byte that tells; until then every line was ASCII
@@ -62,7 +63,8 @@ private:
     TTextChanges m_textChanges;
 };
 
-// The line's text as the model reads it: the bytes themselves, or their conversion from UTF-8
-// or EUC-JP into buffer; changed, when given, tells whether the conversion changed the text.
+// The line's text as the model reads it: the bytes themselves (a UTF-16 file's come converted),
+// or their conversion from UTF-8 or EUC-JP into buffer; changed, when given, tells whether the
+// conversion changed the text.
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer,
                              bool* changed = nullptr);

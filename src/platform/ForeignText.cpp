@@ -2,9 +2,10 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
+#include "platform/SjisForms.h"
 
+#include <QString>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr char kSubstitute = '?';
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
-}
 
 // The CP932 bytes of one character that has a form of its own, else empty: the strict
 // converter asked without raising.
@@ -70,11 +66,6 @@ TCharacterForm FormOf(QStringView character)
     return form;
 }
 
-// The form of each character of the BMP (a lone surrogate too), asked of the converters once
-// per process: 0 not asked yet; below 0x100 a byte of its own; 0x100 and a byte a near form or
-// the substitute; else the two bytes. Threads that ask at once store the same value.
-std::atomic<uint16_t> g_bmpForms[0x10000];
-
 uint16_t PackedForm(const TCharacterForm& form)
 {
     const auto first = static_cast<unsigned char>(form.Bytes[0]);
@@ -83,11 +74,11 @@ uint16_t PackedForm(const TCharacterForm& form)
     return static_cast<uint16_t>(form.Changed ? 0x100 | first : first);
 }
 
-inline bool PutFormOf(char32_t code, char*& out);
+} // namespace
 
-// The form of a character beyond the BMP, or one of the BMP asked of the converters the
-// first time, put at out; true when it changed.
-bool PutFormAskedOf(char32_t code, char*& out)
+std::atomic<uint16_t> g_sjisBmpForms[0x10000];
+
+bool PutSjisFormAskedOf(char32_t code, char*& out)
 {
     if (code > 0xFFFF) {
         const char16_t pair[2] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
@@ -96,24 +87,15 @@ bool PutFormAskedOf(char32_t code, char*& out)
         return form.Changed;
     }
     const char16_t unit = static_cast<char16_t>(code);
-    g_bmpForms[code].store(PackedForm(FormOf(QStringView(&unit, 1))), std::memory_order_relaxed);
-    return PutFormOf(code, out);
+    g_sjisBmpForms[code].store(PackedForm(FormOf(QStringView(&unit, 1))), std::memory_order_relaxed);
+    return PutSjisFormOf(code, out);
 }
 
-// Puts the form of one character that is not ASCII; true when it took a near form or the
-// substitute. Inlined: it puts every such character.
-[[gnu::always_inline]] inline bool PutFormOf(char32_t code, char*& out)
+namespace {
+
+bool IsAscii(std::string_view text)
 {
-    const uint16_t packed = code <= 0xFFFF ? g_bmpForms[code].load(std::memory_order_relaxed) : 0;
-    if (packed == 0)
-        return PutFormAskedOf(code, out);
-    if (packed >= 0x200) {
-        *out++ = static_cast<char>(packed >> 8);
-        *out++ = static_cast<char>(packed & 0xFF);
-        return false;
-    }
-    *out++ = static_cast<char>(packed & 0xFF);
-    return packed >= 0x100;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
 // The code point of the well-formed UTF-8 sequence of a lead byte from 0x80 at text[at],
@@ -138,6 +120,23 @@ std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at)
     return code;
 }
 
+// The kept form of its own of a character of three bytes at text[at] whose lead byte allows no
+// overlong form or surrogate (most of Japanese text), moving at past it; false for any other.
+[[gnu::always_inline]] inline bool PutThreeByteCharacter(std::string_view text, size_t& at, char*& out)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0xE1 || lead > 0xEF || lead == 0xED || text.size() - at < 3)
+        return false;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80)
+        return false;
+    if (!PutKeptOwnFormOf(static_cast<char16_t>((lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F)), out))
+        return false;
+    at += 3;
+    return true;
+}
+
 // Well-formed UTF-8 character by character into text, which it never outgrows (no form is
 // longer than its UTF-8); none for malformed UTF-8, else whether a character changed.
 std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text)
@@ -150,10 +149,12 @@ std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text
             *out++ = utf8[at++];
             continue;
         }
+        if (PutThreeByteCharacter(utf8, at, out))
+            continue;
         const std::optional<char32_t> code = NextUtf8CodePoint(utf8, at);
         if (!code)
             return std::nullopt;
-        changed = PutFormOf(*code, out) || changed;
+        changed = PutSjisFormOf(*code, out) || changed;
     }
     text.resize(static_cast<size_t>(out - text.data()));
     return changed;
@@ -174,7 +175,7 @@ TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
         }
         char form[2];
         char* end = form;
-        const bool characterChanged = PutFormOf(code, end);
+        const bool characterChanged = PutSjisFormOf(code, end);
         result.Text.append(form, static_cast<size_t>(end - form));
         if (!characterChanged)
             continue;

@@ -1,56 +1,78 @@
 #pragma once
 // UTF-16 text (a file that begins with its byte-order mark, or told by its zero bytes) read
-// piece by piece as UTF-8, so that its lines end at the bytes CR and LF like every other
-// file's while its offsets stay the file's own: two bytes a character, four one beyond U+FFFF.
+// piece by piece as model text, each character in its CP932 form as ForeignText.h gives it, so
+// that its lines end at the bytes CR and LF like every other file's. Its offsets stay the file's
+// own, two bytes a unit: the decoder tells where in the file each line break ends, and marks
+// each character that took a near form or the substitute, so that the reader knows which
+// values changed.
 //
 // A byte lost or added in the middle puts every later unit out of step. A line break met one
-// byte out of step brings the units back in step there: the byte between becomes
-// kUtf16StrayByte, which is no UTF-8 (the model reads it as the substitute) and counts one byte
-// of the file, so that the lines after it read and lie where they are.
+// byte out of step brings the units back in step there: the byte between becomes the
+// substitute for U+FFFD and counts one byte of the file, so that the lines after it read and
+// lie where they are. A unit that is no character (a lone surrogate) is that substitute too.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TUtf16Mark { None, LittleEndian, BigEndian };
 TUtf16Mark Utf16MarkOf(std::string_view head);
 
-constexpr char kUtf16StrayByte = '\xFF';
+// The file offset after each CR or LF unit, in text order, for the reader to take as it goes.
+using TUtf16BreakEnds = std::vector<uint64_t>;
 
-class TUtf16ToUtf8 {
+class TUtf16ToSjis {
 public:
-    explicit TUtf16ToUtf8(TUtf16Mark mark) : m_bigEndian(mark == TUtf16Mark::BigEndian) {}
+    // offset: the file offset of the first byte it is given.
+    TUtf16ToSjis(TUtf16Mark mark, uint64_t offset)
+        : m_bigEndian(mark == TUtf16Mark::BigEndian), m_readEnd(offset)
+    {
+    }
     TUtf16Mark Mark() const { return m_bigEndian ? TUtf16Mark::BigEndian : TUtf16Mark::LittleEndian; }
 
-    // Appends the UTF-8 of the bytes to out. The last bytes wait for the next ones (a unit is
-    // read once the two bytes after it are there, to see a line break out of step), and so
-    // does a high surrogate; a unit that is no character (a lone surrogate) becomes U+FFFD.
-    void Append(std::string_view bytes, std::string& out);
-    // The same into room for Utf8Room(bytes.size()) bytes at out; the end of what it put.
-    char* Append(std::string_view bytes, char* out);
-    // The most UTF-8 bytes that Append gives for count bytes.
-    size_t Utf8Room(size_t count) const;
-    // The text ends: the waiting unit is read, a high surrogate still waiting becomes U+FFFD,
-    // an odd byte goes.
-    void Finish(std::string& out);
-    void Reset();
+    // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
+    // end of what it put. The last bytes wait for the next ones (a unit is read once the two
+    // bytes after it are there, to see a line break out of step), and so does a high surrogate.
+    // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
+    // beside out, byte for byte, where each character that changed is marked 1.
+    char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
+    // The most bytes that Append puts for count bytes, and Finish for none.
+    size_t SjisRoom(size_t count) const { return m_waitingSize + count + 4; }
+    // The text ends: the waiting unit is read, a high surrogate still waiting becomes the
+    // substitute, an odd byte goes.
+    char* Finish(char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
+    // Starts again at a file offset, as new.
+    void Reset(uint64_t offset);
+    // The file offset after the last unit read.
+    uint64_t ReadEnd() const { return m_readEnd; }
 
 private:
+    class TOutput;
     // Reads units from bytes while the two bytes after one are there (all of them when
-    // final) into out; the bytes read.
-    size_t Decode(const unsigned char* bytes, size_t size, bool final, char*& out);
+    // final); the bytes read.
+    size_t Decode(const unsigned char* bytes, size_t size, bool final, TOutput& output);
     template <bool BigEndian>
-    size_t DecodeInOrder(const unsigned char* bytes, size_t size, bool final, char*& out);
-    void Unit(char16_t unit, char*& out);
+    size_t DecodeInOrder(const unsigned char* bytes, size_t size, bool final, TOutput& output);
+    // The units from at on that are no line break (nor one byte before one) and have a kept
+    // form of their own, while no high surrogate waits and the two bytes after one are there;
+    // where it stopped.
+    template <bool BigEndian>
+    static size_t PutPlainUnits(const unsigned char* bytes, size_t at, size_t size, char*& out);
+    // Reads the unit at bytes, or the stray byte before a line break, noting its landmarks;
+    // offset: the file's of bytes. The bytes read.
+    template <bool BigEndian>
+    size_t Step(const unsigned char* bytes, size_t size, uint64_t offset, TOutput& output);
+    // A unit that is a surrogate or follows a high one; end: its file offset after it.
+    void Unit(char16_t unit, uint64_t end, TOutput& output);
 
     bool m_bigEndian;
     unsigned char m_waiting[2] = {};
     size_t m_waitingSize = 0;
     char16_t m_high = 0;
+    uint64_t m_readEnd; // of the waiting bytes' first
 };
 
-// Whole UTF-16 text (no mark) as UTF-8, into out.
-void Utf16AsUtf8(std::string_view bytes, TUtf16Mark mark, std::string& out);
-
-// The bytes of UTF-16 text that became this UTF-8 text.
-uint64_t Utf16BytesOf(std::string_view utf8);
+// Whole UTF-16 text (no mark) as model text, into out; changes, when given, marks out's changed
+// characters as Append does.
+void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes = nullptr);

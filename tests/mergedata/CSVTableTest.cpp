@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -501,6 +502,75 @@ TEST(CSVTable, AUtf16FileWithAByteLostOrAddedReadsTheRecordsAfterIt)
         EXPECT_NE(records.find('?'), AnsiString::npos) << "the damaged record shows where it is damaged";
         ASSERT_EQ(messages.Texts().size(), 1u);
         EXPECT_NE(messages.Texts()[0].find(Sjis("の2件目")), AnsiString::npos);
+    }
+}
+
+// The fields with their sizes, the records and what the user is told of the file's table.
+AnsiString TableOfFile(const AnsiString& path)
+{
+    TShownMessages messages;
+    TCSVTable table;
+    table.SetFilename(path);
+    table.Open();
+    AnsiString summary;
+    for (int i = 0; i < table.FieldCount(); ++i)
+        summary += table.Fields(i).FieldName() + ":" + std::to_string(table.Fields(i).Size()) + ",";
+    summary += "\n" + RecordsOf(table);
+    for (const AnsiString& text : messages.Texts())
+        summary += "\n" + text;
+    return summary;
+}
+
+// The text's lines, so that a long one is compared line by line.
+std::vector<AnsiString> LinesOf(const AnsiString& text)
+{
+    std::vector<AnsiString> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A UTF-16 file's characters convert straight to their model forms as the same text's do in
+// UTF-8, in either byte order, with the mark or without: characters beyond the BMP, ones
+// without a form or with a near form (a small comma's is the separator), ones whose second
+// byte is a backslash's, a value over two lines and a quote never closed, in a file long enough
+// that the pass's blocks end inside characters, lines and line breaks; the notes name the same
+// values.
+TEST(CSVTable, AUtf16FileReadsAsTheSameTextInUtf8)
+{
+    std::string text = "名前,住所,メモ\r\n"
+                       "山田,1〜3−4,🎉\r\n"
+                       "김철수,\"𠮷野家, 東京\",josé\n"
+                       "ソフト,表紙\\,¥100\r"
+                       "a﹐b,c,\"\r\n改行\"\r\n"
+                       "x,😀🎉𠮷,\xEF\xBF\xBD\r\n";
+    const char* const kinds[] = {"漢字", "🎉", "ｶﾅ", "😀𠮷"};
+    for (int i = 0; i < 60000; ++i)
+        text += std::to_string(i) + "," + kinds[i % 4] + std::string(static_cast<size_t>(i % 61), 'a') + "," +
+                kinds[i % 3] + (i % 5 == 0 ? "\n" : "\r\n");
+    // A quote no later line closes: the pass goes back to the line after it.
+    text += "q,\"🎉 never closed\r\nz,𠮷,1\r\n";
+    const struct {
+        const char* why;
+        std::string bytes;
+    } rows[] = {
+        {"little-endian with the mark", Utf16(text, false)},
+        {"big-endian with the mark", Utf16(text, true)},
+        {"little-endian without the mark", Utf16(text, false).substr(2)},
+        {"big-endian without the mark", Utf16(text, true).substr(2)},
+    };
+    TCSVFolder folder;
+    const std::vector<AnsiString> expected = LinesOf(TableOfFile(folder.Write("t.csv", text)));
+    ASSERT_NE(expected.back().find(Sjis("件の値に")), AnsiString::npos);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::vector<AnsiString> lines = LinesOf(TableOfFile(folder.Write("t.csv", row.bytes)));
+        const auto differ = std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end());
+        ASSERT_EQ(differ.first, lines.end()) << "line " << differ.first - lines.begin() << ": " << *differ.first << " / " << *differ.second;
+        EXPECT_EQ(lines.size(), expected.size());
     }
 }
 

@@ -15,18 +15,37 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
                            38);
     for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
         std::string whole;
-        Utf16AsUtf8(text, mark, whole);
+        std::string wholeChanges;
+        Utf16AsSjis(text, mark, whole, &wholeChanges);
+        TUtf16BreakEnds wholeBreakEnds;
+        TUtf16ToSjis wholeDecoder(mark, 0);
+        std::string out(wholeDecoder.SjisRoom(text.size()), '\0');
+        wholeDecoder.Finish(wholeDecoder.Append(text, out.data(), &wholeBreakEnds), &wholeBreakEnds);
         std::mt19937 random(7);
         for (int round = 0; round < 200; ++round) {
-            TUtf16ToUtf8 decoder(mark);
+            TUtf16ToSjis decoder(mark, 0);
+            TUtf16BreakEnds breakEnds;
             std::string pieces;
+            std::string changes;
+            // Room for the next piece beside the text, and what was put in it.
+            const auto put = [&](size_t room, const auto& decode) {
+                const size_t had = pieces.size();
+                pieces.resize(had + room);
+                changes.resize(had + room, '\0');
+                const size_t size = static_cast<size_t>(decode(pieces.data() + had, changes.data() + had) - pieces.data());
+                pieces.resize(size);
+                changes.resize(size);
+            };
             for (size_t at = 0; at < text.size();) {
-                const size_t size = std::min<size_t>(text.size() - at, random() % 6);
-                decoder.Append(std::string_view(text).substr(at, size), pieces);
-                at += size;
+                const std::string_view piece = std::string_view(text).substr(at, std::min<size_t>(text.size() - at, random() % 6));
+                put(decoder.SjisRoom(piece.size()), [&](char* out, char* marks) { return decoder.Append(piece, out, &breakEnds, marks); });
+                at += piece.size();
             }
-            decoder.Finish(pieces);
+            put(decoder.SjisRoom(0), [&](char* out, char* marks) { return decoder.Finish(out, &breakEnds, marks); });
             ASSERT_EQ(pieces, whole) << round;
+            ASSERT_EQ(changes, wholeChanges) << round;
+            ASSERT_EQ(breakEnds, wholeBreakEnds) << round;
+            ASSERT_EQ(decoder.ReadEnd(), wholeDecoder.ReadEnd()) << round;
         }
     }
 }
