@@ -39,6 +39,15 @@ TSpacing SpacingOf(int32_t alignment, int32_t boxWidth, int32_t count, int32_t c
     }
 }
 
+// Text in the font over what is drawn, placed by its top left.
+void UseTextFont(TCanvas& canvas, const TFont& font)
+{
+    canvas.Font = font;
+    canvas.Brush.Style = bsClear;
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+}
+
 // Characters (one or two Shift-JIS bytes each), each with its cell's corner at its device
 // point, turned with the pass's direction and clipped to the frame: one piece of output, as
 // printers and PDF files take a line of text best.
@@ -59,10 +68,7 @@ void DrawRotatedChars(TBarcodeDrawPass& pass, int32_t cellWidth, const AnsiStrin
     // which measures the cell width against the half-width cell.
     font.Charset = SHIFTJIS_CHARSET;
     font.Color = color;
-    canvas.Font = font;
-    canvas.Brush.Style = bsClear;
-    canvas.SetBkMode(TRANSPARENT);
-    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+    UseTextFont(canvas, font);
     canvas.PolyTextRect(pass.Frame(), characters);
 }
 
@@ -86,10 +92,7 @@ void DrawCrossReason(TBarcodeDrawPass& pass, const AnsiString& reason)
     font.Height = std::max<int32_t>(1, ClampToInt32(Round(ReasonPixels / static_cast<long double>(pass.StretchRatio()))));
     font.Charset = SHIFTJIS_CHARSET;
     font.Color = clRed;
-    canvas.Font = font;
-    canvas.Brush.Style = bsClear;
-    canvas.SetBkMode(TRANSPARENT);
-    canvas.SetTextAlign(TA_LEFT | TA_TOP);
+    UseTextFont(canvas, font);
     const TRect& frame = pass.Frame();
     canvas.TextRect(frame, frame.Left + 2, frame.Top + 2, reason);
 }

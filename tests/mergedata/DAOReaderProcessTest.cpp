@@ -384,6 +384,24 @@ bool ReadersComeDownTo(size_t left)
     return WaitingReaders().size() <= left;
 }
 
+// After the folder's Access databases are built and one is read, the next open's reader waits
+// alone: that database, its records and that reader.
+struct TOneReaderWaiting {
+    AnsiString Path;
+    int Count = 0;
+    std::vector<pid_t> Reader;
+};
+
+void ReadOnceLeavingOneReaderWaiting(const TCSVFolder& folder, TOneReaderWaiting& waiting)
+{
+    ASSERT_TRUE(BuildAccessDatabases(folder));
+    waiting.Path = PathCombine(folder.Path(), "jet4.mdb");
+    waiting.Count = AccessRecordCount(waiting.Path);
+    ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
+    waiting.Reader = WaitingReaders();
+    ASSERT_EQ(waiting.Reader.size(), 1u);
+}
+
 TEST_F(DAOReaderProcess, AReaderThatEndedWhileItWaitedForItsOpenIsPassedOver)
 {
     ASSERT_TRUE(BuildAccessDatabases(m_folder));
@@ -412,37 +430,29 @@ struct TReadersAtEachRead final : I_ReadProgressWindow {
 // The next open's reader does not start beside a read: it starts once the rows are in.
 TEST_F(DAOReaderProcess, TheNextOpensReaderStartsOnceTheReadIsAnswered)
 {
-    ASSERT_TRUE(BuildAccessDatabases(m_folder));
-    const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
-    const int count = AccessRecordCount(path);
-    ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
-    const std::vector<pid_t> before = WaitingReaders();
-    ASSERT_EQ(before.size(), 1u);
+    TOneReaderWaiting waiting;
+    ASSERT_NO_FATAL_FAILURE(ReadOnceLeavingOneReaderWaiting(m_folder, waiting));
 
     std::vector<std::vector<pid_t>> seen;
     {
         TReadersAtEachRead readers;
-        EXPECT_EQ(AccessRecordCount(path), count);
+        EXPECT_EQ(AccessRecordCount(waiting.Path), waiting.Count);
         seen = readers.Seen;
     }
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], before) << "the waiting reader reads, and no other runs beside it";
+    EXPECT_EQ(seen[0], waiting.Reader) << "the waiting reader reads, and no other runs beside it";
     ASSERT_TRUE(ReadersComeDownTo(1));
     const std::vector<pid_t> after = WaitingReaders();
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after, before) << "a new reader waits for the next open";
+    EXPECT_NE(after, waiting.Reader) << "a new reader waits for the next open";
 }
 
 // A read made in the event loop has its rows before the next open's reader starts: that one
 // starts at the loop's next turn.
 TEST_F(DAOReaderProcess, InTheEventLoopTheNextOpensReaderStartsAtTheLoopsNextTurn)
 {
-    ASSERT_TRUE(BuildAccessDatabases(m_folder));
-    const AnsiString path = PathCombine(m_folder.Path(), "jet4.mdb");
-    const int count = AccessRecordCount(path);
-    ASSERT_TRUE(ReadersComeDownTo(1)) << "the next open's reader waits alone";
-    const std::vector<pid_t> before = WaitingReaders();
-    ASSERT_EQ(before.size(), 1u);
+    TOneReaderWaiting waiting;
+    ASSERT_NO_FATAL_FAILURE(ReadOnceLeavingOneReaderWaiting(m_folder, waiting));
 
     QEventLoop loop;
     int again = 0;
@@ -450,7 +460,7 @@ TEST_F(DAOReaderProcess, InTheEventLoopTheNextOpensReaderStartsAtTheLoopsNextTur
     QTimer::singleShot(0, &loop, [&] {
         // Nothing is thrown through the event loop.
         try {
-            again = AccessRecordCount(path);
+            again = AccessRecordCount(waiting.Path);
         } catch (const std::exception&) {
             again = -1;
         }
@@ -458,13 +468,13 @@ TEST_F(DAOReaderProcess, InTheEventLoopTheNextOpensReaderStartsAtTheLoopsNextTur
         QTimer::singleShot(0, &loop, &QEventLoop::quit);
     });
     loop.exec();
-    EXPECT_EQ(again, count);
+    EXPECT_EQ(again, waiting.Count);
     for (const pid_t pid : afterTheRead)
-        EXPECT_EQ(pid, before[0]) << "only the reader that read, ending";
+        EXPECT_EQ(pid, waiting.Reader[0]) << "only the reader that read, ending";
     ASSERT_TRUE(ReadersComeDownTo(1));
     const std::vector<pid_t> after = WaitingReaders();
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after, before) << "a new reader waits for the next open";
+    EXPECT_NE(after, waiting.Reader) << "a new reader waits for the next open";
 }
 
 // The inputs on which libmdb and pxlib fault, through the program's open path.

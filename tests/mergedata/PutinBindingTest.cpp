@@ -27,6 +27,19 @@ namespace {
 
 const AnsiString kTextDriver = "Microsoft Text Driver (*.txt; *.csv)";
 
+// Binds info to the table, as its table "t"; false when the table cannot be bound.
+bool BindRowTable(TPutinInfo& info, TRowTable table)
+{
+    auto database = std::make_unique<TVectorDatabase>();
+    database->Tables["t"] = std::move(table);
+    info.Database = std::move(database);
+    auto setting = std::make_unique<TEasySQL>();
+    if (!setting->BindTable(*info.Database, "t"))
+        return false;
+    info.SQLSetting = std::move(setting);
+    return true;
+}
+
 // A binding of list.csv in a folder of its own; opened by the test.
 struct TCSVBinding {
     explicit TCSVBinding(const std::string& csv)
@@ -306,13 +319,8 @@ TEST(PutinBinding, ValuesByFieldKind)
     ASSERT_TRUE(EncodeDateTime({2024, 3, 5, 13, 4, 9}, moment));
     table.AddRow({AnsiString("one\r\ntwo\nthree"), moment, moment, moment, int64_t{42}, AnsiString("Hello\nWorld")});
     table.AddRow({AnsiString(""), TDataValue(), TDataValue(), TDataValue(), TDataValue(), AnsiString("one")});
-    auto database = std::make_unique<TVectorDatabase>();
-    database->Tables["t"] = table;
     TPutinInfo info;
-    info.Database = std::move(database);
-    auto setting = std::make_unique<TEasySQL>();
-    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
-    info.SQLSetting = std::move(setting);
+    ASSERT_TRUE(BindRowTable(info, std::move(table)));
     ASSERT_EQ(info.Open(), "");
     const struct {
         int32_t label;
@@ -355,13 +363,8 @@ TEST(PutinBinding, ALineBreakAtTheEndOfAValueStartsALastEmptyLine)
     TRowTable table({{"Text", ftString, 20}, {"Memo", ftMemo, 0}});
     for (const auto& c : cases)
         table.AddRow({AnsiString(c.value), AnsiString(c.value)});
-    auto database = std::make_unique<TVectorDatabase>();
-    database->Tables["t"] = table;
     TPutinInfo info;
-    info.Database = std::move(database);
-    auto setting = std::make_unique<TEasySQL>();
-    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
-    info.SQLSetting = std::move(setting);
+    ASSERT_TRUE(BindRowTable(info, std::move(table)));
     ASSERT_EQ(info.Open(), "");
     for (int32_t label = 0; label < static_cast<int32_t>(std::size(cases)); ++label) {
         for (const char* field : {"Text", "Memo"}) {
@@ -391,13 +394,8 @@ TEST(PutinBinding, ASourceOfMoreRecordsThanTheLimitIsRefusedNamingIt)
     table.Reserve(static_cast<size_t>(kMaxMergeRecords) + 1);
     for (int i = 0; i <= kMaxMergeRecords; ++i)
         table.AddRow({TDataValue()});
-    auto database = std::make_unique<TVectorDatabase>();
-    database->Tables["t"] = std::move(table);
     TPutinInfo info;
-    info.Database = std::move(database);
-    auto setting = std::make_unique<TEasySQL>();
-    ASSERT_TRUE(setting->BindTable(*info.Database, "t"));
-    info.SQLSetting = std::move(setting);
+    ASSERT_TRUE(BindRowTable(info, std::move(table)));
     EXPECT_EQ(info.Open(), Sjis("レコードが多すぎます。差し込みに使えるのは1,000,000件までです"));
     EXPECT_FALSE(info.IsOpen());
     EXPECT_FALSE(info.Database->GetConnected());

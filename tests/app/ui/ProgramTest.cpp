@@ -481,18 +481,27 @@ TEST_F(ProgramTest, AStartWithASwitchAloneOpensTheStartDialogsNewDesignInTheEdit
     EXPECT_FALSE(first.waitForFinished(2000)) << "the program runs on";
 }
 
-// A design file of one A4 sheet of 2 x 5 labels in the folder; its path.
-QString SavedDesign(const QString& folder, const QString& name)
+// The labels of an A4 sheet: their size (1/100 mm), columns and rows.
+struct TA4Labels {
+    TCoordPoint Size{8640, 4230};
+    int32_t Columns = 2;
+    int32_t Rows = 5;
+};
+
+// A design file of one A4 sheet of those labels (2 x 5 unless given) in the folder; its path,
+// empty when it could not be saved.
+QString SavedDesign(const QString& folder, const QString& name, const TA4Labels& labels = {},
+                    const TSheetLayout& layout = {})
 {
     QDir().mkpath(folder);
     const QString design = folder + QLatin1Char('/') + name + QStringLiteral(".PMD");
     std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
     auto paper = std::make_unique<TFixedPaperType>();
     paper->Size = TCoordPoint(21000, 29700);
-    paper->LabelSize = TCoordPoint(8640, 4230);
-    paper->Columns = 2;
-    paper->Rows = 5;
-    sheet->NewType(std::move(paper), TSheetLayout{});
+    paper->LabelSize = labels.Size;
+    paper->Columns = labels.Columns;
+    paper->Rows = labels.Rows;
+    sheet->NewType(std::move(paper), layout);
     EXPECT_TRUE(sheet->SaveAs(QStringToSjis(design)));
     return design;
 }
@@ -739,22 +748,11 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
 TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
-    const QString folder = home.path() + QStringLiteral("/designs");
-    QDir().mkpath(folder);
-    const QString design = folder + QStringLiteral("/tools.PMD");
-    {
-        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(8640, 4230);
-        paper->Columns = 2;
-        paper->Rows = 5;
-        TSheetLayout layout;
-        layout.PerLabelDesigns = 1;
-        layout.UsePutinNumbering = 1;  // numbering objects on a per-label design
-        sheet->NewType(std::move(paper), layout);
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
-    }
+    TSheetLayout layout;
+    layout.PerLabelDesigns = 1;
+    layout.UsePutinNumbering = 1;  // numbering objects on a per-label design
+    const QString design = SavedDesign(home.path() + QStringLiteral("/designs"), QStringLiteral("tools"), {}, layout);
+    ASSERT_FALSE(HasFailure());
     Start(first, {design});
     QString window;
     ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^tools - "), window), 30000));
@@ -835,20 +833,10 @@ TEST_F(ProgramTest, KeysTypedRightAfterAClickIntoThePositionPopUpGoIntoTheBoxCli
     TWindowManager manager(xvfb.Display(), home.path());
     ASSERT_TRUE(manager.Running()) << "openbox did not manage the display (scripts/setup.sh installs it)";
     UseJapaneseSession();
-    QDir().mkpath(DesignFolder());
-    const QString design = DesignFolder() + QStringLiteral("/位置.PMD");
-    {
-        std::unique_ptr<TSheetObject> sheet = SheetManager().NewSheet();
-        auto paper = std::make_unique<TFixedPaperType>();
-        paper->Size = TCoordPoint(21000, 29700);
-        paper->LabelSize = TCoordPoint(10500, 14850);
-        paper->Columns = 2;
-        paper->Rows = 2;
-        TSheetLayout layout;
-        layout.PerLabelDesigns = 1;
-        sheet->NewType(std::move(paper), layout);
-        ASSERT_TRUE(sheet->SaveAs(QStringToSjis(design)));
-    }
+    TSheetLayout layout;
+    layout.PerLabelDesigns = 1;
+    const QString design = SavedDesign(DesignFolder(), QStringLiteral("位置"), {{10500, 14850}, 2, 2}, layout);
+    ASSERT_FALSE(HasFailure());
     Start(first, {design});
     QString window;
     ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^位置 - "), window), 30000));
