@@ -1167,6 +1167,67 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// The top row of ink in a rectangle of the page (mm from the page's corner), -1 for none.
+int TopInkRow(const QImage& page, double dpi, double left, double top, double width, double height)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    const QRect area(static_cast<int>(left * pixelsPerMm), static_cast<int>(top * pixelsPerMm),
+                     static_cast<int>(width * pixelsPerMm), static_cast<int>(height * pixelsPerMm));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
+// A CSV value that ends in a line break prints with its empty last line: vertically centred,
+// it stands half a line higher than the same value without the break.
+TEST_F(ProgramTest, AMergedValueEndingInALineBreakPrintsItsEmptyLastLine)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "scripts/setup.sh installs it";
+    const QString data = DesignFolder() + QStringLiteral("/差込〜データ");
+    QDir().mkpath(data);
+    const QString csvName = QStringLiteral("ソフト.csv"); // ト's second byte is a backslash's
+    QFile file(data + QLatin1Char('/') + csvName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("名前\r\n上\r\n\"上\r\n\"\r\n").toUtf8());
+    file.close();
+    TMergeBindingCopy binding;
+    binding.Kind = dkText;
+    binding.Path = PathToModel(data);
+    binding.Table = PathToModel(csvName);
+    auto name = std::make_unique<TDrawPutin>();
+    name->Frame() = TCoordRect(300, 300, 8300, 3900);
+    name->Putin().FieldName = Sjis("名前");
+    name->Char().FontSize = 24;
+    name->Char().CharVShift = csMiddle;
+    const QString design = DesignFolder() + QStringLiteral("/改行.PMD");
+    ASSERT_TRUE(SaveBoundDesign(PathToModel(design), binding, std::move(name)));
+    environment.insert(QStringLiteral("CUPS_SERVER"), home.path() + QStringLiteral("/no-cups.sock"));
+    Start(first, {design});
+    QString window;
+    ASSERT_TRUE(WaitFor(Shown(QStringLiteral("^改行 - "), window), 30000));
+    Place(window);
+    EXPECT_TRUE(BoxOver(window).isEmpty()) << "the CSV opened without a message";
+    OpenPrintTab(window);
+    PrintIntoPdf(window, QStringLiteral("line-break"));
+    ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 1; }, 30000)) << "one sheet printed";
+    Screenshot(QStringLiteral("line-break-printed"));
+
+    // The first two labels of the 2 x 6 sheet, from the page's corner: 上 alone, and 上 with its
+    // empty last line.
+    constexpr int kDpi = 100;
+    const QImage page = RenderPdfPage(Pdf(), 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const int alone = TopInkRow(page, kDpi, 3, 3, 80, 36);
+    const int withBreak = TopInkRow(page, kDpi, 86.4 + 3, 3, 80, 36);
+    ASSERT_GE(alone, 0) << "the first label holds its value";
+    ASSERT_GE(withBreak, 0) << "the second label holds its value";
+    // Half a line of 24 points is about 4 mm.
+    EXPECT_GT(alone - withBreak, 2 * kDpi / 25.4) << alone << " / " << withBreak;
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 // ヘルプ's key on an open design hands the shipped manual's first page to the desktop's
 // opener: a recording xdg-open first on the program's path stands in for the browser.
 TEST_F(ProgramTest, F1OpensTheShippedManualsFirstPageInTheDesktopsBrowser)
