@@ -17,8 +17,8 @@
 namespace {
 
 class TRefusingMessageService : public I_MessageService {
-public:
-    TMsgResult Show(const AnsiString&, TMsgIcon, TMsgButtons buttons) override
+protected:
+    TMsgResult ShowBox(const AnsiString&, TMsgIcon, TMsgButtons buttons) override
     {
         return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Cancel;
     }

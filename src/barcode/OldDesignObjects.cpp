@@ -11,6 +11,7 @@
 #include "document/shape/DrawRectangle.h"
 #include "mergefields/DrawPutin.h"
 #include "platform/MessageService.h"
+#include "platform/ShowingOnly.h"
 
 #include <limits>
 
@@ -244,6 +245,10 @@ bool TOldDesignReader::LoadPicture(TDrawIllust& image, const AnsiString& value)
                 error = e.Message();
             }
         }
+        // A thumbnail or preview asks nothing: the placeholder stands for the picture, and
+        // the question comes when the design is opened.
+        if (ShowingOnly())
+            return true;
         if (AskConfirmation(error + "\r" + Sjis("パスを指定して読込みますか？"), TMsgButtons::YesCancel) !=
             TMsgResult::Yes)
             return false;

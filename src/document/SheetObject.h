@@ -14,6 +14,7 @@
 #include "paper/PaperType.h"
 #include "platform/AnsiString.h"
 #include "platform/Exceptions.h"
+#include "platform/ShowingOnly.h"
 #include "platform/Stream.h"
 
 #include <cstdint>
@@ -345,8 +346,9 @@ private:
 };
 
 // While one lives, designs are read only to be shown (thumbnails, file details): what a
-// design names outside its file, such as a database to connect to, is neither reached nor
-// asked about. Main thread only.
+// design names outside its file, such as a database to connect to or a picture that is
+// missing, is neither reached nor asked about (a missing picture shows its placeholder).
+// Main thread only.
 class TPreviewReading {
 public:
     TPreviewReading() : m_outer(s_active) { s_active = true; }
@@ -358,6 +360,7 @@ public:
 private:
     static inline bool s_active = false;
     bool m_outer;
+    TShowingOnly m_showingOnly;
 };
 
 // Process-wide: the class of every new sheet, and the factories the higher subsystems

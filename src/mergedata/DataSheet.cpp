@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageService.h"
 #include "platform/Rounding.h"
+#include "platform/ShowingOnly.h"
 
 #include <cmath>
 #include <cstdio>
@@ -498,14 +499,16 @@ void TDataSheet::SaveToStream(TStream& stream) const
 
 bool TDataSheet::LoadFromStream(TStream& stream)
 {
-    if (ReadString(stream) != kSignature) {
-        ShowError(Sjis("ファイルの形式が違うため読み出せません。"));
+    // A design read for its thumbnail shows nothing; opened, it says why its sheet is empty.
+    const auto refuse = [](const char* reason) {
+        if (!ShowingOnly())
+            ShowError(Sjis(reason));
         return false;
-    }
-    if (ReadSignedWord(stream) > kRecordVersion) {
-        ShowError(Sjis("データのバージョンが違います"));
-        return false;
-    }
+    };
+    if (ReadString(stream) != kSignature)
+        return refuse("ファイルの形式が違うため読み出せません。");
+    if (ReadSignedWord(stream) > kRecordVersion)
+        return refuse("データのバージョンが違います");
     Clear();
     FieldDefs().LoadFromStream(stream);
     LinkLabelHistories.clear();

@@ -1,6 +1,7 @@
 #include "platform/MessageService.h"
 
 #include "platform/ModelPath.h"
+#include "platform/ShowingOnly.h"
 
 #include <QDebug>
 
@@ -21,9 +22,26 @@ TMsgResult FirstButton(TMsgButtons buttons)
     return TMsgResult::Ok;
 }
 
+// The button that leaves everything as it is.
+TMsgResult SafeButton(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case TMsgButtons::Ok:
+        return TMsgResult::Ok;
+    case TMsgButtons::YesNo:
+        return TMsgResult::No;
+    case TMsgButtons::OkCancel:
+    case TMsgButtons::YesNoCancel:
+    case TMsgButtons::YesCancel:
+    case TMsgButtons::YesNoCancelAll:
+        return TMsgResult::Cancel;
+    }
+    return TMsgResult::Cancel;
+}
+
 class TLogMessageService : public I_MessageService {
-public:
-    TMsgResult Show(const AnsiString& text, TMsgIcon, TMsgButtons buttons) override
+protected:
+    TMsgResult ShowBox(const AnsiString& text, TMsgIcon, TMsgButtons buttons) override
     {
         qWarning().noquote() << "message:" << ModelPathToDisplay(text);
         return FirstButton(buttons);
@@ -37,6 +55,15 @@ std::unique_ptr<I_MessageService>& InstalledService()
 }
 
 } // namespace
+
+TMsgResult I_MessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
+{
+    if (ShowingOnly()) {
+        NoteAskedWhileShowingOnly(ModelPathToDisplay(text));
+        return SafeButton(buttons);
+    }
+    return ShowBox(text, icon, buttons);
+}
 
 I_MessageService& MessageService()
 {
@@ -66,7 +93,7 @@ TMsgResult AskConfirmation(const AnsiString& text, TMsgButtons buttons)
     return MessageService().Show(text, TMsgIcon::Confirmation, buttons);
 }
 
-TMsgResult TRecordingMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
+TMsgResult TRecordingMessageService::ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
 {
     Shown.push_back({text, icon, buttons});
     if (Answers.empty())

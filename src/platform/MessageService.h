@@ -15,8 +15,12 @@ enum class TMsgResult { Ok, Cancel, Yes, No, NoToAll, YesToAll };
 class I_MessageService {
 public:
     virtual ~I_MessageService() = default;
-    // text: Shift-JIS; "\r" separates lines as in the program's own texts.
-    virtual TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) = 0;
+    // text: Shift-JIS; "\r" separates lines as in the program's own texts. While the program
+    // only draws (ShowingOnly.h) no box opens: the safe button answers (Cancel, No, OK).
+    TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons);
+
+protected:
+    virtual TMsgResult ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) = 0;
 };
 
 I_MessageService& MessageService();
@@ -39,8 +43,9 @@ public:
         TMsgButtons Buttons;
     };
 
-    TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override;
-
     std::vector<TShown> Shown;
     std::vector<TMsgResult> Answers;
+
+protected:
+    TMsgResult ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override;
 };

@@ -13,6 +13,7 @@
 #include "platform/MessageService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeysBehindHeldClicks.h"
+#include "platform/ui/PaintingWatch.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "program/ProgramLibrary.h"
@@ -63,6 +64,7 @@ int RunFirstInstance(int argc, char** argv, TInstanceLock* lock, const QElapsedT
 {
     TApplication application(argc, argv);
     KeepKeysBehindHeldClicks();
+    WatchForAskingWhilePainting();
     // Qt sets the C locale from the environment; numbers in files and settings are read and
     // written with a point, whatever the user's locale.
     setlocale(LC_NUMERIC, "C");

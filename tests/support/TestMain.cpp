@@ -2,6 +2,7 @@
 // without a display, and the libraries under test installed as the program installs them. The model tests get a QGuiApplication
 // and link no widgets; the widget tests build this file with RM_TEST_WIDGETS.
 
+#include "platform/ShowingOnly.h"
 #include "support/LibrariesUnderTest.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <clocale>
 
 #ifdef RM_TEST_WIDGETS
+#include "platform/ui/PaintingWatch.h"
 #include "platform/ui/QtTranslations.h"
 
 #include <QApplication>
@@ -35,7 +37,11 @@ int main(int argc, char** argv)
     setlocale(LC_NUMERIC, "C");  // as the program does: numbers never follow the locale
 #ifdef RM_TEST_WIDGETS
     InstallQtTranslations();  // Qt's own dialogs in Japanese, as in the program
+    WatchForAskingWhilePainting();
 #endif
+    // A box or dialog asked for while the program only draws fails the test that asked.
+    SetAskedWhileShowingOnlyHook(
+        [](const QString& what) { ADD_FAILURE() << "asked while only drawing: " << what.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);
     return RUN_ALL_TESTS();

@@ -77,7 +77,7 @@ void WidenForTitle(QMessageBox& box)
 
 } // namespace
 
-TMsgResult TWidgetMessageService::Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
+TMsgResult TWidgetMessageService::ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons)
 {
     // Paths inside a message show as their real names.
     QString body = ModelPathToDisplay(text);

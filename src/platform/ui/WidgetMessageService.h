@@ -9,7 +9,9 @@ class QWidget;
 class TWidgetMessageService : public I_MessageService {
 public:
     explicit TWidgetMessageService(QWidget* parent = nullptr) : m_parent(parent) {}
-    TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override;
+
+protected:
+    TMsgResult ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override;
 
 private:
     QWidget* m_parent;

@@ -4,6 +4,7 @@
 #include "app/AppTestSupport.h"
 
 #include "app/ui/FileOpenForm.h"
+#include "barcode/BarcodeLibrary.h"
 #include "app/ui/FileOpenInputForm.h"
 #include "document/SheetObject.h"
 #include "foundation/Environ.h"
@@ -15,6 +16,7 @@
 #include "paper/EnvPaperExt.h"
 #include "paper/ui/PaperSelectDlg.h"
 #include "platform/ui/WidgetMessageService.h"
+#include "support/OldDesignWriter.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
 
@@ -207,6 +209,54 @@ TEST_F(FileOpenFormTest, CellsShowTheFaceAFrameBlueWhenSelectedAndTheName)
     SaveTestPicture(form.grab().toImage(), QStringLiteral("file-open-form-cells"));
 }
 
+// The grey of the placeholder's hatching in a cell.
+int PlaceholderPixels(const QImage& cell)
+{
+    int count = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            count += cell.pixel(x, y) == qRgb(128, 128, 128);
+    return count;
+}
+
+// The cells of older designs, one whose pictures are gone and one without pictures: painting
+// them asks nothing, on every visit to the folder, and the missing pictures show their
+// placeholders.
+TEST_F(FileOpenFormTest, AnOldDesignWithMissingPicturesShowsPlaceholdersAndAsksNothing)
+{
+    InstallBarcodeLibrary(); // the older designs' reader
+    const QString folder = Folder(QStringLiteral("旧デザイン〜josé"));
+    const TOldLines start = OldHeader() + OldGridPaper("2", "6") + OldOptionBody();
+    const struct {
+        const char* Name;
+        TOldLines Lines;
+    } designs[] = {
+        {"a-missing.PMD", start + OldImage(".\\img\\表紙.bmp") + OldImage("C:\\画像\\ソフト.bmp") + TOldLines{"END"}},
+        {"b-plain.PMD", start + TOldLines{"END"}},
+    };
+    for (const auto& design : designs) {
+        QFile file(folder + QLatin1Char('/') + QString::fromUtf8(design.Name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(OldDesignBytes(design.Lines)));
+    }
+    const QString elsewhere = Folder();
+    messages.Service().Answers.assign(8, TMsgResult::Cancel);
+    TFileOpenForm form(TFileOpenMode::Open, {}, nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        ShowIn(form, elsewhere);
+        ShowIn(form, folder);
+        ASSERT_EQ(form.Files().size(), 2u);
+        auto* missing = Child<QWidget>(form, "TreePanel0");
+        auto* plain = Child<QWidget>(form, "TreePanel1");
+        ASSERT_TRUE(missing->isVisible());
+        ASSERT_TRUE(plain->isVisible());
+        const QImage picture = missing->grab().toImage();
+        EXPECT_GT(PlaceholderPixels(picture), PlaceholderPixels(plain->grab().toImage()) + 50) << "visit " << visit;
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << "visit " << visit;
+        SaveTestPicture(picture, QStringLiteral("file-open-form-missing-pictures"));
+    }
+}
+
 TEST_F(FileOpenFormTest, TheSelectionIsAlwaysAFileThePageShows)
 {
     const QString folder = Folder(QStringLiteral("見本"));
@@ -367,7 +417,7 @@ TEST_F(FileOpenFormTest, SaveModeChecksTheNameTheFolderAndWhatIsThere)
 // The program's own boxes, each closed by a timer once it is up; their texts in order.
 class TShownBoxes : public I_MessageService {
 public:
-    TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
+    TMsgResult ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
     {
         Texts.push_back(SjisToUtf8(text));
         QTimer::singleShot(100, [] {

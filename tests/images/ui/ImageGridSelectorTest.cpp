@@ -5,9 +5,11 @@
 
 #include "UserImageFolderFixture.h"
 
+#include "barcode/BarcodeLibrary.h"
 #include "foundation/FileHistory.h"
 #include "images/ui/ImageGridSelector.h"
 #include "images/ui/ThumbDrawGrid.h"
+#include "support/OldDesignWriter.h"
 #include "support/PixelSupport.h"
 #include "support/SystemNames.h"
 #include "support/WidgetFitSupport.h"
@@ -146,6 +148,43 @@ TEST_F(ImageGridSelectorTest, EachKindListsItsFilesAndStartsAtItsZoom)
     EXPECT_EQ(recent.HomeButton(), nullptr);
     EXPECT_EQ(recent.Zoom(), 0);
     EXPECT_EQ(recent.List().Count(), 0);
+}
+
+// Some ink inside the part of the picture given in fractions of its width and height.
+bool InkWithin(const QImage& picture, const QRectF& part)
+{
+    const QRect area(int(part.left() * picture.width()), int(part.top() * picture.height()),
+                     int(part.width() * picture.width()), int(part.height() * picture.height()));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 0xF0)
+                return true;
+    return false;
+}
+
+// An older design whose pictures are gone, in the recent list: painting its thumbnail asks
+// nothing (a box inside the painting ended the program) and draws the pictures' placeholders.
+TEST_F(ImageGridSelectorTest, TheRecentListDrawsAnOldDesignWithMissingPicturesAsPlaceholdersWithoutAsking)
+{
+    InstallBarcodeLibrary(); // the older designs' reader
+    const QString design = Path("表紙〜josé.PMD");
+    const std::string bytes = OldDesignBytes(OldHeader() + OldGridPaper("2", "6") + OldOptionBody() +
+                                             OldImage(".\\img\\表紙.bmp") + OldImage("C:\\画像\\ソフト.bmp") +
+                                             TOldLines{"END"});
+    WriteFile(design, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    SaveFileHistory({PathToModel(design)});
+    messages->Answers = {TMsgResult::Cancel, TMsgResult::Cancel};
+    TImageGridSelector& recent = Make(TThumbGridKind::RecentDesigns, QString::fromLatin1(FileHistoriesFolder));
+    ASSERT_EQ(recent.List().Count(), 1);
+    while (recent.Zoom() < ThumbZoomLevels - 1)
+        recent.ZoomIn();
+    SaveTestPicture(GridPicture(), QStringLiteral("thumb-grid-missing-pictures"));
+    EXPECT_TRUE(messages->Shown.empty()) << SjisToUtf8(messages->Shown.front().Text);
+    const QImage thumbnail = recent.List().Item(0).Thumbnail;
+    ASSERT_FALSE(thumbnail.isNull());
+    // Both pictures stand at 2..32 mm x 3..23 mm of the 80 x 40 mm face.
+    EXPECT_TRUE(InkWithin(thumbnail, QRectF(0.06, 0.2, 0.3, 0.3))) << "the placeholder of the pictures";
+    EXPECT_FALSE(InkWithin(thumbnail, QRectF(0.5, 0.2, 0.4, 0.6))) << "nothing beside them";
 }
 
 TEST_F(ImageGridSelectorTest, ZoomButtonsStopAtTheEndsAndFollowTheEnabledFlag)

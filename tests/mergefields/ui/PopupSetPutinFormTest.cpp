@@ -575,11 +575,11 @@ TEST_F(PopupSetPutinFormTest, TheNoteOfSubstitutedCharactersComesOncePerBindingW
 {
     struct TSeenAtNote final : TRecordingMessageService {
         std::function<void()> Look;
-        TMsgResult Show(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
+        TMsgResult ShowBox(const AnsiString& text, TMsgIcon icon, TMsgButtons buttons) override
         {
             if (Look)
                 Look();
-            return TRecordingMessageService::Show(text, icon, buttons);
+            return TRecordingMessageService::ShowBox(text, icon, buttons);
         }
     };
     auto service = std::make_unique<TSeenAtNote>();
