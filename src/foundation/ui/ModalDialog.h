@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <functional>
 
-// Runs the dialog modally and answers its result (QDialog::Accepted or Rejected).
+// Runs the dialog modally and answers its result (QDialog::Accepted or Rejected). The button
+// the dialog made its default stays the default. While the program only draws
+// (platform/ShowingOnly.h) no dialog runs: Rejected, and the fault is noted.
 int ExecuteModal(QDialog& dialog);
 
 // While a handler is installed, ExecuteModal shows the dialog and hands it to the handler

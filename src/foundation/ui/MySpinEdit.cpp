@@ -55,6 +55,12 @@ TMySpinEdit::TMySpinEdit(QWidget* parent)
         return false;
     };
     m_edit->OnExit = [this] { EditExit(); };
+    // Enter takes what was typed as leaving the field would, then goes on to the dialog's
+    // default button, which would otherwise close the dialog without it.
+    m_edit->OnReturn = [this] {
+        EditExit();
+        return false;
+    };
     connect(m_edit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     resize(sizeHint());
 }

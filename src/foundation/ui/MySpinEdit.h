@@ -1,7 +1,7 @@
 #pragma once
 // An integer entry with arrow buttons. Its change event waits until the user leaves the
-// field after typing, but comes at once after an arrow click or arrow key that changed the
-// number. A value set by code fires nothing.
+// field or presses Enter after typing, but comes at once after an arrow click or arrow key
+// that changed the number. A value set by code fires nothing.
 
 #include "foundation/ui/MyEdit.h"
 #include "foundation/ui/MySpinButton.h"

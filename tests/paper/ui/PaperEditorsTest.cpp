@@ -248,6 +248,76 @@ TEST_F(PaperEditors, SizesFarBeyondTheSheetGetTheFitMessageAndTheEditorGoesOn)
     EXPECT_TRUE(Messages().empty());
 }
 
+// What the user types into a value box, as keys: the box's text chosen, then the value.
+void TypeKeys(QLineEdit* edit, const char* typed)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(typed));
+}
+
+// Enter in a value box keeps what was typed: the box takes it, and Enter goes on to OK,
+// never to "元に戻す".
+TEST_F(PaperEditors, EnterInAValueBoxKeepsWhatWasTyped)
+{
+    using TGrid = const TFixedPaperType&;
+    const struct {
+        const char* Box;
+        std::function<QLineEdit*(TFixedPaperDlg&)> Edit;
+        const char* Typed;
+        std::function<bool(TGrid)> Kept;
+    } rows[] = {
+        {"面付け(横)", [](TFixedPaperDlg& e) { return e.ColumnsEdit()->Edit(); }, "3", [](TGrid p) { return p.Columns == 3; }},
+        {"面付け(縦)", [](TFixedPaperDlg& e) { return e.RowsEdit()->Edit(); }, "2", [](TGrid p) { return p.Rows == 2; }},
+        {"上余白", [](TFixedPaperDlg& e) { return e.LengthEditor(TFixedPaperDlg::TopMargin)->Edit(); }, "5",
+         [](TGrid p) { return p.Margin.Y.Value == 500; }},
+        {"ﾗﾍﾞﾙ横幅", [](TFixedPaperDlg& e) { return e.LengthEditor(TFixedPaperDlg::LabelWidth)->Edit(); }, "70",
+         [](TGrid p) { return p.LabelSize.X.Value == 7000; }},
+        {"用紙(横)", [](TFixedPaperDlg& e) { return e.SheetWidthEditor()->Edit(); }, "200",
+         [](TGrid p) { return p.Size.X.Value == 20000; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Box);
+        TFixedPaperType paper;
+        const bool ok = RunEditor<TFixedPaperDlg>(paper, "", [&](TFixedPaperDlg& editor) {
+            editor.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+            QLineEdit* edit = row.Edit(editor);
+            TypeKeys(edit, row.Typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QApplication::processEvents(); // a length box moves the focus on, which takes the value
+            EXPECT_TRUE(row.Kept(static_cast<TGrid>(editor.WorkingCopy())));
+            if (editor.result() != QDialog::Accepted)
+                Click(editor.OkButton());
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(row.Kept(paper)) << "OK takes the typed value";
+    }
+
+    // As a user met it: 3 columns, 70 mm wide, 5 rows that do not fit, Enter.
+    TFixedPaperType paper;
+    RunEditor<TFixedPaperDlg>(paper, "", [&](TFixedPaperDlg& editor) {
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        TypeKeys(editor.ColumnsEdit()->Edit(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeKeys(editor.LengthEditor(TFixedPaperDlg::LabelWidth)->Edit(), "70");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeKeys(editor.RowsEdit()->Edit(), "5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        EXPECT_EQ(editor.ColumnsEdit()->Value(), 3);
+        EXPECT_EQ(editor.LengthEditor(TFixedPaperDlg::LabelWidth)->Edit()->text(), QStringLiteral("70"));
+        EXPECT_EQ(editor.RowsEdit()->Value(), 5);
+        const auto& grid = static_cast<TGrid>(editor.WorkingCopy());
+        EXPECT_EQ(grid.Columns, 3);
+        EXPECT_EQ(grid.Rows, 5);
+        EXPECT_EQ(grid.LabelSize.X.Value, 7000);
+        EXPECT_EQ(editor.StatusText(), Overflow) << "five rows of 74.25 mm do not fit";
+        Click(editor.CancelButton());
+    });
+}
+
 TEST_F(PaperEditors, RevertGoesBackToThePaperAndCancelKeepsIt)
 {
     auto paper = MakeGrid(2, 5, TCoordPoint(8636, 5080), {}, TCoordPoint(1864, 2160));
