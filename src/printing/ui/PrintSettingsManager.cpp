@@ -386,8 +386,13 @@ void TPrintSettingsManager::Preview()
     printing.FileTitle = ModelPathToDisplay(m_sheet->GetTitle());
     // The preview opens where it was last closed, at the zoom it had.
     TEnvPreviewerExt* placement = AppEnviron ? AppEnviron->GetExtension<TEnvPreviewerExt>() : nullptr;
+    // A page turn that finds the merge file changed reads it again: the counts follow.
+    const auto sheetsAfterRead = [this] {
+        FollowMergeDataCount();
+        return m_sheetTotal;
+    };
     ShowPreview(std::make_shared<TPrintDocument>(
-                    TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}),
+                    TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value, sheetsAfterRead}),
                 printing, placement);
 }
 
