@@ -336,6 +336,8 @@ void TDataGridManager::RefreshGrid(bool reset)
         // refused) shows none, and the file is not read behind the user's back.
         if (binding->IsOpen())
             FillFromDatabase(*binding);
+        else
+            ClearGrid();
     }
     m_shownRead = binding->ReadNumber();
     if (m_model->Source())

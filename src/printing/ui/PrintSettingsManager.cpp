@@ -357,7 +357,8 @@ bool TPrintSettingsManager::MergeDataReadable()
         return true;
     const bool readable = source->Readable(*m_sheet);
     FollowMergeDataCount();
-    return readable;
+    // Read again and found empty, the data leave nothing to print: no blank page goes out.
+    return readable && m_labelTotal > 0 && m_sheetTotal > 0;
 }
 
 void TPrintSettingsManager::FollowMergeDataCount()

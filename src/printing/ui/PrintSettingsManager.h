@@ -84,8 +84,9 @@ private:
     int32_t LabelsPerSheet() const;
     int32_t DefaultCount() const;
     int32_t MergeDataCount(bool printSelection) const;
-    // False (the user told) when the design's merge data cannot be read. Data read again
-    // since the panel counted them (their file changed) are counted anew.
+    // False (the user told) when the design's merge data cannot be read, or read again fill
+    // no label. Data read again since the panel counted them (their file changed) are
+    // counted anew.
     bool MergeDataReadable();
 
     TPrintSettingsPanel& m_panel;
