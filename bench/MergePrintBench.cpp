@@ -5,12 +5,15 @@
 // index and the record selection grow with the records. A picture printed on many labels is
 // one image object of the file (pdf_images). The check before such a job (PrePrintCheck) walks
 // the same records with its progress told, as the print tab runs it, also for a customer
-// barcode of the address (barcode 2).
+// barcode of the address (barcode 2). The same job beside 20,000 other files of the CSV's
+// folder (a Downloads folder) takes as long as beside none (BesideOtherFiles: the check of the
+// bound file before each page asks about that file alone).
 
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeLibrary.h"
 #include "barcode/BarcodeTables.h"
 #include "barcode/DrawPutinBarcode.h"
+#include "mergedata/BoundFiles.h"
 #include "mergedata/MergeDataLibrary.h"
 #include "mergedata/PutinInfo.h"
 #include "mergedata/SheetPutinExt.h"
@@ -311,6 +314,57 @@ BENCHMARK(MergePrintToPdf)
     ->Args({1000, 0, 1})
     ->Args({10000, 0, 1})
     ->Args({100000, 0, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// One job's wall time, the design's settings fitted and the PDF printer chosen.
+double PrintSeconds(TSheetObject& sheet, const QString& pdf, int32_t& pages)
+{
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet.PrintingInfo());
+    const auto begin = std::chrono::steady_clock::now();
+    TPrintCommander commander;
+    commander.Printer().OutputFile = pdf;
+    auto document = CreateMergePrintDocument(sheet, settings);
+    SelectBuiltInPrinter();
+    pages = commander.RunPrintJob(document);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BesideOtherFiles(benchmark::State& state)
+{
+    const auto records = static_cast<int>(state.range(0));
+    const auto others = static_cast<int>(state.range(1));
+    QTemporaryDir folder;
+    WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
+    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), TBenchBarcode::None, false);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("merge.pdf"));
+    int32_t pages = 0;
+    double alone = 0;
+    double beside = 0;
+    uint64_t listings = 0;
+    for (auto _ : state) {
+        alone = PrintSeconds(*sheet, pdf, pages);
+        state.PauseTiming();
+        for (int i = 0; i < others; ++i)
+            QFile(folder.filePath(QStringLiteral("写真%1.jpg").arg(i))).open(QIODevice::WriteOnly);
+        state.ResumeTiming();
+        const uint64_t listed = BoundFolderListingCount();
+        beside = PrintSeconds(*sheet, pdf, pages);
+        listings = BoundFolderListingCount() - listed;
+    }
+    if (pages != (records + kLabels - 1) / kLabels)
+        state.SkipWithError("the job printed another page count");
+    state.counters["pages"] = pages;
+    state.counters["beside_0_s"] = alone;
+    state.counters["beside_others_s"] = beside;
+    state.counters["others_over_0"] = beside / alone; // target: 1.05 at most
+    state.counters["folder_listings"] = static_cast<double>(listings);
+}
+BENCHMARK(BesideOtherFiles)
+    ->ArgNames({"records", "others"})
+    ->Args({10000, 20000})
+    ->Args({1000, 2000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

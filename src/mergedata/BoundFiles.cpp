@@ -3,18 +3,33 @@
 #include "foundation/PathUtils.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/SQLSetting.h"
+#include "platform/Exceptions.h"
 #include "platform/ModelPath.h"
+#include "platform/Stream.h"
 
 #include <QDir>
+#include <QHashFunctions>
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+std::atomic<uint64_t> g_listings{0};
 
 bool ReadsFilesByPath(const TPutinDatabase& database)
 {
     const TPutinEngineCode engine = database.EngineCode();
     return (engine == ecBdeNative || engine == ecBdeOdbc || engine == ecDaoNative || engine == ecTextEngine) &&
            !database.Path.empty();
+}
+
+AnsiString TableNameOf(const TSQLSetting* setting)
+{
+    const auto* easy = dynamic_cast<const TEasySQL*>(setting);
+    return easy ? easy->TableName : AnsiString();
 }
 
 QString BaseName(const QString& name)
@@ -32,46 +47,147 @@ bool IsTableFile(const QString& entry, const QString& table, uint8_t kind)
     return kind != dkText && (BaseName(entry) == table || BaseName(entry) == BaseName(table));
 }
 
-TBoundFiles FolderFiles(const TPutinDatabase& database, const TSQLSetting* setting)
+// A text table is its one file: found by its name, without a look at the folder's others.
+bool NeedsListing(const TPutinDatabase& database, const TSQLSetting* setting)
 {
-    const auto* easy = dynamic_cast<const TEasySQL*>(setting);
-    const QString table = easy ? ModelPathToQString(easy->TableName) : QString();
+    return database.Kind != dkText || TableNameOf(setting).empty();
+}
+
+TBoundFiles ListedFiles(const TPutinDatabase& database, const TSQLSetting* setting)
+{
+    g_listings.fetch_add(1, std::memory_order_relaxed);
+    const AnsiString tableName = TableNameOf(setting);
+    const QString table = ModelPathToQString(tableName);
     const QStringList entries =
         QDir(ModelPathToQString(database.Path)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     TBoundFiles files;
     for (const QString& entry : entries)
         if (IsTableFile(entry, table, database.Kind))
-            files.push_back({PathCombine(database.Path, PathToModel(entry)), std::nullopt});
+            files.push_back({PathCombine(database.Path, PathToModel(entry)), std::nullopt, std::nullopt});
     // A table named but not there is looked for at its name, so that its coming back counts.
-    if (files.empty() && easy && !easy->TableName.empty())
-        files.push_back({PathCombine(database.Path, easy->TableName), std::nullopt});
+    if (files.empty() && !tableName.empty())
+        files.push_back({PathCombine(database.Path, tableName), std::nullopt, std::nullopt});
     return files;
+}
+
+bool SamePaths(const TBoundFiles& a, const TBoundFiles& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TBoundFile& x, const TBoundFile& y) { return x.Path == y.Path; });
+}
+
+// The first path in only one of the two; empty when both name the same files.
+AnsiString FirstPathOfOneOnly(const TBoundFiles& a, const TBoundFiles& b)
+{
+    for (const TBoundFile& file : a)
+        if (std::none_of(b.begin(), b.end(), [&](const TBoundFile& other) { return other.Path == file.Path; }))
+            return file.Path;
+    for (const TBoundFile& file : b)
+        if (std::none_of(a.begin(), a.end(), [&](const TBoundFile& other) { return other.Path == file.Path; }))
+            return file.Path;
+    return AnsiString();
+}
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : m_fd(fd) {}
+    ~TDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The digest of a plain file's bytes; none for anything else (a FIFO or a device is never
+// read, so the check cannot block) or a file that cannot be read.
+std::optional<uint64_t> DigestOf(const AnsiString& path)
+{
+    QByteArray native;
+    try {
+        native = ModelPathToNative(path);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    const TDescriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::vector<char> block(1 << 20);
+    size_t digest = 0x9e3779b97f4a7c15u;
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), block.data(), block.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return digest;
+        digest = qHashBits(block.data(), static_cast<size_t>(got), digest);
+    }
+}
+
+// Whether the file is as taken; a file whose state changed at the same size is read, and
+// its bytes found the same make its new state the one to compare with.
+bool StillAsTaken(TBoundFile& file)
+{
+    const std::optional<TFileIdentity> now = FileIdentityOf(file.Path);
+    if (now == file.Identity)
+        return true;
+    if (!now || !file.Identity || now->Size != file.Identity->Size || !file.Digest)
+        return false;
+    if (DigestOf(file.Path) != file.Digest)
+        return false;
+    file.Identity = now;
+    return true;
 }
 
 } // namespace
 
-TBoundFiles BoundFilesOf(const TPutinDatabase& database, const TSQLSetting* setting)
+TBoundFileSet TBoundFileSet::Of(const TPutinDatabase& database, const TSQLSetting* setting)
 {
+    TBoundFileSet set;
     if (!ReadsFilesByPath(database))
-        return {};
-    TBoundFiles files = IsDirectory(database.Path) ? FolderFiles(database, setting)
-                                                   : TBoundFiles{{database.Path, std::nullopt}};
-    for (TBoundFile& file : files)
+        return set;
+    if (!IsDirectory(database.Path)) {
+        set.m_files = {{database.Path, std::nullopt, std::nullopt}};
+    } else if (!NeedsListing(database, setting)) {
+        set.m_files = {{PathCombine(database.Path, TableNameOf(setting)), std::nullopt, std::nullopt}};
+    } else {
+        // Taken before the listing, so that an entry made while it runs is seen next time.
+        set.m_listed = true;
+        set.m_folder = FileIdentityOf(database.Path);
+        set.m_files = ListedFiles(database, setting);
+    }
+    for (TBoundFile& file : set.m_files) {
         file.Identity = FileIdentityOf(file.Path);
-    return files;
+        if (file.Identity)
+            file.Digest = DigestOf(file.Path);
+    }
+    return set;
 }
 
-AnsiString FirstChangedFile(const TBoundFiles& before, const TBoundFiles& now)
+AnsiString TBoundFileSet::FirstChanged(const TPutinDatabase& database, const TSQLSetting* setting)
 {
-    for (const TBoundFile& file : now) {
-        const auto was = std::find_if(before.begin(), before.end(), [&](const TBoundFile& b) { return b.Path == file.Path; });
-        if (was == before.end() || was->Identity != file.Identity)
-            return file.Path;
+    if (m_listed) {
+        const std::optional<TFileIdentity> folder = FileIdentityOf(database.Path);
+        if (folder != m_folder) {
+            const TBoundFiles listed = ListedFiles(database, setting);
+            if (!SamePaths(listed, m_files))
+                return FirstPathOfOneOnly(listed, m_files);
+            m_folder = folder;
+        }
     }
-    for (const TBoundFile& file : before) {
-        const bool kept = std::any_of(now.begin(), now.end(), [&](const TBoundFile& n) { return n.Path == file.Path; });
-        if (!kept)
+    for (TBoundFile& file : m_files)
+        if (!StillAsTaken(file))
             return file.Path;
-    }
     return AnsiString();
+}
+
+uint64_t BoundFolderListingCount()
+{
+    return g_listings.load(std::memory_order_relaxed);
 }

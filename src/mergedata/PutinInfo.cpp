@@ -246,7 +246,7 @@ AnsiString TPutinInfo::Open()
         throw EPutinInfoException(AnsiString("Programing Error"));
     }
     // Taken before the files are read, so that a change while they are is seen next time.
-    TBoundFiles files = BoundFilesOf(*Database, SQLSetting.get());
+    TBoundFileSet files = TBoundFileSet::Of(*Database, SQLSetting.get());
     try {
         Database->Open();
     } catch (const Exception& e) {
@@ -529,7 +529,7 @@ AnsiString TPutinInfo::ChangedSourceFile() const
 {
     if (!m_dataset || !Database)
         return AnsiString();
-    return FirstChangedFile(m_readFiles, BoundFilesOf(*Database, SQLSetting.get()));
+    return m_readFiles.FirstChanged(*Database, SQLSetting.get());
 }
 
 int32_t TPutinInfo::RecordCount() const

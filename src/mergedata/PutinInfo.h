@@ -59,7 +59,8 @@ public:
     virtual bool IsOpen() const { return static_cast<bool>(m_dataset); }
     TDataSet* DataSet() const;
     // Open, and a data file it reads rewritten, replaced or removed since it read them (one
-    // look at each file, BoundFiles.h): the file's path; empty when all are as read.
+    // look at each file, BoundFiles.h): the file's path; empty when all are as read, a file
+    // only touched or written again with the same bytes included.
     AnsiString ChangedSourceFile() const;
     bool SourceChanged() const { return !ChangedSourceFile().empty(); }
     // Counts the opens, so that a view of the records knows when they were read again.
@@ -156,7 +157,9 @@ private:
     std::unique_ptr<TYubinCache> m_zip7Cache;
     std::unique_ptr<TYubinCache> m_customerBarcodeCache;
     std::unique_ptr<TMergePictureCache> m_pictures;
-    TBoundFiles m_readFiles; // as they were when the open read them
+    // As they were when the open read them; a check that finds a file touched but its bytes
+    // the same keeps its new state, so that the file is read for it once.
+    mutable TBoundFileSet m_readFiles;
     uint32_t m_readNumber = 0;
 };
 

@@ -1,11 +1,27 @@
 #include "mergedata/SheetPutinExt.h"
 
+#include "app/MainControl.h"
 #include "foundation/CanvasHelpers.h"
 #include "mergedata/CSVFile.h"
 #include "platform/MessageService.h"
 #include "platform/ModelPath.h"
 
 #include <QDebug>
+#include <algorithm>
+
+namespace {
+
+// Whether the copies held for the records are the user's own: any but one copy a record
+// without a quantity field; any at all with one, whose values they stand in for.
+bool HasChosenCopies(const TPutinInfo& binding)
+{
+    const std::vector<int32_t>& copies = binding.CopiesPerRecord;
+    if (!binding.QuantityField.empty())
+        return !copies.empty();
+    return std::any_of(copies.begin(), copies.end(), [](int32_t n) { return n != 1; });
+}
+
+} // namespace
 
 int32_t TSheetPutinExt::DataCount() const
 {
@@ -45,7 +61,9 @@ bool TSheetPutinExt::ReadAgainIfChanged()
     if (changed.empty())
         return false;
     const int32_t before = m_putinInfo->RecordCount();
-    // Copies entered for the old records belong to none of the new ones.
+    // Copies entered for the old records belong to none of the new ones: the user is told so
+    // before anything prints from the new records.
+    const bool chosen = HasChosenCopies(*m_putinInfo);
     m_putinInfo->CopiesPerRecord.clear();
     SetActive(false);
     SetActive(true);
@@ -53,6 +71,20 @@ bool TSheetPutinExt::ReadAgainIfChanged()
         ShowInformation(Sjis("差込ファイル「") + FileNamePart(changed) +
                         Sjis("」が読み込んだ後で書き換えられたため、読み込み直しました。\r差込データ件数：") +
                         std::to_string(before) + Sjis("件 → ") + std::to_string(m_putinInfo->RecordCount()) +
-                        Sjis("件"));
+                        Sjis("件") + (chosen ? Sjis("\r入力した部数と印刷しないデータの指定は元に戻しました。") : AnsiString()));
     return true;
+}
+
+void ReadAgainAfterViewStep(TSheetObject& sheet)
+{
+    const auto* ext = sheet.FindExtension<TSheetPutinExt>();
+    const TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
+    if (!binding || !binding->SourceChanged() || !TheMainControl)
+        return;
+    TheMainControl->PostToMainWindow([target = &sheet] {
+        if (!TheMainControl || TheMainControl->GetCurrentSheet() != target)
+            return;
+        if (target->FindExtension<TSheetPutinExt>()->ReadAgainIfChanged())
+            TheMainControl->UpdateMainWindow(0);
+    });
 }

@@ -35,3 +35,8 @@ public:
 private:
     std::unique_ptr<TPutinInfo> m_putinInfo;
 };
+
+// At a view's step (a record step, the grid's scroll, a page turn, a tab switch), never per
+// record: the current design's binding whose data file changed reads it again at the main
+// window's next turn, not inside the step's own drawing or notice, and the views follow.
+void ReadAgainAfterViewStep(TSheetObject& sheet);

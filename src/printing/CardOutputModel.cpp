@@ -9,6 +9,7 @@
 #include "platform/image/BmpCodec.h"
 #include "platform/image/JpegCodec.h"
 #include "platform/metafile/EmfWriter.h"
+#include "printing/PrintMergeSource.h"
 #include "printing/PrinterControl.h"
 
 #include <QPainter>
@@ -183,6 +184,13 @@ void TPrinterOutputModel::SetFace(TCardObject& face, TDrawingContext& context)
     m_face = &face;
     m_context = &context;
     Rebuild();
+}
+
+bool TPrinterOutputModel::SourceAsRead() const
+{
+    TSheetObject* sheet = m_face ? SheetOf(*m_face) : nullptr;
+    I_PrintMergeSource* merge = PrintMergeSource();
+    return !sheet || !merge || merge->AsRead(*sheet);
 }
 
 TPoint TPrinterOutputModel::PrinterPaper()

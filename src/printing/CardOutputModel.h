@@ -98,6 +98,8 @@ public:
     void SetFace(TCardObject& face, TDrawingContext& context);
     // Records the face again on the printer's current paper (after the printer set-up).
     void Rebuild();
+    // Whether the merge data the recording shows are still those the face's design read.
+    bool SourceAsRead() const;
 
     bool PrintFrame() const { return m_printFrame; }
     bool PrintTombo() const { return m_printTombo; }
@@ -145,6 +147,7 @@ public:
     ~TOneCardPrintDocument() override;
 
     std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) override;
+    bool SourceAsRead() override { return m_model.SourceAsRead(); }
 
 private:
     TOneCardPrintDocument(const TPrinterOutputModel& model, std::unique_ptr<TPrintingInfo> settings);

@@ -52,7 +52,8 @@ TPrintDocument::TPrintDocument(const TPrintDocumentSource& source)
     : TSimplePrintDocument(*source.Settings, PageSizeOf(*source.Sheet), source.SheetTotal),
       m_sheet(source.Sheet),
       m_objectOffset(source.ObjectOffset),
-      m_pageList(source.Settings->PageList)
+      m_pageList(source.Settings->PageList),
+      m_sheetTotalAfterRead(source.SheetTotalAfterRead)
 {
     if (m_sheet->Layout.BackSideMirror)
         m_settings->PrintSides = TPrintSides::Back;
@@ -80,6 +81,19 @@ bool TPrintDocument::SourceAsRead()
 {
     I_PrintMergeSource* merge = PrintMergeSource();
     return !merge || merge->AsRead(*m_sheet);
+}
+
+bool TPrintDocument::ReadSourceAgainIfChanged()
+{
+    I_PrintMergeSource* merge = PrintMergeSource();
+    if (!merge || merge->AsRead(*m_sheet))
+        return false;
+    merge->Readable(*m_sheet);
+    m_graphic.reset();
+    m_pageList = m_settings->PageList;
+    if (m_sheetTotalAfterRead)
+        m_pageCount = m_sheetTotalAfterRead();
+    return true;
 }
 
 void TPrintDocument::RecordPage(TGraphicsRecorder& recorder, TPageSide side)

@@ -19,6 +19,8 @@ struct TPrintDocumentSource {
     int32_t SheetTotal = 0;
     // Bleed in 1/100 mm.
     int32_t ObjectOffset = 200;
+    // The sheets after the merge data were read again; none: the count stays.
+    std::function<int32_t()> SheetTotalAfterRead;
 };
 
 class TPrintDocument : public TSimplePrintDocument {
@@ -29,6 +31,7 @@ public:
     void SetCurrentPage(int32_t page) override;
     std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) override;
     bool SourceAsRead() override;
+    bool ReadSourceAgainIfChanged() override;
 
     TSheetObject& Sheet() const { return *m_sheet; }
 
@@ -38,6 +41,7 @@ private:
     TSheetObject* m_sheet;
     int32_t m_objectOffset;
     AnsiString m_pageList;
+    std::function<int32_t()> m_sheetTotalAfterRead;
     std::shared_ptr<TGraphicsRecorder> m_graphic;
     TPageSide m_graphicSide = TPageSide::Front;
 };

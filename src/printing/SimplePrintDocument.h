@@ -24,8 +24,13 @@ public:
     virtual void SetCurrentPage(int32_t page) = 0;
     // The current page's recording; the document keeps it while the page and side stay.
     virtual std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) = 0;
-    // Whether what the pages print from is as it was when the job began (the merge data).
-    virtual bool SourceAsRead() { return true; }
+    // Whether what the pages print from is as it was read (the merge data): each document
+    // says, so that no way of printing goes on from a data file written since.
+    virtual bool SourceAsRead() = 0;
+    // At a view's operation (a preview's page turn or its page print): what the pages print
+    // from read again when it changed since it was read, the user told; true when it was, the
+    // pages and their count then being those of the records read again.
+    virtual bool ReadSourceAgainIfChanged() { return false; }
 };
 
 using TPrintDocumentRef = std::shared_ptr<I_PrintDocument>;

@@ -5,6 +5,7 @@
 #include "document/illust/Illust.h"
 #include "foundation/PathUtils.h"
 #include "VectorDatabase.h"
+#include "mergedata/BoundFiles.h"
 #include "mergedata/CSVTable.h"
 #include "mergedata/PutinDatabase.h"
 #include "mergedata/MergeRecordLimit.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -279,6 +281,62 @@ TEST(PutinBinding, ADataFileWrittenWhileOpenIsSeenAndReadAgainWhole)
         EXPECT_EQ(binding.info->RecordCount(), std::count(row.bytes.begin(), row.bytes.end(), '\n') - (row.bytes.back() == '\n'));
         EXPECT_EQ(binding.Value(0, "A"), row.bytes.substr(2, row.bytes.find('\n', 2) - 2));
     }
+}
+
+// A file only touched, or written again with the same bytes in place or by rename, is no change:
+// the binding does not read it again. A FIFO put in its place is one, found without reading it.
+TEST(PutinBinding, TheSameBytesWithAnotherTimeAreNoChange)
+{
+    const std::string file = "A\n1\n2\n";
+    enum class THow { Touched, WrittenAgain, RenamedOver, FifoRenamedOver };
+    const struct {
+        const char* why;
+        THow how;
+        bool changed;
+    } rows[] = {{"touched", THow::Touched, false},
+                {"the same bytes written again", THow::WrittenAgain, false},
+                {"the same bytes renamed over", THow::RenamedOver, false},
+                {"a FIFO renamed over", THow::FifoRenamedOver, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TCSVBinding binding(file);
+        ASSERT_EQ(binding.info->Open(), "");
+        const AnsiString path = PathCombine(binding.folder.Path(), "list.csv");
+        const QByteArray other = ModelPathToNative(PathCombine(binding.folder.Path(), "list.tmp"));
+        if (row.how == THow::WrittenAgain)
+            binding.folder.Write("list.csv", file);
+        if (row.how == THow::RenamedOver)
+            binding.folder.Write("list.tmp", file);
+        if (row.how == THow::FifoRenamedOver)
+            ASSERT_EQ(::mkfifo(other.constData(), 0600), 0);
+        if (row.how == THow::RenamedOver || row.how == THow::FifoRenamedOver)
+            ASSERT_EQ(std::rename(other.constData(), ModelPathToNative(path).constData()), 0);
+        else {
+            QFile written(ModelPathToQString(path));
+            ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(binding.info->ChangedSourceFile(), row.changed ? path : AnsiString());
+        EXPECT_EQ(binding.info->ChangedSourceFile(), row.changed ? path : AnsiString()) << "and so on the next look";
+    }
+}
+
+// A binding that reads every file of its folder lists it when it reads them, and again only
+// when the folder itself changed: a look beside 2,000 unchanged files lists nothing, one after
+// a file came lists once and names it.
+TEST(PutinBinding, AFolderOfFilesIsListedAgainOnlyWhenItChanged)
+{
+    TCSVBinding binding("A\n1\n");
+    for (int i = 0; i < 2000; ++i)
+        binding.folder.Write("f" + std::to_string(i) + ".csv", "A\n");
+    TBoundFileSet files = TBoundFileSet::Of(*binding.info->Database, nullptr);
+    EXPECT_EQ(files.Files().size(), 2001u);
+    const uint64_t listed = BoundFolderListingCount();
+    EXPECT_EQ(files.FirstChanged(*binding.info->Database, nullptr), "");
+    EXPECT_EQ(BoundFolderListingCount(), listed);
+    binding.folder.Write("new.csv", "A\n");
+    EXPECT_EQ(files.FirstChanged(*binding.info->Database, nullptr), PathCombine(binding.folder.Path(), "new.csv"));
+    EXPECT_EQ(BoundFolderListingCount(), listed + 1);
 }
 
 TEST(PutinBinding, MadeFromAConnectionOfTheOlderFormat)

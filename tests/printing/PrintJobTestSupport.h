@@ -30,6 +30,7 @@ public:
             OnPage(m_currentPage);
         return recorder;
     }
+    bool SourceAsRead() override { return true; }
 
     std::string Log;
     std::function<void(TGraphicsRecorder&, int32_t page, TPageSide side)> Draw;

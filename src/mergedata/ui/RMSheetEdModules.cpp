@@ -1,6 +1,5 @@
 #include "mergedata/ui/RMSheetEdModules.h"
 
-#include "app/MainControl.h"
 #include "document/DrawingContext.h"
 #include "editor/ui/SheetEditor.h"
 #include "editor/ui/SheetPlane.h"
@@ -44,16 +43,8 @@ void TRMSheetEdPainter::CheckPageSource(int32_t current)
         return;
     m_checkedSheet = sheet;
     m_checkedPage = page;
-    const auto* ext = sheet ? sheet->FindExtension<TSheetPutinExt>() : nullptr;
-    const TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
-    if (!binding || !binding->SourceChanged() || !TheMainControl)
-        return;
-    TheMainControl->PostToMainWindow([sheet] {
-        if (!TheMainControl || TheMainControl->GetCurrentSheet() != sheet)
-            return;
-        if (sheet->FindExtension<TSheetPutinExt>()->ReadAgainIfChanged())
-            TheMainControl->UpdateMainWindow(0);
-    });
+    if (sheet)
+        ReadAgainAfterViewStep(*sheet);
 }
 
 void TRMSheetEdPainter::SelectCard(TSheetPlane* plane)

@@ -101,6 +101,10 @@ TDataGridManager::TDataGridManager(TMainControl& control, I_CardEditorSite* edit
     connect(m_grid, &TDataGridView::FocusEntered, this, [this] { FocusChanged(true); });
     connect(m_grid, &TDataGridView::FocusLeft, this, [this] { FocusChanged(false); });
     connect(m_grid, &TDataGridView::MouseReleased, this, &TDataGridManager::StoreColumnWidths);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_sheet)
+            ReadAgainAfterViewStep(*m_sheet);
+    });
     m_panel->hide();
     m_labelFollower = std::make_unique<TLabelFollower>(*this, m_control.EditingUnit());
 }
@@ -328,7 +332,12 @@ void TDataGridManager::RefreshGrid(bool reset)
         // A file gone leaves the grid empty without a word; printing says so.
         if (binding->SourceExists())
             m_sheet->FindExtension<TSheetPutinExt>()->ReadAgainIfChanged();
-        FillFromDatabase(*binding);
+        // The grid shows what the binding read: a binding not open (its read stopped or
+        // refused) shows none, and the file is not read behind the user's back.
+        if (binding->IsOpen())
+            FillFromDatabase(*binding);
+        else
+            ClearGrid();
     }
     m_shownRead = binding->ReadNumber();
     if (m_model->Source())
@@ -343,7 +352,10 @@ void TDataGridManager::RefreshGrid(bool reset)
 bool TDataGridManager::ShowsEarlierRead() const
 {
     const TPutinInfo* binding = Binding();
-    return binding && binding->IsOpen() && binding->ReadNumber() != m_shownRead;
+    if (!binding || !binding->Database || binding->Database->Kind == dkDataSheet)
+        return false;
+    // A read again that failed closes the binding: the records shown are gone with it.
+    return binding->IsOpen() ? binding->ReadNumber() != m_shownRead : m_model->Source() != nullptr;
 }
 
 int TDataGridManager::GridClientWidth() const
@@ -488,6 +500,9 @@ void TDataGridManager::MarkCurrent(int column, int row)
 
 void TDataGridManager::FollowLabel(int32_t label)
 {
+    // A record step is a view's step: a changed file is read again before more is shown.
+    if (m_sheet)
+        ReadAgainAfterViewStep(*m_sheet);
     TPutinInfo* binding = Binding();
     if (!m_model->Source() || !binding || !binding->IsOpen() || m_sheet != m_control.GetCurrentSheet())
         return;

@@ -59,7 +59,8 @@ public:
     // Rebuilds the grid from the design's binding; with reset the first record is current.
     // A binding whose data file changed since it read it reads it again first.
     void Refresh(bool reset);
-    // The binding read its records again since the grid showed them.
+    // The binding read its records again since the grid showed them, or closed (a read again
+    // that failed) while the grid shows records of its file.
     bool ShowsEarlierRead() const;
     void UpdateControls();
     // Hands the copies to the binding and rebuilds its labels.

@@ -56,6 +56,9 @@ public:
     {
         const bool sameSheet = sheet == m_grid.Sheet();
         m_grid.SetSheet(sheet);
+        // A tab switch or another step of the main window: a changed file is read again.
+        if (sheet)
+            ReadAgainAfterViewStep(*sheet);
         // Noted before the refresh, which refreshes the main window and so comes back here.
         const TPutinInfo* shown = std::exchange(m_shownBinding, m_grid.CurrentBinding());
         if (sameSheet && m_shownBinding != shown)

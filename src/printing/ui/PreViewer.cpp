@@ -130,11 +130,9 @@ void TPreViewer::Open(const TPrintDocumentRef& document, I_PrintingDlg& printing
         DPI->setValue(stored == 0 ? 100 : stored);
     }
     ForEachBox([&](TPaperPreviewBox& box) { box.SetZoom(DPI->value()); });
-    const int32_t pages = m_document->GetPageCount();
-    PageCount->setText(QStringLiteral("/") + QString::number(pages));
+    ShowPageCount();
     {
         const QSignalBlocker quiet(PageSelect);
-        PageSelect->setRange(1, std::max(1, pages));
         PageSelect->setValue(1);
     }
     m_document->SetCurrentPage(0);
@@ -180,6 +178,8 @@ void TPreViewer::ForEachBox(const std::function<void(TPaperPreviewBox&)>& apply)
 
 void TPreViewer::ShowPage(int page)
 {
+    if (m_document->ReadSourceAgainIfChanged())
+        ShowPageCount();
     const int32_t pages = m_document->GetPageCount();
     page = std::clamp(page, 1, std::max(1, pages));
     if (PageSelect->value() != page) {
@@ -189,6 +189,14 @@ void TPreViewer::ShowPage(int page)
     m_document->SetCurrentPage(page - 1);
     ShowPageGraphics();
     UpdateNavigator();
+}
+
+void TPreViewer::ShowPageCount()
+{
+    const int32_t pages = m_document->GetPageCount();
+    PageCount->setText(QStringLiteral("/") + QString::number(pages));
+    const QSignalBlocker quiet(PageSelect);
+    PageSelect->setRange(1, std::max(1, pages));
 }
 
 void TPreViewer::ShowPageGraphics()
@@ -259,6 +267,8 @@ void TPreViewer::keyPressEvent(QKeyEvent* event)
 
 void TPreViewer::PrintThisPage()
 {
+    // The page printed is the one on show, of the file as it is now.
+    ShowPage(PageSelect->value());
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(m_document->GetPageSize(), false))
         return;

@@ -59,6 +59,7 @@ private:
     QWidget* MakeTopPanel();
     void LayoutBoxes();
     void FitPending();
+    void ShowPageCount();
     void ShowPageGraphics();
     void UpdateNavigator();
     void TakeZoom(int dpi);
@@ -81,6 +82,7 @@ public:
     ~TOnePageDoc() override;
 
     std::shared_ptr<TGraphicsRecorder> GetPageGraphic(TPageSide side) override;
+    bool SourceAsRead() override { return m_previewed->SourceAsRead(); }
 
 private:
     TOnePageDoc(TPrintDocumentRef previewed, std::unique_ptr<TPrintingInfo> settings);

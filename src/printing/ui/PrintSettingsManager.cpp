@@ -357,7 +357,8 @@ bool TPrintSettingsManager::MergeDataReadable()
         return true;
     const bool readable = source->Readable(*m_sheet);
     FollowMergeDataCount();
-    return readable;
+    // Read again and found empty, the data leave nothing to print: no blank page goes out.
+    return readable && m_labelTotal > 0 && m_sheetTotal > 0;
 }
 
 void TPrintSettingsManager::FollowMergeDataCount()
@@ -386,8 +387,13 @@ void TPrintSettingsManager::Preview()
     printing.FileTitle = ModelPathToDisplay(m_sheet->GetTitle());
     // The preview opens where it was last closed, at the zoom it had.
     TEnvPreviewerExt* placement = AppEnviron ? AppEnviron->GetExtension<TEnvPreviewerExt>() : nullptr;
+    // A page turn that finds the merge file changed reads it again: the counts follow.
+    const auto sheetsAfterRead = [this] {
+        FollowMergeDataCount();
+        return m_sheetTotal;
+    };
     ShowPreview(std::make_shared<TPrintDocument>(
-                    TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value}),
+                    TPrintDocumentSource{m_sheet, m_settings, m_sheetTotal, m_objectOffset.Value, sheetsAfterRead}),
                 printing, placement);
 }
 

@@ -45,6 +45,9 @@ public:
     int32_t RecordCount() const { return m_recordCount; }
     int32_t SheetTotal() const { return m_sheetTotal; }
     int32_t LabelTotal() const { return m_labelTotal; }
+    // The counts of merge data read again since they were counted (a view's step that found
+    // the file changed, the grid's refresh), or now unread, counted anew.
+    void FollowMergeDataCount();
 
     // After the printer set-up: the main window repaints its sheet view.
     std::function<void()> OnPrinterSetupDone;
@@ -81,10 +84,10 @@ private:
     int32_t LabelsPerSheet() const;
     int32_t DefaultCount() const;
     int32_t MergeDataCount(bool printSelection) const;
-    // False (the user told) when the design's merge data cannot be read. Data read again
-    // since the panel counted them (their file changed) are counted anew.
+    // False (the user told) when the design's merge data cannot be read, or read again fill
+    // no label. Data read again since the panel counted them (their file changed) are
+    // counted anew.
     bool MergeDataReadable();
-    void FollowMergeDataCount();
 
     TPrintSettingsPanel& m_panel;
     bool m_updating = false;

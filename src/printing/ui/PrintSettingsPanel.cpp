@@ -75,6 +75,8 @@ void TPrintSettingsPanel::SetSheet(TSheetObject* sheet)
         m_manager->BindSheet(nullptr);
     else if (isVisible() && !m_manager->BoundAsItIs(*sheet))
         m_manager->BindSheet(sheet);
+    else if (isVisible())
+        m_manager->FollowMergeDataCount();
 }
 
 void TPrintSettingsPanel::showEvent(QShowEvent* event)

@@ -9,7 +9,9 @@
 #include "DataGridTestSupport.h"
 #include "../../printing/ui/SaveDialogScript.h"
 
+#include "mergedata/BoundFiles.h"
 #include "mergedata/PutinInfo.h"
+#include "mergedata/ReadProgress.h"
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutin.h"
 #include "mergefields/MergePrinting.h"
@@ -24,7 +26,9 @@
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
 #include "printing/ui/PrintSettingsManager.h"
+#include "printing/ui/PreViewer.h"
 #include "printing/ui/PrintSettingsPanel.h"
+#include "printing/ui/PrintingDlg.h"
 #include "support/PrintQueueSupport.h"
 
 #include <QDateTime>
@@ -32,6 +36,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,6 +66,14 @@ QStringList NumbersOf(const TRows& rows)
 }
 
 const TRows kFirst = {{"K01", "山田花子"}, {"K02", "ソフト太郎"}};
+const TRows kThree = {{"K01", "山田花子"}, {"K02", "ソフト太郎"}, {"K03", "表紙一郎"}};
+const TRows kOther = {{"K07", "山田花子"}, {"K08", "ソフト太郎"}};
+
+enum class TBoundKind { Csv, Workbook };
+const struct {
+    const char* Name;
+    TBoundKind Kind;
+} kKinds[] = {{"CSV", TBoundKind::Csv}, {"workbook", TBoundKind::Workbook}};
 
 class BoundFileRewriteTest : public DataGridTest {
 protected:
@@ -154,7 +170,82 @@ protected:
                std::to_string(before) + "件 → " + std::to_string(after) + "件|";
     }
 
+    // The kind's file of the rows, bound; its path.
+    QString BindRows(TBoundKind kind, const TRows& rows)
+    {
+        RM().PutinExt().SetPutinInfo(nullptr);
+        if (kind == TBoundKind::Csv) {
+            const QString path = ModelPathToQString(WriteCsv("名簿〜.csv", CsvOf(rows)));
+            BindCsv(PathToModel(QStringLiteral("名簿〜.csv")));
+            return path;
+        }
+        const QString book = csvFolder.filePath(QStringLiteral("名簿〜.xls"));
+        QFile::remove(book);
+        WriteWorkbook(book, rows);
+        BindWorkbook(book);
+        return book;
+    }
+    // The kind's bytes of the rows written over the file where it is.
+    void RewriteRows(TBoundKind kind, const QString& path, const TRows& rows) const
+    {
+        if (kind == TBoundKind::Csv) {
+            RewriteInPlace(path, CsvOf(rows));
+            return;
+        }
+        const QString written = csvFolder.filePath(QStringLiteral("新.xls"));
+        WriteWorkbook(written, rows);
+        QFile source(written);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        RewriteInPlace(path, source.readAll().toStdString());
+    }
+    // As a sync client or `touch` does: the time moves on, the bytes stay.
+    static void Touch(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    // A FIFO renamed over the file's name.
+    void ReplaceByFifo(const QString& path) const
+    {
+        const QByteArray fifo = csvFolder.filePath(QStringLiteral("fifo")).toUtf8();
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        ASSERT_EQ(std::rename(fifo.constData(), path.toUtf8().constData()), 0);
+    }
+    // A click on the grid's column 0 of the row, x pixels in: 45..61 toggles the record, beyond
+    // opens the copies editor.
+    void PressColumn0(int row, int x) const
+    {
+        TDataGridHeader& header = grid->Grid()->RowHeader();
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                          QPoint(x, header.sectionViewportPosition(row) + header.sectionSize(row) / 2));
+    }
+    void TypeCopies(int row, int copies) const
+    {
+        PressColumn0(row, 80);
+        QSpinBox* editor = grid->Grid()->CopiesEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setValue(copies);
+        emit editor->editingFinished();
+    }
+    static std::string PrintStart() { return "印刷を開始します\r準備はよろしいですか？|"; }
+
     TempConfigHome settingsHome;
+};
+
+// Counts the reads of merge data that begin; stops each while Stop is set.
+class TCountingReads : public I_ReadProgressWindow {
+public:
+    TCountingReads() { SetReadProgressWindow(this); }
+    ~TCountingReads() { SetReadProgressWindow(nullptr); }
+    TCountingReads(const TCountingReads&) = delete;
+    TCountingReads& operator=(const TCountingReads&) = delete;
+    void BeginRead(const AnsiString&, uint64_t) override { ++Begun; }
+    bool ShowRead(uint64_t) override { return !Stop; }
+    void EndRead() override {}
+
+    int Begun = 0;
+    bool Stop = false;
 };
 
 struct TRewrite {
@@ -299,6 +390,212 @@ TEST_F(BoundFileRewriteTest, OneRefreshOfTheGridLooksAtTheFileAFewTimesWhateverT
     ASSERT_EQ(Model().rowCount(), 5000);
     ASSERT_EQ(Binding()->DataCount(), 10000);
     EXPECT_LE(FileIdentityCount() - before, 8u);
+}
+
+// A touch (a sync client, an editor that saves nothing new) leaves the bytes as they were: the
+// file is not read again, and the record left out and the copies typed in the grid print so.
+TEST_F(BoundFileRewriteTest, ATouchedFileIsNotReadAgainAndTheChoicesInTheGridStay)
+{
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.Name);
+        messages->Shown.clear();
+        const QString path = BindRows(kind.Kind, kThree);
+        ShowGrid();
+        const auto panel = PrintTab();
+        PressColumn0(1, 50);
+        TypeCopies(0, 3);
+        ASSERT_EQ(grid->Copies(), (std::vector<int32_t>{3, 0, 1}));
+        ASSERT_EQ(Binding()->DataCount(), 4);
+        const uint32_t reads = Binding()->ReadNumber();
+
+        Touch(path);
+        const QString printed = PrintFromTab(*panel, "触れた");
+        EXPECT_EQ(Numbers(printed), (QStringList{"K01", "K01", "K01", "K03"})) << printed.toStdString();
+        EXPECT_EQ(ShownTexts(), PrintStart()) << "nothing to tell";
+        EXPECT_EQ(Binding()->ReadNumber(), reads) << "not read again";
+        EXPECT_FALSE(grid->ShowsEarlierRead());
+        EXPECT_EQ(grid->Copies(), (std::vector<int32_t>{3, 0, 1}));
+    }
+}
+
+// Other bytes: the copies typed for the old records belong to none of the new ones, and the
+// user is told so with the new count, before the job.
+TEST_F(BoundFileRewriteTest, ChoicesMadeForRecordsRewrittenAreToldResetBeforeTheJob)
+{
+    const QString path = BindRows(TBoundKind::Csv, kThree);
+    ShowGrid();
+    const auto panel = PrintTab();
+    PressColumn0(1, 50);
+    RewriteRows(TBoundKind::Csv, path, kOther);
+    EXPECT_EQ(Numbers(PrintFromTab(*panel, "書換")), NumbersOf(kOther));
+    std::string told = Told(PathToModel(QStringLiteral("名簿〜.csv")), 3, 2);
+    told.insert(told.size() - 1, "\r入力した部数と印刷しないデータの指定は元に戻しました。");
+    EXPECT_EQ(ShownTexts(), told + PrintStart());
+}
+
+// The preview stays open while the file is written in place; its 「このページを印刷」 prints
+// the page of the file as it is now, the user told once, never the page recorded before.
+TEST_F(BoundFileRewriteTest, ThePreviewsPagePrintPrintsTheFileAsItIsNow)
+{
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.Name);
+        messages->Shown.clear();
+        const QString path = BindRows(kind.Kind, kFirst);
+        const auto panel = PrintTab();
+        auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+        TPrintingDlgInterface printing;
+        TPreViewer preview;
+        preview.Open(CreateMergePrintDocument(*sheet, settings), printing, nullptr);
+        RewriteRows(kind.Kind, path, kOther);
+
+        const QString pdf = csvFolder.filePath(QStringLiteral("頁.pdf"));
+        QFile::remove(pdf);
+        TSaveDialogScript script({pdf});
+        preview.PrintBtn->click();
+        const QString printed = PdfText(pdf);
+        EXPECT_EQ(Numbers(printed), NumbersOf(kOther)) << printed.toStdString() << ShownTexts();
+        EXPECT_EQ(ShownTexts().rfind(Told(PathToModel(QFileInfo(path).fileName()), 2, 2), 0), 0u) << ShownTexts();
+        EXPECT_EQ(ShownTexts().find("読み込み直しました"), ShownTexts().rfind("読み込み直しました")) << "told once";
+        preview.Close();
+    }
+}
+
+// A record step or the grid's scroll is a view's step: the face, the grid and the print tab
+// then show the records read again, the user told once.
+TEST_F(BoundFileRewriteTest, ARecordStepOrAScrollReadsAChangedFileAgain)
+{
+    TRows many;
+    for (int i = 1; i <= 60; ++i)
+        many.push_back({QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "様"});
+    TRows fewer(many.begin(), many.begin() + 50);
+    const struct {
+        const char* Why;
+        std::function<void()> Step;
+    } steps[] = {
+        {"record step", [&] { control.EditingUnit().SetRecordIndex(1); }},
+        {"scroll", [&] { grid->Grid()->verticalScrollBar()->setValue(grid->Grid()->verticalScrollBar()->maximum()); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Why);
+        messages->Shown.clear();
+        const QString path = BindRows(TBoundKind::Csv, many);
+        ShowGrid();
+        control.GetDrawingContext().ItemNumber = 0;
+        ASSERT_GT(grid->Grid()->verticalScrollBar()->maximum(), 0);
+        control.RunPosted();
+        control.Calls.clear();
+        RewriteInPlace(path, CsvOf(fewer));
+        step.Step();
+        step.Step();
+        control.RunPosted();
+        EXPECT_EQ(ShownTexts(), Told(PathToModel(QStringLiteral("名簿〜.csv")), 60, 50));
+        EXPECT_EQ(Binding()->DataCount(), 50);
+        EXPECT_NE(std::find(control.Calls.begin(), control.Calls.end(), "update"), control.Calls.end());
+        ASSERT_TRUE(grid->ShowsEarlierRead());
+        grid->Refresh(false);
+        EXPECT_EQ(Model().rowCount(), 50);
+    }
+}
+
+// 中止 during a read of the file: nothing reads it again by itself afterwards, and the grid
+// and the binding agree that nothing is read.
+TEST_F(BoundFileRewriteTest, AReadStoppedIsNotFollowedByAnother)
+{
+    std::string csv = CsvOf(kFirst);
+    const QString path = BindRows(TBoundKind::Csv, kFirst);
+    ShowGrid();
+    const auto panel = PrintTab();
+    TRows many;
+    for (int i = 0; i < 200000; ++i)
+        many.push_back({"K" + std::to_string(i), "様"});
+    RewriteInPlace(path, CsvOf(many));
+    TCountingReads reads;
+    reads.Stop = true;
+    grid->Refresh(false);
+    EXPECT_NE(ShownTexts().find("読み込みを中止しました"), std::string::npos) << ShownTexts();
+    EXPECT_EQ(reads.Begun, 1);
+    reads.Stop = false;
+    // What the main window does after the message: its panels bind the design again.
+    control.RunPosted();
+    grid->Refresh(false);
+    panel->SetSheet(sheet);
+    EXPECT_EQ(reads.Begun, 1) << "no read after the stop";
+    EXPECT_FALSE(Binding()->IsOpen());
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_EQ(Binding()->DataCount(), 0);
+}
+
+struct TEmptied {
+    const char* Why;
+    bool Fifo;
+};
+const TEmptied kEmptied[] = {{"truncated", false}, {"replaced by a FIFO", true}};
+
+// A file found empty or made a FIFO: the grid and the counts show no records, nothing prints;
+// filled again, the next print reads it and the counts follow.
+TEST_F(BoundFileRewriteTest, AFileEmptiedOrMadeAFifoShowsNoRecordsAndPrintsAgainWhenFilled)
+{
+    for (const auto& kind : kKinds)
+        for (const TEmptied& emptied : kEmptied) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + emptied.Why);
+            messages->Shown.clear();
+            const QString path = BindRows(kind.Kind, kFirst);
+            ShowGrid();
+            const auto panel = PrintTab();
+            panel->show();
+            if (emptied.Fifo)
+                ReplaceByFifo(path);
+            else
+                RewriteInPlace(path, "");
+            grid->Refresh(false);
+            EXPECT_FALSE(messages->Shown.empty());
+            panel->SetSheet(sheet);
+            EXPECT_EQ(Model().rowCount(), 0);
+            EXPECT_EQ(Binding()->DataCount(), 0);
+            EXPECT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("0件"));
+            const QString none = csvFolder.filePath(QStringLiteral("空"));
+            QFile::remove(none + QStringLiteral(".pdf"));
+            {
+                TSaveDialogScript script({none});
+                panel->Manager().Print();
+            }
+            EXPECT_FALSE(QFile::exists(none + QStringLiteral(".pdf"))) << "no blank page";
+
+            messages->Shown.clear();
+            QFile::remove(path);
+            if (kind.Kind == TBoundKind::Csv)
+                WriteCsv("名簿〜.csv", CsvOf(kThree));
+            else
+                WriteWorkbook(path, kThree);
+            EXPECT_EQ(Numbers(PrintFromTab(*panel, "再")), NumbersOf(kThree));
+            EXPECT_EQ(panel->RecordAllCountLabel->text(), QStringLiteral("3件"));
+            EXPECT_EQ(Binding()->DataCount(), 3);
+            panel->hide();
+        }
+}
+
+// One job of a thousand pages (12,000 records of a 12-label sheet) beside 20,000 other files
+// of the CSV's folder asks about the bound file once a page, and lists the folder not once.
+TEST_F(BoundFileRewriteTest, AThousandPagesBesideTwentyThousandFilesLookAtTheFileOnceAPage)
+{
+    for (int i = 0; i < 20000; ++i)
+        QFile(csvFolder.filePath(QStringLiteral("写真%1.jpg").arg(i))).open(QIODevice::WriteOnly);
+    TRows many;
+    for (int i = 0; i < 12000; ++i)
+        many.push_back({"K" + std::to_string(i), "様"});
+    BindRows(TBoundKind::Csv, many);
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    auto document = CreateMergePrintDocument(*sheet, settings);
+    ASSERT_EQ(document->GetPageCount(), 1000);
+    TPrinterControl& printers = PrinterControl();
+    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+    TPrintCommander commander;
+    commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("千.pdf"));
+    const uint64_t looks = FileIdentityCount();
+    const uint64_t listings = BoundFolderListingCount();
+    EXPECT_EQ(commander.RunPrintJob(document), 1000);
+    EXPECT_LE(FileIdentityCount() - looks, 1000u + 10u);
+    EXPECT_EQ(BoundFolderListingCount() - listings, 0u);
 }
 
 } // namespace
