@@ -2,6 +2,7 @@
 
 #include "platform/SjisForms.h"
 
+#include <QChar>
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +34,17 @@ template <bool BigEndian>
 char16_t UnitAt(const unsigned char* bytes)
 {
     return BigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
+}
+
+// Whether a unit read in step can be text after the one before it. Units one byte out of step
+// beside a line break read as no character yet assigned (U+0A00), or as a vowel sign or other
+// mark after a character of another script (U+0D00 after a kanji); real text has neither.
+bool CanBeText(char16_t unit, char16_t previous)
+{
+    const QChar character(unit);
+    if (character.category() == QChar::Other_NotAssigned)
+        return false;
+    return !character.isMark() || (previous >> 7) == (unit >> 7);
 }
 
 } // namespace
@@ -108,10 +120,14 @@ template <bool BigEndian>
 size_t TUtf16ToSjis::DecodeInOrder(const unsigned char* bytes, size_t size, bool final, TOutput& output)
 {
     size_t at = 0;
-    while (size - at >= (final ? 2 : 3)) {
-        if (m_high == 0)
+    while (size - at >= (final ? 2 : kUnitWithLookahead)) {
+        if (m_high == 0) {
+            const size_t from = at;
             at = PutPlainUnits<BigEndian>(bytes, at, size, output.At);
-        if (size - at >= (final ? 2 : 3))
+            if (at != from)
+                m_previous = UnitAt<BigEndian>(bytes + at - 2);
+        }
+        if (size - at >= (final ? 2 : kUnitWithLookahead))
             at += Step<BigEndian>(bytes + at, size - at, m_readEnd + at, output);
     }
     return at;
@@ -135,17 +151,34 @@ size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t
 }
 
 template <bool BigEndian>
+bool TUtf16ToSjis::OutOfStep(const unsigned char* bytes, size_t size) const
+{
+    const char16_t unit = UnitAt<BigEndian>(bytes);
+    if (m_high != 0 && !IsLow(unit))
+        return true;
+    // The text ends on an odd byte.
+    if (size < kUnitWithLookahead)
+        return true;
+    // The break's 0x0A or 0x0D byte is the high byte of this unit in little-endian order, of
+    // the next one in big-endian order.
+    return BigEndian ? !CanBeText(UnitAt<true>(bytes + 2), unit) : !CanBeText(unit, m_previous);
+}
+
+template <bool BigEndian>
 size_t TUtf16ToSjis::Step(const unsigned char* bytes, size_t size, uint64_t offset, TOutput& output)
 {
     const char16_t unit = UnitAt<BigEndian>(bytes);
-    // A line break one byte on: the units are out of step since a byte was lost or added.
-    if (!IsLineBreak(unit) && size >= 3 && IsLineBreak(UnitAt<BigEndian>(bytes + 1))) {
+    // A line break one byte on where the units in step cannot be text: a byte was lost or
+    // added, and the break brings them back in step.
+    if (!IsLineBreak(unit) && size >= 3 && IsLineBreak(UnitAt<BigEndian>(bytes + 1)) && OutOfStep<BigEndian>(bytes, size)) {
         if (m_high != 0)
             output.Character(kReplacement);
         m_high = 0;
+        m_previous = 0;
         output.Character(kReplacement);
         return 1;
     }
+    m_previous = unit;
     if (m_high != 0 || IsSurrogate(unit))
         Unit(unit, offset + 2, output);
     else if (unit < 0x80)
@@ -162,8 +195,8 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
     size_t read = 0;
     if (m_waitingSize > 0) {
         // The bytes that waited and the first ones after them, read as one.
-        unsigned char head[6];
-        const size_t taken = std::min<size_t>(bytes.size(), 4);
+        unsigned char head[kUnitWithLookahead * 2];
+        const size_t taken = std::min<size_t>(bytes.size(), kUnitWithLookahead);
         std::memcpy(head, m_waiting, m_waitingSize);
         std::memcpy(head + m_waitingSize, data, taken);
         const size_t headSize = m_waitingSize + taken;
@@ -196,6 +229,7 @@ void TUtf16ToSjis::Reset(uint64_t offset)
 {
     m_waitingSize = 0;
     m_high = 0;
+    m_previous = 0;
     m_readEnd = offset;
 }
 

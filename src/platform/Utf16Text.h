@@ -7,9 +7,12 @@
 // values changed.
 //
 // A byte lost or added in the middle puts every later unit out of step. A line break met one
-// byte out of step brings the units back in step there: the byte between becomes the
-// substitute for U+FFFD and counts one byte of the file, so that the lines after it read and
-// lie where they are. A unit that is no character (a lone surrogate) is that substitute too.
+// byte out of step brings the units back in step there where the units in step cannot be text
+// (a lone surrogate, the text ending on an odd byte, a unit no character is or a mark after
+// another script's character): the byte between becomes the substitute for U+FFFD and counts
+// one byte of the file, so that the lines after it read and lie where they are. Valid text
+// whose bytes only look like a break one byte on (U+0A97 before U+3000) reads in step. A unit
+// that is no character (a lone surrogate) is that substitute too.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +36,8 @@ public:
 
     // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
     // end of what it put. The last bytes wait for the next ones (a unit is read once the two
-    // bytes after it are there, to see a line break out of step), and so does a high surrogate.
+    // bytes after it are there, to see a line break out of step and the unit after), and so
+    // does a high surrogate.
     // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
     // beside out, byte for byte, where each character that changed is marked 1.
     char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
@@ -59,6 +63,13 @@ private:
     // where it stopped.
     template <bool BigEndian>
     static size_t PutPlainUnits(const unsigned char* bytes, size_t at, size_t size, char*& out);
+    // The bytes and their first unit a unit's reading needs: the unit, and the next one to see
+    // a line break one byte on and judge the units in step beside it.
+    static constexpr size_t kUnitWithLookahead = 4;
+    // Whether a line break one byte after bytes is one out of step (the units in step cannot
+    // be text there); size: the bytes there, three when the text ends.
+    template <bool BigEndian>
+    bool OutOfStep(const unsigned char* bytes, size_t size) const;
     // Reads the unit at bytes, or the stray byte before a line break, noting its landmarks;
     // offset: the file's of bytes. The bytes read.
     template <bool BigEndian>
@@ -67,9 +78,10 @@ private:
     void Unit(char16_t unit, uint64_t end, TOutput& output);
 
     bool m_bigEndian;
-    unsigned char m_waiting[2] = {};
+    unsigned char m_waiting[kUnitWithLookahead - 1] = {};
     size_t m_waitingSize = 0;
     char16_t m_high = 0;
+    char16_t m_previous = 0; // the unit read last in step, none after a stray byte
     uint64_t m_readEnd; // of the waiting bytes' first
 };
 
