@@ -219,7 +219,7 @@ void TCSVFile::EndPass()
     m_lineChanges = {};
 }
 
-bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
+bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes)
 {
     if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
         const uint64_t rest = m_fileSize > offset ? m_fileSize - offset : 0;
@@ -231,7 +231,7 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
     }
     bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
     if (m_utf16) {
-        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded);
+        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded, changes);
         bytes = m_decoded;
     }
     return true;

@@ -75,9 +75,10 @@ public:
     uint64_t Size() const { return m_fileSize; }
     void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count) (of a UTF-16 file, as model text), valid until the next
-    // read; false when the file no longer holds them all (it was cut short while open).
-    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes);
+    // The bytes [offset, offset + count) (of a UTF-16 file, as model text, changes getting its
+    // marks as LineChanges gives them when asked), valid until the next read; false when the
+    // file no longer holds them all (it was cut short while open).
+    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes = nullptr);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);

@@ -53,7 +53,10 @@ struct TCharacterForm {
 TCharacterForm FormOf(QStringView character)
 {
     TCharacterForm form;
-    if (const AnsiString exact = ExactForm(ToCp932Forms(character.toString())); !exact.empty() && exact.size() <= 2) {
+    // A lone surrogate is no character: Qt's UTF-8 would make it a "?" that passed for its own.
+    const bool lone = character.size() == 1 && character[0].isSurrogate();
+    if (const AnsiString exact = lone ? AnsiString() : ExactForm(ToCp932Forms(character.toString()));
+        !exact.empty() && exact.size() <= 2) {
         std::copy(exact.begin(), exact.end(), form.Bytes);
         form.Size = static_cast<uint8_t>(exact.size());
         return form;
@@ -138,10 +141,13 @@ std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at)
 }
 
 // Well-formed UTF-8 character by character into text, which it never outgrows (no form is
-// longer than its UTF-8); none for malformed UTF-8, else whether a character changed.
-std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text)
+// longer than its UTF-8); none for malformed UTF-8, else whether a character changed. marks,
+// when given, is 1 beside each changed character's byte, else 0.
+std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
 {
     text.resize(utf8.size());
+    if (marks)
+        marks->assign(utf8.size(), '\0');
     char* out = text.data();
     bool changed = false;
     for (size_t at = 0; at < utf8.size();) {
@@ -154,17 +160,27 @@ std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text
         const std::optional<char32_t> code = NextUtf8CodePoint(utf8, at);
         if (!code)
             return std::nullopt;
-        changed = PutSjisFormOf(*code, out) || changed;
+        char* const form = out;
+        if (!PutSjisFormOf(*code, out))
+            continue;
+        changed = true;
+        if (marks)
+            (*marks)[static_cast<size_t>(form - text.data())] = 1;
     }
     text.resize(static_cast<size_t>(out - text.data()));
+    if (marks)
+        marks->resize(text.size());
     return changed;
 }
 
-// Each character that took a near form or the substitute is handed to changed, when given.
-TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
+// Each character that took a near form or the substitute is handed to changed, and marked in
+// marks beside its byte, when given.
+TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed, std::string* marks = nullptr)
 {
     TSjisConversion result;
     result.Text.reserve(static_cast<size_t>(text.size()) * 2);
+    if (marks)
+        marks->clear();
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
@@ -180,9 +196,17 @@ TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
         if (!characterChanged)
             continue;
         result.Changed = true;
+        if (marks) {
+            marks->resize(result.Text.size(), '\0');
+            marks->back() = 1;
+        }
+        // A lone surrogate is named as the sign a box shows for it.
         if (changed)
-            changed->push_back(text.mid(i - length, length));
+            changed->push_back(text[i - 1].isSurrogate() && length == 1 ? QString(QChar::ReplacementCharacter)
+                                                                        : text.mid(i - length, length));
     }
+    if (marks)
+        marks->resize(result.Text.size(), '\0');
     return result;
 }
 
@@ -266,12 +290,13 @@ TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
     return result;
 }
 
-bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text)
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
 {
-    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text))
+    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text, marks))
         return *changed;
     // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
-    TSjisConversion result = CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr);
+    TSjisConversion result =
+        CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr, marks);
     text = std::move(result.Text);
     return result.Changed;
 }
@@ -283,17 +308,20 @@ TTypedSjis TypedTextToModel(const QString& typed)
     return result;
 }
 
-TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage)
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage, std::string* marks)
 {
-    if (IsAscii(bytes))
+    if (IsAscii(bytes)) {
+        if (marks)
+            marks->assign(bytes.size(), '\0');
         return {AnsiString(bytes), false};
+    }
     const iconv_t decoder = DecoderOf(codePage);
     if (decoder == reinterpret_cast<iconv_t>(-1))
         throw EConvertError(std::string("iconv has no code page ") + codePage);
     bool changed = false;
     const std::string utf8 = DecodeCodePage(bytes, decoder, changed);
-    TSjisConversion result = ForeignUtf8ToSjis(utf8);
-    result.Changed = result.Changed || changed;
+    TSjisConversion result;
+    result.Changed = ForeignUtf8ToSjis(utf8, result.Text, marks) || changed;
     return result;
 }
 

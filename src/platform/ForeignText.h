@@ -19,8 +19,9 @@ struct TSjisConversion {
 
 TSjisConversion ForeignTextToSjis(const QString& text);
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
-// The same into text, whose room serves the next one; true when it changed.
-bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text);
+// The same into text, whose room serves the next one; true when it changed. marks, when given,
+// gets a byte beside each of text's: 1 at each character that changed (one byte), else 0.
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks = nullptr);
 
 // What a person typed or pasted, by the same rule: never cut, never raising. Changed holds
 // each character that took a near form or "?", as typed, so that the user can be told which
@@ -31,8 +32,8 @@ struct TTypedSjis {
 };
 TTypedSjis TypedTextToModel(const QString& typed);
 // Bytes in an iconv code page ("CP1252", "CP866", "EUC-JP-MS"...); bytes that are no
-// character of it become "?" too.
-TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage);
+// character of it become "?" too. marks as ForeignUtf8ToSjis gives them.
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage, std::string* marks = nullptr);
 // True when iconv knows the code page.
 bool IsKnownCodePage(const char* codePage);
 

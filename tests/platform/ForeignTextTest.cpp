@@ -144,6 +144,9 @@ TEST(ForeignText, TypedTextKeepsEveryCharacterAndNamesTheChangedOnes)
         {u"祝\U0001F389会", "祝?会", {QStringLiteral("\U0001F389")}, "a surrogate pair is one character"},
         {u"ABC \uAE40 DEF \u00E9 GHI", "ABC ? DEF e GHI", {QStringLiteral("김"), QStringLiteral("é")}, "the rest kept"},
         {u"C:\u00A5data", "C:\\data", {QStringLiteral("¥")}, "the yen sign takes the backslash's byte"},
+        // The units a box gave for a character pasted half (typed-lone-surrogate).
+        {u"\xD8A4\u00E9", "?e", {QStringLiteral("\uFFFD"), QStringLiteral("é")}, "a lone surrogate is a changed character"},
+        {u"a\xDC00", "a?", {QStringLiteral("\uFFFD")}, "a lone low surrogate too"},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.why);
