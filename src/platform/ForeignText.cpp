@@ -5,6 +5,7 @@
 #include "platform/SjisForms.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -141,13 +142,10 @@ std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at)
 }
 
 // Well-formed UTF-8 character by character into text, which it never outgrows (no form is
-// longer than its UTF-8); none for malformed UTF-8, else whether a character changed. marks,
-// when given, is 1 beside each changed character's byte, else 0.
-std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
+// longer than its UTF-8); none for malformed UTF-8, else whether a character changed.
+std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text)
 {
     text.resize(utf8.size());
-    if (marks)
-        marks->assign(utf8.size(), '\0');
     char* out = text.data();
     bool changed = false;
     for (size_t at = 0; at < utf8.size();) {
@@ -160,53 +158,98 @@ std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text
         const std::optional<char32_t> code = NextUtf8CodePoint(utf8, at);
         if (!code)
             return std::nullopt;
-        char* const form = out;
-        if (!PutSjisFormOf(*code, out))
-            continue;
-        changed = true;
-        if (marks)
-            (*marks)[static_cast<size_t>(form - text.data())] = 1;
+        changed = PutSjisFormOf(*code, out) || changed;
     }
     text.resize(static_cast<size_t>(out - text.data()));
-    if (marks)
-        marks->resize(text.size());
     return changed;
 }
 
-// Each character that took a near form or the substitute is handed to changed, and marked in
-// marks beside its byte, when given.
+// The length of the character at text[i]: a surrogate pair is one.
+qsizetype CharacterLength(QStringView text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Puts the form of each character of text at out, which has room for two bytes a unit; true
+// when one changed.
+bool PutCharacterForms(QStringView text, char*& out)
+{
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = CharacterLength(text, i);
+        const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        i += length;
+        if (code < 0x80)
+            *out++ = static_cast<char>(code);
+        else
+            changed = PutSjisFormOf(code, out) || changed;
+    }
+    return changed;
+}
+
+// A character as the user sees it (a grapheme cluster) of several characters one of which has
+// no form of its own (an emoji with a modifier, a keycap, a joiner, a flag, a variation
+// selector; a letter and a combining accent) takes the form of the one character it composes
+// to, or else one substitute; true when it changed.
+bool PutClusterForm(QStringView cluster, char*& out)
+{
+    const QString composed = cluster.toString().normalized(QString::NormalizationForm_C);
+    if (composed.size() == CharacterLength(composed, 0))
+        return PutCharacterForms(composed, out);
+    *out++ = kSubstitute;
+    return true;
+}
+
+// The text cluster by cluster: each changed cluster is handed to changed (a lone surrogate as
+// U+FFFD, the sign a box shows for it), and marked in marks beside its byte, when given.
+TSjisConversion ClusterByCluster(const QString& text, QStringList* changed, std::string* marks)
+{
+    TSjisConversion result;
+    result.Text.resize(static_cast<size_t>(text.size()) * 2);
+    if (marks)
+        marks->assign(result.Text.size(), '\0');
+    char* const begin = result.Text.data();
+    char* out = begin;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = clusters.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        start = end;
+        char* const at = out;
+        if (!PutCharacterForms(cluster, out))
+            continue;
+        if (cluster.size() > CharacterLength(cluster, 0)) {
+            out = at;
+            if (!PutClusterForm(cluster, out))
+                continue;
+        }
+        result.Changed = true;
+        if (marks)
+            (*marks)[static_cast<size_t>(at - begin)] = 1;
+        if (changed)
+            changed->push_back(cluster.size() == 1 && cluster[0].isSurrogate() ? QString(QChar::ReplacementCharacter)
+                                                                               : cluster.toString());
+    }
+    result.Text.resize(static_cast<size_t>(out - begin));
+    if (marks)
+        marks->resize(result.Text.size());
+    return result;
+}
+
+// Character by character while no character changes, the cost of most text; text that changed
+// goes again cluster by cluster.
 TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed, std::string* marks = nullptr)
 {
     TSjisConversion result;
-    result.Text.reserve(static_cast<size_t>(text.size()) * 2);
+    result.Text.resize(static_cast<size_t>(text.size()) * 2);
+    char* out = result.Text.data();
+    if (PutCharacterForms(text, out))
+        return ClusterByCluster(text, changed, marks);
+    result.Text.resize(static_cast<size_t>(out - result.Text.data()));
     if (marks)
-        marks->clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        i += length;
-        if (code < 0x80) {
-            result.Text += static_cast<char>(code);
-            continue;
-        }
-        char form[2];
-        char* end = form;
-        const bool characterChanged = PutSjisFormOf(code, end);
-        result.Text.append(form, static_cast<size_t>(end - form));
-        if (!characterChanged)
-            continue;
-        result.Changed = true;
-        if (marks) {
-            marks->resize(result.Text.size(), '\0');
-            marks->back() = 1;
-        }
-        // A lone surrogate is named as the sign a box shows for it.
-        if (changed)
-            changed->push_back(text[i - 1].isSurrogate() && length == 1 ? QString(QChar::ReplacementCharacter)
-                                                                        : text.mid(i - length, length));
-    }
-    if (marks)
-        marks->resize(result.Text.size(), '\0');
+        marks->assign(result.Text.size(), '\0');
     return result;
 }
 
@@ -278,9 +321,9 @@ std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& change
 
 } // namespace
 
-TSjisConversion ForeignTextToSjis(const QString& text)
+TSjisConversion ForeignTextToSjis(const QString& text, std::string* marks)
 {
-    return CharacterByCharacter(text, nullptr);
+    return CharacterByCharacter(text, nullptr, marks);
 }
 
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
@@ -292,11 +335,15 @@ TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
 
 bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
 {
-    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text, marks))
-        return *changed;
-    // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
+    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text); changed && !*changed) {
+        if (marks)
+            marks->assign(text.size(), '\0');
+        return false;
+    }
+    // Text that changed goes cluster by cluster. QString reads a malformed UTF-8 sequence as
+    // U+FFFD, which becomes the substitute.
     TSjisConversion result =
-        CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr, marks);
+        ClusterByCluster(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr, marks);
     text = std::move(result.Text);
     return result.Changed;
 }

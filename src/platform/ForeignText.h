@@ -3,7 +3,10 @@
 // text, converted the way Windows converts to code page 932: a character that CP932 holds
 // under another code point (wave dash, minus sign, em dash, cent, pound...) takes that form, a
 // character with a near form takes it (a letter without its accent, U+00A5 the backslash's
-// byte, a no-break space a space), and any other becomes one "?". Nothing raises: one odd
+// byte, a no-break space a space), and any other becomes one "?". A character as the user sees
+// it (a grapheme cluster) is one: one of several characters, one of which has no form of its own
+// (an emoji with a modifier, a keycap, a joiner, a flag, a variation selector), becomes the
+// form of the one character it composes to or else one "?". Nothing raises: one odd
 // character never costs a whole table. Changed says whether the text now reads otherwise
 // than its source (a near form or a substitute; the equal forms change nothing).
 
@@ -17,10 +20,11 @@ struct TSjisConversion {
     bool Changed = false;
 };
 
-TSjisConversion ForeignTextToSjis(const QString& text);
+// marks, when given, gets a byte beside each of the text's: 1 at each character that changed
+// (one byte), else 0.
+TSjisConversion ForeignTextToSjis(const QString& text, std::string* marks = nullptr);
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
-// The same into text, whose room serves the next one; true when it changed. marks, when given,
-// gets a byte beside each of text's: 1 at each character that changed (one byte), else 0.
+// The same into text, whose room serves the next one; true when it changed. marks as above.
 bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks = nullptr);
 
 // What a person typed or pasted, by the same rule: never cut, never raising. Changed holds

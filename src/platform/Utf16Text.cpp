@@ -1,5 +1,6 @@
 #include "platform/Utf16Text.h"
 
+#include "platform/ForeignText.h"
 #include "platform/SjisForms.h"
 
 #include <QChar>
@@ -49,33 +50,49 @@ bool CanBeText(char16_t unit, char16_t previous)
 
 } // namespace
 
-// Where one call puts its text, and the landmarks it notes.
+// Where one call puts its text, and the landmarks it notes; or, collecting, the characters
+// themselves (a stray byte U+FFFD).
 class TUtf16ToSjis::TOutput {
 public:
     TOutput(char* out, TUtf16BreakEnds* breakEnds, char* changes) : At(out), m_first(out), m_breakEnds(breakEnds), m_changes(changes) {}
+    explicit TOutput(QString& characters) : TOutput(nullptr, nullptr, nullptr) { m_characters = &characters; }
+
+    bool Collects() const { return m_characters != nullptr; }
 
     // Inlined: it puts every character.
     [[gnu::always_inline]] void Character(char32_t code)
     {
+        if (m_characters) {
+            m_characters->append(QChar::fromUcs4(code));
+            return;
+        }
         char* const at = At;
-        if (PutSjisFormOf(code, At) && m_changes)
+        if (!PutSjisFormOf(code, At))
+            return;
+        Changed = true;
+        if (m_changes)
             m_changes[at - m_first] = 1;
     }
 
     // end: the file offset after the unit.
     [[gnu::always_inline]] void Ascii(char16_t unit, uint64_t end)
     {
-        *At++ = static_cast<char>(unit);
+        if (m_characters)
+            m_characters->append(QChar(unit));
+        else
+            *At++ = static_cast<char>(unit);
         if (IsLineBreak(unit) && m_breakEnds)
             m_breakEnds->push_back(end);
     }
 
     char* At;
+    bool Changed = false; // a character took a near form or the substitute
 
 private:
     char* const m_first;
     TUtf16BreakEnds* const m_breakEnds;
     char* const m_changes;
+    QString* m_characters = nullptr;
 };
 
 TUtf16Mark Utf16MarkOf(std::string_view head)
@@ -121,7 +138,7 @@ size_t TUtf16ToSjis::DecodeInOrder(const unsigned char* bytes, size_t size, bool
 {
     size_t at = 0;
     while (size - at >= (final ? 2 : kUnitWithLookahead)) {
-        if (m_high == 0) {
+        if (m_high == 0 && !output.Collects()) {
             const size_t from = at;
             at = PutPlainUnits<BigEndian>(bytes, at, size, output.At);
             if (at != from)
@@ -204,6 +221,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
         if (taken == bytes.size()) {
             m_waitingSize = headSize - done;
             std::memcpy(m_waiting, head + done, m_waitingSize);
+            m_changed = m_changed || output.Changed;
             return output.At;
         }
         read = done - m_waitingSize;
@@ -211,6 +229,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
     read += Decode(data + read, bytes.size() - read, false, output);
     m_waitingSize = bytes.size() - read;
     std::memcpy(m_waiting, data + read, m_waitingSize);
+    m_changed = m_changed || output.Changed;
     return output.At;
 }
 
@@ -222,7 +241,21 @@ char* TUtf16ToSjis::Finish(char* out, TUtf16BreakEnds* breakEnds, char* changes)
         output.Character(kReplacement);
     m_waitingSize = 0;
     m_high = 0;
+    m_changed = m_changed || output.Changed;
     return output.At;
+}
+
+QString TUtf16ToSjis::Characters(std::string_view bytes, TUtf16Mark mark)
+{
+    TUtf16ToSjis decoder(mark, 0);
+    QString characters;
+    characters.reserve(static_cast<qsizetype>(bytes.size() / 2 + 1));
+    TOutput output(characters);
+    // Read as the final bytes from the first: the same steps as Append and Finish take.
+    decoder.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
+    if (decoder.m_high != 0)
+        output.Character(kReplacement);
+    return characters;
 }
 
 void TUtf16ToSjis::Reset(uint64_t offset)
@@ -230,6 +263,7 @@ void TUtf16ToSjis::Reset(uint64_t offset)
     m_waitingSize = 0;
     m_high = 0;
     m_previous = 0;
+    m_changed = false;
     m_readEnd = offset;
 }
 
@@ -237,12 +271,15 @@ void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std:
 {
     TUtf16ToSjis decoder(mark, 0);
     out.resize(decoder.SjisRoom(bytes.size()));
-    if (changes)
-        changes->assign(out.size(), '\0');
-    char* const marks = changes ? changes->data() : nullptr;
-    char* end = decoder.Append(bytes, out.data(), nullptr, marks);
-    end = decoder.Finish(end, nullptr, marks ? marks + (end - out.data()) : nullptr);
+    char* end = decoder.Append(bytes, out.data());
+    end = decoder.Finish(end);
     out.resize(static_cast<size_t>(end - out.data()));
-    if (changes)
-        changes->resize(out.size());
+    if (!decoder.Changed()) {
+        if (changes)
+            changes->assign(out.size(), '\0');
+        return;
+    }
+    // Text that changed goes again cluster by cluster, as other Unicode text does.
+    TSjisConversion converted = ForeignTextToSjis(TUtf16ToSjis::Characters(bytes, mark), changes);
+    out = std::move(converted.Text);
 }

@@ -14,6 +14,7 @@
 // whose bytes only look like a break one byte on (U+0A97 before U+3000) reads in step. A unit
 // that is no character (a lone surrogate) is that substitute too.
 
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ public:
     void Reset(uint64_t offset);
     // The file offset after the last unit read.
     uint64_t ReadEnd() const { return m_readEnd; }
+    // Whether a character put since the start took a near form or the substitute.
+    bool Changed() const { return m_changed; }
+    // Whole text (no mark) as its characters, read in step as Append reads it: a stray byte and
+    // a lone surrogate are U+FFFD.
+    static QString Characters(std::string_view bytes, TUtf16Mark mark);
 
 private:
     class TOutput;
@@ -82,9 +88,11 @@ private:
     size_t m_waitingSize = 0;
     char16_t m_high = 0;
     char16_t m_previous = 0; // the unit read last in step, none after a stray byte
+    bool m_changed = false;
     uint64_t m_readEnd; // of the waiting bytes' first
 };
 
 // Whole UTF-16 text (no mark) as model text, into out; changes, when given, marks out's changed
-// characters as Append does.
+// characters as Append does. Text that changed converts by the characters the user sees
+// (ForeignText.h), as the pass reads a line that changed again (TCSVFile).
 void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes = nullptr);

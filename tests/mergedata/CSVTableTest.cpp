@@ -547,6 +547,37 @@ TEST(CSVTable, AUtf16FileWhoseBytesLookLikeABreakOneByteOnReadsInStep)
     EXPECT_EQ(value.find_first_not_of(Sjis("?　")), AnsiString::npos);
 }
 
+// A character as the user sees it is one "?" in a CSV of UTF-8 or UTF-16 alike: a keycap, a
+// skin-tone modifier, joined people, a flag, a variation selector, a plain emoji; a value
+// whose first character is one keeps the rest, and the note counts the values.
+TEST(CSVTable, ACharacterTheUserSeesIsOneSubstituteInEveryEncoding)
+{
+    const std::string text = "名前,メモ\r\n"
+                             "1\uFE0F\u20E3,\U0001F44D\U0001F3FD\r\n"
+                             "\U0001F468\u200D\U0001F469\u200D\U0001F467,\U0001F1EF\U0001F1F5\n"
+                             "\u25FE\uFE0F期間,\U0001F389\r\n";
+    const AnsiString records = Sjis("?|?\n?|?\n?期間|?");
+    const struct {
+        const char* why;
+        std::string bytes;
+    } rows[] = {
+        {"UTF-8", text},
+        {"UTF-16 little-endian", Utf16(text, false)},
+        {"UTF-16 big-endian", Utf16(text, true)},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TShownMessages messages;
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", row.bytes));
+        table.Open();
+        EXPECT_EQ(RecordsOf(table), records);
+        EXPECT_EQ(table.Fields(0).Size(), 5) << "sizes count the converted bytes";
+        EXPECT_EQ(messages.Texts(), std::vector<AnsiString>{ChangedMessage("t.csv", 6, "名前", 1)});
+    }
+}
+
 // A character whose near form is the separator (a small comma U+FE50, a vertical one U+FE10, a
 // small semicolon where that separates) stays inside its value: the values and the columns are
 // bounded by the file's own separators, in UTF-8 and UTF-16, in the header, in quotes, in a value
