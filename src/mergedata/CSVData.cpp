@@ -55,38 +55,52 @@ int TCSVData::FindRow(int32_t rowId) const
     return m_positions.empty() ? rowId : m_positions[static_cast<size_t>(rowId)];
 }
 
-bool TCSVData::ReadLine(int32_t rowId, std::string_view& line)
+bool TCSVData::ReadLine(int32_t rowId, std::string_view& line, std::string* changes)
 {
     const uint64_t start = m_index->LineStart(rowId);
     const uint64_t end = m_index->LineEnd(rowId);
     std::string_view bytes;
-    if (!m_file.ReadAt(start, static_cast<size_t>(end - start), bytes))
+    if (!m_file.ReadAt(start, static_cast<size_t>(end - start), bytes, changes))
         return false;
     line = WithoutLineBreak(bytes);
     return true;
 }
 
-std::string_view TCSVData::RowText(int line)
+std::string_view TCSVData::RowText(int line, bool& guarded)
 {
+    const int32_t rowId = RowId(line);
+    guarded = m_index->IsGuardedRow(rowId);
     std::string_view raw;
-    if (!ReadLine(RowId(line), raw))
+    if (!ReadLine(rowId, raw, guarded ? &m_changes : nullptr))
         throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
-    return ModelTextOf(raw, m_index->Encoding(), m_converted);
+    if (!guarded)
+        return ModelTextOf(raw, m_index->Encoding(), m_converted);
+    return GuardedModelTextOf(raw, m_changes, m_index->Encoding(), m_format, m_converted, guarded);
 }
 
 void TCSVData::GetRowValues(int line, TCSVRowValues& values)
 {
-    m_lineValues.ReadValues(RowText(line), FieldCount(), values);
+    bool guarded = false;
+    m_lineValues.ReadValues(RowText(line, guarded), FieldCount(), values);
+    if (guarded)
+        RestoreGuardedMarks(values.Bytes.data(), values.Bytes.data() + values.Bytes.size(), m_format);
 }
 
-void TCSVData::GetRowText(int line, std::string& text)
+bool TCSVData::GetRowText(int line, std::string& text)
 {
-    text.assign(RowText(line));
+    bool guarded = false;
+    text.assign(RowText(line, guarded));
+    return guarded;
 }
 
-bool TCSVData::ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value) const
+bool TCSVData::ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value,
+                         bool guarded) const
 {
-    return column >= 0 && column < FieldCount() && m_lineValues.ReadValue(text, fieldStarts, column, value);
+    if (column < 0 || column >= FieldCount() || !m_lineValues.ReadValue(text, fieldStarts, column, value))
+        return false;
+    if (guarded)
+        RestoreGuardedMarks(value, m_format);
+    return true;
 }
 
 void TCSVData::SortRows(const std::vector<TSortKey>& keys)

@@ -36,12 +36,14 @@ public:
     // of each operation that reads them and reads a changed one again.
     void GetRowValues(int line, TCSVRowValues& values);
     // The model text of the line at a position, for reading its values one by one with
-    // ReadValue; raises as GetRowValues.
-    void GetRowText(int line, std::string& text);
+    // ReadValue; raises as GetRowValues. True when the text is guarded (GuardedModelTextOf).
+    bool GetRowText(int line, std::string& text);
     // The value of a column in a line's model text, as GetRowValues gives it; false for a
     // column the line does not reach or the table does not have (null). fieldStarts keeps the
-    // line's walk between the reads of its fields (TLineValues::ReadValue).
-    bool ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value) const;
+    // line's walk between the reads of its fields (TLineValues::ReadValue); guarded: as
+    // GetRowText answered for the text.
+    bool ReadValue(std::string_view text, std::vector<uint32_t>& fieldStarts, int column, std::string& value,
+                   bool guarded) const;
 
     struct TSortKey {
         int Column;
@@ -52,8 +54,9 @@ public:
     void SortRows(const std::vector<TSortKey>& keys);
 
 private:
-    bool ReadLine(int32_t rowId, std::string_view& line);
-    std::string_view RowText(int line);
+    bool ReadLine(int32_t rowId, std::string_view& line, std::string* changes = nullptr);
+    // The line's text as the walks read it, guarded telling whether it was guarded.
+    std::string_view RowText(int line, bool& guarded);
 
     TCSVFormat m_format;
     TCSVFile m_file;
@@ -62,5 +65,6 @@ private:
     std::vector<int32_t> m_order;
     std::vector<int32_t> m_positions;
     std::string m_converted;
+    std::string m_changes; // of a guarded UTF-16 line
     TLineValues m_lineValues;
 };

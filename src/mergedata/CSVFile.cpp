@@ -165,6 +165,16 @@ void TCSVFile::TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize)
     m_nextBreak += breakSize;
 }
 
+std::string_view TCSVFile::LineByCharactersSeen(uint64_t start, size_t breakSize)
+{
+    m_rawLine.resize(static_cast<size_t>(m_passEnd - start));
+    m_rawLine.resize(ReadInto(m_rawLine.data(), m_rawLine.size(), start));
+    Utf16AsSjis(std::string_view(m_rawLine.data(), m_rawLine.size()), m_utf16->Mark(), m_seenLine, &m_seenChanges);
+    const size_t size = m_seenLine.size() - std::min(breakSize, m_seenLine.size());
+    m_lineChanges = std::string_view(m_seenChanges).substr(0, size);
+    return std::string_view(m_seenLine).substr(0, size);
+}
+
 bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
 {
     for (;;) {
@@ -182,9 +192,11 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
             const size_t breakSize = p == end ? 0 : (*p == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
             m_lineBreak = breakSize == 0 ? std::string_view() : breakSize == 2 ? "\r\n" : *p == '\r' ? "\r" : "\n";
             p += breakSize;
-            if (m_utf16)
+            if (m_utf16) {
                 TakeLandmarks(m_begin, line.size(), breakSize);
-            else
+                if (!m_lineChanges.empty() && std::memchr(m_lineChanges.data(), 1, m_lineChanges.size()))
+                    line = LineByCharactersSeen(start, breakSize);
+            } else
                 m_passEnd += static_cast<size_t>(p - begin);
             m_begin = static_cast<size_t>(p - m_block.data());
             m_scanned = 0;
@@ -217,9 +229,12 @@ void TCSVFile::EndPass()
     TUtf16BreakEnds().swap(m_breakEnds);
     std::vector<char>().swap(m_changes);
     m_lineChanges = {};
+    std::vector<char>().swap(m_rawLine);
+    std::string().swap(m_seenLine);
+    std::string().swap(m_seenChanges);
 }
 
-bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
+bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes)
 {
     if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
         const uint64_t rest = m_fileSize > offset ? m_fileSize - offset : 0;
@@ -231,7 +246,7 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes)
     }
     bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
     if (m_utf16) {
-        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded);
+        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded, changes);
         bytes = m_decoded;
     }
     return true;

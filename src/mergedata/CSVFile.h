@@ -75,9 +75,10 @@ public:
     uint64_t Size() const { return m_fileSize; }
     void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count) (of a UTF-16 file, as model text), valid until the next
-    // read; false when the file no longer holds them all (it was cut short while open).
-    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes);
+    // The bytes [offset, offset + count) (of a UTF-16 file, as model text, changes getting its
+    // marks as LineChanges gives them when asked), valid until the next read; false when the
+    // file no longer holds them all (it was cut short while open).
+    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes = nullptr);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);
@@ -88,6 +89,9 @@ private:
     // Of a UTF-16 file, the landmarks of the line taken from the block at lineAt: its changed
     // characters, and where it ends in the file.
     void TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize);
+    // A line of a UTF-16 file that changed, read again from the file by the characters the user
+    // sees (Utf16AsSjis), as a record's read gives it; its changes become LineChanges.
+    std::string_view LineByCharactersSeen(uint64_t start, size_t breakSize);
     [[noreturn]] void FailRead(int errorCode) const;
 
     AnsiString m_fileName;
@@ -114,6 +118,9 @@ private:
     size_t m_nextBreak = 0;
     std::vector<char> m_changes;
     std::string_view m_lineChanges;
+    std::vector<char> m_rawLine; // a line that changed, its file bytes and its text
+    std::string m_seenLine;
+    std::string m_seenChanges;
 
     // The last bytes read at an offset, which serve the lines after it.
     std::vector<char> m_window;

@@ -46,10 +46,11 @@ bool IsTextLine(std::string_view line, TCSVEncoding encoding)
     return true;
 }
 
-// Marks of changed characters (TCSVFile::LineChanges) that hold one.
+// Marks of changed characters (TCSVFile::LineChanges) that hold one; a file that is not UTF-16
+// has none, and memchr takes no null pointer even for no bytes.
 bool HasChanges(std::string_view changes)
 {
-    return std::memchr(changes.data(), 1, changes.size()) != nullptr;
+    return !changes.empty() && std::memchr(changes.data(), 1, changes.size()) != nullptr;
 }
 
 // No byte of a UTF-8, EUC-JP or Western character is ASCII: each is made one.
@@ -135,20 +136,58 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     return made;
 }
 
-std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
-                                           bool* changed)
+std::string_view GuardedModelTextOf(std::string_view raw, std::string_view utf16Changes, TCSVEncoding encoding,
+                                    const TCSVFormat& format, std::string& buffer, bool& guarded)
+{
+    guarded = false;
+    if (encoding == TCSVEncoding::Utf16) {
+        utf16Changes = utf16Changes.substr(0, raw.size());
+        if (!HasChanges(utf16Changes))
+            return raw;
+        buffer.assign(raw);
+        guarded = GuardChangedMarks(buffer, utf16Changes, format);
+        return buffer;
+    }
+    if (encoding == TCSVEncoding::Sjis || IsAsciiText(raw))
+        return raw;
+    std::string marks;
+    if (encoding == TCSVEncoding::Utf8) {
+        ForeignUtf8ToSjis(raw, buffer, &marks);
+    } else {
+        TSjisConversion conversion =
+            CodePageTextToSjis(raw, encoding == TCSVEncoding::EucJp ? kEucJpCodePage : kWesternCodePage, &marks);
+        buffer = std::move(conversion.Text);
+    }
+    guarded = GuardChangedMarks(buffer, marks, format);
+    return buffer;
+}
+
+std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, const TCSVFormat& format, std::string_view raw,
+                                           std::string& converted, bool& guarded, bool* changed)
 {
     if (!m_encodingDecided && !IsAsciiText(raw))
         m_encoding = file.TextEncoding(file.PassEnd() - raw.size() - file.LineBreak().size(), m_encodingDecided);
     if (!IsTextLine(raw, m_encoding))
         throw EDatabaseError(file.LineMessage(file.LineNumber(), "行目に文字でないデータがあります。テキストファイルではありません"));
+    bool textChanged = HasChanges(file.LineChanges());
+    const std::string_view text = ModelTextOf(raw, m_encoding, converted, &textChanged);
     if (changed)
-        *changed = HasChanges(file.LineChanges());
-    return ModelTextOf(raw, m_encoding, converted, changed);
+        *changed = textChanged;
+    bool lineGuarded = false;
+    // A line that changed is converted again, seeing where: rare, and only then.
+    const std::string_view walked =
+        textChanged ? GuardedModelTextOf(raw, file.LineChanges(), m_encoding, format, converted, lineGuarded) : text;
+    guarded = guarded || lineGuarded;
+    return walked;
+}
+
+bool TCSVLineIndex::IsGuardedRow(int rowId) const
+{
+    return std::binary_search(m_guardedRows.begin(), m_guardedRows.end(), rowId);
 }
 
 bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                                    std::string& record)
+                                    std::string& record, bool& guarded)
 {
     const uint64_t resume = file.PassEnd();
     const int64_t firstLine = file.LineNumber();
@@ -158,7 +197,7 @@ bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, st
     std::string_view raw;
     std::string converted;
     while (file.NextLine(start, raw)) {
-        const std::string_view line = TextOfLine(file, raw, converted);
+        const std::string_view line = TextOfLine(file, format, raw, converted, guarded);
         // Past the limit the record is only followed to where its value closes.
         if (record.size() <= kCSVMaxLineBytes) {
             record += lineBreak;
@@ -196,7 +235,8 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     std::string record;
     while (file.NextLine(start, raw)) {
         bool changed = false;
-        const std::string_view line = TextOfLine(file, raw, converted, &changed);
+        bool guarded = false;
+        const std::string_view line = TextOfLine(file, format, raw, converted, guarded, &changed);
         if (changed && !header)
             NoteChangedValues(raw, file.LineChanges(), format, static_cast<int64_t>(m_lineStarts.size()) + 1);
         if (!header && m_lineStarts.size() == kMaxRows)
@@ -204,7 +244,9 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
         if (!header)
             m_lineStarts.push_back(start);
         TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;
+        const bool dataLine = !header;
         header = false;
+
         const int64_t lineNumber = file.LineNumber();
         const auto process = [&](std::string_view text) {
             try {
@@ -213,13 +255,15 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
                 throw EDatabaseError(TooManyColumnsMessage(file, lineNumber));
             }
         };
-        if (!process(line) || !quotesCanClose)
-            continue;
-        // The fields of the line so far are the first ones of the record, as long or shorter.
-        if (JoinQuotedLines(file, format, line, record))
-            process(record);
-        else
-            quotesCanClose = false;
+        if (process(line) && quotesCanClose) {
+            // The fields of the line so far are the first ones of the record, as long or shorter.
+            if (JoinQuotedLines(file, format, line, record, guarded))
+                process(record);
+            else
+                quotesCanClose = false;
+        }
+        if (guarded && dataLine)
+            m_guardedRows.push_back(static_cast<int>(m_lineStarts.size()) - 1);
     }
     m_lineStarts.push_back(file.PassEnd());
     m_lineStarts.shrink_to_fit();

@@ -34,6 +34,9 @@ public:
     // The bytes of the data record in file order, its last line break included.
     uint64_t LineStart(int line) const { return m_lineStarts.at(static_cast<size_t>(line)); }
     uint64_t LineEnd(int line) const { return m_lineStarts.at(static_cast<size_t>(line) + 1); }
+    // Whether a changed character of the record reads as its quote or separator, so that its
+    // text is read guarded (GuardedModelTextOf).
+    bool IsGuardedRow(int rowId) const;
 
     TCSVLineIndex(const TCSVLineIndex&) = delete;
     TCSVLineIndex& operator=(const TCSVLineIndex&) = delete;
@@ -41,15 +44,16 @@ public:
 private:
     TCSVLineIndex() = default;
     void Load(TCSVFile& file, const TCSVFormat& format);
-    // The line's text as the model reads it, changed telling whether a character took another
-    // form; raises the error of a line that is no text.
-    std::string_view TextOfLine(TCSVFile& file, std::string_view raw, std::string& converted,
-                                bool* changed = nullptr);
+    // The line's text as the walks read it (GuardedModelTextOf), changed telling whether a
+    // character took another form, guarded set when one was made a placeholder; raises the
+    // error of a line that is no text.
+    std::string_view TextOfLine(TCSVFile& file, const TCSVFormat& format, std::string_view raw,
+                                std::string& converted, bool& guarded, bool* changed = nullptr);
     // The lines after first, which ends inside a quoted value, joined to it with their line
     // breaks up to the line where no value is left open, into record. False when every line to
     // the end of the file leaves one open: the pass is back after first.
     bool JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                         std::string& record);
+                         std::string& record, bool& guarded);
     void FinishColumns();
     // Notes each value of a data line whose conversion changed it; changes: where the file
     // tells the line's changed characters are (TCSVFile::LineChanges).
@@ -60,6 +64,7 @@ private:
     std::vector<TCSVFieldDef> m_columns;
     // Offsets of the data lines in file order, and the end of the last one.
     std::vector<uint64_t> m_lineStarts;
+    std::vector<int> m_guardedRows; // ascending
     TTextChanges m_textChanges;
 };
 
@@ -68,3 +73,8 @@ private:
 // conversion changed the text.
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer,
                              bool* changed = nullptr);
+// The same for a line some of whose characters changed, as the walks read it: each changed
+// character that reads as the quote or the separator is a placeholder (GuardChangedMarks), and
+// guarded tells whether there was one. utf16Changes: a UTF-16 line's marks (TCSVFile::LineChanges).
+std::string_view GuardedModelTextOf(std::string_view raw, std::string_view utf16Changes, TCSVEncoding encoding,
+                                    const TCSVFormat& format, std::string& buffer, bool& guarded);

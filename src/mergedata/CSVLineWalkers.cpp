@@ -161,6 +161,43 @@ bool EndsInsideQuote(std::string_view continuation, const TCSVFormat& format)
     return inside;
 }
 
+namespace {
+
+// Bytes that are neither a character nor part of one in Shift-JIS (CP932), so that no line of
+// model text holds them: the placeholders of a changed quote and a changed separator.
+constexpr char kGuardedDelimiter = '\xFE';
+constexpr char kGuardedSeparator = '\xFD';
+
+} // namespace
+
+bool GuardChangedMarks(std::string& text, std::string_view changes, const TCSVFormat& format)
+{
+    bool guarded = false;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i])
+            continue;
+        char& c = text[i];
+        if (c == format.Delimiter)
+            c = kGuardedDelimiter;
+        else if (c == format.Separator)
+            c = kGuardedSeparator;
+        else
+            continue;
+        guarded = true;
+    }
+    return guarded;
+}
+
+void RestoreGuardedMarks(char* begin, char* end, const TCSVFormat& format)
+{
+    for (char* p = begin; p != end; ++p) {
+        if (*p == kGuardedDelimiter)
+            *p = format.Delimiter;
+        else if (*p == kGuardedSeparator)
+            *p = format.Separator;
+    }
+}
+
 AnsiString DefaultColumnName(int32_t index)
 {
     return "FLD" + std::to_string(index + 1);
@@ -191,6 +228,7 @@ bool TLineProcessor::ProcessLine(std::string_view line)
 void TFieldNamer::ProcessField(TCSVFieldDef& column, std::string_view value)
 {
     column.Name = value.empty() ? DefaultColumnName(column.Index) : AnsiString(value);
+    RestoreGuardedMarks(column.Name, Format());
 }
 
 void TLineAnalyzer::ProcessField(TCSVFieldDef& column, std::string_view value)

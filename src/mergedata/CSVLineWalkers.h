@@ -72,6 +72,7 @@ public:
 
 protected:
     virtual void ProcessField(TCSVFieldDef& column, std::string_view value) = 0;
+    const TCSVFormat& Format() const { return m_format; }
 
 private:
     std::vector<TCSVFieldDef>& m_columns;
@@ -112,6 +113,18 @@ public:
 private:
     const TCSVFormat& m_format;
 };
+
+// A character that took a near form or "?" in conversion and now reads as the quote or the
+// separator (the comma of a small comma) stays inside its value: in the text the walks read it
+// stands as a byte no model text holds, and the values it is in take it back. changes: beside
+// text byte for byte, 1 at each changed character. True when one was made such a byte.
+bool GuardChangedMarks(std::string& text, std::string_view changes, const TCSVFormat& format);
+// The value, header name or values of a guarded line as the converted text reads.
+void RestoreGuardedMarks(char* begin, char* end, const TCSVFormat& format);
+inline void RestoreGuardedMarks(std::string& value, const TCSVFormat& format)
+{
+    RestoreGuardedMarks(value.data(), value.data() + value.size(), format);
+}
 
 // "FLD" followed by the 1-based position of the column.
 AnsiString DefaultColumnName(int32_t index);

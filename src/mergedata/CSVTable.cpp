@@ -15,6 +15,7 @@ struct TCSVRecBuffer : TRecordBuffer {
     // Where the fields read so far begin: the line is walked once, however many are read.
     mutable std::vector<uint32_t> FieldStarts;
     int32_t RowId = -1;
+    bool Guarded = false; // TCSVData::GetRowText
 };
 
 // "24/1/5" reads as "2024/1/5", "75/1/5" as "1975/1/5".
@@ -161,7 +162,7 @@ void TCSVTable::FillBuffer(TRecordBuffer& buffer)
 {
     auto& record = static_cast<TCSVRecBuffer&>(buffer);
     record.RowId = m_data->RowId(m_position);
-    m_data->GetRowText(m_position, record.Text);
+    record.Guarded = m_data->GetRowText(m_position, record.Text);
     record.FieldStarts.clear();
 }
 
@@ -212,7 +213,7 @@ void TCSVTable::InternalSetToRecord(TRecordBuffer& buffer)
 bool TCSVTable::GetFieldData(const TField& field, const TRecordBuffer& buffer, TDataValue& value)
 {
     const auto& record = static_cast<const TCSVRecBuffer&>(buffer);
-    if (!m_data->ReadValue(record.Text, record.FieldStarts, field.FieldNo() - 1, m_value))
+    if (!m_data->ReadValue(record.Text, record.FieldStarts, field.FieldNo() - 1, m_value, record.Guarded))
         return false;
     if (field.DataType() == ftString) {
         value = AnsiString(m_value);

@@ -5,6 +5,7 @@
 #include "platform/SjisForms.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -53,7 +54,10 @@ struct TCharacterForm {
 TCharacterForm FormOf(QStringView character)
 {
     TCharacterForm form;
-    if (const AnsiString exact = ExactForm(ToCp932Forms(character.toString())); !exact.empty() && exact.size() <= 2) {
+    // A lone surrogate is no character: Qt's UTF-8 would make it a "?" that passed for its own.
+    const bool lone = character.size() == 1 && character[0].isSurrogate();
+    if (const AnsiString exact = lone ? AnsiString() : ExactForm(ToCp932Forms(character.toString()));
+        !exact.empty() && exact.size() <= 2) {
         std::copy(exact.begin(), exact.end(), form.Bytes);
         form.Size = static_cast<uint8_t>(exact.size());
         return form;
@@ -160,29 +164,92 @@ std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text
     return changed;
 }
 
-// Each character that took a near form or the substitute is handed to changed, when given.
-TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed)
+// The length of the character at text[i]: a surrogate pair is one.
+qsizetype CharacterLength(QStringView text, qsizetype i)
 {
-    TSjisConversion result;
-    result.Text.reserve(static_cast<size_t>(text.size()) * 2);
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Puts the form of each character of text at out, which has room for two bytes a unit; true
+// when one changed.
+bool PutCharacterForms(QStringView text, char*& out)
+{
+    bool changed = false;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length = CharacterLength(text, i);
         const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
         i += length;
-        if (code < 0x80) {
-            result.Text += static_cast<char>(code);
-            continue;
-        }
-        char form[2];
-        char* end = form;
-        const bool characterChanged = PutSjisFormOf(code, end);
-        result.Text.append(form, static_cast<size_t>(end - form));
-        if (!characterChanged)
-            continue;
-        result.Changed = true;
-        if (changed)
-            changed->push_back(text.mid(i - length, length));
+        if (code < 0x80)
+            *out++ = static_cast<char>(code);
+        else
+            changed = PutSjisFormOf(code, out) || changed;
     }
+    return changed;
+}
+
+// A character as the user sees it (a grapheme cluster) of several characters one of which has
+// no form of its own (an emoji with a modifier, a keycap, a joiner, a flag, a variation
+// selector; a letter and a combining accent) takes the form of the one character it composes
+// to, or else one substitute; true when it changed.
+bool PutClusterForm(QStringView cluster, char*& out)
+{
+    const QString composed = cluster.toString().normalized(QString::NormalizationForm_C);
+    if (composed.size() == CharacterLength(composed, 0))
+        return PutCharacterForms(composed, out);
+    *out++ = kSubstitute;
+    return true;
+}
+
+// The text cluster by cluster: each changed cluster is handed to changed (a lone surrogate as
+// U+FFFD, the sign a box shows for it), and marked in marks beside its byte, when given.
+TSjisConversion ClusterByCluster(const QString& text, QStringList* changed, std::string* marks)
+{
+    TSjisConversion result;
+    result.Text.resize(static_cast<size_t>(text.size()) * 2);
+    if (marks)
+        marks->assign(result.Text.size(), '\0');
+    char* const begin = result.Text.data();
+    char* out = begin;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = clusters.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        start = end;
+        char* const at = out;
+        if (!PutCharacterForms(cluster, out))
+            continue;
+        if (cluster.size() > CharacterLength(cluster, 0)) {
+            out = at;
+            if (!PutClusterForm(cluster, out))
+                continue;
+        }
+        result.Changed = true;
+        if (marks)
+            (*marks)[static_cast<size_t>(at - begin)] = 1;
+        if (changed)
+            changed->push_back(cluster.size() == 1 && cluster[0].isSurrogate() ? QString(QChar::ReplacementCharacter)
+                                                                               : cluster.toString());
+    }
+    result.Text.resize(static_cast<size_t>(out - begin));
+    if (marks)
+        marks->resize(result.Text.size());
+    return result;
+}
+
+// Character by character while no character changes, the cost of most text; text that changed
+// goes again cluster by cluster.
+TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed, std::string* marks = nullptr)
+{
+    TSjisConversion result;
+    result.Text.resize(static_cast<size_t>(text.size()) * 2);
+    char* out = result.Text.data();
+    if (PutCharacterForms(text, out))
+        return ClusterByCluster(text, changed, marks);
+    result.Text.resize(static_cast<size_t>(out - result.Text.data()));
+    if (marks)
+        marks->assign(result.Text.size(), '\0');
     return result;
 }
 
@@ -254,9 +321,9 @@ std::string DecodeCodePage(std::string_view bytes, iconv_t decoder, bool& change
 
 } // namespace
 
-TSjisConversion ForeignTextToSjis(const QString& text)
+TSjisConversion ForeignTextToSjis(const QString& text, std::string* marks)
 {
-    return CharacterByCharacter(text, nullptr);
+    return CharacterByCharacter(text, nullptr, marks);
 }
 
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
@@ -266,12 +333,17 @@ TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
     return result;
 }
 
-bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text)
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
 {
-    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text))
-        return *changed;
-    // QString reads a malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
-    TSjisConversion result = CharacterByCharacter(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr);
+    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text); changed && !*changed) {
+        if (marks)
+            marks->assign(text.size(), '\0');
+        return false;
+    }
+    // Text that changed goes cluster by cluster. QString reads a malformed UTF-8 sequence as
+    // U+FFFD, which becomes the substitute.
+    TSjisConversion result =
+        ClusterByCluster(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr, marks);
     text = std::move(result.Text);
     return result.Changed;
 }
@@ -283,17 +355,20 @@ TTypedSjis TypedTextToModel(const QString& typed)
     return result;
 }
 
-TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage)
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage, std::string* marks)
 {
-    if (IsAscii(bytes))
+    if (IsAscii(bytes)) {
+        if (marks)
+            marks->assign(bytes.size(), '\0');
         return {AnsiString(bytes), false};
+    }
     const iconv_t decoder = DecoderOf(codePage);
     if (decoder == reinterpret_cast<iconv_t>(-1))
         throw EConvertError(std::string("iconv has no code page ") + codePage);
     bool changed = false;
     const std::string utf8 = DecodeCodePage(bytes, decoder, changed);
-    TSjisConversion result = ForeignUtf8ToSjis(utf8);
-    result.Changed = result.Changed || changed;
+    TSjisConversion result;
+    result.Changed = ForeignUtf8ToSjis(utf8, result.Text, marks) || changed;
     return result;
 }
 

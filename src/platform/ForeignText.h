@@ -3,7 +3,10 @@
 // text, converted the way Windows converts to code page 932: a character that CP932 holds
 // under another code point (wave dash, minus sign, em dash, cent, pound...) takes that form, a
 // character with a near form takes it (a letter without its accent, U+00A5 the backslash's
-// byte, a no-break space a space), and any other becomes one "?". Nothing raises: one odd
+// byte, a no-break space a space), and any other becomes one "?". A character as the user sees
+// it (a grapheme cluster) is one: one of several characters, one of which has no form of its own
+// (an emoji with a modifier, a keycap, a joiner, a flag, a variation selector), becomes the
+// form of the one character it composes to or else one "?". Nothing raises: one odd
 // character never costs a whole table. Changed says whether the text now reads otherwise
 // than its source (a near form or a substitute; the equal forms change nothing).
 
@@ -17,10 +20,12 @@ struct TSjisConversion {
     bool Changed = false;
 };
 
-TSjisConversion ForeignTextToSjis(const QString& text);
+// marks, when given, gets a byte beside each of the text's: 1 at each character that changed
+// (one byte), else 0.
+TSjisConversion ForeignTextToSjis(const QString& text, std::string* marks = nullptr);
 TSjisConversion ForeignUtf8ToSjis(std::string_view utf8);
-// The same into text, whose room serves the next one; true when it changed.
-bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text);
+// The same into text, whose room serves the next one; true when it changed. marks as above.
+bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks = nullptr);
 
 // What a person typed or pasted, by the same rule: never cut, never raising. Changed holds
 // each character that took a near form or "?", as typed, so that the user can be told which
@@ -31,8 +36,8 @@ struct TTypedSjis {
 };
 TTypedSjis TypedTextToModel(const QString& typed);
 // Bytes in an iconv code page ("CP1252", "CP866", "EUC-JP-MS"...); bytes that are no
-// character of it become "?" too.
-TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage);
+// character of it become "?" too. marks as ForeignUtf8ToSjis gives them.
+TSjisConversion CodePageTextToSjis(std::string_view bytes, const char* codePage, std::string* marks = nullptr);
 // True when iconv knows the code page.
 bool IsKnownCodePage(const char* codePage);
 

@@ -1,7 +1,9 @@
 #include "platform/Utf16Text.h"
 
+#include "platform/ForeignText.h"
 #include "platform/SjisForms.h"
 
+#include <QChar>
 #include <algorithm>
 #include <cstring>
 
@@ -35,35 +37,62 @@ char16_t UnitAt(const unsigned char* bytes)
     return BigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
 }
 
+// Whether a unit read in step can be text after the one before it. Units one byte out of step
+// beside a line break read as no character yet assigned (U+0A00), or as a vowel sign or other
+// mark after a character of another script (U+0D00 after a kanji); real text has neither.
+bool CanBeText(char16_t unit, char16_t previous)
+{
+    const QChar character(unit);
+    if (character.category() == QChar::Other_NotAssigned)
+        return false;
+    return !character.isMark() || (previous >> 7) == (unit >> 7);
+}
+
 } // namespace
 
-// Where one call puts its text, and the landmarks it notes.
+// Where one call puts its text, and the landmarks it notes; or, collecting, the characters
+// themselves (a stray byte U+FFFD).
 class TUtf16ToSjis::TOutput {
 public:
     TOutput(char* out, TUtf16BreakEnds* breakEnds, char* changes) : At(out), m_first(out), m_breakEnds(breakEnds), m_changes(changes) {}
+    explicit TOutput(QString& characters) : TOutput(nullptr, nullptr, nullptr) { m_characters = &characters; }
+
+    bool Collects() const { return m_characters != nullptr; }
 
     // Inlined: it puts every character.
     [[gnu::always_inline]] void Character(char32_t code)
     {
+        if (m_characters) {
+            m_characters->append(QChar::fromUcs4(code));
+            return;
+        }
         char* const at = At;
-        if (PutSjisFormOf(code, At) && m_changes)
+        if (!PutSjisFormOf(code, At))
+            return;
+        Changed = true;
+        if (m_changes)
             m_changes[at - m_first] = 1;
     }
 
     // end: the file offset after the unit.
     [[gnu::always_inline]] void Ascii(char16_t unit, uint64_t end)
     {
-        *At++ = static_cast<char>(unit);
+        if (m_characters)
+            m_characters->append(QChar(unit));
+        else
+            *At++ = static_cast<char>(unit);
         if (IsLineBreak(unit) && m_breakEnds)
             m_breakEnds->push_back(end);
     }
 
     char* At;
+    bool Changed = false; // a character took a near form or the substitute
 
 private:
     char* const m_first;
     TUtf16BreakEnds* const m_breakEnds;
     char* const m_changes;
+    QString* m_characters = nullptr;
 };
 
 TUtf16Mark Utf16MarkOf(std::string_view head)
@@ -108,10 +137,14 @@ template <bool BigEndian>
 size_t TUtf16ToSjis::DecodeInOrder(const unsigned char* bytes, size_t size, bool final, TOutput& output)
 {
     size_t at = 0;
-    while (size - at >= (final ? 2 : 3)) {
-        if (m_high == 0)
+    while (size - at >= (final ? 2 : kUnitWithLookahead)) {
+        if (m_high == 0 && !output.Collects()) {
+            const size_t from = at;
             at = PutPlainUnits<BigEndian>(bytes, at, size, output.At);
-        if (size - at >= (final ? 2 : 3))
+            if (at != from)
+                m_previous = UnitAt<BigEndian>(bytes + at - 2);
+        }
+        if (size - at >= (final ? 2 : kUnitWithLookahead))
             at += Step<BigEndian>(bytes + at, size - at, m_readEnd + at, output);
     }
     return at;
@@ -135,17 +168,34 @@ size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t
 }
 
 template <bool BigEndian>
+bool TUtf16ToSjis::OutOfStep(const unsigned char* bytes, size_t size) const
+{
+    const char16_t unit = UnitAt<BigEndian>(bytes);
+    if (m_high != 0 && !IsLow(unit))
+        return true;
+    // The text ends on an odd byte.
+    if (size < kUnitWithLookahead)
+        return true;
+    // The break's 0x0A or 0x0D byte is the high byte of this unit in little-endian order, of
+    // the next one in big-endian order.
+    return BigEndian ? !CanBeText(UnitAt<true>(bytes + 2), unit) : !CanBeText(unit, m_previous);
+}
+
+template <bool BigEndian>
 size_t TUtf16ToSjis::Step(const unsigned char* bytes, size_t size, uint64_t offset, TOutput& output)
 {
     const char16_t unit = UnitAt<BigEndian>(bytes);
-    // A line break one byte on: the units are out of step since a byte was lost or added.
-    if (!IsLineBreak(unit) && size >= 3 && IsLineBreak(UnitAt<BigEndian>(bytes + 1))) {
+    // A line break one byte on where the units in step cannot be text: a byte was lost or
+    // added, and the break brings them back in step.
+    if (!IsLineBreak(unit) && size >= 3 && IsLineBreak(UnitAt<BigEndian>(bytes + 1)) && OutOfStep<BigEndian>(bytes, size)) {
         if (m_high != 0)
             output.Character(kReplacement);
         m_high = 0;
+        m_previous = 0;
         output.Character(kReplacement);
         return 1;
     }
+    m_previous = unit;
     if (m_high != 0 || IsSurrogate(unit))
         Unit(unit, offset + 2, output);
     else if (unit < 0x80)
@@ -162,8 +212,8 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
     size_t read = 0;
     if (m_waitingSize > 0) {
         // The bytes that waited and the first ones after them, read as one.
-        unsigned char head[6];
-        const size_t taken = std::min<size_t>(bytes.size(), 4);
+        unsigned char head[kUnitWithLookahead * 2];
+        const size_t taken = std::min<size_t>(bytes.size(), kUnitWithLookahead);
         std::memcpy(head, m_waiting, m_waitingSize);
         std::memcpy(head + m_waitingSize, data, taken);
         const size_t headSize = m_waitingSize + taken;
@@ -171,6 +221,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
         if (taken == bytes.size()) {
             m_waitingSize = headSize - done;
             std::memcpy(m_waiting, head + done, m_waitingSize);
+            m_changed = m_changed || output.Changed;
             return output.At;
         }
         read = done - m_waitingSize;
@@ -178,6 +229,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
     read += Decode(data + read, bytes.size() - read, false, output);
     m_waitingSize = bytes.size() - read;
     std::memcpy(m_waiting, data + read, m_waitingSize);
+    m_changed = m_changed || output.Changed;
     return output.At;
 }
 
@@ -189,13 +241,29 @@ char* TUtf16ToSjis::Finish(char* out, TUtf16BreakEnds* breakEnds, char* changes)
         output.Character(kReplacement);
     m_waitingSize = 0;
     m_high = 0;
+    m_changed = m_changed || output.Changed;
     return output.At;
+}
+
+QString TUtf16ToSjis::Characters(std::string_view bytes, TUtf16Mark mark)
+{
+    TUtf16ToSjis decoder(mark, 0);
+    QString characters;
+    characters.reserve(static_cast<qsizetype>(bytes.size() / 2 + 1));
+    TOutput output(characters);
+    // Read as the final bytes from the first: the same steps as Append and Finish take.
+    decoder.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
+    if (decoder.m_high != 0)
+        output.Character(kReplacement);
+    return characters;
 }
 
 void TUtf16ToSjis::Reset(uint64_t offset)
 {
     m_waitingSize = 0;
     m_high = 0;
+    m_previous = 0;
+    m_changed = false;
     m_readEnd = offset;
 }
 
@@ -203,12 +271,15 @@ void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std:
 {
     TUtf16ToSjis decoder(mark, 0);
     out.resize(decoder.SjisRoom(bytes.size()));
-    if (changes)
-        changes->assign(out.size(), '\0');
-    char* const marks = changes ? changes->data() : nullptr;
-    char* end = decoder.Append(bytes, out.data(), nullptr, marks);
-    end = decoder.Finish(end, nullptr, marks ? marks + (end - out.data()) : nullptr);
+    char* end = decoder.Append(bytes, out.data());
+    end = decoder.Finish(end);
     out.resize(static_cast<size_t>(end - out.data()));
-    if (changes)
-        changes->resize(out.size());
+    if (!decoder.Changed()) {
+        if (changes)
+            changes->assign(out.size(), '\0');
+        return;
+    }
+    // Text that changed goes again cluster by cluster, as other Unicode text does.
+    TSjisConversion converted = ForeignTextToSjis(TUtf16ToSjis::Characters(bytes, mark), changes);
+    out = std::move(converted.Text);
 }

@@ -7,10 +7,14 @@
 // values changed.
 //
 // A byte lost or added in the middle puts every later unit out of step. A line break met one
-// byte out of step brings the units back in step there: the byte between becomes the
-// substitute for U+FFFD and counts one byte of the file, so that the lines after it read and
-// lie where they are. A unit that is no character (a lone surrogate) is that substitute too.
+// byte out of step brings the units back in step there where the units in step cannot be text
+// (a lone surrogate, the text ending on an odd byte, a unit no character is or a mark after
+// another script's character): the byte between becomes the substitute for U+FFFD and counts
+// one byte of the file, so that the lines after it read and lie where they are. Valid text
+// whose bytes only look like a break one byte on (U+0A97 before U+3000) reads in step. A unit
+// that is no character (a lone surrogate) is that substitute too.
 
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +37,8 @@ public:
 
     // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
     // end of what it put. The last bytes wait for the next ones (a unit is read once the two
-    // bytes after it are there, to see a line break out of step), and so does a high surrogate.
+    // bytes after it are there, to see a line break out of step and the unit after), and so
+    // does a high surrogate.
     // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
     // beside out, byte for byte, where each character that changed is marked 1.
     char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
@@ -46,6 +51,11 @@ public:
     void Reset(uint64_t offset);
     // The file offset after the last unit read.
     uint64_t ReadEnd() const { return m_readEnd; }
+    // Whether a character put since the start took a near form or the substitute.
+    bool Changed() const { return m_changed; }
+    // Whole text (no mark) as its characters, read in step as Append reads it: a stray byte and
+    // a lone surrogate are U+FFFD.
+    static QString Characters(std::string_view bytes, TUtf16Mark mark);
 
 private:
     class TOutput;
@@ -59,6 +69,13 @@ private:
     // where it stopped.
     template <bool BigEndian>
     static size_t PutPlainUnits(const unsigned char* bytes, size_t at, size_t size, char*& out);
+    // The bytes and their first unit a unit's reading needs: the unit, and the next one to see
+    // a line break one byte on and judge the units in step beside it.
+    static constexpr size_t kUnitWithLookahead = 4;
+    // Whether a line break one byte after bytes is one out of step (the units in step cannot
+    // be text there); size: the bytes there, three when the text ends.
+    template <bool BigEndian>
+    bool OutOfStep(const unsigned char* bytes, size_t size) const;
     // Reads the unit at bytes, or the stray byte before a line break, noting its landmarks;
     // offset: the file's of bytes. The bytes read.
     template <bool BigEndian>
@@ -67,12 +84,15 @@ private:
     void Unit(char16_t unit, uint64_t end, TOutput& output);
 
     bool m_bigEndian;
-    unsigned char m_waiting[2] = {};
+    unsigned char m_waiting[kUnitWithLookahead - 1] = {};
     size_t m_waitingSize = 0;
     char16_t m_high = 0;
+    char16_t m_previous = 0; // the unit read last in step, none after a stray byte
+    bool m_changed = false;
     uint64_t m_readEnd; // of the waiting bytes' first
 };
 
 // Whole UTF-16 text (no mark) as model text, into out; changes, when given, marks out's changed
-// characters as Append does.
+// characters as Append does. Text that changed converts by the characters the user sees
+// (ForeignText.h), as the pass reads a line that changed again (TCSVFile).
 void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes = nullptr);

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -505,6 +506,148 @@ TEST(CSVTable, AUtf16FileWithAByteLostOrAddedReadsTheRecordsAfterIt)
     }
 }
 
+// Valid UTF-16 whose bytes beside a character look like a line break one byte on reads in step:
+// a Gujarati, Malayalam or Sinhala letter before or after a character with a zero byte (U+0A97
+// before U+3000 is 97 0A 00 30 in little-endian order, 一 before U+0D7A 4E 00 0D 7A in big-endian
+// order), also next to CR and LF, in either byte order; every record and value as written.
+TEST(CSVTable, AUtf16FileWhoseBytesLookLikeABreakOneByteOnReadsInStep)
+{
+    const std::string utf8 = "名前,メモ\r\n"
+                             "ગ　ペ,一ൺ\r\n"
+                             "ൺĀ,Āස\n"
+                             "ස一\r"
+                             "　ગ,x\r\n"
+                             "ગ,ൺ　\n"
+                             "ગ\r\n";
+    const AnsiString records = Sjis("?　ペ|一?\n?A|A?\n?一|~\n　?|x\n?|?　\n?|~");
+    TCSVFolder folder;
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        TShownMessages messages;
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", Utf16(utf8, bigEndian)));
+        table.Open();
+        EXPECT_EQ(table.RecordCount(), 6);
+        EXPECT_EQ(RecordsOf(table), records);
+        EXPECT_EQ(messages.Texts(), std::vector<AnsiString>{ChangedMessage("t.csv", 9, "名前", 1)});
+    }
+    // One line of 800,000 such pairs is one record, read in step to its end.
+    std::string line;
+    for (int i = 0; i < 800000; ++i)
+        line += "ગ　";
+    TShownMessages messages;
+    TCSVTable table;
+    table.SetFilename(folder.Write("long.csv", Utf16("A\r\n" + line + "\r\n", false)));
+    table.Open();
+    ASSERT_EQ(table.RecordCount(), 1);
+    table.First();
+    const AnsiString value = table.Fields(0).AsString();
+    ASSERT_EQ(value.size(), 3u * 800000);
+    EXPECT_EQ(value.substr(0, 6), Sjis("?　?　"));
+    EXPECT_EQ(value.find_first_not_of(Sjis("?　")), AnsiString::npos);
+}
+
+// A character as the user sees it is one "?" in a CSV of UTF-8 or UTF-16 alike: a keycap, a
+// skin-tone modifier, joined people, a flag, a variation selector, a plain emoji; a value
+// whose first character is one keeps the rest, and the note counts the values.
+TEST(CSVTable, ACharacterTheUserSeesIsOneSubstituteInEveryEncoding)
+{
+    const std::string text = "名前,メモ\r\n"
+                             "1\uFE0F\u20E3,\U0001F44D\U0001F3FD\r\n"
+                             "\U0001F468\u200D\U0001F469\u200D\U0001F467,\U0001F1EF\U0001F1F5\n"
+                             "\u25FE\uFE0F期間,\U0001F389\r\n";
+    const AnsiString records = Sjis("?|?\n?|?\n?期間|?");
+    const struct {
+        const char* why;
+        std::string bytes;
+    } rows[] = {
+        {"UTF-8", text},
+        {"UTF-16 little-endian", Utf16(text, false)},
+        {"UTF-16 big-endian", Utf16(text, true)},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TShownMessages messages;
+        TCSVTable table;
+        table.SetFilename(folder.Write("t.csv", row.bytes));
+        table.Open();
+        EXPECT_EQ(RecordsOf(table), records);
+        EXPECT_EQ(table.Fields(0).Size(), 5) << "sizes count the converted bytes";
+        EXPECT_EQ(messages.Texts(), std::vector<AnsiString>{ChangedMessage("t.csv", 6, "名前", 1)});
+    }
+}
+
+// A character whose near form is the separator (a small comma U+FE50, a vertical one U+FE10, a
+// small semicolon where that separates) stays inside its value: the values and the columns are
+// bounded by the file's own separators, in UTF-8 and UTF-16, in the header, in quotes, in a value
+// over two lines and in the values a sort reads; the value keeps the near form.
+TEST(CSVTable, ANearFormThatIsTheSeparatorStaysInsideItsValue)
+{
+    const std::string text = "h﹐1,h2\r\n"
+                             "a﹐b,c\r\n"
+                             "\"q﹐＂\",d\r\n"
+                             "e︐f,\"g\r\n﹐h\"\r\n";
+    const AnsiString records = Sjis("a,b|c\nq,＂|d\ne,f|g\r\n,h");
+    const struct {
+        const char* why;
+        std::string bytes;
+        char separator;
+        AnsiString records;
+    } rows[] = {
+        {"UTF-8", text, ',', records},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + text, ',', records},
+        {"UTF-16 little-endian", Utf16(text, false), ',', records},
+        {"UTF-16 big-endian", Utf16(text, true), ',', records},
+        {"a small semicolon where the semicolon separates", "h1;h2\r\na﹔b;c\r\n", ';', Sjis("a;b|c")},
+    };
+    TCSVFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TShownMessages messages;
+        const AnsiString path = folder.Write("t.csv", row.bytes);
+        TCSVTable table;
+        table.SetSeparator(row.separator);
+        table.SetFilename(path);
+        table.Open();
+        ASSERT_EQ(table.FieldCount(), 2);
+        EXPECT_EQ(RecordsOf(table), row.records);
+        if (row.separator == ',')
+            EXPECT_EQ(table.Fields(0).FieldName(), Sjis("h,1"));
+        TCSVFormat format;
+        format.Separator = row.separator;
+        TCSVData data(path, format);
+        data.SortRows({{0, true}});
+        TCSVRowValues values;
+        data.GetRowValues(data.RowCount() - 1, values);
+        EXPECT_EQ(values.Count(), 2);
+        EXPECT_EQ(values.Value(0), Sjis("a") + row.separator + "b");
+    }
+}
+
+// The findings' files of a small comma before and inside quotes read as two fields.
+TEST(CSVTable, TheFilesOfASmallCommaReadAsTwoFields)
+{
+    const struct {
+        const char* file;
+        AnsiString records;
+    } rows[] = {
+        {"fe10-utf8.csv", Sjis("a,b|c")},
+        {"fe50-utf8.csv", Sjis("a,b|c\nq,＂|d")},
+        {"fe50-utf16le.csv", Sjis("a,b|c\nq,＂|d")},
+        {"quotes-utf8bom.csv", Sjis("＂x＂|c\n“y”|?d")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        TShownMessages messages;
+        TCSVTable table;
+        table.SetFilename(QStringToSjis(TestDataPath(QStringLiteral("near-form-separator/%1").arg(QString::fromUtf8(row.file)))));
+        table.Open();
+        EXPECT_EQ(table.FieldCount(), 2);
+        EXPECT_EQ(RecordsOf(table), row.records);
+    }
+}
+
 // The fields with their sizes, the records and what the user is told of the file's table.
 AnsiString TableOfFile(const AnsiString& path)
 {
@@ -531,6 +674,30 @@ std::vector<AnsiString> LinesOf(const AnsiString& text)
         at = end + 1;
     }
     return lines;
+}
+
+// Files of such text from the findings (Sinhala, Gujarati, Gurmukhi and Malayalam beside 「　」,
+// 一 and Ā) read as the same text in UTF-8 does: fields, sizes, records and notes.
+TEST(CSVTable, Utf16FilesOfIndicTextBesideZeroBytesReadAsTheirUtf8)
+{
+    const char* const files[] = {"control-le.csv", "gujarati-words-le.csv", "gurmukhi-space-le.csv", "kanji-malayalam-be.csv",
+                                 "oneline-1000-step-le.csv", "sinhala-space-le.csv", "u16-gurmukhi-ichi.csv",
+                                 "u16-gurmukhi-ichi-nobom.csv"};
+    TCSVFolder folder;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const QString path = TestDataPath(QStringLiteral("utf16-out-of-step/%1").arg(QString::fromUtf8(file)));
+        QFile read(path);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        QByteArray bytes = read.readAll();
+        const bool bigEndian = bytes.startsWith("\xFE\xFF");
+        if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+            bytes.remove(0, 2);
+        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QByteArray utf8 = QString(decoder(bytes)).toUtf8();
+        const AnsiString expected = TableOfFile(folder.Write(file, std::string(utf8.constData(), static_cast<size_t>(utf8.size()))));
+        EXPECT_EQ(TableOfFile(QStringToSjis(path)), expected);
+    }
 }
 
 // A UTF-16 file's characters convert straight to their model forms as the same text's do in

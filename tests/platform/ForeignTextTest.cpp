@@ -67,6 +67,42 @@ TEST(ForeignText, EveryCharacterTakesTheStrictFormWhereOneIs)
     EXPECT_EQ(ForeignUtf8ToSjis(all).Text, allForms);
 }
 
+// A character as the user sees it of several characters, one of which has no form, is one
+// substitute, from UTF-8, from a QString and typed alike; one that composes to a character
+// takes that one's form.
+TEST(ForeignText, ACharacterTheUserSeesIsOneSubstitute)
+{
+    const struct {
+        const char* utf8;
+        const char* stored;
+        bool changed;
+        QStringList typedChanged;
+        const char* why;
+    } rows[] = {
+        {"1\uFE0F\u20E3番", "?番", true, {QStringLiteral("1\uFE0F\u20E3")}, "a keycap"},
+        {"\U0001F44D\U0001F3FD!", "?!", true, {QStringLiteral("\U0001F44D\U0001F3FD")}, "a skin-tone modifier"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "?", true,
+         {QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")}, "a family joined by joiners"},
+        {"\U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5", "??", true,
+         {QStringLiteral("\U0001F1EF\U0001F1F5"), QStringLiteral("\U0001F1EF\U0001F1F5")}, "two flags"},
+        {"\u25FE\uFE0F期間", "?期間", true, {QStringLiteral("\u25FE\uFE0F")}, "a variation selector"},
+        {"祝\U0001F389", "祝?", true, {QStringLiteral("\U0001F389")}, "a plain emoji"},
+        {"cafe\u0301", "cafe", true, {QStringLiteral("e\u0301")}, "a letter and a combining accent: the composed letter's near form"},
+        {"か\u3099", "が", false, {}, "a kana and a combining voiced mark: the composed kana"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const TSjisConversion fromUtf8 = ForeignUtf8ToSjis(row.utf8);
+        EXPECT_EQ(SjisToUtf8(fromUtf8.Text), row.stored);
+        EXPECT_EQ(fromUtf8.Changed, row.changed);
+        const TSjisConversion fromQString = ForeignTextToSjis(QString::fromUtf8(row.utf8));
+        EXPECT_EQ(fromQString.Text, fromUtf8.Text);
+        const TTypedSjis typed = TypedTextToModel(QString::fromUtf8(row.utf8));
+        EXPECT_EQ(typed.Text, fromUtf8.Text);
+        EXPECT_EQ(typed.Changed, row.typedChanged);
+    }
+}
+
 TEST(ForeignText, MalformedUtf8BecomesSubstitute)
 {
     const TSjisConversion result = ForeignUtf8ToSjis("a\xFFz");
@@ -144,6 +180,9 @@ TEST(ForeignText, TypedTextKeepsEveryCharacterAndNamesTheChangedOnes)
         {u"祝\U0001F389会", "祝?会", {QStringLiteral("\U0001F389")}, "a surrogate pair is one character"},
         {u"ABC \uAE40 DEF \u00E9 GHI", "ABC ? DEF e GHI", {QStringLiteral("김"), QStringLiteral("é")}, "the rest kept"},
         {u"C:\u00A5data", "C:\\data", {QStringLiteral("¥")}, "the yen sign takes the backslash's byte"},
+        // The units a box gave for a character pasted half (typed-lone-surrogate).
+        {u"\xD8A4\u00E9", "?e", {QStringLiteral("\uFFFD"), QStringLiteral("é")}, "a lone surrogate is a changed character"},
+        {u"a\xDC00", "a?", {QStringLiteral("\uFFFD")}, "a lone low surrogate too"},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.why);

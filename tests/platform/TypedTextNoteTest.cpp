@@ -33,6 +33,16 @@ TEST_F(TypedTextNoteTest, NamesEachBoxAndItsCharactersOnce)
                                                     "\r「項目名」：김 é\r「既定値」：\U0001F389"));
 }
 
+// The note counts the characters the user sees: a keycap and a family of joined people are two.
+TEST_F(TypedTextNoteTest, CountsTheCharactersTheUserSees)
+{
+    TTypedTextNote note;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    EXPECT_EQ(note.Take(QStringLiteral("既定値"), QStringLiteral("1\uFE0F\u20E3") + family), "??");
+    EXPECT_EQ(Shown(note.Message()), QStringLiteral("入力された文字のうち 2 文字は使用できないため、近い文字か「?」に置き換えました。"
+                                                    "\r「既定値」：1\uFE0F\u20E3 ") + family);
+}
+
 TEST_F(TypedTextNoteTest, ABoxTypedAgainIsNotedAsItsLatestText)
 {
     TTypedTextNote note;

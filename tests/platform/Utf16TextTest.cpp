@@ -50,4 +50,39 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
     }
 }
 
+// Text that is valid UTF-16 reads in step whatever its bytes look like one byte on; only text
+// that cannot be valid there (a lone surrogate, a unit no character is, a mark after another
+// script, an odd last byte) is brought back in step at the break one byte on.
+TEST(Utf16Text, ValidTextReadsInStepAndOnlyTextThatCannotBeValidIsResynchronised)
+{
+    const struct {
+        const char* why;
+        std::string bytes;
+        TUtf16Mark mark;
+        std::string text;
+    } rows[] = {
+        {"U+0A97 before the ideographic space", std::string("\x97\x0A\x00\x30", 4), TUtf16Mark::LittleEndian, "?\x81\x40"},
+        {"一 before U+0D7A", std::string("\x4E\x00\x0D\x7A", 4), TUtf16Mark::BigEndian, "\x88\xEA?"},
+        {"U+0DC3 before Ā", std::string("\xC3\x0D\x00\x01", 4), TUtf16Mark::LittleEndian, "?A"},
+        {"Ā before U+0DC3", std::string("\x01\x00\x0D\xC3", 4), TUtf16Mark::BigEndian, "A?"},
+        // The stray byte 05 makes U+3105 of "1", whose zero byte and the break's read as U+0D00
+        // (a mark after Bopomofo) or U+0A00 (no character).
+        {"a byte added before ASCII and CR LF", std::string("a\x00\x05" "1\x00\r\x00\n\x00" "c\x00", 11),
+         TUtf16Mark::LittleEndian, "a??\r\nc"},
+        {"a byte added before ASCII and a lone CR", std::string("a\x00\x05" "1\x00\r\x00" "c\x00", 9), TUtf16Mark::LittleEndian,
+         "a??\rc"},
+        {"a byte added before ASCII and a lone LF", std::string("\x00" "a\x05\x00" "1\x00\n\x00" "c", 9), TUtf16Mark::BigEndian,
+         "a??\nc"},
+        {"a break one byte on at an odd end", std::string("\x97\x0A\x00", 3), TUtf16Mark::LittleEndian, "?\n"},
+        {"a lone high surrogate before a break one byte on", std::string("\x00\xD8\x97\x0A\x00\x30\x00", 7),
+         TUtf16Mark::LittleEndian, "??\n0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::string text;
+        Utf16AsSjis(row.bytes, row.mark, text);
+        EXPECT_EQ(text, row.text);
+    }
+}
+
 } // namespace
