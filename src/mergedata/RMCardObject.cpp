@@ -105,6 +105,10 @@ AnsiString TRMCardObject::LinkTagFor(const TDrawingContext& context) const
 
 void TRMCardObject::PrintInside(I_GraphicsCanvas& canvas, const TFloatRect& label, TDrawingContext& context)
 {
+    // A context shared with the views (the face output's) may last have drawn another
+    // design's face: the records come from this face's design.
+    if (const TSheetPutinExt* sheetExt = SheetPutinExt())
+        UsePutinContext(context, sheetExt->PutinInfo());
     const AnsiString tag = LinkTagFor(context);
     if (tag.empty()) {
         PrintFace(canvas, label, context);

@@ -88,20 +88,25 @@ bool TPageSelection::Contains(int32_t page) const
 TPageSelection ParsePageList(const AnsiString& text, int32_t lastPage)
 {
     std::vector<TPageSelection::TRange> ranges;
+    std::vector<AnsiString> leftOut;
     AnsiString normalized;
     AnsiString token;
+    AnsiString entry; // the entry's digits and hyphens as read
     int64_t rangeStart = -1;
     for (const char c : ListCharacters(text)) {
         if (IsDigit(c)) {
             token += c;
+            entry += c;
             continue;
         }
         if (c == '-') {
             rangeStart = TokenValue(token, -1);
             token.clear();
+            entry += c;
             continue;
         }
         const int64_t end = TokenValue(token, 0);
+        const size_t rangesBefore = ranges.size();
         if (end >= 1 && end <= lastPage) {
             if (rangeStart == -1) {
                 ranges.emplace_back(static_cast<int32_t>(end), static_cast<int32_t>(end));
@@ -112,6 +117,9 @@ TPageSelection ParsePageList(const AnsiString& text, int32_t lastPage)
                 AppendPiece(normalized, std::to_string(first) + "-" + std::to_string(end));
             }
         }
+        if (ranges.size() == rangesBefore && entry.find_first_of("0123456789") != AnsiString::npos)
+            leftOut.push_back(entry);
+        entry.clear();
         token.clear();
         rangeStart = -1;
     }
@@ -119,5 +127,6 @@ TPageSelection ParsePageList(const AnsiString& text, int32_t lastPage)
     selection.Normalized = std::move(normalized);
     selection.HasFirstPage = selection.Contains(1);
     selection.HasLastPage = lastPage >= 1 && selection.Contains(lastPage);
+    selection.LeftOut = std::move(leftOut);
     return selection;
 }

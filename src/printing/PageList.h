@@ -26,6 +26,8 @@ public:
     AnsiString Normalized;
     bool HasFirstPage = false;
     bool HasLastPage = false;
+    // The entries that name no page of the job ("12", "3-1"), in half-width digits.
+    std::vector<AnsiString> LeftOut;
 
 private:
     // Disjoint, ascending.

@@ -23,22 +23,24 @@ TEST(PageList, ParsesAgainstTheLastPage)
         std::vector<int32_t> pages;
         const char* normalized;
         bool first, last;
+        std::vector<AnsiString> leftOut; // the entries that name no page
     };
     const Row rows[] = {
-        {"1-3,5", {1, 2, 3, 5}, "1-3,5", true, false},
-        {"１－３，５", {1, 2, 3, 5}, "1-3,5", true, false}, // full-width digits and signs
-        {"3-1", {}, "", false, false},                      // reversed
-        {"12", {}, "", false, false},                       // beyond the last page
-        {"2,2", {2}, "2,2", false, false},                  // listed once, the text keeps both
-        {"10 9", {9, 10}, "10,9", false, true},             // a space ends an entry
-        {"1 - 3", {1, 3}, "1,3", true, false},              // so "-" after a space starts nothing
-        {"a1b-c3", {1, 2, 3}, "1-3", true, false},          // other characters are ignored
-        {"-3", {3}, "3", false, false},                     // a range without a start
-        {"5-", {}, "", false, false},                       // a range without an end
-        {"0-3", {1, 2, 3}, "1-3", true, false},             // page 0 is no page: from page 1
-        {"99999999999", {}, "", false, false},              // beyond any page
-        {"8-12,7", {7}, "7", false, false},                 // a range beyond the end is left out whole
-        {"", {}, "", false, false},
+        {"1-3,5", {1, 2, 3, 5}, "1-3,5", true, false, {}},
+        {"１－３，５", {1, 2, 3, 5}, "1-3,5", true, false, {}}, // full-width digits and signs
+        {"3-1", {}, "", false, false, {"3-1"}},                      // reversed
+        {"12", {}, "", false, false, {"12"}},                       // beyond the last page
+        {"2,2", {2}, "2,2", false, false, {}},                  // listed once, the text keeps both
+        {"10 9", {9, 10}, "10,9", false, true, {}},             // a space ends an entry
+        {"1 - 3", {1, 3}, "1,3", true, false, {}},              // so "-" after a space starts nothing
+        {"a1b-c3", {1, 2, 3}, "1-3", true, false, {}},          // other characters are ignored
+        {"-3", {3}, "3", false, false, {}},                     // a range without a start
+        {"5-", {}, "", false, false, {"5-"}},                       // a range without an end
+        {"0-3", {1, 2, 3}, "1-3", true, false, {}},             // page 0 is no page: from page 1
+        {"99999999999", {}, "", false, false, {"99999999999"}},              // beyond any page
+        {"8-12,7", {7}, "7", false, false, {"8-12"}},                 // a range beyond the end is left out whole
+        {"0,12-3,2", {2}, "2", false, false, {"0", "12-3"}},
+        {"", {}, "", false, false, {}},
     };
     for (const Row& row : rows) {
         const TPageSelection selection = ParsePageList(Sjis(row.input), 10);
@@ -46,6 +48,7 @@ TEST(PageList, ParsesAgainstTheLastPage)
         EXPECT_EQ(selection.Normalized, row.normalized) << row.input;
         EXPECT_EQ(selection.HasFirstPage, row.first) << row.input;
         EXPECT_EQ(selection.HasLastPage, row.last) << row.input;
+        EXPECT_EQ(selection.LeftOut, row.leftOut) << row.input;
     }
 }
 

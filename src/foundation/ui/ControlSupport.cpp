@@ -145,7 +145,34 @@ protected:
     }
 };
 
+class TSelectsOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (event->type() != QEvent::FocusIn || focus->reason() == Qt::ActiveWindowFocusReason ||
+            focus->reason() == Qt::PopupFocusReason)
+            return false;
+        // Queued: the click that brought the focus would otherwise put the caret back.
+        QMetaObject::invokeMethod(
+            watched, [field = QPointer<QLineEdit>(static_cast<QLineEdit*>(watched))] {
+                if (field && field->hasFocus())
+                    field->selectAll();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
 } // namespace
+
+void SelectAllOnEntry(QLineEdit* field)
+{
+    field->installEventFilter(new TSelectsOnEntry(field));
+}
 
 void MoveOnWithEnter(std::initializer_list<QWidget*> fields)
 {

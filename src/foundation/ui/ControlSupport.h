@@ -57,6 +57,10 @@ void PostNextDialogControl(QWidget* from);
 // the dialog's default button; the key goes no further.
 void MoveOnWithEnter(std::initializer_list<QWidget*> fields);
 
+// Entering the field, by a click or the Tab key, selects all it holds, so that what is typed
+// replaces it.
+void SelectAllOnEntry(QLineEdit* field);
+
 // Enabled, shown, and in an enabled window: the focus may go there.
 bool CanTakeFocus(const QWidget* widget);
 

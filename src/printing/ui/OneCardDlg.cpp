@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int32_t MaxNumber = 99999999;
+constexpr QSize SmallestWindow{400, 300};
 constexpr double MillimetresPerInch = 25.3999;
 
 QString& LastExportFolder()
@@ -85,7 +86,7 @@ TOneCardDlg::TOneCardDlg(QWidget* parent)
       m_margin(m_printerModel->Margin())
 {
     setWindowTitle(QStringLiteral("画像出力"));
-    setMinimumSize(400, 300);
+    setMinimumSize(SmallestWindow);
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     OutputNotebook = new QTabWidget(this);
@@ -222,6 +223,16 @@ void TOneCardDlg::HookControls()
             ShowError(e.Message());
         }
     });
+}
+
+bool TOneCardDlg::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The window's own minimum keeps the layout from setting one: without this, the groups a
+    // kind shows (the JPEG quality) would squeeze the size fields to slivers.
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumSize(SmallestWindow.expandedTo(layout()->totalMinimumSize()));
+    return handled;
 }
 
 bool TOneCardDlg::eventFilter(QObject* watched, QEvent* event)

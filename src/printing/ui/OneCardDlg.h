@@ -81,6 +81,7 @@ public:
     TOutputPaintBox* ImagePaintBox;
 
 protected:
+    bool event(QEvent* event) override;
     // Enter in a number field moves on to the next control instead of pressing "出力".
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/ModelPath.h"
 #include "platform/Rounding.h"
+#include "printing/PageList.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintMergeSource.h"
 #include "printing/PrinterControl.h"
@@ -44,6 +45,18 @@ TFloatPoint PaperSizeMM(const TSheetObject& sheet)
     if (!paper)
         return {};
     return {paper->Size.X.Value / 100.0f, paper->Size.Y.Value / 100.0f};
+}
+
+// Names the entries of a page list that name no page of the job, and the pages there are.
+AnsiString UnusablePagesMessage(const std::vector<AnsiString>& entries, int32_t lastPage)
+{
+    AnsiString names;
+    for (const AnsiString& entry : entries)
+        names += Sjis("「") + entry + Sjis("」");
+    const AnsiString pages = lastPage >= 1 ? Sjis("印刷できるのは 1～") + std::to_string(lastPage) +
+                                                 Sjis(" ページです（例：1-3,5）。")
+                                           : Sjis("印刷できるページがありません。");
+    return Sjis("ページ指定の ") + names + Sjis(" は使えません。") + "\r" + pages;
 }
 
 // Shows a check without telling anybody.
@@ -269,11 +282,19 @@ bool TPrintSettingsManager::ChangeMergeControl(QObject* control)
 void TPrintSettingsManager::TakePageList(const QString& text)
 {
     TTypedTextNote note;
-    m_settings->PageList = note.Take(QStringLiteral("ページ指定"), text);
+    const AnsiString typed = note.Take(QStringLiteral("ページ指定"), text);
     note.Announce();
-    const AnsiString normalized = m_settings->NormalizePageList(*m_sheet, m_recordCount);
-    m_panel.SelectPageEdit->setText(SjisToQString(normalized));
-    m_settings->PageList = normalized;
+    const int32_t lastPage = m_settings->GetPageCount(*m_sheet, m_recordCount);
+    const TPageSelection pages = ParsePageList(typed, lastPage);
+    if (!pages.LeftOut.empty()) {
+        // Refused whole: the rest of the list alone would print other pages than were asked for.
+        m_pageListRefused = true;
+        m_panel.SelectPageEdit->setText(SjisToQString(m_settings->PageList));
+        ShowError(UnusablePagesMessage(pages.LeftOut, lastPage));
+        return;
+    }
+    m_settings->PageList = pages.Normalized;
+    m_panel.SelectPageEdit->setText(SjisToQString(pages.Normalized));
 }
 
 bool TPrintSettingsManager::ChangeOutputControl(QObject* control)
@@ -314,7 +335,10 @@ bool TPrintSettingsManager::RunButton(QObject* control)
     TPrintSettingsPanel& p = m_panel;
     if (control != p.PrintBtn && control != p.PreviewBtn && control != p.PrnSetBtn)
         return false;
-    CommitPendingEntry();
+    if (!CommitPendingEntry()) {
+        UpdateControls();
+        return true;
+    }
     if (control != p.PrnSetBtn && NoPagesChosen()) {
         // An empty list would print every page.
         ShowError(Sjis("印刷するページを指定してください。"));
@@ -334,8 +358,9 @@ bool TPrintSettingsManager::RunButton(QObject* control)
     return true;
 }
 
-void TPrintSettingsManager::CommitPendingEntry()
+bool TPrintSettingsManager::CommitPendingEntry()
 {
+    m_pageListRefused = false;
     m_panel.PrintLabelNumPanel->setFocus(Qt::OtherFocusReason);
     // A widget that is not shown keeps no focus: deliver its text all the same.
     if (m_settings && m_panel.SelectPageEdit->isModified()) {
@@ -348,6 +373,7 @@ void TPrintSettingsManager::CommitPendingEntry()
         m_vertEditor->SetValue(&m_settings->VertAdjust);
         m_horzEditor->SetValue(&m_settings->HorzAdjust);
     }
+    return !m_pageListRefused;
 }
 
 bool TPrintSettingsManager::MergeDataReadable()

@@ -34,8 +34,9 @@ public:
     // printer in them and writes the side file, otherwise the stored printer becomes current.
     void Commit(bool save);
     void ShowPrinterName();
-    // Moves the focus off the entry fields so that what was typed there is delivered.
-    void CommitPendingEntry();
+    // Moves the focus off the entry fields so that what was typed there is delivered; false
+    // when the page list typed was refused (the user told).
+    bool CommitPendingEntry();
 
     TSheetObject* Sheet() const { return m_sheet; }
     // Bound to the sheet as its paper is now: a paper change since needs binding anew.
@@ -100,4 +101,5 @@ private:
     TCoordValue m_objectOffset{200};
     int32_t m_sheetTotal = 0;
     int32_t m_labelTotal = 0;
+    bool m_pageListRefused = false; // since the last commit of the pending entry
 };

@@ -1,5 +1,6 @@
 #include "printing/ui/PrintSettingsPanel.h"
 
+#include "foundation/ui/ControlSupport.h"
 #include "foundation/ui/MySpinEdit.h"
 #include "printing/ui/PrintSettingsManager.h"
 
@@ -97,6 +98,7 @@ QWidget* TPrintSettingsPanel::MakeSettingsPage()
     AllPageRatio = new QRadioButton(QStringLiteral("全ページを印刷"), PrnPutinPanel);
     SelectPageRatio = new QRadioButton(QStringLiteral("ページ指定"), PrnPutinPanel);
     SelectPageEdit = new QLineEdit(PrnPutinPanel);
+    SelectAllOnEntry(SelectPageEdit);
     putin->addWidget(new QLabel(QStringLiteral("差込データ件数"), PrnPutinPanel), 0, 0);
     putin->addWidget(RecordAllCountLabel, 0, 1);
     putin->addWidget(AllPageRatio, 1, 0, 1, 2);

@@ -230,3 +230,20 @@ TEST_F(OneCardDlgTest, PicturesOfBothTabs)
 }
 
 } // namespace
+
+// The size fields keep their height whatever kind shows its groups, in the dialog at its
+// smallest: the JPEG quality group makes the page taller, and the dialog grows with it.
+TEST_F(OneCardDlgTest, TheSizeFieldsKeepTheirHeightWithEveryKind)
+{
+    dialog->show();
+    for (const int kind : {0, 1, 0}) {
+        SCOPED_TRACE(kind);
+        dialog->KindButtons[kind]->click();
+        dialog->resize(dialog->minimumSize());
+        QApplication::processEvents();
+        for (TMySpinEdit* edit : {dialog->DPIEdit, dialog->PixelWidthEdit, dialog->PixelHeightEdit})
+            EXPECT_GE(edit->height(), edit->minimumSizeHint().height());
+        EXPECT_GE(dialog->JpegQualityBtn->height(), dialog->JpegQualityBtn->minimumSizeHint().height());
+        SaveTestPicture(dialog->grab().toImage(), QStringLiteral("one-face-output-kind-%1").arg(kind));
+    }
+}

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -176,7 +177,9 @@ TEST_F(PrintSettingsManagerTest, FullWidthPageListsNormaliseOnLeavingTheField)
 }
 
 // "ページ指定" with a box that names no page of the job prints nothing and says so, also when
-// the entry is still being typed as a button is pressed.
+// the entry is still being typed as a button is pressed: an entry beyond the job's pages is
+// refused by name and the list before it stays; an entry without a page number leaves the
+// list empty.
 TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
 {
     Install(backend->Devices);
@@ -194,23 +197,35 @@ TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
         }
     });
     closer.start();
-    for (const char* typed : {"", "4", "abc", "0"}) {
-        SCOPED_TRACE(typed);
+    struct Row {
+        const char* typed;
+        const char* message;
+        const char* totals; // after the message
+    };
+    const Row rows[] = {
+        {"", "印刷するページを指定してください。", "0 labels, 0 sheets"},
+        {"abc", "印刷するページを指定してください。", "0 labels, 0 sheets"},
+        {"4", "ページ指定の 「4」 は使えません。\r印刷できるのは 1～2 ページです（例：1-3,5）。",
+         "10 labels, 1 sheets"},
+        {"0", "ページ指定の 「0」 は使えません。\r印刷できるのは 1～2 ページです（例：1-3,5）。",
+         "10 labels, 1 sheets"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
         ASSERT_TRUE(Manager().BindSheet(sheet.get()));
         panel.SelectPageRatio->click();
         for (QPushButton* button : {panel.PrintBtn, panel.PreviewBtn}) {
-            panel.SelectPageEdit->setText(QString::fromLatin1(typed));
+            panel.SelectPageEdit->setText(QString::fromLatin1(row.typed));
             panel.SelectPageEdit->setModified(true);
             messages->Shown.clear();
             messages->Answers = {TMsgResult::Yes};
             ASSERT_TRUE(button->isEnabled()) << "page 1 was listed";
             button->click();
             ASSERT_EQ(messages->Shown.size(), 1u);
-            EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), "印刷するページを指定してください。");
+            EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text), row.message);
             EXPECT_TRUE(backend->Jobs.empty());
             EXPECT_EQ(windows, 0);
-            EXPECT_EQ(Totals(), "0 labels, 0 sheets");
-            EXPECT_FALSE(panel.PrintBtn->isEnabled());
+            EXPECT_EQ(Totals(), row.totals);
             panel.SelectPageEdit->setText(QStringLiteral("1"));
             emit panel.SelectPageEdit->editingFinished();
             EXPECT_EQ(Totals(), "10 labels, 1 sheets");
@@ -218,6 +233,43 @@ TEST_F(PrintSettingsManagerTest, APageListNamingNoPagePrintsNothing)
     }
     panel.AllPageRatio->click();
     EXPECT_EQ(Totals(), "20 labels, 2 sheets") << "all pages are one choice away";
+}
+
+// The box as the user meets it: a click or the Tab key into it selects what it holds, so that
+// what is typed replaces it; a range of pages the job has not is refused by name and the list
+// before it stays.
+TEST_F(PrintSettingsManagerTest, TheTypedPageListReplacesTheBoxAndAnUnusableRangeIsRefusedByName)
+{
+    UseMergeData(30);
+    auto sheet = GridSheet(2, 5);
+    ASSERT_TRUE(Manager().BindSheet(sheet.get()));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    panel.SelectPageRatio->click();
+    ASSERT_EQ(panel.SelectPageEdit->text(), QStringLiteral("1"));
+    QLineEdit& box = *panel.SelectPageEdit;
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    QApplication::processEvents();
+    ASSERT_TRUE(box.hasFocus());
+    QTest::keyClicks(&box, QStringLiteral("2-3"));
+    EXPECT_EQ(box.text(), QStringLiteral("2-3")) << "a click selects what the box holds";
+    panel.SelectPageRatio->setFocus(Qt::TabFocusReason); // leaving the box delivers it
+    EXPECT_EQ(Settings().PageList, "2-3");
+    EXPECT_EQ(Totals(), "20 labels, 2 sheets");
+
+    box.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    messages->Shown.clear();
+    QTest::keyClicks(&box, QStringLiteral("12-3,2"));
+    EXPECT_EQ(box.text(), QStringLiteral("12-3,2")) << "so does the Tab key";
+    panel.SelectPageRatio->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_EQ(SjisToUtf8(messages->Shown[0].Text),
+              "ページ指定の 「12-3」 は使えません。\r印刷できるのは 1～3 ページです（例：1-3,5）。");
+    EXPECT_EQ(box.text(), QStringLiteral("2-3"));
+    EXPECT_EQ(Settings().PageList, "2-3");
+    EXPECT_EQ(Totals(), "20 labels, 2 sheets");
+    EXPECT_TRUE(panel.PrintBtn->isEnabled());
 }
 
 TEST_F(PrintSettingsManagerTest, MirrorAndUpsideDownNeedTheBitmapPath)
