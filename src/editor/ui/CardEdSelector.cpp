@@ -128,10 +128,22 @@ void TCardEdSelector::SelectAll()
 
 void TCardEdSelector::RepositionHandles()
 {
+    // Each handle moved on screen marks its old and new place dirty, at a cost that grows with
+    // the places marked before it: past a few objects the handles move unseen and the editor
+    // is painted once.
+    TCardEditor* editor = Editor();
+    size_t handles = 0;
+    for (const TEntry& entry : m_entries)
+        handles += entry.Handles.size();
+    const bool together = editor && handles > HandlesMovedOnScreen && editor->updatesEnabled();
+    if (together)
+        editor->setUpdatesEnabled(false);
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         it->Modifier->UpdateHandles();
         PlaceHandles(*it);
     }
+    if (together)
+        editor->setUpdatesEnabled(true);
 }
 
 void TCardEdSelector::ShowHandles(bool shown)

@@ -20,6 +20,10 @@ enum class TSelectionLockState : uint8_t { Empty = 0, SomeLocked = 1, AllLocked 
 
 class TCardEdSelector : public TCardEdModule {
 public:
+    // Up to this many handles move one by one on screen when the selection moves; more are
+    // moved hidden from the screen and shown by one repaint of the editor.
+    static constexpr size_t HandlesMovedOnScreen = 64;
+
     TCardEdSelector();
     ~TCardEdSelector() override;
 

@@ -26,7 +26,8 @@ Qt::CursorShape CursorShapeOf(THandleCursor cursor)
 TGrabHandle::TGrabHandle(TCardEditor* editor, TObjectModifier* modifier, int index)
     : QWidget(editor), m_editor(editor), m_modifier(modifier), m_index(index)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not marked opaque although it paints every pixel: the move of an opaque child looks
+    // through every sibling above it, and a selection of many objects has thousands.
     setGeometry(-Size, -Size, Size, Size);
     hide();
 }
@@ -38,7 +39,9 @@ void TGrabHandle::CenterAt(const TPoint& centre)
 
 void TGrabHandle::SetState(THandleState state, THandleCursor cursor)
 {
-    setCursor(state == THandleState::Active ? CursorShapeOf(cursor) : Qt::ArrowCursor);
+    const Qt::CursorShape shape = state == THandleState::Active ? CursorShapeOf(cursor) : Qt::ArrowCursor;
+    if (!testAttribute(Qt::WA_SetCursor) || this->cursor().shape() != shape)
+        setCursor(shape);
     if (state == m_state)
         return;
     m_state = state;

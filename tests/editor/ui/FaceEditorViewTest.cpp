@@ -93,6 +93,27 @@ TEST_F(ViewTest, AfterAMoveTheScreenShowsTheHandlesOnlyWhereTheObjectIs)
     }
 }
 
+TEST_F(ViewTest, AMoveOfMoreHandlesThanMoveOnScreenLeavesWhatAFreshPaintShows)
+{
+    // Enough objects that their handles are moved unseen and the editor painted once.
+    std::vector<TDrawObject*> many = {R1, R2};
+    for (int i = 0; many.size() * 8 <= TCardEdSelector::HandlesMovedOnScreen + 8; ++i)
+        many.push_back(AddRectangle("", {800 + i * 500, 3400, 1200 + i * 500, 3800}));
+    Editor->ClearSelection();
+    for (TDrawObject* object : many)
+        Editor->AddSelection(object);
+    QCoreApplication::processEvents();
+    const TRect before = R1->GetCoordBox();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Editor, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_NE(R1->GetCoordBox(), before) << "the keys moved nothing";
+    const QImage seen = WindowOnScreen(*View->Window->windowHandle());
+    EXPECT_EQ(DifferingPixels(seen, View->Window->Shot()), 0);
+    const TRect box = R1->GetBoundingBox(Editor->CoordSystem());
+    EXPECT_EQ(At(seen, InWindow({box.Right, box.Bottom})), qRgb(0, 0, 0)) << "a handle at the moved corner";
+}
+
 TEST_F(ViewTest, TheRubberBandShowsWhileDraggedAndGoesAtTheRelease)
 {
     // Below the face, over the plane's own colour.
