@@ -65,6 +65,17 @@ void ClampWindowRect(TRect& rect, int screenWidth, int screenHeight)
         rect = Rect(0, 0, 600, 400);
 }
 
+TRect FitWindowRect(const TRect& rect, const TRect& workArea)
+{
+    if (workArea.IsEmpty())
+        return rect;
+    const int32_t width = std::min(rect.Width(), workArea.Width());
+    const int32_t height = std::min(rect.Height(), workArea.Height());
+    const int32_t left = std::clamp(rect.Left, workArea.Left, workArea.Right - width);
+    const int32_t top = std::clamp(rect.Top, workArea.Top, workArea.Bottom - height);
+    return Rect(left, top, left + width, top + height);
+}
+
 void ClampWindowRect(TRect& rect)
 {
     const TPoint size = DesktopScreenSize();

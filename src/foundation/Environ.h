@@ -29,6 +29,10 @@ TPoint DesktopScreenSize();
 void ClampWindowRect(TRect& rect);
 void ClampWindowRect(TRect& rect, int screenWidth, int screenHeight);
 
+// A window rectangle moved and, where it is larger, shrunk into the work area, so that all of it
+// shows (a window stored on a larger or less scaled screen, or beyond one no longer there).
+TRect FitWindowRect(const TRect& rect, const TRect& workArea);
+
 // A width x height rectangle centred in the work area.
 TRect CenteredRect(const TRect& workArea, int width, int height);
 

@@ -107,6 +107,28 @@ TRegionKind RegionKind(const QRegion& region)
     return region.rectCount() == 1 ? rkSimple : rkComplex;
 }
 
+namespace {
+
+// Images and pixmaps count their size in pixels, every other device in logical units.
+bool SizedInPixels(const QPaintDevice& device)
+{
+    return device.devType() == QInternal::Image || device.devType() == QInternal::Pixmap;
+}
+
+} // namespace
+
+QRectF DeviceArea(const QPaintDevice& device)
+{
+    const qreal ratio = SizedInPixels(device) ? device.devicePixelRatioF() : 1;
+    return {0, 0, device.width() / ratio, device.height() / ratio};
+}
+
+QRectF DevicePixelArea(const QPaintDevice& device)
+{
+    const qreal ratio = SizedInPixels(device) ? 1 : device.devicePixelRatioF();
+    return {0, 0, device.width() * ratio, device.height() * ratio};
+}
+
 QColor CanvasColor(TColor color)
 {
     if (color == clNone)
@@ -148,6 +170,13 @@ void TCanvas::Init()
     if (!m_painter || !m_painter->isActive())
         return;
     m_base = m_painter->worldTransform();
+    // On a raster device of another pixel ratio a canvas pixel covers several device pixels, or
+    // a fraction more than one; one-pixel lines then run through the middle of their canvas
+    // pixels, so that a line along a widget's edge is not left to the clip's rounding.
+    const QTransform toPixels = m_base.inverted() * m_painter->combinedTransform();
+    const double ratio = std::hypot(toPixels.m11(), toPixels.m12());
+    if (SupportsRasterOps() && std::abs(ratio - 1) > 1e-6)
+        m_thinLineShift = QPointF(0.5, 0.5);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -187,7 +216,7 @@ TRect TCanvas::DeviceRect() const
     QPaintDevice* device = Device();
     if (!device)
         return {};
-    const QRect whole(0, 0, device->width(), device->height());
+    const QRect whole = DeviceArea(*device).toAlignedRect();
     return TRect::FromQRect(m_base.isIdentity() ? whole : m_base.inverted().mapRect(whole));
 }
 
@@ -459,9 +488,10 @@ void TCanvas::StrokePath(const QPainterPath& path, bool closedFigure)
         m_painter->setBackgroundMode(Qt::OpaqueMode);
         m_painter->setBackground(QBrush(CanvasColor(m_bkColor)));
     }
-    m_painter->setPen(MakeQPen(closedFigure));
+    const QPen pen = MakeQPen(closedFigure);
+    m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(path);
+    m_painter->drawPath(pen.isCosmetic() && !m_thinLineShift.isNull() ? path.translated(m_thinLineShift) : path);
     m_painter->setPen(Qt::NoPen);
     m_painter->setBackgroundMode(Qt::TransparentMode);
 }

@@ -106,6 +106,12 @@ enum class TArcKind { Arc, Chord, Pie };
 // The kind of a region: empty, one rectangle, or more.
 TRegionKind RegionKind(const QRegion& region);
 
+// The whole of a device in the units painters draw in before any transform of theirs (a
+// widget's own size; an image's pixels over its pixel ratio), and in device pixels, where a
+// painter's combinedTransform() maps to. The two differ by the device's pixel ratio.
+QRectF DeviceArea(const QPaintDevice& device);
+QRectF DevicePixelArea(const QPaintDevice& device);
+
 // TColor -> the colour drawn; clNone draws nothing (transparent).
 QColor CanvasColor(TColor color);
 
@@ -284,6 +290,7 @@ private:
     QPainter* m_painter = nullptr;
     std::unique_ptr<QPainter> m_ownedPainter;
     QTransform m_base;                 // the painter's mapping when the canvas began
+    QPointF m_thinLineShift;           // where one-pixel lines run inside their pixels
     QTransform m_world;
     bool m_worldIsIdentity = true;
     bool m_hasClip = false;

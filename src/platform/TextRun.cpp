@@ -1,5 +1,7 @@
 #include "platform/TextRun.h"
 
+#include "platform/Canvas.h"
+
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -21,10 +23,11 @@ qreal AxisScale(const QTransform& t)
     return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
 }
 
-QRectF DeviceArea(const QPainter& painter)
+// Where the painter's combined transform takes glyphs: device pixels.
+QRectF PixelArea(const QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
-    return device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+    return device ? DevicePixelArea(*device) : QRectF();
 }
 
 // A PDF or printer engine keeps glyphs as text; every other engine rasterises them.
@@ -164,7 +167,7 @@ void TTextRun::Draw(QPainter& painter, const QTransform& frame) const
 void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part, const QTransform& frame, const QTransform& base,
                           const QTransform& toDevice) const
 {
-    const QRectF area = DeviceArea(painter);
+    const QRectF area = PixelArea(painter);
     const qreal reach = 2 * m_font.m_ppem + Bolden();
     QRectF bounds;
     for (const QPointF& p : part.Positions)
@@ -220,7 +223,7 @@ void TTextRun::DrawOutlines(QPainter& painter, const TPart& part, const QTransfo
 {
     // Outlines come in design units; the painter's transform takes them to the device, whose
     // own clipping keeps coordinates far outside it from costing anything.
-    const QRectF area = DeviceArea(painter);
+    const QRectF area = PixelArea(painter);
     const qreal k = m_font.m_ppem / part.Face->UnitsPerEm();
     const QColor color = painter.pen().color();
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);

@@ -369,6 +369,28 @@ TEST(ClampWindowRect, KeepsOnlyRectanglesThatReachIntoTheScreen)
     }
 }
 
+TEST(FitWindowRect, MovesAndShrinksAWindowIntoTheWorkArea)
+{
+    // 2560 x 1600 at scale 2, a panel of 30 pixels at the top.
+    const TRect work = Rect(0, 30, 1280, 800);
+    struct Row {
+        const char* why;
+        TRect area;
+        TRect in;
+        TRect out;
+    } rows[] = {
+        {"inside stays", work, Rect(100, 100, 900, 700), Rect(100, 100, 900, 700)},
+        {"stored on the unscaled screen: its bottom below", work, Rect(100, 100, 1300, 920), Rect(80, 30, 1280, 800)},
+        {"beyond the right edge", work, Rect(1500, 200, 2100, 600), Rect(680, 200, 1280, 600)},
+        {"left of the screen", work, Rect(-700, 200, -100, 600), Rect(0, 200, 600, 600)},
+        {"under the panel", work, Rect(100, 0, 700, 400), Rect(100, 30, 700, 430)},
+        {"larger than the work area both ways", work, Rect(-50, -50, 2000, 1500), Rect(0, 30, 1280, 800)},
+        {"no work area known leaves it", TRect{}, Rect(1500, 200, 2100, 600), Rect(1500, 200, 2100, 600)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FitWindowRect(row.in, row.area), row.out) << row.why;
+}
+
 TEST(EnvironDefaults, WindowsAreCentredInTheWorkArea)
 {
     // Panel on the left: the work area starts at x = 60 of a 1280 x 1024 screen.

@@ -78,6 +78,46 @@ TEST(Canvas, RectangleOutlineInPenColourAndFillInBrushColour)
     EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
 }
 
+// On a display of pixel ratio 1.5 a view at an odd place starts half a device pixel into a
+// pixel row, and its clip at the next whole row: the frame drawn along its edge still shows,
+// in every device pixel row and column of the canvas pixels it runs through.
+TEST(Canvas, AFrameAlongAViewsEdgeShowsAtAnyPixelRatio)
+{
+    const struct {
+        qreal Ratio;
+        int ViewTop;
+    } rows[] = {{1, 87}, {1.5, 86}, {1.5, 87}, {2, 87}, {1.25, 87}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.Ratio) + " at " + std::to_string(row.ViewTop));
+        QImage image(QSize(60, 120) * row.Ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(row.Ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(10, row.ViewTop);
+        painter.setClipRect(0, 0, 40, 20);
+        {
+            TCanvas canvas(&painter);
+            canvas.Pen = {clBlack, 1, psSolid, pmCopy};
+            canvas.Brush = {clYellow, bsSolid};
+            canvas.Rectangle(0, 0, 40, 20);
+        }
+        painter.end();
+        const QRect view = QRectF(10 * row.Ratio, row.ViewTop * row.Ratio, 40 * row.Ratio, 20 * row.Ratio).toAlignedRect();
+        const auto black = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; };
+        const int middleX = view.center().x();
+        const int middleY = view.center().y();
+        int top = view.top();
+        while (top < middleY && !black(middleX, top))
+            ++top;
+        int left = view.left();
+        while (left < middleX && !black(left, middleY))
+            ++left;
+        EXPECT_LE(top - view.top(), 1) << "the top edge, from device row " << view.top();
+        EXPECT_LE(left - view.left(), 1) << "the left edge, from device column " << view.left();
+        EXPECT_NE(image.pixel(middleX, middleY) & 0xFFFFFF, 0xFFFFFFu) << "the fill";
+    }
+}
+
 TEST(Canvas, LineToLeavesOutItsEndPixel)
 {
     QImage image = WhiteImage(20, 20);

@@ -42,6 +42,43 @@ QRgb At(const QImage& image, const QPoint& p)
     return image.pixel(p) | 0xFF000000u;
 }
 
+namespace {
+
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 110;
+}
+
+int DarkCount(const QImage& image, const QRect& area)
+{
+    const QRect inside = area & image.rect();
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += IsDark(image.pixel(x, y));
+    return n;
+}
+
+} // namespace
+
+std::vector<QRect> InkMissingAtRatio(const QImage& atOne, const QImage& atRatio, int cell)
+{
+    const qreal ratio = atRatio.devicePixelRatio();
+    std::vector<QRect> missing;
+    for (int y = 0; y < atOne.height(); y += cell) {
+        for (int x = 0; x < atOne.width(); x += cell) {
+            const QRect here(x, y, cell, cell);
+            const int ink = DarkCount(atOne, here);
+            if (ink < 6)
+                continue;
+            const QRect there = QRectF(x * ratio, y * ratio, cell * ratio, cell * ratio).toAlignedRect();
+            if (DarkCount(atRatio, there) < ink * ratio * ratio / 5)
+                missing.push_back(here);
+        }
+    }
+    return missing;
+}
+
 int InkCount(const QImage& image)
 {
     int n = 0;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <functional>
+#include <vector>
 
 class QWindow;
 
@@ -32,5 +33,10 @@ TRect ColourBox(const QImage& image, QRgb colour);
 QImage WindowOnScreen(const QWindow& window);
 // The number of pixels in which two images of one size differ (alpha ignored).
 int DifferingPixels(const QImage& a, const QImage& b);
+// What a view drew at a device pixel ratio and lacks of what it drew at ratio 1: the cells of
+// cell x cell pixels of atOne that hold dark ink (text, lines) where the same place of
+// atRatio (its devicePixelRatio() times larger) holds almost none. Glyphs hinted at another
+// size and lines one pixel thicker stay well above the threshold.
+std::vector<QRect> InkMissingAtRatio(const QImage& atOne, const QImage& atRatio, int cell = 8);
 // Keeps a picture for a person to look at: <build folder>/test-pictures/<name>.png.
 void SaveTestPicture(const QImage& image, const QString& name);

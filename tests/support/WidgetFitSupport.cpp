@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,4 +329,13 @@ void SaveScreenshot(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(RM_SCREENSHOT_DIR));
     widget.grab().save(QStringLiteral(RM_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+QImage RenderAtRatio(QWidget& widget, qreal ratio)
+{
+    QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
 }

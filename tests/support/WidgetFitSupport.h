@@ -7,6 +7,7 @@
 // controls, not when it is a drawing. Hidden widgets, windows of their own and splitter panes
 // closed by the user are left out. Show the window and let its layouts settle before asking.
 
+#include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
@@ -26,5 +27,7 @@ std::vector<TFitFault> FitFaults(const QWidget& root);
 QString ClassNameOf(const QObject& object);
 // Success when FitFaults finds nothing; otherwise one line per fault.
 ::testing::AssertionResult TextsFit(const QWidget& root);
+// The widget as it paints itself on a display of that device pixel ratio, on white.
+QImage RenderAtRatio(QWidget& widget, qreal ratio);
 // Keeps the widget's picture for a person to look at: <build folder>/screenshots/<name>.png.
 void SaveScreenshot(QWidget& widget, const QString& name);

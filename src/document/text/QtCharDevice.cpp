@@ -210,7 +210,7 @@ void TCharDrawing::Draw(const TFloatPoint& resolution, QPainter& painter, const 
     // the device costs no more than one that fits.
     TRect visible = clip;
     if (const QPaintDevice* target = painter.device()) {
-        const QRect area = painter.transform().inverted().mapRect(QRect(0, 0, target->width(), target->height()));
+        const QRect area = painter.transform().inverted().mapRect(DeviceArea(*target).toAlignedRect());
         const TRect device = TRect::FromQRect(area);
         visible = {std::max(clip.Left, device.Left), std::max(clip.Top, device.Top), std::min(clip.Right, device.Right),
                    std::min(clip.Bottom, device.Bottom)};

@@ -1,5 +1,7 @@
 #include "foundation/ui/EnvironWindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,23 @@ TEST(EnvironWindowPlacement, ANormalPlacementTakesTheWindowOutOfMaximized)
     ApplyToForm(setting, form);
     EXPECT_FALSE(form.isMaximized());
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
+}
+
+// A window saved on a larger screen opens wholly on the one it is shown on now.
+TEST(EnvironWindowPlacement, AWindowStoredBeyondTheScreenIsFittedIntoIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget form;
+    TEnvMainSetting setting;
+    setting.Maximized = false;
+    setting.Bounds = Rect(area.right() - 100, area.top() + 50, area.right() + 400, area.bottom() + 300);
+    ApplyToForm(setting, form);
+    form.show();
+    EXPECT_TRUE(area.contains(form.geometry())) << "on a screen of " << area.width() << " x " << area.height();
+    EXPECT_EQ(form.width(), 500) << "as wide as stored, where that fits";
+    EXPECT_EQ(form.height(), area.height()) << "no taller than the screen";
 }
 
 } // namespace
