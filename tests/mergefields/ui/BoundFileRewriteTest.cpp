@@ -148,11 +148,15 @@ protected:
     {
         auto panel = std::make_unique<TPrintSettingsPanel>();
         EXPECT_TRUE(panel->Manager().BindSheet(sheet)) << ShownTexts();
+        ChooseBuiltInPdfPrinter();
+        panel->Manager().UpdateControls();
+        return panel;
+    }
+    static void ChooseBuiltInPdfPrinter()
+    {
         TPrinterControl& printers = PrinterControl();
         printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
         EXPECT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
-        panel->Manager().UpdateControls();
-        return panel;
     }
     // 印刷 on the print tab into the file named; the PDF's text.
     QString PrintFromTab(TPrintSettingsPanel& panel, const char* name)
@@ -446,6 +450,8 @@ TEST_F(BoundFileRewriteTest, ThePreviewsPagePrintPrintsTheFileAsItIsNow)
         TPrintingDlgInterface printing;
         TPreViewer preview;
         preview.Open(CreateMergePrintDocument(*sheet, settings), printing, nullptr);
+        // Fitting the settings made their stored printer current.
+        ChooseBuiltInPdfPrinter();
         RewriteRows(kind.Kind, path, kOther);
 
         const QString pdf = csvFolder.filePath(QStringLiteral("頁.pdf"));
@@ -490,6 +496,11 @@ TEST_F(BoundFileRewriteTest, ARecordStepOrAScrollReadsAChangedFileAgain)
         control.RunPosted();
         EXPECT_EQ(ShownTexts(), Told(PathToModel(QStringLiteral("名簿〜.csv")), 60, 50));
         EXPECT_EQ(Binding()->DataCount(), 50);
+        // What the face draws: the records read again, whole.
+        TStrings face;
+        Binding()->SetDataIndex(49);
+        ASSERT_TRUE(Binding()->GetFieldValue(Sjis("番号"), face));
+        EXPECT_EQ(face, TStrings{"K50"});
         EXPECT_NE(std::find(control.Calls.begin(), control.Calls.end(), "update"), control.Calls.end());
         ASSERT_TRUE(grid->ShowsEarlierRead());
         grid->Refresh(false);
@@ -587,8 +598,7 @@ TEST_F(BoundFileRewriteTest, AThousandPagesBesideTwentyThousandFilesLookAtTheFil
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     auto document = CreateMergePrintDocument(*sheet, settings);
     ASSERT_EQ(document->GetPageCount(), 1000);
-    TPrinterControl& printers = PrinterControl();
-    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+    ChooseBuiltInPdfPrinter();
     TPrintCommander commander;
     commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("千.pdf"));
     const uint64_t looks = FileIdentityCount();
