@@ -343,6 +343,7 @@ void BesideOtherFiles(benchmark::State& state)
     double alone = 0;
     double beside = 0;
     uint64_t listings = 0;
+    PrintSeconds(*sheet, pdf, pages); // fonts and caches warmed, for both figures alike
     for (auto _ : state) {
         alone = PrintSeconds(*sheet, pdf, pages);
         state.PauseTiming();

@@ -162,12 +162,20 @@ TBoundFileSet TBoundFileSet::Of(const TPutinDatabase& database, const TSQLSettin
         set.m_folder = FileIdentityOf(database.Path);
         set.m_files = ListedFiles(database, setting);
     }
-    for (TBoundFile& file : set.m_files) {
+    for (TBoundFile& file : set.m_files)
         file.Identity = FileIdentityOf(file.Path);
-        if (file.Identity)
-            file.Digest = DigestOf(file.Path);
-    }
     return set;
+}
+
+void TBoundFileSet::TakeDigests()
+{
+    for (TBoundFile& file : m_files) {
+        if (!file.Identity || FileIdentityOf(file.Path) != file.Identity)
+            continue;
+        const std::optional<uint64_t> digest = DigestOf(file.Path);
+        if (FileIdentityOf(file.Path) == file.Identity)
+            file.Digest = digest;
+    }
 }
 
 AnsiString TBoundFileSet::FirstChanged(const TPutinDatabase& database, const TSQLSetting* setting)

@@ -27,8 +27,12 @@ using TBoundFiles = std::vector<TBoundFile>;
 class TBoundFileSet {
 public:
     // Looks for the binding's files as they are now (listing their folder where the table
-    // kind needs it) and reads each once for its digest.
+    // kind needs it): taken before the binding reads them.
     static TBoundFileSet Of(const TPutinDatabase& database, const TSQLSetting* setting);
+    // Once the binding has read them (so from the system's cache): the digest of each file
+    // still in the state taken, none for one written meanwhile, which any later state then
+    // shows changed.
+    void TakeDigests();
 
     // The first file whose bytes differ from those taken, or that came or went; empty when
     // none did. Asks the system about each file, and about the folder when the files were

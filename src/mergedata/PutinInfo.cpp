@@ -268,6 +268,7 @@ AnsiString TPutinInfo::Open()
         Database->Close();
         return e.Message();
     }
+    files.TakeDigests();
     m_readFiles = std::move(files);
     ++m_readNumber;
     StartSelection();

@@ -20,7 +20,7 @@ struct TPrintDocumentSource {
     // Bleed in 1/100 mm.
     int32_t ObjectOffset = 200;
     // The sheets after the merge data were read again; none: the count stays.
-    std::function<int32_t()> SheetTotalAfterRead;
+    std::function<int32_t()> SheetTotalAfterRead = nullptr;
 };
 
 class TPrintDocument : public TSimplePrintDocument {

@@ -330,6 +330,7 @@ TEST(PutinBinding, AFolderOfFilesIsListedAgainOnlyWhenItChanged)
     for (int i = 0; i < 2000; ++i)
         binding.folder.Write("f" + std::to_string(i) + ".csv", "A\n");
     TBoundFileSet files = TBoundFileSet::Of(*binding.info->Database, nullptr);
+    files.TakeDigests();
     EXPECT_EQ(files.Files().size(), 2001u);
     const uint64_t listed = BoundFolderListingCount();
     EXPECT_EQ(files.FirstChanged(*binding.info->Database, nullptr), "");

@@ -20,6 +20,7 @@
 #include "platform/printers/BuiltInPdfPrinter.h"
 #include "platform/printers/PlatformPrintersLibrary.h"
 #include "platform/printers/QtPrinters.h"
+#include "printing/CardOutputModel.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintDocument.h"
@@ -38,6 +39,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -148,11 +150,15 @@ protected:
     {
         auto panel = std::make_unique<TPrintSettingsPanel>();
         EXPECT_TRUE(panel->Manager().BindSheet(sheet)) << ShownTexts();
+        ChooseBuiltInPdfPrinter();
+        panel->Manager().UpdateControls();
+        return panel;
+    }
+    static void ChooseBuiltInPdfPrinter()
+    {
         TPrinterControl& printers = PrinterControl();
         printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
         EXPECT_EQ(CurrentPrinter()->GetDeviceName(), QStringToSjis(BuiltInPdfPrinterName()));
-        panel->Manager().UpdateControls();
-        return panel;
     }
     // 印刷 on the print tab into the file named; the PDF's text.
     QString PrintFromTab(TPrintSettingsPanel& panel, const char* name)
@@ -445,7 +451,16 @@ TEST_F(BoundFileRewriteTest, ThePreviewsPagePrintPrintsTheFileAsItIsNow)
         auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
         TPrintingDlgInterface printing;
         TPreViewer preview;
-        preview.Open(CreateMergePrintDocument(*sheet, settings), printing, nullptr);
+        TPrintSettingsManager& tab = panel->Manager();
+        // As the print tab opens it: a page turn that reads the file again counts its sheets anew.
+        preview.Open(std::make_shared<TPrintDocument>(TPrintDocumentSource{sheet, &settings, tab.SheetTotal(), 200, [&] {
+                         tab.FollowMergeDataCount();
+                         return tab.SheetTotal();
+                     }}),
+                     printing, nullptr);
+        ASSERT_EQ(preview.PageCount->text(), QStringLiteral("/1"));
+        // Fitting the settings made their stored printer current.
+        ChooseBuiltInPdfPrinter();
         RewriteRows(kind.Kind, path, kOther);
 
         const QString pdf = csvFolder.filePath(QStringLiteral("頁.pdf"));
@@ -456,8 +471,29 @@ TEST_F(BoundFileRewriteTest, ThePreviewsPagePrintPrintsTheFileAsItIsNow)
         EXPECT_EQ(Numbers(printed), NumbersOf(kOther)) << printed.toStdString() << ShownTexts();
         EXPECT_EQ(ShownTexts().rfind(Told(PathToModel(QFileInfo(path).fileName()), 2, 2), 0), 0u) << ShownTexts();
         EXPECT_EQ(ShownTexts().find("読み込み直しました"), ShownTexts().rfind("読み込み直しました")) << "told once";
+
+        TRows thirteen;
+        for (int i = 1; i <= 13; ++i)
+            thirteen.push_back({QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "様"});
+        RewriteRows(kind.Kind, path, thirteen);
+        preview.ShowPage(1);
+        EXPECT_EQ(preview.PageCount->text(), QStringLiteral("/2")) << "a page turn reads it again";
+        EXPECT_TRUE(preview.NextBtn->isEnabled());
         preview.Close();
     }
+}
+
+// The one-face output's job prints the face recorded when its dialog opened: a file written
+// since stops it, as it stops a job of the print tab.
+TEST_F(BoundFileRewriteTest, TheOneFaceOutputsJobSeesItsFileWritten)
+{
+    const QString path = BindRows(TBoundKind::Csv, kFirst);
+    TPrinterOutputModel model;
+    model.SetFace(*sheet->FrontCards().GetItem(0), control.GetDrawingContext());
+    TOneCardPrintDocument document(model);
+    EXPECT_TRUE(document.SourceAsRead());
+    RewriteRows(TBoundKind::Csv, path, kOther);
+    EXPECT_FALSE(document.SourceAsRead());
 }
 
 // A record step or the grid's scroll is a view's step: the face, the grid and the print tab
@@ -490,6 +526,11 @@ TEST_F(BoundFileRewriteTest, ARecordStepOrAScrollReadsAChangedFileAgain)
         control.RunPosted();
         EXPECT_EQ(ShownTexts(), Told(PathToModel(QStringLiteral("名簿〜.csv")), 60, 50));
         EXPECT_EQ(Binding()->DataCount(), 50);
+        // What the face draws: the records read again, whole.
+        TStrings face;
+        Binding()->SetDataIndex(49);
+        ASSERT_TRUE(Binding()->GetFieldValue(Sjis("番号"), face));
+        EXPECT_EQ(face, TStrings{"K50"});
         EXPECT_NE(std::find(control.Calls.begin(), control.Calls.end(), "update"), control.Calls.end());
         ASSERT_TRUE(grid->ShowsEarlierRead());
         grid->Refresh(false);
@@ -587,8 +628,7 @@ TEST_F(BoundFileRewriteTest, AThousandPagesBesideTwentyThousandFilesLookAtTheFil
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     auto document = CreateMergePrintDocument(*sheet, settings);
     ASSERT_EQ(document->GetPageCount(), 1000);
-    TPrinterControl& printers = PrinterControl();
-    printers.SelectPrinter(printers.GetPrinterList().IndexOf(QStringToSjis(BuiltInPdfPrinterName()), "", ""));
+    ChooseBuiltInPdfPrinter();
     TPrintCommander commander;
     commander.Printer().OutputFile = csvFolder.filePath(QStringLiteral("千.pdf"));
     const uint64_t looks = FileIdentityCount();
