@@ -262,5 +262,7 @@ std::unique_ptr<TDAOTableReader> TDAOTable::CreateRecordset()
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
     auto table = Database()->Source().OpenTable(m_tableName);
     table->TextChanges().Announce(m_tableName);
+    if (!table->ReadNote().empty())
+        Database()->TellOnce(table->ReadNote());
     return table;
 }

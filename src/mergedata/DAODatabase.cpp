@@ -5,6 +5,7 @@
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/dao/TableFolderSource.h"
 #include "platform/Exceptions.h"
+#include "platform/MessageService.h"
 #include "platform/ModelFiles.h"
 #include "platform/Stream.h"
 
@@ -162,6 +163,7 @@ void TDAODatabase::SetConnected(bool connected)
     for (TDAODataSet* dataSet : dataSets)
         dataSet->Close();
     m_source.reset();
+    m_told.clear();
 }
 
 void TDAODatabase::Connect()
@@ -212,6 +214,14 @@ TDAOSource& TDAODatabase::Source()
     if (!m_source)
         throw EDatabaseError(Sjis("Databaseが未接続です"));
     return *m_source;
+}
+
+void TDAODatabase::TellOnce(const AnsiString& note)
+{
+    if (std::find(m_told.begin(), m_told.end(), note) != m_told.end())
+        return;
+    m_told.push_back(note);
+    ShowInformation(note);
 }
 
 void TDAODatabase::Attach(TDAODataSet* dataSet)

@@ -74,6 +74,9 @@ public:
     bool HasTable(const AnsiString& name);
     // The connected source (EDatabaseError "Databaseが未接続です" when there is none).
     TDAOSource& Source();
+    // Shows a reader's note on a table once while connected: a load opens its table more
+    // than once.
+    void TellOnce(const AnsiString& note);
 
 private:
     friend class TDAODataSet;
@@ -89,6 +92,7 @@ private:
     AnsiString m_connectString;
     std::unique_ptr<TDAOSource> m_source;
     std::vector<TDAODataSet*> m_dataSets; // not owned
+    std::vector<AnsiString> m_told;
 };
 
 // The connect prefixes of a type, oldest format first.

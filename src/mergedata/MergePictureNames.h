@@ -14,5 +14,9 @@ struct TMergePicturePath {
 };
 
 // folder + "/" + relative, each part of relative the entry of that name when there is one,
-// else the one entry of its folder whose name converts to it.
+// else the one entry of its folder whose name converts to it. A part "." stays in its folder
+// and ".." goes to the folder above by name, as Windows makes a full path.
 TMergePicturePath FindMergePicturePath(const AnsiString& folder, const AnsiString& relative);
+// The image file of the folder whose base name converts to base (FindIllustFile's extensions,
+// and its choice among them); folder + "/" + base when none does.
+TMergePicturePath FindMergePictureOfBaseName(const AnsiString& folder, const AnsiString& base);

@@ -106,19 +106,20 @@ TMergePicturePath FindLinkedImage(const AnsiString& folder, AnsiString value)
 {
     // By characters: the trail byte of 表 or ソ is no backslash.
     value = ReplaceCharacter(value, "\\", "/");
-    if (value.empty() || value.front() == '/')
+    // Joined as a folder and a name are: the name's one leading backslash is the folder's own.
+    if (!value.empty() && value.front() == '/')
+        value.erase(0, 1);
+    if (value.find_first_not_of('/') == AnsiString::npos)
         return {};
-    for (size_t start = 0; start <= value.size();) {
-        const size_t end = std::min(value.find('/', start), value.size());
-        if (value.compare(start, end - start, "..") == 0)
-            return {};
-        start = end + 1;
-    }
     TMergePicturePath found = FindMergePicturePath(folder, value);
-    const AnsiString name = found.Path.substr(found.Path.rfind('/') + 1);
-    if (name.find('.') == AnsiString::npos)
-        found.Path = FindIllustFile(found.Path);
-    return found;
+    const size_t cut = found.Path.rfind('/');
+    const AnsiString name = found.Path.substr(cut + 1);
+    if (found.Alike > 0 || name.find('.') != AnsiString::npos)
+        return found;
+    const AnsiString withExtension = FindIllustFile(found.Path);
+    if (withExtension != found.Path)
+        return {withExtension, 0};
+    return FindMergePictureOfBaseName(cut == AnsiString::npos ? AnsiString() : found.Path.substr(0, cut), name);
 }
 
 AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value)

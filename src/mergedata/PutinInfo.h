@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 
-// The image-link value as a path inside the folder: "\\" reads as "/"; an absolute value
-// or one with a ".." part leaves the folder and gives none. Each part names its entry as
-// MergePictureNames.h finds it; a value without an extension names the image file of that
-// base name.
+// The image-link value joined to the folder as Windows data means it: "\\" reads as "/", one
+// leading backslash is the folder's own, "." and ".." step by name from the folder. Each
+// part names its entry as MergePictureNames.h finds it; a value without an extension names
+// the image file of that base name, found by its converted name too. An empty value gives none.
 TMergePicturePath FindLinkedImage(const AnsiString& folder, AnsiString value);
 AnsiString LinkedImagePath(const AnsiString& folder, AnsiString value);
 // The one line a date, time or date-and-time field gives the merge.

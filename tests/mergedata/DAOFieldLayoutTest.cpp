@@ -132,6 +132,48 @@ TEST(DBFLayout, VisualFoxProVarcharIsTextAsLongAsItsNullFlagsSay)
               "NAME:" + kType + " NOTE:" + kType + " \nBad |abcd\n0123456789|~\n~|~");
 }
 
+// A table whose header counts its records' fields without their deletion flag (four texts of
+// 254 bytes, records of 1,016 by the header) is read as its fields describe it, its deleted
+// records left out, and the user is told how once.
+TEST(DBFLayout, ARecordLengthShortByTheDeletionFlagAloneIsReadAsTheFieldsSayAndTheUserIsTold)
+{
+    std::vector<std::string> records;
+    AnsiString expected;
+    for (int n = 0; n < 8; ++n) {
+        std::string record;
+        AnsiString shown;
+        for (const char field : {'a', 'b', 'c', 'd'}) {
+            const std::string value = std::to_string(n) + field + std::string(250, 'x') + field;
+            record += value + std::string(254 - value.size(), ' ');
+            shown += (shown.empty() ? "" : "|") + value;
+        }
+        records.push_back(record);
+        if (n != 2 && n != 5)
+            expected += (expected.empty() ? "" : "\n") + shown;
+    }
+    std::string bytes = DBFTableBytes(0x03, {{"NAME", 'C', 254}, {"LINE", 'C', 254}, {"CITY", 'C', 254}, {"NOTE", 'C', 254}},
+                                      records);
+    const size_t headerSize = 32 + 4 * 32 + 1;
+    bytes[10] = static_cast<char>(1016 & 0xFF);
+    bytes[11] = static_cast<char>(1016 >> 8);
+    for (const size_t deleted : {2, 5})
+        bytes[headerSize + deleted * 1017] = '*';
+    TCSVFolder folder;
+    folder.Write("STATIONS.DBF", bytes);
+    TShownMessages shown;
+    auto database = OpenPutinDatabase(dkDBase, folder.Path());
+    for (int open = 0; open < 2; ++open) {
+        TPutinTableRef ref = database->CreateTable();
+        ref->SetTableName("STATIONS");
+        TDataSet& ds = ref->GetDataSet();
+        ds.Open();
+        EXPECT_EQ(RecordsOf(ds), expected);
+    }
+    EXPECT_EQ(shown.Texts(), (std::vector<AnsiString>{Sjis("「STATIONS」はヘッダーのレコード長が項目の長さの合計より1バイト短いため、"
+                                                          "項目の定義どおりに読み込みました")}))
+        << "told once";
+}
+
 TEST(DBFLayout, AFoxProTimeAloneIsATimeOfDayOnDayZero)
 {
     // CALL_TIME holds 13:35:38 on 1899-12-30 (Julian day 2415019), as FoxPro keeps a time;

@@ -11,6 +11,7 @@
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -341,6 +342,114 @@ TEST_F(DAOReaderProcess, AReaderTakesItsHeapWhileItWaitsAndNotWhenItsRequestIsTh
     waiting.closeWriteChannel();
     EXPECT_TRUE(served.waitForFinished(5000));
     EXPECT_TRUE(waiting.waitForFinished(5000));
+}
+
+// A progress window that turns the event loop at each report, as the program's does. At the
+// first report it lets the stand-in go on (the file go) and turns the loop until the stand-in
+// has written every reply (the file written): the read then goes on from bytes that have all
+// come, taken in by the loop.
+class TLoopTurningProgress final : public I_ReadProgressWindow {
+public:
+    TLoopTurningProgress(QString go, QString written) : m_go(std::move(go)), m_written(std::move(written))
+    {
+        SetReadProgressWindow(this);
+    }
+    ~TLoopTurningProgress() { SetReadProgressWindow(nullptr); }
+    TLoopTurningProgress(const TLoopTurningProgress&) = delete;
+    TLoopTurningProgress& operator=(const TLoopTurningProgress&) = delete;
+
+    void BeginRead(const AnsiString&, uint64_t) override {}
+    bool ShowRead(uint64_t) override
+    {
+        if (!QFile::exists(m_go)) {
+            QFile(m_go).open(QIODevice::WriteOnly);
+            QEventLoop loop;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+                if (QFile::exists(m_written))
+                    loop.quit();
+            });
+            look.start(5);
+            loop.exec();
+        }
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void EndRead() override {}
+
+private:
+    QString m_go;
+    QString m_written;
+};
+
+// A table of that many fields and one record, whose first value is a text of that many bytes,
+// as the reader writes it.
+std::string OneTextTable(size_t fields, size_t bytes)
+{
+    std::vector<TRowColumn> columns;
+    std::vector<TDAOField> defs;
+    for (size_t i = 0; i < fields; ++i) {
+        columns.push_back({"F" + std::to_string(i), ftUnknown, 0});
+        defs.push_back({"F" + std::to_string(i), dbMemo});
+    }
+    TRowTable rows(std::move(columns));
+    std::vector<TDataValue> values(fields);
+    values[0] = AnsiString(bytes, 'v');
+    rows.AddRow(std::move(values));
+    TStoredTableReader table(std::move(defs), std::move(rows));
+    std::string out;
+    AppendTableFrames(table, out, [](std::string&) {});
+    return out;
+}
+
+// Every size of reply, around the pipe's 64 KiB, the program's 16 KiB reads, the reader's
+// flushes and its 1 MiB pipe, up to 8 MiB; and a workbook's 16,384 fields. A progress report
+// (a frame of no payload) comes first, the rest once the event loop turns: the read ends on the
+// bytes that came, without waiting the watchdog's patience for more.
+TEST_F(DAOReaderProcess, RepliesOfEverySizeAreReadThoughTheEventLoopTookThemIn)
+{
+    SetDAOReaderPatience(10000ms);
+    const struct {
+        size_t fields;
+        size_t rowFrame; // bytes of the Row frame, its head included
+    } cases[] = {
+        {1, 14},           {1, 15},           {1, 4095},         {1, 4096},        {1, 4097},
+        {1, 16383},        {1, 16384},        {1, 16385},        {1, 65535},       {1, 65536},
+        {1, 65537},        {1, 65536 + 15},   {1, 131072},       {1, (1u << 20) - 1}, {1, 1u << 20},
+        {1, (1u << 20) + 1}, {1, 8u << 20},   {16384, 16431},
+    };
+    std::string progress;
+    TDAOFrameWriter().AppendTo(TDAOFrameKind::Progress, progress);
+    m_folder.Write("progress", progress);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fields << " fields, a row frame of " << c.rowFrame << " bytes");
+        // Each read has files of its own: the next read's reader starts as this one ends.
+        const std::string table = "table" + std::to_string(n), go = "go" + std::to_string(n),
+                          written = "written" + std::to_string(n);
+        // The head, the count, the text's tag and length, a null tag for every other field.
+        const size_t text = c.rowFrame - 5 - 4 - 5 - (c.fields - 1);
+        m_folder.Write(table, OneTextTable(c.fields, text));
+        SetDAOReaderProgram(StandIn(("replies" + std::to_string(n++)).c_str(),
+                                    // The next read's reader outlives the folder: it says nothing.
+                                    "exec 2>/dev/null; cd \"$(dirname \"$0\")\"; cat progress; while [ ! -e " + go +
+                                        " ]; do sleep 0.01; done; cat " + table + " && : > " + written +
+                                        "; exec sleep 60"));
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<TDAOTableReader> read;
+        {
+            TLoopTurningProgress window(SjisToQString(PathCombine(m_folder.Path(), go)),
+                                        SjisToQString(PathCombine(m_folder.Path(), written)));
+            read = ReadParadoxTableApart(SjisToQString(m_folder.Path()), QString(), "t");
+        }
+        EXPECT_LT(timer.elapsed(), DAOReaderPatience().count()) << "the read waited its patience out for bytes it had";
+        ASSERT_EQ(read->Fields().size(), c.fields);
+        ASSERT_EQ(read->RecordCount(), 1);
+        std::vector<TDataValue> values;
+        read->ReadRecord(0, values);
+        EXPECT_EQ(values[0], TDataValue(AnsiString(text, 'v')));
+    }
 }
 
 // The reader processes this process started that have not ended yet.

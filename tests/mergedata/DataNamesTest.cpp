@@ -173,8 +173,8 @@ struct TPictureList {
     {
         const QByteArray root = QFile::encodeName(Pictures.path()) + "/";
         for (const QByteArray& file : files) {
-            if (file.contains('/'))
-                MakeNativeFolder(root + file.left(file.indexOf('/')));
+            for (qsizetype cut = file.indexOf('/'); cut >= 0; cut = file.indexOf('/', cut + 1))
+                MakeNativeFolder(root + file.left(cut));
             EXPECT_TRUE(WriteNativeFile(root + file, ViewOf(PictureBytes())));
         }
         std::string list = "\xEF\xBB\xBFPhoto\n";
@@ -211,6 +211,38 @@ TEST(MergePictureNames, EntriesThatReadAlikeAreNoneOfThemAndTheUserIsTold)
     const TPutinInfo::TUnreadablePictures unreadable = list.Binding->FindUnreadablePictures({"Photo"});
     EXPECT_EQ(unreadable.Records, 1);
     EXPECT_EQ(unreadable.Reasons.Text(), Sjis("同じ名前に読めるファイルが複数あります 1 件"));
+}
+
+// Cells of Windows data name their pictures as the folder and the name join there: one leading
+// backslash is the folder's own, "." and ".." step from it, and a name without an extension
+// finds its picture by the name's converted form too. Each picture missing is counted.
+TEST(MergePictureNames, APictureNamedAsWindowsDataNamesItIsFoundAndEachMissingOneIsCounted)
+{
+    const struct {
+        const char* cell;
+        bool found;
+    } cases[] = {
+        {"\\表紙.jpg", true},        {"..\\画像2\\普通.jpg", true}, {".\\x.jpg", true},
+        {"d\\x.jpg", true},          {"d\\..\\x.jpg", true},      {"\\d\\x", true},
+        {"案内〜地図", true},          {"\\無い.jpg", false},       {"..\\画像2\\無い.jpg", false},
+        {"..\\..\\画像1\\x.jpg", false},
+    };
+    std::vector<std::string> cells;
+    for (const auto& c : cases)
+        cells.push_back(c.cell);
+    TPictureList list({"画像1/表紙.jpg", "画像1/x.jpg", "画像1/d/x.jpg", "画像1/案内〜地図.jpg", "画像2/普通.jpg"}, cells);
+    list.Binding->ImageFolder = PathToModel(list.Pictures.filePath(QStringLiteral("画像1")));
+    int missing = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].cell);
+        list.Binding->SetDataIndex(int(i));
+        EXPECT_EQ(list.Binding->GetFieldStream("Photo") != nullptr, cases[i].found);
+        EXPECT_EQ(list.Binding->GetFieldPicture("Photo") != nullptr, cases[i].found);
+        missing += cases[i].found ? 0 : 1;
+    }
+    const TPutinInfo::TUnreadablePictures unreadable = list.Binding->FindUnreadablePictures({"Photo"});
+    EXPECT_EQ(unreadable.Records, missing);
+    EXPECT_EQ(unreadable.Reasons.Text(), Sjis("ファイルがありません ") + std::to_string(missing) + Sjis(" 件"));
 }
 
 // Names whose Shift-JIS trail byte is an ASCII value: 0x5C (the backslash), 0x7C, 0x40, 0x5B, 0x41.

@@ -237,6 +237,34 @@ TEST(ExcelStreamScan, OlderVersionsKeepTheirOwnRecordsAndTheWorkbooksCodePage)
     }
 }
 
+// A Macintosh workbook names its code page by the Mac's numbers: 10029 is Central European,
+// in which 0x80 is Ä and 0xE8 is Ť, where Windows Latin 1 has € and è.
+TEST(ExcelStreamScan, AMacintoshWorkbooksSheetNamesAndTextsAreReadInItsCodePage)
+{
+    const struct {
+        uint16_t codePage;
+        const char* name;  // UTF-8
+        const char* text;
+    } cases[] = {
+        {10029, "\xC3\x84rkusz1", "\xC5\xA4"},
+        {10007, "\xD0\x90rkusz1", "\xD0\xB8"},
+        {10000, "\xC3\x84rkusz1", "\xC3\x8B"},
+        {1252, "\xE2\x82\xACrkusz1", "\xC3\xA8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const TBytes stream = Record(0x0809, Le(0x0500, 2) + Le(0x05, 2)) + Record(0x0042, Le(c.codePage, 2)) +
+                              // The sheet's BOF follows the globals: BOF 8, CODEPAGE 6, this record 18, EOF 4 bytes.
+                              Record(0x0085, Le(36, 4) + TBytes{0, 0, 7} + Bytes("\x80rkusz1")) + Eof() +
+                              Record(0x0809, Le(0x0500, 2) + Le(0x10, 2)) +
+                              Record(0x0204, Place(0, 0) + Le(1, 2) + Bytes("\xE8")) + Eof();
+        const TExcelWorkbookScan book = ScanExcelRecordStream(stream);
+        ASSERT_EQ(book.Sheets.size(), 1u);
+        EXPECT_EQ(book.Sheets[0].Name, c.name);
+        EXPECT_EQ(Seen(book, book.Sheets[0]), (std::vector<TExpected>{{0, 0, c.text}}));
+    }
+}
+
 TEST(ExcelStreamScan, RecordsCutShortOrCountsBeyondTheirBytesGiveWhatTheBytesHold)
 {
     const TBytes good = Formula(0x0006, 1, 0, Double(7));

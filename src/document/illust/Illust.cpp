@@ -270,9 +270,15 @@ AnsiString ImageFormatName(uint8_t formatCode)
     return formatCode < 7 ? AnsiString(names[formatCode]) : AnsiString();
 }
 
+bool IsIllustFileExtension(const QString& extension)
+{
+    static const char* const extensions[] = {"JPG", "JPEG", "GIF", "TIF", "BMP", "EMF", "WMF", "ICO"};
+    return std::any_of(std::begin(extensions), std::end(extensions),
+                       [&](const char* e) { return extension.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
+}
+
 AnsiString FindIllustFile(const AnsiString& path)
 {
-    static const char* const extensions[] = {".JPG", ".JPEG", ".GIF", ".TIF", ".BMP", ".EMF", ".WMF", ".ICO"};
     const size_t cut = path.rfind('/');
     const AnsiString folder = cut == AnsiString::npos ? AnsiString() : path.substr(0, cut + 1);
     const QFileInfo given(ModelPathToDisplay(path.substr(cut == AnsiString::npos ? 0 : cut + 1)));
@@ -291,9 +297,7 @@ AnsiString FindIllustFile(const AnsiString& path)
         const QFileInfo found(shown(entry));
         if (found.completeBaseName().compare(base, Qt::CaseInsensitive) != 0)
             continue;
-        const QString ext = QStringLiteral(".") + found.suffix().toUpper();
-        if (std::none_of(std::begin(extensions), std::end(extensions),
-                         [&](const char* e) { return ext == QLatin1String(e); }))
+        if (!IsIllustFileExtension(found.suffix()))
             continue;
         answer = PathCombine(folder, entry.Name);
     }

@@ -13,6 +13,7 @@
 #include "foundation/GraphicsElement.h"
 #include "platform/image/Bitmap.h"
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -106,3 +107,5 @@ AnsiString ImageFormatName(uint8_t formatCode);
 // when several match, the last in that order wins on every file system. Without a match
 // the path is answered unchanged.
 AnsiString FindIllustFile(const AnsiString& path);
+// Whether a file's extension (its characters after the last dot, any case) is one of those.
+bool IsIllustFileExtension(const QString& extension);

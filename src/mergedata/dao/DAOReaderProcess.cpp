@@ -235,10 +235,15 @@ void TDAOReaderProcess::Send(TDAOFrameKind kind, const TDAOFrameWriter& request)
 
 bool TDAOReaderProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-        return false;
-    m_process->waitForReadyRead(static_cast<int>(left.count()));
+    // The event loop turned meanwhile (the read's progress window keeps the windows painted)
+    // takes the reader's bytes into the process's buffer, and a wait then waits for bytes that
+    // already came: those are read first.
+    if (m_process->bytesAvailable() == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        m_process->waitForReadyRead(static_cast<int>(left.count()));
+    }
     // What a process that ended wrote last is still there to read.
     const QByteArray bytes = m_process->readAllStandardOutput();
     m_stream.Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -54,6 +54,9 @@ public:
     const std::vector<TDAOField>& Fields() const { return m_fields; }
     // The values read so far whose text took other characters in conversion.
     const TTextChanges& TextChanges() const { return m_textChanges; }
+    // What the user is told of how the table was read where its file does not add up as it
+    // should; empty for most.
+    const AnsiString& ReadNote() const { return m_readNote; }
     virtual int RecordCount() const = 0;
     // The values of record n (from 0), one per field, null where the record has none.
     // Raises EDatabaseError when the record cannot be read.
@@ -62,6 +65,7 @@ public:
 protected:
     std::vector<TDAOField> m_fields;
     TTextChanges m_textChanges;
+    AnsiString m_readNote;
 };
 
 class TDAOSource {

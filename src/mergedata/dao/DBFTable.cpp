@@ -233,10 +233,19 @@ void TDBFTable::ReadHeader()
                                               : m_givenCodePage.c_str();
     const uint32_t count = Le32(m_table, 4);
     const size_t headerSize = Le16(m_table, 8);
-    const size_t recordSize = Le16(m_table, 10);
+    size_t recordSize = Le16(m_table, 10);
     if (headerSize > m_table.size() || recordSize < 1)
         Fail(kBadHeader);
-    ReadDescriptors(headerSize, recordSize);
+    const size_t described = ReadDescriptors(headerSize);
+    // Some writers count a record's fields without its deletion flag; other readers go by
+    // the fields, and so does this one, saying so.
+    if (described == recordSize + 1) {
+        recordSize = described;
+        m_readNote = Sjis("「") + m_name +
+                     Sjis("」はヘッダーのレコード長が項目の長さの合計より1バイト短いため、項目の定義どおりに読み込みました");
+    } else if (described > recordSize) {
+        Fail(kBadFields);
+    }
     IndexRecords(headerSize, recordSize, count);
     CountTextChanges();
 }
@@ -251,7 +260,7 @@ void TDBFTable::CountTextChanges()
     m_changesCounted = true;
 }
 
-void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
+size_t TDBFTable::ReadDescriptors(size_t headerSize)
 {
     const bool foxPro = m_memoKind == TDBFMemoKind::FoxPro || m_version == 0xFB;
     size_t offset = 1; // the deletion flag
@@ -269,7 +278,7 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
         // FoxPro and Clipper keep the high byte of a long text's length in the decimal count.
         const size_t length = type == 'C' ? Le16(d, 16) : d[16];
         const uint8_t flags = d[18];
-        if (length == 0 || offset + length > recordSize)
+        if (length == 0)
             Fail(kBadFields);
         const auto nameEnd = std::find(d.begin(), d.begin() + 11, 0);
         // FoxPro's hidden fields (the null flags) are no fields of the table.
@@ -300,6 +309,7 @@ void TDBFTable::ReadDescriptors(size_t headerSize, size_t recordSize)
             column.NullBit = column.LengthBit = -1;
     if (m_version >= 0x30 && m_version <= 0x32 && at + 1 + kBacklinkSize > headerSize)
         Fail(kBadHeader);
+    return offset;
 }
 
 void TDBFTable::IndexRecords(size_t headerSize, size_t recordSize, uint32_t count)

@@ -7,7 +7,9 @@
 // names (or its .cpg file), as ForeignText.h converts; a table without one (or of code page
 // 932) is kept as it is.
 // Every count, offset and block number is checked against the bytes there are before it is
-// used; a table that does not add up raises EDatabaseError.
+// used; a table that does not add up raises EDatabaseError, but for a record length one byte
+// short of its fields (its deletion flag left out of the count), read as the fields describe
+// it with a note (ReadNote).
 
 #include "mergedata/dao/DAOSource.h"
 
@@ -44,7 +46,8 @@ private:
         int LengthBit = -1;
     };
     void ReadHeader();
-    void ReadDescriptors(size_t headerSize, size_t recordSize);
+    // The record's length the fields describe, its deletion flag included.
+    size_t ReadDescriptors(size_t headerSize);
     void IndexRecords(size_t headerSize, size_t recordSize, uint32_t count);
     // A table of another code page is read once when it opens, so that the user is told of
     // its changed values before its records are asked for.

@@ -122,15 +122,34 @@ TWorkbookStream OpenWorkbookStream(std::span<const uint8_t> file)
 
 // --- TCodePageText
 
+namespace {
+
+// iconv's name of a workbook's code page: Windows ones by number, the Macintosh ones by name.
+std::string CodePageName(uint16_t codePage)
+{
+    struct TNamed {
+        uint16_t CodePage;
+        const char* Name;
+    };
+    // 32768: Apple Roman; 32769: Windows Latin 1 (BIFF2-4); 367: ASCII; 1200: BIFF8's UTF-16,
+    // whose texts carry no code page.
+    static constexpr TNamed kNamed[] = {
+        {32768, "MACINTOSH"},     {10000, "MACINTOSH"}, {10007, "MAC-CYRILLIC"}, {10017, "MAC-UK"},
+        {10029, "MAC-CENTRALEUROPE"}, {10079, "MAC-IS"}, {32769, "CP1252"},      {367, "CP1252"},
+        {1200, "CP1252"},
+    };
+    for (const TNamed& named : kNamed)
+        if (named.CodePage == codePage)
+            return named.Name;
+    return "CP" + std::to_string(codePage);
+}
+
+} // namespace
+
 void TCodePageText::SetCodePage(uint16_t codePage)
 {
     Close();
-    // 32768 and 10000: Apple Roman; 32769: Windows Latin 1 (BIFF2-4); 367: ASCII; 1200: BIFF8's
-    // UTF-16, whose texts carry no code page.
-    const std::string name = codePage == 32768 || codePage == 10000                   ? std::string("MACINTOSH")
-                             : codePage == 32769 || codePage == 367 || codePage == 1200 ? std::string("CP1252")
-                                                                                        : "CP" + std::to_string(codePage);
-    m_iconv = iconv_open("UTF-8", name.c_str());
+    m_iconv = iconv_open("UTF-8", CodePageName(codePage).c_str());
     if (m_iconv == reinterpret_cast<iconv_t>(-1))
         m_iconv = iconv_open("UTF-8", "CP1252");
 }

@@ -572,7 +572,7 @@ void TDataGridManager::LinkImage(const QString& path)
     if (column < 0)
         return;
     const QString relative = QDir(ModelPathToQString(binding->ImageFolder)).relativeFilePath(path);
-    // The labels read only pictures inside the image folder.
+    // The grid links only pictures inside the image folder, so that its links move with it.
     if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative)) {
         ShowError(Sjis("画像ファイルがある場所（フォルダ）の中の画像を選んでください。"));
         return;

@@ -1,8 +1,10 @@
 #include "support/LibrariesUnderTest.h"
 
 #include "mergedata/MergeDataLibrary.h"
+#include "mergedata/tools/BuiltDAOReader.h"
 
 void InstallLibrariesUnderTest()
 {
     InstallMergeDataLibrary();
+    UseTheBuildsDAOReader();
 }
