@@ -5,6 +5,9 @@
 
 #include <QChar>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace {
@@ -47,6 +50,33 @@ template <bool BigEndian>
         return (unit & 0xFF) == 0;
     const unsigned high = unit >> 8;
     return high == 0x0A || high == 0x0D;
+}
+
+// Puts eight units that are ASCII from U+0001 and no line break, none of which a break one byte
+// on can begin in (MayBeforeBreakOneByteOn), at out at once; false, putting nothing, for others.
+template <bool BigEndian>
+[[gnu::always_inline]] inline bool PutEightAsciiUnits(const unsigned char* bytes, char*& out)
+{
+#if defined(__SSE2__)
+    __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    if (BigEndian)
+        units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+    const __m128i beyondAscii = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
+                                                    _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'))),
+                                       _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                                    _mm_xor_si128(_mm_cmpeq_epi16(beyondAscii, _mm_setzero_si128()),
+                                                                  _mm_set1_epi16(-1))));
+    if (_mm_movemask_epi8(other) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    out += 8;
+    return true;
+#else
+    (void)bytes;
+    (void)out;
+    return false;
+#endif
 }
 
 // Whether a unit read in step can be text after the one before it. Units one byte out of step
@@ -174,6 +204,9 @@ size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t
             if (IsLineBreak(unit))
                 break;
             *out++ = static_cast<char>(unit);
+            // ASCII comes in runs: the next ones eight at a time.
+            while (size - at >= 2 + 16 && PutEightAsciiUnits<BigEndian>(bytes + at + 2, out))
+                at += 16;
         } else if (IsSurrogate(unit) || !PutKeptOwnFormOf(unit, out)) {
             break;
         }
