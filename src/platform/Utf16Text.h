@@ -36,9 +36,9 @@ public:
     TUtf16Mark Mark() const { return m_bigEndian ? TUtf16Mark::BigEndian : TUtf16Mark::LittleEndian; }
 
     // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
-    // end of what it put. The last bytes wait for the next ones (a unit is read once the two
-    // bytes after it are there, to see a line break out of step and the unit after), and so
-    // does a high surrogate.
+    // end of what it put. The last bytes wait for the next ones (a unit is read once the three
+    // bytes after its first are there, to see a line break one byte on and the unit after it),
+    // and so does a high surrogate.
     // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
     // beside out, byte for byte, where each character that changed is marked 1.
     char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
