@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -88,20 +90,47 @@ BENCHMARK_CAPTURE(OpenPass, sjis, TFileEncoding::Sjis)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(OpenPass, utf16, TFileEncoding::Utf16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPass, utf8, TFileEncoding::Utf8)->Unit(benchmark::kMillisecond);
 
+// Three fields of every record, in turn with the same walk over the Shift-JIS file in the same
+// run for another encoding: x_sjis is the walk's time over the Shift-JIS walk's.
 void WalkThreeFields(benchmark::State& state, TFileEncoding encoding)
 {
-    TCSVTable table;
-    table.SetFilename(GeneratedFile(encoding));
-    table.Open();
-    TField& name = table.Fields(0);
-    TField& zip = table.Fields(1);
-    TField& address = table.Fields(2);
+    struct TWalk {
+        TCSVTable Table;
+        explicit TWalk(TFileEncoding encoding)
+        {
+            Table.SetFilename(GeneratedFile(encoding));
+            Table.Open();
+        }
+        // The seconds one walk takes.
+        double Run()
+        {
+            const auto start = std::chrono::steady_clock::now();
+            TField& name = Table.Fields(0);
+            TField& zip = Table.Fields(1);
+            TField& address = Table.Fields(2);
+            size_t bytes = 0;
+            for (Table.First(); !Table.Eof(); Table.Next())
+                bytes += name.AsString().size() + zip.AsString().size() + address.AsString().size();
+            benchmark::DoNotOptimize(bytes);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    };
+    TWalk walk(encoding);
+    std::optional<TWalk> sjis;
+    if (encoding != TFileEncoding::Sjis)
+        sjis.emplace(TFileEncoding::Sjis);
+    double own = 0;
+    double floor = 0;
     for (auto _ : state) {
-        size_t bytes = 0;
-        for (table.First(); !table.Eof(); table.Next())
-            bytes += name.AsString().size() + zip.AsString().size() + address.AsString().size();
-        benchmark::DoNotOptimize(bytes);
+        own += walk.Run();
+        if (!sjis)
+            continue;
+        state.PauseTiming();
+        floor += sjis->Run();
+        state.ResumeTiming();
     }
+    if (sjis)
+        state.counters["x_sjis"] = own / floor;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK_CAPTURE(WalkThreeFields, sjis, TFileEncoding::Sjis)->Unit(benchmark::kMillisecond);

@@ -54,9 +54,8 @@ public:
     void SortRows(const std::vector<TSortKey>& keys);
 
 private:
-    bool ReadLine(int32_t rowId, std::string_view& line, std::string* changes = nullptr);
-    // The line's text as the walks read it, guarded telling whether it was guarded.
-    std::string_view RowText(int line, bool& guarded);
+    // The line's bytes without its line break (a UTF-16 file's as model text) into line.
+    bool ReadLine(int32_t rowId, std::string& line, std::string* changes = nullptr);
 
     TCSVFormat m_format;
     TCSVFile m_file;
@@ -66,5 +65,6 @@ private:
     std::vector<int32_t> m_positions;
     std::string m_converted;
     std::string m_changes; // of a guarded UTF-16 line
+    std::string m_rowText; // the line GetRowValues reads
     TLineValues m_lineValues;
 };

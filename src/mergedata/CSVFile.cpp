@@ -234,7 +234,7 @@ void TCSVFile::EndPass()
     std::string().swap(m_seenChanges);
 }
 
-bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes)
+bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string& text, std::string* changes)
 {
     if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
         const uint64_t rest = m_fileSize > offset ? m_fileSize - offset : 0;
@@ -244,10 +244,10 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes, st
         if (m_windowSize < count)
             return false;
     }
-    bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
-    if (m_utf16) {
-        Utf16AsSjis(bytes, m_utf16->Mark(), m_decoded, changes);
-        bytes = m_decoded;
-    }
+    const std::string_view bytes(m_window.data() + (offset - m_windowOffset), count);
+    if (m_utf16)
+        Utf16AsSjis(bytes, m_utf16->Mark(), text, changes);
+    else
+        text.assign(bytes);
     return true;
 }

@@ -75,10 +75,10 @@ public:
     uint64_t Size() const { return m_fileSize; }
     void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count) (of a UTF-16 file, as model text, changes getting its
-    // marks as LineChanges gives them when asked), valid until the next read; false when the
-    // file no longer holds them all (it was cut short while open).
-    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string* changes = nullptr);
+    // The bytes [offset, offset + count) into text (of a UTF-16 file, decoded straight into it
+    // as model text, changes getting its marks as LineChanges gives them when asked); false
+    // when the file no longer holds them all (it was cut short while open).
+    bool ReadAt(uint64_t offset, size_t count, std::string& text, std::string* changes = nullptr);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);
@@ -126,6 +126,5 @@ private:
     std::vector<char> m_window;
     uint64_t m_windowOffset = 0;
     size_t m_windowSize = 0;
-    std::string m_decoded; // a UTF-16 file's bytes as model text
     std::vector<char> m_raw; // a UTF-16 file's bytes before the pass decodes them
 };

@@ -246,7 +246,6 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
         TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;
         const bool dataLine = !header;
         header = false;
-
         const int64_t lineNumber = file.LineNumber();
         const auto process = [&](std::string_view text) {
             try {

@@ -5,6 +5,9 @@
 
 #include <QChar>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace {
@@ -35,6 +38,45 @@ template <bool BigEndian>
 char16_t UnitAt(const unsigned char* bytes)
 {
     return BigEndian ? static_cast<char16_t>(bytes[0] << 8 | bytes[1]) : static_cast<char16_t>(bytes[1] << 8 | bytes[0]);
+}
+
+// Whether a line break can begin one byte into a unit: in little-endian order its high byte must
+// be the break's 0x0A or 0x0D, in big-endian order its low byte the break's zero. Most units are
+// neither, so that one test spares reading the unit one byte on.
+template <bool BigEndian>
+[[gnu::always_inline]] inline bool MayBeforeBreakOneByteOn(char16_t unit)
+{
+    if (BigEndian)
+        return (unit & 0xFF) == 0;
+    const unsigned high = unit >> 8;
+    return high == 0x0A || high == 0x0D;
+}
+
+// Puts eight units that are ASCII from U+0001 and no line break, none of which a break one byte
+// on can begin in (MayBeforeBreakOneByteOn), at out at once; false, putting nothing, for others.
+template <bool BigEndian>
+[[gnu::always_inline]] inline bool PutEightAsciiUnits(const unsigned char* bytes, char*& out)
+{
+#if defined(__SSE2__)
+    __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    if (BigEndian)
+        units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+    const __m128i beyondAscii = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
+                                                    _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'))),
+                                       _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                                    _mm_xor_si128(_mm_cmpeq_epi16(beyondAscii, _mm_setzero_si128()),
+                                                                  _mm_set1_epi16(-1))));
+    if (_mm_movemask_epi8(other) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    out += 8;
+    return true;
+#else
+    (void)bytes;
+    (void)out;
+    return false;
+#endif
 }
 
 // Whether a unit read in step can be text after the one before it. Units one byte out of step
@@ -156,12 +198,18 @@ size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t
     char* out = outAt;
     for (; size - at >= 3; at += 2) {
         const char16_t unit = UnitAt<BigEndian>(bytes + at);
-        if (IsLineBreak(unit) || IsLineBreak(UnitAt<BigEndian>(bytes + at + 1)))
+        if (MayBeforeBreakOneByteOn<BigEndian>(unit) && IsLineBreak(UnitAt<BigEndian>(bytes + at + 1)))
             break;
-        if (unit < 0x80)
+        if (unit < 0x80) {
+            if (IsLineBreak(unit))
+                break;
             *out++ = static_cast<char>(unit);
-        else if (IsSurrogate(unit) || !PutKeptOwnFormOf(unit, out))
+            // ASCII comes in runs: the next ones eight at a time.
+            while (size - at >= 2 + 16 && PutEightAsciiUnits<BigEndian>(bytes + at + 2, out))
+                at += 16;
+        } else if (IsSurrogate(unit) || !PutKeptOwnFormOf(unit, out)) {
             break;
+        }
     }
     outAt = out;
     return at;
@@ -247,15 +295,28 @@ char* TUtf16ToSjis::Finish(char* out, TUtf16BreakEnds* breakEnds, char* changes)
 
 QString TUtf16ToSjis::Characters(std::string_view bytes, TUtf16Mark mark)
 {
-    TUtf16ToSjis decoder(mark, 0);
     QString characters;
     characters.reserve(static_cast<qsizetype>(bytes.size() / 2 + 1));
     TOutput output(characters);
-    // Read as the final bytes from the first: the same steps as Append and Finish take.
-    decoder.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
-    if (decoder.m_high != 0)
-        output.Character(kReplacement);
+    TUtf16ToSjis(mark, 0).DecodeWhole(bytes, output);
     return characters;
+}
+
+char* TUtf16ToSjis::DecodeWhole(std::string_view bytes, char* out, char* changes)
+{
+    TOutput output(out, nullptr, changes);
+    DecodeWhole(bytes, output);
+    m_changed = output.Changed;
+    return output.At;
+}
+
+void TUtf16ToSjis::DecodeWhole(std::string_view bytes, TOutput& output)
+{
+    // Read as the final bytes from the first: the same steps as Append and Finish take.
+    Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
+    if (m_high != 0)
+        output.Character(kReplacement);
+    m_high = 0;
 }
 
 void TUtf16ToSjis::Reset(uint64_t offset)
@@ -271,9 +332,7 @@ void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std:
 {
     TUtf16ToSjis decoder(mark, 0);
     out.resize(decoder.SjisRoom(bytes.size()));
-    char* end = decoder.Append(bytes, out.data());
-    end = decoder.Finish(end);
-    out.resize(static_cast<size_t>(end - out.data()));
+    out.resize(static_cast<size_t>(decoder.DecodeWhole(bytes, out.data()) - out.data()));
     if (!decoder.Changed()) {
         if (changes)
             changes->assign(out.size(), '\0');

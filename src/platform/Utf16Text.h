@@ -36,9 +36,9 @@ public:
     TUtf16Mark Mark() const { return m_bigEndian ? TUtf16Mark::BigEndian : TUtf16Mark::LittleEndian; }
 
     // Puts the text of the bytes at out, which has room for SjisRoom(bytes.size()) bytes; the
-    // end of what it put. The last bytes wait for the next ones (a unit is read once the two
-    // bytes after it are there, to see a line break out of step and the unit after), and so
-    // does a high surrogate.
+    // end of what it put. The last bytes wait for the next ones (a unit is read once the three
+    // bytes after its first are there, to see a line break one byte on and the unit after it),
+    // and so does a high surrogate.
     // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
     // beside out, byte for byte, where each character that changed is marked 1.
     char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
@@ -47,6 +47,8 @@ public:
     // The text ends: the waiting unit is read, a high surrogate still waiting becomes the
     // substitute, an odd byte goes.
     char* Finish(char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
+    // Of a new decoder, whole text at once (room as SjisRoom): what Append and Finish would put.
+    char* DecodeWhole(std::string_view bytes, char* out, char* changes = nullptr);
     // Starts again at a file offset, as new.
     void Reset(uint64_t offset);
     // The file offset after the last unit read.
@@ -82,6 +84,7 @@ private:
     size_t Step(const unsigned char* bytes, size_t size, uint64_t offset, TOutput& output);
     // A unit that is a surrogate or follows a high one; end: its file offset after it.
     void Unit(char16_t unit, uint64_t end, TOutput& output);
+    void DecodeWhole(std::string_view bytes, TOutput& output);
 
     bool m_bigEndian;
     unsigned char m_waiting[kUnitWithLookahead - 1] = {};
