@@ -1,6 +1,7 @@
 # Sourced by scripts/test.sh: a CUPS daemon of the test run's own, started as the user who runs
-# the tests, with two queues whose jobs become PDF files in a folder: "PDF" (cups-pdf's printer
-# description) and "Trays" (tests/data/printers/trays.ppd: margins, paper sources, duplex). It listens on a socket in its own temporary folder only, so several runs on one
+# the tests, with three queues whose jobs become PDF files in a folder: "PDF" (cups-pdf's printer
+# description), "Trays" (tests/data/printers/trays.ppd: margins, paper sources, duplex) and
+# "Sheets" (tests/data/printers/letter-custom.ppd: Letter first, and paper of any size). It listens on a socket in its own temporary folder only, so several runs on one
 # machine never meet, and it leaves the system's CUPS alone.
 #
 # start_test_cups exports CUPS_SERVER (the socket) and RM_TEST_PRINT_DIR (where the jobs land);
@@ -59,7 +60,8 @@ add_test_cups_queues() {
   local root=$1
   CUPS_SERVER="$root/cups.sock" lpadmin -p PDF -E -v "pdfdir:$root/out" -P "$RM_CUPS_PPD" &&
     CUPS_SERVER="$root/cups.sock" lpadmin -p Trays -E -v "pdfdir:$root/out" -P tests/data/printers/trays.ppd \
-      -L "3F" -D "Tray printer of the tests"
+      -L "3F" -D "Tray printer of the tests" &&
+    CUPS_SERVER="$root/cups.sock" lpadmin -p Sheets -E -v "pdfdir:$root/out" -P tests/data/printers/letter-custom.ppd
 }
 
 start_test_cups() {
@@ -90,7 +92,7 @@ start_test_cups() {
   fi
   export CUPS_SERVER="$RM_CUPS_ROOT/cups.sock"
   export RM_TEST_PRINT_DIR="$RM_CUPS_ROOT/out"
-  echo "test-cups: CUPS daemon $RM_CUPS_PID with the queues PDF and Trays at $CUPS_SERVER"
+  echo "test-cups: CUPS daemon $RM_CUPS_PID with the queues PDF, Trays and Sheets at $CUPS_SERVER"
 }
 
 stop_test_cups() {

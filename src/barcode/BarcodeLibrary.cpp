@@ -49,6 +49,5 @@ void InstallBarcodeLibrary()
         InstallOldDesignFormat();
         AddPrintNoticeSource(&CutBarcodeNotices);
         AddPrintNoticeSource(&CrossedBarcodeNotices);
-        AddPrintNoticeSource(&MissingBarcodeFieldNotices);
     });
 }

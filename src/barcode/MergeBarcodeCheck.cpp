@@ -11,7 +11,6 @@
 
 #include <QScopeGuard>
 
-#include <algorithm>
 
 #include <string>
 
@@ -86,38 +85,4 @@ std::vector<AnsiString> CrossedBarcodeNotices(TSheetObject& sheet, const TStepPr
         return {};
     return {Sjis("差込バーコードの値が正しくない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
             found.Reasons.Text() + Sjis("）。そのラベルのバーコードは×印で印刷され、読み取れません。")};
-}
-
-TStrings MissingBarcodeFields(TSheetObject& sheet)
-{
-    const auto* ext = sheet.FindExtension<TSheetPutinExt>();
-    TPutinInfo* binding = ext ? ext->PutinInfo() : nullptr;
-    TStrings missing;
-    if (!binding || !binding->IsOpen() || !binding->SQLSetting)
-        return missing;
-    const auto& fields = binding->SQLSetting->GetFieldList();
-    ForEachFaceObject(sheet, [&](const TDrawObject& object) {
-        const auto* barcode = dynamic_cast<const TDrawPutinBarcode*>(&object);
-        if (!barcode)
-            return;
-        const TPutinProperty& putin = barcode->Putin();
-        for (const AnsiString& name : putin.Macro ? MacroLiteralFieldNames(putin.MacroLines) : TStrings{putin.FieldName}) {
-            const bool told = std::find(missing.begin(), missing.end(), name) != missing.end();
-            if (!name.empty() && fields.IndexOfName(name) < 0 && !told)
-                missing.push_back(name);
-        }
-    });
-    return missing;
-}
-
-std::vector<AnsiString> MissingBarcodeFieldNotices(TSheetObject& sheet, const TStepProgress&)
-{
-    const TStrings missing = MissingBarcodeFields(sheet);
-    if (missing.empty())
-        return {};
-    AnsiString names;
-    for (const AnsiString& name : missing)
-        names += Sjis("「") + name + Sjis("」");
-    return {Sjis("差込バーコードが、差込データにない項目 ") + names +
-            Sjis(" を使っています。そのバーコードはどのラベルにも印刷されません。")};
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Before a print job: a record whose merge barcode value cannot be encoded prints the cross in
-// place of the symbol, and a barcode naming fields the data lacks prints on no label, so the
-// user is told once, with the job's other notices, how many records that concerns and why, or
-// which fields are missing.
+// place of the symbol, so the user is told once, with the job's other notices, how many records
+// that concerns and why.
 
 #include "foundation/StepProgress.h"
 #include "mergedata/ReasonTally.h"
@@ -22,10 +21,3 @@ TCrossedBarcodeRecords FindCrossedBarcodeRecords(TSheetObject& sheet, const TSte
 
 // The notice before a job for those records; none when every value encodes.
 std::vector<AnsiString> CrossedBarcodeNotices(TSheetObject& sheet, const TStepProgress& progress = {});
-
-// The fields that merge barcodes of the design name (by field or by a literal FLD of their
-// macro) and the bound data lacks, each once in the order met: such a barcode prints on no
-// label.
-TStrings MissingBarcodeFields(TSheetObject& sheet);
-// The notice before a job that names those fields; none when the data has them all.
-std::vector<AnsiString> MissingBarcodeFieldNotices(TSheetObject& sheet, const TStepProgress& progress = {});

@@ -387,6 +387,15 @@ TDrawObjManager& DrawObjManager()
     return manager;
 }
 
+AnsiString DrawObjectKindName(const TDrawObject& object)
+{
+    try {
+        return DrawObjManager().GetDisplayName(object.ClassType());
+    } catch (const Exception&) {
+        return Sjis("オブジェクト");
+    }
+}
+
 const AnsiString& DrawObjClassDisplayName(TDrawObjClassId id)
 {
     static const AnsiString names[DrawObjClassIdCount] = {

@@ -242,6 +242,8 @@ inline constexpr int DrawObjClassIdCount = 16;
 
 // The display name of a class id ("グループ" for Group).
 const AnsiString& DrawObjClassDisplayName(TDrawObjClassId id);
+// The display name of the object's kind ("差込文字"); "オブジェクト" for a kind not registered.
+AnsiString DrawObjectKindName(const TDrawObject& object);
 
 // The registry of object classes. A class's index is its class id; every id has its display
 // name from the start, and an id whose kind has not registered stays reserved (reading it fails

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -814,4 +815,16 @@ void ForEachObjectIn(const TDrawObjList& objects, const std::function<void(const
 void ForEachFaceObject(const TSheetObject& sheet, const std::function<void(const TDrawObject&)>& step)
 {
     ForEachFace(sheet, [&step](const TCardObject& face) { ForEachObjectIn(face.Objects, step); });
+}
+
+void ForEachObjectOn(const TCardObject& face, const std::function<void(const TDrawObject&)>& step)
+{
+    ForEachObjectIn(face.Objects, step);
+}
+
+AnsiString FaceNameInMessages(const TSheetObject& sheet, const TCardObject& face)
+{
+    const int back = sheet.BackCards().IndexOf(&face);
+    const int index = back >= 0 ? back : sheet.FrontCards().IndexOf(&face);
+    return Sjis((back >= 0 ? "ウラ" : "") + std::to_string(index + 1) + "面目");
 }

@@ -394,3 +394,7 @@ void ForEachFace(TSheetObject& sheet, const std::function<void(TCardObject&)>& s
 void ForEachFace(const TSheetObject& sheet, const std::function<void(const TCardObject&)>& step);
 // Every object on the sheet's faces, a group before its members.
 void ForEachFaceObject(const TSheetObject& sheet, const std::function<void(const TDrawObject&)>& step);
+// Every object on the face, a group before its members.
+void ForEachObjectOn(const TCardObject& face, const std::function<void(const TDrawObject&)>& step);
+// The name the messages give a face of the sheet: "1面目", "ウラ2面目".
+AnsiString FaceNameInMessages(const TSheetObject& sheet, const TCardObject& face);

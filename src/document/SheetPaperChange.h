@@ -25,5 +25,6 @@ I_PaperChangeControl* PaperChangeControl();
 // history emptied, since no face can undo a paper change.
 void ApplyPaperChange(TSheetObject& sheet, std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);
 
-// Through the installed control, else ApplyPaperChange.
+// Through the installed control, else ApplyPaperChange; then names the objects the change put
+// past the edge of their face (the change cannot be undone, so this is the time to tell).
 void ChangeSheetPaper(TSheetObject& sheet, std::unique_ptr<TPaperType> paper, const TSheetLayout& layout);

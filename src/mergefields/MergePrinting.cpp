@@ -2,6 +2,7 @@
 
 #include "mergedata/SheetPutinExt.h"
 #include "mergefields/DrawPutinIllust.h"
+#include "mergefields/MissingMergeFields.h"
 #include "app/MainControl.h"
 #include "platform/MessageService.h"
 #include "platform/Stream.h"
@@ -184,6 +185,7 @@ void InstallMergePrinting()
     AddPrintNoticeSource(&UnreadableCopiesNotice);
     AddPrintNoticeSource(&UnreadablePicturesNotice);
     AddPrintNoticeSource(&PerLabelFacesNotice);
+    AddPrintNoticeSource(&MissingMergeFieldNotices);
     PrintSelectionSwitch() = [](TSheetObject& sheet, bool printing) {
         if (TPutinInfo* binding = BindingOf(sheet))
             binding->UsePrintSelection = printing;

@@ -40,6 +40,20 @@ struct TPrinterPaper {
     QString Key;
 };
 
+// The smallest and largest paper a printer takes in any size (CUPS: a custom page size), in
+// tenths of a millimetre.
+struct TCustomPaperRange {
+    int32_t MinWidth = 0;
+    int32_t MinLength = 0;
+    int32_t MaxWidth = 0;
+    int32_t MaxLength = 0;
+
+    bool Holds(int32_t width, int32_t length) const
+    {
+        return width >= MinWidth && width <= MaxWidth && length >= MinLength && length <= MaxLength;
+    }
+};
+
 struct TPrinterBin {
     // Windows bin id; 256 and above for sources Windows has no id for.
     uint16_t Id = 0;
@@ -98,6 +112,8 @@ public:
     // The driver's default settings; none when the printer cannot be opened.
     virtual std::optional<TDeviceSettings> DefaultSettings(const QString& printer) = 0;
     virtual std::vector<TPrinterPaper> Papers(const QString& printer) = 0;
+    // None when the printer takes only the papers it lists.
+    virtual std::optional<TCustomPaperRange> CustomPapers(const QString&) { return std::nullopt; }
     virtual std::vector<TPrinterBin> Bins(const QString& printer) = 0;
     // Resolution, printing offset and printable area of the printer set up with settings.
     virtual std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) = 0;

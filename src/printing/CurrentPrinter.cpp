@@ -46,11 +46,20 @@ bool AskToTurn()
     return answer != TMsgResult::Cancel;
 }
 
-bool AskToSetUp()
+// Why no paper of the printer's fits: it takes no size of the user's, or not this one, and
+// which papers it has.
+AnsiString PapersOfPrinter(const TPrinterPapers& papers)
 {
-    const TMsgResult answer = AskConfirmation(
-        Sjis("プリンタの用紙サイズが違います\rプリンタ設定を行いますか？\r「いいえ」を押すとこのまま印刷します"),
-        TMsgButtons::YesNoCancel);
+    return (papers.TakesOwnSizes() ? Sjis("この大きさの用紙はこのプリンタで使えません。")
+                                   : Sjis("このプリンタは用紙の大きさを指定して印刷できません。")) +
+           Sjis("使える用紙：") + papers.ListedNames();
+}
+
+bool AskToSetUp(const TPrinterPapers& papers)
+{
+    const TMsgResult answer = AskConfirmation(Sjis("プリンタの用紙サイズが違います\r") + PapersOfPrinter(papers) +
+                                                  Sjis("\rプリンタ設定を行いますか？\r「いいえ」を押すとこのまま印刷します"),
+                                              TMsgButtons::YesNoCancel);
     // After the set-up the user starts the job again.
     if (answer == TMsgResult::Yes)
         PrinterControl().ShowSetupDialog();
@@ -144,7 +153,7 @@ bool TCurrentPrinter::ConfirmPaper(TFloatPoint sizeMM, bool rotated)
     case TPaperFit::Different:
         break;
     }
-    return AskToSetUp();
+    return AskToSetUp(GetPapers());
 }
 
 bool TCurrentPrinter::RecordIsLandscape() const
@@ -168,5 +177,7 @@ bool TCurrentPrinter::SelectMatchingPaper(TFloatPoint sizeMM, bool rotated)
             m_record->SetOrientation(!landscape);
         return true;
     }
-    return false;
+    // A queue taking sizes of the user's gets the paper's own size, as it will be turned.
+    const TFloatPoint own = landscape ? TFloatPoint{wanted.Y, wanted.X} : wanted;
+    return papers.SelectOwnSize({static_cast<int32_t>(std::lround(own.X * 10)), static_cast<int32_t>(std::lround(own.Y * 10))});
 }

@@ -4,9 +4,59 @@
 #include "printing/PrinterList.h"
 #include "printing/PrinterRecord.h"
 
-TPrinterPapers::TPrinterPapers(TPrinterRecord& record)
-    : m_record(record), m_papers(PrinterBackend().Papers(PrinterQName(record.DeviceName)))
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// DMPAPER_USER: a size of the user's.
+constexpr uint16_t OwnSizePaperId = 256;
+const QString OwnSizePrefix = QStringLiteral("Custom.");
+
+// As CUPS and the page sizes name a custom size: "Custom.100x148mm".
+TPrinterPaper OwnSizePaper(int32_t width, int32_t length)
 {
+    const QString w = QString::number(width / 10.0), l = QString::number(length / 10.0);
+    return {OwnSizePaperId, width, length, QStringLiteral("用紙の大きさ %1 x %2 mm").arg(w, l),
+            OwnSizePrefix + w + QLatin1Char('x') + l + QStringLiteral("mm")};
+}
+
+} // namespace
+
+TPrinterPapers::TPrinterPapers(TPrinterRecord& record)
+    : m_record(record), m_papers(PrinterBackend().Papers(PrinterQName(record.DeviceName))),
+      m_ownSizes(PrinterBackend().CustomPapers(PrinterQName(record.DeviceName)))
+{
+    ListOwnSizeOfSettings();
+}
+
+void TPrinterPapers::ListOwnSizeOfSettings()
+{
+    const auto& settings = m_record.Settings();
+    if (m_ownSizes && settings && settings->PaperKey.startsWith(OwnSizePrefix))
+        m_papers.push_back(OwnSizePaper(settings->PaperWidth, settings->PaperLength));
+}
+
+bool TPrinterPapers::SelectOwnSize(TPoint size)
+{
+    if (!m_ownSizes || !m_ownSizes->Holds(size.X, size.Y) || !m_record.Settings())
+        return false;
+    if (!m_papers.empty() && m_papers.back().Key.startsWith(OwnSizePrefix))
+        m_papers.pop_back();
+    m_papers.push_back(OwnSizePaper(size.X, size.Y));
+    SelectPaper(Count() - 1);
+    return true;
+}
+
+AnsiString TPrinterPapers::ListedNames() const
+{
+    constexpr int Shown = 12;
+    AnsiString names;
+    for (int i = 0; i < std::min(Count(), Shown); ++i)
+        names += (names.empty() ? AnsiString() : Sjis("、")) + GetName(i);
+    if (Count() > Shown)
+        names += Sjis("ほか ") + std::to_string(Count() - Shown) + Sjis(" 種類");
+    return names;
 }
 
 const TPrinterPaper& TPrinterPapers::Paper(int index) const
@@ -35,6 +85,10 @@ int TPrinterPapers::GetSelectedIndex() const
     const auto& settings = m_record.Settings();
     if (!settings)
         return -1;
+    if (settings->PaperKey.startsWith(OwnSizePrefix))
+        for (int i = 0; i < Count(); ++i)
+            if (m_papers[static_cast<size_t>(i)].Key == settings->PaperKey)
+                return i;
     for (int i = 0; i < Count(); ++i)
         if (m_papers[static_cast<size_t>(i)].Id == settings->PaperSize)
             return i;

@@ -24,11 +24,22 @@ public:
     int GetSelectedIndex() const;
     void SelectPaper(int index);
 
+    // The printer takes papers of any size within a range (a queue with custom page sizes).
+    bool TakesOwnSizes() const { return m_ownSizes.has_value(); }
+    // Chooses a paper of that very size (tenths of a millimetre), listed after the printer's
+    // own; false, nothing chosen, when the printer takes no such size.
+    bool SelectOwnSize(TPoint size);
+    // The papers' names joined with "、", at most a dozen of them.
+    AnsiString ListedNames() const;
+
 private:
     const TPrinterPaper& Paper(int index) const;
+    // The settings' own-size paper, when they hold one, listed after the printer's papers.
+    void ListOwnSizeOfSettings();
 
     TPrinterRecord& m_record;
     std::vector<TPrinterPaper> m_papers;
+    std::optional<TCustomPaperRange> m_ownSizes;
 };
 
 class TPrinterBins {

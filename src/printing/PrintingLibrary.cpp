@@ -1,9 +1,11 @@
 #include "printing/PrintingLibrary.h"
 
 #include "document/DocumentLibrary.h"
+#include "document/ObjectsBeyondFaces.h"
 #include "document/SheetObject.h"
 #include "editor/EditorLibrary.h"
 #include "editor/PrintableAreaSource.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
 
@@ -33,5 +35,6 @@ void InstallPrintingLibrary()
         InstallEditorLibrary();
         SheetManager().PrintSettingsFactory = [] { return PrInfoManager().Create(); };
         SetPrintableAreaSource(std::make_unique<TCurrentPrinterArea>());
+        AddPrintNoticeSource(&ObjectsBeyondFacesNotices);
     });
 }

@@ -6,6 +6,7 @@
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/DrawPutinBarcode.h"
 #include "barcode/MergeBarcodeCheck.h"
+#include "mergefields/MissingMergeFields.h"
 #include "document/DrawGroup.h"
 #include "document/SheetTestSupport.h"
 #include "mergedata/PutinInfo.h"
@@ -87,20 +88,26 @@ TEST_F(MergeBarcodeCheckTest, ABarcodeNamingFieldsTheDataLacksIsToldBeforeTheJob
     customer->Putin().MacroLines = {Sjis("FLD(\"住所1\") + FLD(\"住所2\") + FLD(\"建物\") | JPC(FLD(\"郵便番号\"))")};
     sheet->FrontCards().GetItem(0)->AddObject(std::move(customer));
     Bind(Sjis("番号,郵便番号,住所1,枚数\nR01,1600023,東京都新宿区西新宿2-8-1,1\n"));
-    EXPECT_EQ(MissingBarcodeFields(*sheet), (TStrings{Sjis("住所2"), Sjis("建物"), Sjis("JAN")}));
+    const std::vector<TObjectMissingFields> missing = MergeObjectsMissingFields(*sheet);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(SjisToUtf8(missing[0].Object), "1面目の差込バーコード");
+    EXPECT_EQ(missing[0].Fields, (TStrings{Sjis("住所2"), Sjis("建物")}));
+    EXPECT_EQ(SjisToUtf8(missing[1].Object), "1面目の差込バーコード【JAN】");
+    EXPECT_EQ(missing[1].Fields, TStrings{Sjis("JAN")});
 
     messages->Answers = {TMsgResult::Cancel};
     EXPECT_FALSE(ConfirmPrintNotices(*sheet));
     ASSERT_EQ(messages->Shown.size(), 1u);
     EXPECT_NE(SjisToUtf8(messages->Shown[0].Text)
-                  .find("差込バーコードが、差込データにない項目 「住所2」「建物」「JAN」 を使っています。"
-                        "そのバーコードはどのラベルにも印刷されません。\r"),
+                  .find("差込データにない項目を使っている差込オブジェクトがあります。どのラベルにも印刷されません：\r"
+                        "1面目の差込バーコード（「住所2」「建物」 がありません）\r"
+                        "1面目の差込バーコード【JAN】（「JAN」 がありません）"),
               std::string::npos)
         << SjisToUtf8(messages->Shown[0].Text);
 
     sheet->SetActive(false);
     Bind(Sjis("番号,郵便番号,住所1,住所2,建物,JAN,枚数\nR01,1600023,東京都新宿区西新宿2-8-1,,,4901234567894,1\n"));
-    EXPECT_TRUE(MissingBarcodeFields(*sheet).empty());
+    EXPECT_TRUE(MergeObjectsMissingFields(*sheet).empty());
     EXPECT_TRUE(ConfirmPrintNotices(*sheet));
 }
 

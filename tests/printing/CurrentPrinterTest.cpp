@@ -3,12 +3,15 @@
 
 #include "PrintingTestSupport.h"
 #include "printing/CurrentPrinter.h"
+#include "printing/PrinterPapers.h"
 
 namespace {
 
 const char* const StartText = "印刷を開始します\r準備はよろしいですか？";
 const char* const TurnText = "プリンタ用紙の縦横が違います\rプリンタ用紙の向きを自動的に変更しますか？\r「いいえ」を押すとこのまま印刷します";
-const char* const SetUpText = "プリンタの用紙サイズが違います\rプリンタ設定を行いますか？\r「いいえ」を押すとこのまま印刷します";
+const char* const SetUpText = "プリンタの用紙サイズが違います\r"
+                              "このプリンタは用紙の大きさを指定して印刷できません。使える用紙：A4、B5 (JIS)、Postcard\r"
+                              "プリンタ設定を行いますか？\r「いいえ」を押すとこのまま印刷します";
 
 class CurrentPrinterTest : public PrintingTest {
 protected:
@@ -115,6 +118,41 @@ TEST_F(CurrentPrinterTest, SelectMatchingPaperTakesTheFirstWithinTwoMillimetres)
     printer.GetRecord().MutableSettings()->PaperWidth = 1;
     EXPECT_TRUE(printer.SelectMatchingPaper({50, 50}, false)) << "no selected paper: nothing to change";
     EXPECT_EQ(printer.GetRecord().Settings()->PaperSize, 999);
+}
+
+// A printer taking sizes of the user's gets the design's own size where none of its papers
+// fits, listed with its papers and kept by its record; one taking none, or not that size, is
+// named with the papers it has when the job asks for the paper.
+TEST_F(CurrentPrinterTest, APrinterTakingSizesOfTheUsersGetsTheDesignsOwnSize)
+{
+    TFakePrinter laser = FakePrinter(QStringLiteral("Laser"));
+    laser.Papers.pop_back(); // no postcard
+    laser.CustomPapers = TCustomPaperRange{500, 500, 2200, 3560};
+    Install({laser});
+    TCurrentPrinter& printer = *CurrentPrinter();
+    ASSERT_TRUE(printer.SelectMatchingPaper({100, 148}, false));
+    const TDeviceSettings& settings = *printer.GetRecord().Settings();
+    EXPECT_EQ(settings.PaperKey, QStringLiteral("Custom.100x148mm"));
+    EXPECT_EQ(printer.GetPaperSize(), (TPoint{1000, 1480}));
+    TPrinterPapers papers(printer.GetRecord());
+    ASSERT_EQ(papers.Count(), 3) << "listed after the printer's papers";
+    EXPECT_EQ(papers.GetSelectedIndex(), 2);
+    EXPECT_EQ(SjisToUtf8(papers.GetName(2)), "用紙の大きさ 100 x 148 mm");
+    messages->Answers = {TMsgResult::Yes};
+    EXPECT_TRUE(printer.ConfirmPaper({100, 148}, false));
+    EXPECT_EQ(ShownTexts(), std::string(StartText) + "|");
+
+    messages->Shown.clear();
+    messages->Answers = {TMsgResult::Cancel};
+    EXPECT_FALSE(printer.SelectMatchingPaper({300, 400}, false)) << "beyond the largest it takes";
+    EXPECT_FALSE(printer.ConfirmPaper({300, 400}, false));
+    EXPECT_EQ(ShownTexts(), "プリンタの用紙サイズが違います\r"
+                            "この大きさの用紙はこのプリンタで使えません。使える用紙：A4、B5 (JIS)、用紙の大きさ 100 x 148 mm\r"
+                            "プリンタ設定を行いますか？\r「いいえ」を押すとこのまま印刷します|");
+
+    laser.CustomPapers.reset();
+    Install({laser});
+    EXPECT_FALSE(CurrentPrinter()->SelectMatchingPaper({100, 148}, false)) << "a printer of its papers only";
 }
 
 TEST_F(CurrentPrinterTest, PrintableAreaFromTheDevicesOffsetsAndPixels)

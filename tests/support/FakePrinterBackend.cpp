@@ -103,6 +103,12 @@ std::optional<TDeviceSettings> TFakePrinterBackend::DefaultSettings(const QStrin
     return settings;
 }
 
+std::optional<TCustomPaperRange> TFakePrinterBackend::CustomPapers(const QString& printer)
+{
+    const TFakePrinter* p = Find(printer);
+    return p ? p->CustomPapers : std::nullopt;
+}
+
 std::vector<TPrinterPaper> TFakePrinterBackend::Papers(const QString& printer)
 {
     const TFakePrinter* p = Find(printer);

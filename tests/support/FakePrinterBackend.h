@@ -27,6 +27,8 @@ struct TFakePrinter {
     TPrinterDeviceCaps Caps;
     // False: the printer cannot be opened (no defaults, no figures).
     bool Opens = true;
+    // The sizes of the user's it takes besides its papers; none by default.
+    std::optional<TCustomPaperRange> CustomPapers;
 };
 
 // A4 (portrait default), B5 and a 100 x 148 mm postcard, bins "自動" (7) and "手差し" (4),
@@ -40,6 +42,7 @@ public:
     std::vector<TPrinterEntry> Printers() override;
     std::optional<TDeviceSettings> DefaultSettings(const QString& printer) override;
     std::vector<TPrinterPaper> Papers(const QString& printer) override;
+    std::optional<TCustomPaperRange> CustomPapers(const QString& printer) override;
     std::vector<TPrinterBin> Bins(const QString& printer) override;
     std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) override;
     bool EditProperties(const QString& printer, TDeviceSettings& settings) override;

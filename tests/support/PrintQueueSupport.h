@@ -1,6 +1,7 @@
 #pragma once
-// The test run's own CUPS daemon (scripts/test-cups.sh): its queues "PDF" and "Trays" turn
-// every job into a PDF file in one folder, named after the job's number and title.
+// The test run's own CUPS daemon (scripts/test-cups.sh): its queues "PDF", "Trays" and "Sheets"
+// turn every job into a PDF file in one folder, named after the job's number and title, with the
+// job's options beside it (the PDF's name and ".options").
 
 #include "support/TestSupport.h"
 

@@ -32,9 +32,20 @@ int32_t TenthsOfMillimetre(qreal millimetres)
     return static_cast<int32_t>(Round(static_cast<long double>(millimetres) * 10));
 }
 
+// A paper of the user's own size ("Custom.100x148mm"), which a queue with custom page sizes
+// takes as it is.
+bool IsOwnSize(const TDeviceSettings& settings)
+{
+    return settings.PaperKey.startsWith(QLatin1String("Custom.")) && settings.PaperWidth > 0 && settings.PaperLength > 0;
+}
+
 QStringList CupsOptionsOf(const TDeviceSettings& settings)
 {
     QStringList options;
+    // The page size's own name may be a standard one the queue lacks (100 x 148 mm is
+    // "Postcard"): the queue is told the size itself.
+    if (IsOwnSize(settings))
+        options << QStringLiteral("media") << settings.PaperKey;
     if (settings.Has(DeviceField::DefaultSource) && !settings.SourceKeyword.isEmpty())
         options << QStringLiteral("media-source") << settings.SourceKeyword;
     for (const auto& [name, value] : settings.Options)
@@ -87,6 +98,8 @@ std::vector<TPrinterPaper> PapersOf(const QList<QPageSize>& sizes)
 
 QPageSize PageSizeOf(const TDeviceSettings& settings, const QList<QPageSize>& supported)
 {
+    if (IsOwnSize(settings))
+        return QPageSize(QSizeF(settings.PaperWidth / 10.0, settings.PaperLength / 10.0), QPageSize::Millimeter);
     if (!settings.PaperKey.isEmpty())
         for (const QPageSize& size : supported)
             if (size.key() == settings.PaperKey)

@@ -99,6 +99,18 @@ std::vector<TPrinterPaper> TQtPrinters::Papers(const QString& printer)
     return PapersOf(PageSizesOf(printer));
 }
 
+std::optional<TCustomPaperRange> TQtPrinters::CustomPapers(const QString& printer)
+{
+    if (IsBuiltInPdfPrinter(printer))
+        return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull() || !info.supportsCustomPageSizes())
+        return std::nullopt;
+    const TPrinterPaper smallest = PaperOf(info.minimumPhysicalPageSize());
+    const TPrinterPaper largest = PaperOf(info.maximumPhysicalPageSize());
+    return TCustomPaperRange{smallest.Width, smallest.Length, largest.Width, largest.Length};
+}
+
 std::vector<TPrinterBin> TQtPrinters::Bins(const QString& printer)
 {
     if (IsBuiltInPdfPrinter(printer))

@@ -9,6 +9,7 @@ public:
     std::vector<TPrinterEntry> Printers() override;
     std::optional<TDeviceSettings> DefaultSettings(const QString& printer) override;
     std::vector<TPrinterPaper> Papers(const QString& printer) override;
+    std::optional<TCustomPaperRange> CustomPapers(const QString& printer) override;
     std::vector<TPrinterBin> Bins(const QString& printer) override;
     std::optional<TPrinterDeviceCaps> DeviceCaps(const QString& printer, const TDeviceSettings& settings) override;
     // Qt's page set-up dialog (paper and orientation); needs a QApplication.

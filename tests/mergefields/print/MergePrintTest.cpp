@@ -6,6 +6,7 @@
 #include "../../printing/ui/SaveDialogScript.h"
 #include "mergedata/YubinCache.h"
 #include "mergedata/YubinDictionary.h"
+#include "mergefields/DrawPutinFanShapedChar.h"
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/MergePrinting.h"
 #include "platform/TempConfigHome.h"
@@ -254,6 +255,43 @@ TEST_F(MergePrintTest, OneDesignOnBothDiscsPrintsEachRecordTwiceAndSaysSoBeforeT
         ASSERT_EQ(numbers.size(), 2) << "page " << page + 1;
         EXPECT_EQ(numbers[0], numbers[1]);
     }
+}
+
+// A design made on data with 住所2 and 写真, bound again to data without them: every merge
+// object on a field the data lacks prints on no label, and the notice before the job names
+// each, whatever its kind; the objects on fields the data has are not named.
+TEST_F(MergePrintTest, MergeObjectsOnFieldsTheDataLacksAreNamedBeforeTheJob)
+{
+    TempConfigHome settingsHome;
+    sheet->NewType(Grid12(), {});
+    TCardObject& face = *sheet->FrontCards().GetItem(0);
+    face.AddObject(MergeText("番号", TCoordRect(500, 500, 4000, 1200)));
+    face.AddObject(MergeText("住所2", TCoordRect(500, 1300, 4000, 2000)));
+    auto picture = std::make_unique<TDrawPutinIllust>();
+    picture->Frame() = TCoordRect(4500, 500, 6000, 2000);
+    picture->Putin().FieldName = Sjis("写真");
+    face.AddObject(std::move(picture));
+    auto arc = std::make_unique<TDrawPutinFanShapedChar>();
+    arc->Frame() = TCoordRect(500, 2100, 4000, 3000);
+    arc->Putin().Macro = true;
+    arc->Putin().MacroLines = {Sjis("FLD(\"氏名\") + FLD(\"住所2\")")};
+    face.AddObject(std::move(arc));
+    BindToCsv();
+    sheet->SetActive(true);
+    TPrintSettingsPanel panel;
+    ASSERT_TRUE(panel.Manager().BindSheet(sheet.get())) << ShownTexts();
+    SelectBuiltInPrinter();
+    panel.Manager().UpdateControls();
+
+    messages->Answers = {TMsgResult::Cancel};
+    TSaveDialogScript script({csvFolder.filePath(QStringLiteral("none"))});
+    EXPECT_FALSE(panel.Manager().Print());
+    EXPECT_EQ(ShownTexts(), "差込データにない項目を使っている差込オブジェクトがあります。どのラベルにも印刷されません：\r"
+                            "1面目の差込扇状文字（「住所2」 がありません）\r"
+                            "1面目の差込画像【写真】（「写真」 がありません）\r"
+                            "1面目の差込文字【住所2】（「住所2」 がありません）\r\r"
+                            "このまま印刷しますか？|");
+    EXPECT_TRUE(script.Shown.empty()) << "no job begun";
 }
 
 // Records whose 部数 cannot be read take no label: the print command says how many, once,

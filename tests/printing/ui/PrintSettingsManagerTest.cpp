@@ -289,6 +289,9 @@ TEST_F(PrintSettingsManagerTest, MirrorAndUpsideDownNeedTheBitmapPath)
     EXPECT_TRUE(panel.BitmapCheck->isChecked() && Settings().ViaBitmap && !Settings().Mirror);
     panel.FrameCheck->click();
     EXPECT_TRUE(Settings().PrintFrame);
+    // The bitmap path is a setting of its own: unticking what asked for it leaves it on.
+    panel.VertReverseCheck->click();
+    EXPECT_TRUE(panel.BitmapCheck->isChecked() && Settings().ViaBitmap && !Settings().VertReverse);
 }
 
 TEST_F(PrintSettingsManagerTest, TheStartLabelOptionPrintsOneCopy)
