@@ -2,7 +2,8 @@
 # The .deb made from the build folder: its files, its desktop entry, and a Depends line that
 # holds every package of the run-time list and of the libraries its binaries load, those with
 # the versions dpkg-shlibdeps gives, and none that only the build or the tests need; the
-# version the program shows; no path of the build tree in the program; lintian finds nothing
+# version the program shows; no path of the build or source tree in the program, which another
+# folder's build of the same sources makes byte for byte again; lintian finds nothing
 # that is not overridden with a reason; and xdg-open, where no desktop chooses the opener,
 # opens a design with the package's desktop entry in the installed program.
 #   check-package.sh BUILD_DIR SOURCE_DIR
@@ -139,12 +140,43 @@ page=$(grep -o 'Version [0-9.]* Release [0-9.]*' "$work/root/usr/share/permaro3/
 [ "${version%-*}" = "$(sed 's/^Version \(.*\) Release \(.*\)$/\1.\2/' <<<"$shown")" ] ||
   fail "the package's version $version is not the program's '$shown'"
 
-# The installed programs never look into the build tree.
+# The installed programs name neither the build tree nor the sources they were built from.
 for binary in usr/bin/permaro3 usr/lib/permaro3/permaro3-dao-reader; do
-  if { strings -a "$work/root/$binary"; strings -a -el "$work/root/$binary"; } | grep -F "$(realpath "$build")"; then
-    fail "$binary names the build tree"
-  fi
+  for tree in "$build" "$source"; do
+    if { strings -a "$work/root/$binary"; strings -a -el "$work/root/$binary"; } | grep -F "$(realpath "$tree")/"; then
+      fail "$binary names the folder $tree"
+    fi
+  done
 done
+
+# The same sources built in another folder give the same programs, byte for byte: the
+# repository's files as they are in the source folder, configured as the build folder was.
+copy=$work/elsewhere/permaro3-sources
+mkdir -p "$copy"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  tar -C "$source" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$copy" -xf -
+options=(-DRM_BUILD_TESTS=OFF)
+for name in CMAKE_BUILD_TYPE CMAKE_UNITY_BUILD; do
+  value=$(sed -n "s/^$name:[A-Z]*=//p" "$build/CMakeCache.txt")
+  [ -z "$value" ] || options+=("-D$name=$value")
+done
+if ! (export CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
+      cmake -S "$copy" -B "$copy/build" -G Ninja "${options[@]}" &&
+      cmake --build "$copy/build" --target permaro3 permaro3-dao-reader) >"$work/elsewhere.log" 2>&1; then
+  tail -n 40 "$work/elsewhere.log" >&2
+  fail "the sources do not build in another folder"
+else
+  for binary in usr/bin/permaro3 usr/lib/permaro3/permaro3-dao-reader; do
+    built=$(find "$copy/build/src" -type f -name "$(basename "$binary")" -perm -u+x | head -n 1)
+    strip -o "$work/elsewhere/$(basename "$binary")" "$built"
+    if ! cmp -s "$work/root/$binary" "$work/elsewhere/$(basename "$binary")"; then
+      cmp "$work/root/$binary" "$work/elsewhere/$(basename "$binary")" | head -n 1 >&2
+      diff <(strings -a "$work/root/$binary") <(strings -a "$work/elsewhere/$(basename "$binary")") | head -n 20 >&2
+      fail "$binary built in another folder differs"
+    fi
+  done
+fi
+rm -rf "$work/elsewhere"
 
 # lintian, as Debian checks its packages: every error and warning is either mended or
 # overridden in the package's overrides file, each override with the reason above it.

@@ -29,7 +29,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <random>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -256,8 +257,10 @@ TEST_F(DesignFilesTest, ADesignWhoseDataFolderPathEndsInACutEscapeOpensWithoutIt
     EXPECT_FALSE(shown.contains(QStringLiteral("Shift-JIS"))) << shown.toStdString();
 }
 
-// The program's box of a long read, whose 中止 is pressed once the read has come to a given
-// share of its bytes.
+// The program's box of a long read, whose 中止 is pressed at the first report that the read
+// has come to a given share of its bytes. Each report before it takes longer than the read's
+// pause between two reports, so that the box hears of every block however fast the machine
+// reads: the stop comes at the same point of the read on any machine.
 class TStoppingReadWindow final : public I_ReadProgressWindow {
 public:
     explicit TStoppingReadWindow(double stopAt) : StopAt(stopAt) {}
@@ -269,49 +272,63 @@ public:
     }
     bool ShowRead(uint64_t done) override
     {
+        if (Pressed.isValid()) {
+            ++ReportsAfterStop;
+            return false;
+        }
         const bool shown = ProgramReadProgressWindow().ShowRead(done);
-        if (!Pressed.isValid() && Reads == 1 && done >= StopAt * static_cast<double>(m_total))
+        if (Reads == 1 && done >= StopAt * static_cast<double>(m_total)) {
             Pressed.start();
-        return shown && !Pressed.isValid();
+            StoppedAt = done;
+            return false;
+        }
+        std::this_thread::sleep_for(kLongerThanTheReportPause);
+        return shown;
     }
     void EndRead() override { ProgramReadProgressWindow().EndRead(); }
 
     const double StopAt;
     int Reads = 0;
+    int ReportsAfterStop = 0;
+    uint64_t StoppedAt = 0;
     QElapsedTimer Pressed;
 
 private:
+    static constexpr std::chrono::milliseconds kLongerThanTheReportPause{60};
     uint64_t m_total = 0;
 };
 
-// 中止 pressed at a random moment of a long read of the bound CSV: the read stops at once,
-// nothing reads the file again, and the design opens without its data.
+// 中止 pressed at the start, in the middle and near the end of a long read of the bound CSV:
+// the read stops at once, nothing reads the file again, and the design opens without its data.
 TEST_F(DesignFilesTest, StoppingTheLongReadOfTheBoundCsvOpensTheDesignWithoutItsData)
 {
     const auto restore = qScopeGuard([] { SetReadProgressWindow(nullptr); });
     const QString data = Path(QStringLiteral("名簿"));
     ASSERT_TRUE(QDir().mkpath(data));
+    const QString csvPath = data + QStringLiteral("/大きな名簿.csv");
     {
-        QFile csv(data + QStringLiteral("/大きな名簿.csv"));
+        QFile csv(csvPath);
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
         csv.write(QStringLiteral("番号,名前,住所\r\n").toUtf8());
         const QByteArray row = QStringLiteral(",山田 太郎,東京都千代田区千代田一丁目一番一号\r\n").toUtf8();
         for (int i = 0; i < kLongReadRecords; ++i)
             csv.write(QByteArray::number(i) + row);
     }
+    const auto size = static_cast<double>(QFileInfo(csvPath).size());
     const QString design = Path(QStringLiteral("大きな差込.PMD"));
     ASSERT_TRUE(SaveCsvDesign(design, data, QStringLiteral("大きな名簿.csv")));
 
-    std::mt19937 random(std::random_device{}());
-    for (int trial = 0; trial < 3; ++trial) {
-        TStoppingReadWindow presser(std::uniform_real_distribution<double>(0.0, 0.6)(random));
+    for (const double stopAt : {0.0, 0.3, 0.6}) {
+        TStoppingReadWindow presser(stopAt);
         SCOPED_TRACE(presser.StopAt);
         SetReadProgressWindow(&presser);
         messages->Shown.clear();
         ASSERT_TRUE(window->OpenSheetFile(PathToModel(design)));
         const QElapsedTimer& pressed = presser.Pressed;
         ASSERT_TRUE(pressed.isValid()) << "中止 was pressed while the file was read";
+        EXPECT_LT(static_cast<double>(presser.StoppedAt), size) << "pressed before the read's end";
         EXPECT_LT(pressed.elapsed(), 1000) << "the open ends within a second of 中止";
+        EXPECT_EQ(presser.ReportsAfterStop, 0) << "the read stops at the report 中止 answered";
         EXPECT_EQ(presser.Reads, 1) << "nothing reads the file again after 中止";
         EXPECT_EQ(window->OpenSheetList()->Count(), 1);
         TPutinInfo* binding = BindingOf(window->GetCurrentSheet());
