@@ -100,6 +100,14 @@ std::vector<std::pair<TIndexKey, std::weak_ptr<const TCSVLineIndex>>>& SharedInd
     return indexes;
 }
 
+// The data an index was made of, for its note (TTextChanges::Announce): the file as it was
+// and how it was read.
+std::string SourceOf(const TCSVFile& file, const TIndexKey& key)
+{
+    return "csv:" + file.FileName() + '|' + IdentityText(key.File) + '|' + key.Format.Delimiter + key.Format.Separator +
+           (key.Format.HeaderLine ? 'h' : '-');
+}
+
 } // namespace
 
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer, bool* changed)
@@ -131,7 +139,7 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     std::shared_ptr<TCSVLineIndex> made(new TCSVLineIndex);
     made->Load(file, format);
     indexes.emplace_back(key, made);
-    made->m_textChanges.Announce(FileNamePart(file.FileName()));
+    made->m_textChanges.Announce(FileNamePart(file.FileName()), SourceOf(file, key));
     return made;
 }
 
@@ -148,31 +156,48 @@ std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, std::string_view raw,
 }
 
 bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                                    std::string& record)
+                                    std::string& record, TRawRecord& whole)
 {
     const uint64_t resume = file.PassEnd();
     const int64_t firstLine = file.LineNumber();
     record.assign(first);
+    TRawRecord joined = whole;
     std::string_view lineBreak = file.LineBreak();
     uint64_t start = 0;
     std::string_view raw;
     std::string converted;
     while (file.NextLine(start, raw)) {
-        const std::string_view line = TextOfLine(file, raw, converted);
+        bool changed = false;
+        const std::string_view line = TextOfLine(file, raw, converted, &changed);
         // Past the limit the record is only followed to where its value closes.
         if (record.size() <= kCSVMaxLineBytes) {
             record += lineBreak;
             record += line;
+            joined.Append(lineBreak, raw, file.LineChanges(), changed);
         }
         lineBreak = file.LineBreak();
         if (!EndsInsideQuote(line, format)) {
             if (record.size() > kCSVMaxLineBytes)
                 throw EDatabaseError(file.LineMessage(firstLine, "行目が長すぎます"));
+            whole = std::move(joined);
             return true;
         }
     }
     file.RestartPassAt(resume, firstLine);
     return false;
+}
+
+void TCSVLineIndex::TRawRecord::Append(std::string_view lineBreak, std::string_view line, std::string_view changes,
+                                       bool changed)
+{
+    Raw += lineBreak;
+    Raw += line;
+    if (!Changes.empty() || !changes.empty()) {
+        Changes.resize(Raw.size() - line.size(), '\0');
+        Changes += changes.substr(0, line.size());
+        Changes.resize(Raw.size(), '\0');
+    }
+    Changed = Changed || changed;
 }
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
@@ -197,11 +222,11 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
     while (file.NextLine(start, raw)) {
         bool changed = false;
         const std::string_view line = TextOfLine(file, raw, converted, &changed);
-        if (changed && !header)
-            NoteChangedValues(raw, file.LineChanges(), format, static_cast<int64_t>(m_lineStarts.size()) + 1);
-        if (!header && m_lineStarts.size() == kMaxRows)
+        const bool data = !header;
+        const auto recordNumber = static_cast<int64_t>(m_lineStarts.size()) + 1;
+        if (data && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(TooManyRecordsMessage(FileNamePart(file.FileName())));
-        if (!header)
+        if (data)
             m_lineStarts.push_back(start);
         TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;
         header = false;
@@ -213,13 +238,20 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
                 throw EDatabaseError(TooManyColumnsMessage(file, lineNumber));
             }
         };
-        if (!process(line) || !quotesCanClose)
+        if (!process(line) || !quotesCanClose) {
+            if (changed && data)
+                NoteChangedValues(raw, file.LineChanges(), format, recordNumber);
             continue;
-        // The fields of the line so far are the first ones of the record, as long or shorter.
-        if (JoinQuotedLines(file, format, line, record))
+        }
+        // The fields of the line so far are the first ones of the record, as long or shorter;
+        // its values are counted over all its lines.
+        TRawRecord whole{std::string(raw), std::string(file.LineChanges()), changed};
+        if (JoinQuotedLines(file, format, line, record, whole))
             process(record);
         else
             quotesCanClose = false;
+        if (whole.Changed && data)
+            NoteChangedValues(whole.Raw, whole.Changes, format, recordNumber);
     }
     m_lineStarts.push_back(file.PassEnd());
     m_lineStarts.shrink_to_fit();

@@ -1,6 +1,7 @@
 #include "mergedata/DAODataSet.h"
 
 #include "mergedata/MergeRecordLimit.h"
+#include "platform/FileIdentity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,17 @@ AnsiString WithoutHyperlinkAddress(AnsiString text)
 }
 
 namespace {
+
+// The data a table was read from, for its note (TTextChanges::Announce): the database file or
+// folder as it was, and the table.
+std::string SourceOfTable(const AnsiString& database, const AnsiString& table)
+{
+    std::string source = "dao:" + database + '|' + table;
+    if (const std::optional<TFileIdentity> id = FileIdentityOf(database))
+        source += '|' + IdentityText(*id);
+    return source;
+}
+
 
 // The value as the platform type gives it; null when it does not convert.
 TDataValue Converted(TFieldType type, const TDataValue& value)
@@ -261,6 +273,6 @@ std::unique_ptr<TDAOTableReader> TDAOTable::CreateRecordset()
     if (!Database()->HasTable(m_tableName))
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
     auto table = Database()->Source().OpenTable(m_tableName);
-    table->TextChanges().Announce(m_tableName);
+    table->TextChanges().Announce(m_tableName, SourceOfTable(Database()->DBName(), m_tableName));
     return table;
 }
