@@ -1,7 +1,6 @@
 #include "mergedata/DAODataSet.h"
 
 #include "mergedata/MergeRecordLimit.h"
-#include "platform/FileIdentity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,14 +53,11 @@ AnsiString WithoutHyperlinkAddress(AnsiString text)
 
 namespace {
 
-// The data a table was read from, for its note (TTextChanges::Announce): the database file or
-// folder as it was, and the table.
+// The data a table was read from, for its note (TTextChanges::Announce). A file written anew
+// with other values makes another note, which is told.
 std::string SourceOfTable(const AnsiString& database, const AnsiString& table)
 {
-    std::string source = "dao:" + database + '|' + table;
-    if (const std::optional<TFileIdentity> id = FileIdentityOf(database))
-        source += '|' + IdentityText(*id);
-    return source;
+    return "dao:" + database + '|' + table;
 }
 
 
