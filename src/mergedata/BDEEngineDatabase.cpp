@@ -87,7 +87,7 @@ void TBDEEngineDatabase::ConnectDataSource(const AnsiString& name)
                                                {"UID", SjisToQString(UserName)},
                                                {"PWD", password, true}}) +
                          ReadOnlyConnectionKeys(driver);
-    auto connection = std::make_unique<TOdbcConnection>(m_toldNotes);
+    auto connection = std::make_unique<TOdbcConnection>();
     connection->Connect(text, password);
     m_quote = connection->IdentifierQuote();
     m_odbc = std::move(connection);

@@ -51,7 +51,6 @@ private:
     void Disconnect() noexcept;
 
     AnsiString m_connectionName;
-    std::vector<AnsiString> m_toldNotes; // the data source's, over its connections
     std::unique_ptr<TOdbcConnection> m_odbc;
     char m_quote = '"';
     std::unique_ptr<TPutinDatabase> m_files;

@@ -101,6 +101,14 @@ std::vector<std::pair<TIndexKey, std::weak_ptr<const TCSVLineIndex>>>& SharedInd
     return indexes;
 }
 
+// The data an index was made of, for its note (TTextChanges::Announce): the file as it was
+// and how it was read.
+std::string SourceOf(const TCSVFile& file, const TIndexKey& key)
+{
+    return "csv:" + file.FileName() + '|' + IdentityText(key.File) + '|' + key.Format.Delimiter + key.Format.Separator +
+           (key.Format.HeaderLine ? 'h' : '-');
+}
+
 } // namespace
 
 std::string_view ModelTextOf(std::string_view raw, TCSVEncoding encoding, std::string& buffer, bool* changed)
@@ -132,7 +140,7 @@ std::shared_ptr<const TCSVLineIndex> TCSVLineIndex::Of(TCSVFile& file, const TCS
     std::shared_ptr<TCSVLineIndex> made(new TCSVLineIndex);
     made->Load(file, format);
     indexes.emplace_back(key, made);
-    made->m_textChanges.Announce(FileNamePart(file.FileName()));
+    made->m_textChanges.Announce(FileNamePart(file.FileName()), SourceOf(file, key));
     return made;
 }
 
@@ -187,31 +195,48 @@ bool TCSVLineIndex::IsGuardedRow(int rowId) const
 }
 
 bool TCSVLineIndex::JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                                    std::string& record, bool& guarded)
+                                    std::string& record, TRawRecord& whole, bool& guarded)
 {
     const uint64_t resume = file.PassEnd();
     const int64_t firstLine = file.LineNumber();
     record.assign(first);
+    TRawRecord joined = whole;
     std::string_view lineBreak = file.LineBreak();
     uint64_t start = 0;
     std::string_view raw;
     std::string converted;
     while (file.NextLine(start, raw)) {
-        const std::string_view line = TextOfLine(file, format, raw, converted, guarded);
+        bool changed = false;
+        const std::string_view line = TextOfLine(file, format, raw, converted, guarded, &changed);
         // Past the limit the record is only followed to where its value closes.
         if (record.size() <= kCSVMaxLineBytes) {
             record += lineBreak;
             record += line;
+            joined.Append(lineBreak, raw, file.LineChanges(), changed);
         }
         lineBreak = file.LineBreak();
         if (!EndsInsideQuote(line, format)) {
             if (record.size() > kCSVMaxLineBytes)
                 throw EDatabaseError(file.LineMessage(firstLine, "行目が長すぎます"));
+            whole = std::move(joined);
             return true;
         }
     }
     file.RestartPassAt(resume, firstLine);
     return false;
+}
+
+void TCSVLineIndex::TRawRecord::Append(std::string_view lineBreak, std::string_view line, std::string_view changes,
+                                       bool changed)
+{
+    Raw += lineBreak;
+    Raw += line;
+    if (!Changes.empty() || !changes.empty()) {
+        Changes.resize(Raw.size() - line.size(), '\0');
+        Changes += changes.substr(0, line.size());
+        Changes.resize(Raw.size(), '\0');
+    }
+    Changed = Changed || changed;
 }
 
 void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
@@ -237,14 +262,13 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
         bool changed = false;
         bool guarded = false;
         const std::string_view line = TextOfLine(file, format, raw, converted, guarded, &changed);
-        if (changed && !header)
-            NoteChangedValues(raw, file.LineChanges(), format, static_cast<int64_t>(m_lineStarts.size()) + 1);
-        if (!header && m_lineStarts.size() == kMaxRows)
+        const bool data = !header;
+        const auto recordNumber = static_cast<int64_t>(m_lineStarts.size()) + 1;
+        if (data && m_lineStarts.size() == kMaxRows)
             throw EDatabaseError(TooManyRecordsMessage(FileNamePart(file.FileName())));
-        if (!header)
+        if (data)
             m_lineStarts.push_back(start);
         TLineProcessor& processor = header ? static_cast<TLineProcessor&>(namer) : analyzer;
-        const bool dataLine = !header;
         header = false;
         const int64_t lineNumber = file.LineNumber();
         const auto process = [&](std::string_view text) {
@@ -255,13 +279,19 @@ void TCSVLineIndex::Load(TCSVFile& file, const TCSVFormat& format)
             }
         };
         if (process(line) && quotesCanClose) {
-            // The fields of the line so far are the first ones of the record, as long or shorter.
-            if (JoinQuotedLines(file, format, line, record, guarded))
+            // The fields of the line so far are the first ones of the record, as long or shorter;
+            // its values are counted over all its lines.
+            TRawRecord whole{std::string(raw), std::string(file.LineChanges()), changed};
+            if (JoinQuotedLines(file, format, line, record, whole, guarded))
                 process(record);
             else
                 quotesCanClose = false;
+            if (whole.Changed && data)
+                NoteChangedValues(whole.Raw, whole.Changes, format, recordNumber);
+        } else if (changed && data) {
+            NoteChangedValues(raw, file.LineChanges(), format, recordNumber);
         }
-        if (guarded && dataLine)
+        if (guarded && data)
             m_guardedRows.push_back(static_cast<int>(m_lineStarts.size()) - 1);
     }
     m_lineStarts.push_back(file.PassEnd());

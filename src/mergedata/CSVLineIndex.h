@@ -49,11 +49,22 @@ private:
     // error of a line that is no text.
     std::string_view TextOfLine(TCSVFile& file, const TCSVFormat& format, std::string_view raw,
                                 std::string& converted, bool& guarded, bool* changed = nullptr);
+    // A record's bytes as the file holds them, with the marks of its changed characters
+    // (TCSVFile::LineChanges), over all its lines.
+    struct TRawRecord {
+        std::string Raw;
+        std::string Changes;
+        bool Changed = false;
+
+        void Append(std::string_view lineBreak, std::string_view line, std::string_view changes, bool changed);
+    };
+
     // The lines after first, which ends inside a quoted value, joined to it with their line
-    // breaks up to the line where no value is left open, into record. False when every line to
-    // the end of the file leaves one open: the pass is back after first.
+    // breaks up to the line where no value is left open, into record, and their bytes onto
+    // whole. False when every line to the end of the file leaves one open: the pass is back
+    // after first, and whole holds first alone.
     bool JoinQuotedLines(TCSVFile& file, const TCSVFormat& format, std::string_view first,
-                         std::string& record, bool& guarded);
+                         std::string& record, TRawRecord& whole, bool& guarded);
     void FinishColumns();
     // Notes each value of a data line whose conversion changed it; changes: where the file
     // tells the line's changed characters are (TCSVFile::LineChanges).

@@ -53,6 +53,14 @@ AnsiString WithoutHyperlinkAddress(AnsiString text)
 
 namespace {
 
+// The data a table was read from, for its note (TTextChanges::Announce). A file written anew
+// with other values makes another note, which is told.
+std::string SourceOfTable(const AnsiString& database, const AnsiString& table)
+{
+    return "dao:" + database + '|' + table;
+}
+
+
 // The value as the platform type gives it; null when it does not convert.
 TDataValue Converted(TFieldType type, const TDataValue& value)
 {
@@ -261,7 +269,7 @@ std::unique_ptr<TDAOTableReader> TDAOTable::CreateRecordset()
     if (!Database()->HasTable(m_tableName))
         throw EDatabaseError(Sjis("テーブル「") + m_tableName + Sjis("」がありません"));
     auto table = Database()->Source().OpenTable(m_tableName);
-    table->TextChanges().Announce(m_tableName);
+    table->TextChanges().Announce(m_tableName, SourceOfTable(Database()->DBName(), m_tableName));
     if (!table->ReadNote().empty())
         Database()->TellOnce(table->ReadNote());
     return table;

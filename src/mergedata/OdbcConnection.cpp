@@ -252,7 +252,7 @@ AnsiString FindDSNDriver(const AnsiString& name)
 
 // --- TOdbcConnection
 
-TOdbcConnection::TOdbcConnection(TToldTextNotes& told) : m_calls(LoadOdbcLibrary()), m_told(told)
+TOdbcConnection::TOdbcConnection() : m_calls(LoadOdbcLibrary())
 {
     if (!SQL_SUCCEEDED(m_calls.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env)))
         throw EPutinDBException(Sjis("ODBC環境が取得できません"));
@@ -279,6 +279,7 @@ void TOdbcConnection::Connect(const QString& connectionString, const QString& se
 {
     Disconnect();
     m_secret = secret;
+    m_source = "odbc:" + Masked(connectionString, secret).toStdString();
     // Stored statements may reach the user's real database: it is only read.
     m_calls.SetConnectAttr(m_dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     std::array<SQLCHAR, 1024> completed{};
@@ -430,13 +431,7 @@ TRowTable TOdbcConnection::Select(const QString& statementText, const std::vecto
             Fail(SQL_HANDLE_STMT, h);
         rows.AddRow(ReadRow(h, rows, changes));
     }
-    if (changes.Count > 0) {
-        const AnsiString note = changes.Message(label);
-        if (std::find(m_told.begin(), m_told.end(), note) == m_told.end()) {
-            m_told.push_back(note);
-            changes.Announce(label);
-        }
-    }
+    changes.Announce(label, m_source);
     return rows;
 }
 

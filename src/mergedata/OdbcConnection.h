@@ -54,15 +54,10 @@ bool IsPasswordFailure(const std::vector<TOdbcDiagnostic>& diagnostics);
 // ignores case). None raises EPutinDBException "ﾃﾞｰﾀｿｰｽ「" + name + "」は定義されていません".
 AnsiString FindDSNDriver(const AnsiString& name);
 
-// The notes of changed text a data source has told, kept across its connections: a design
-// reads its source anew each time it becomes active, and tells the same note once.
-using TToldTextNotes = std::vector<AnsiString>;
-
 class TOdbcConnection {
 public:
-    // Opens the driver manager (EODBCException when it is missing); told is kept by the
-    // caller and outlives the connection.
-    explicit TOdbcConnection(TToldTextNotes& told);
+    // Opens the driver manager (EODBCException when it is missing).
+    TOdbcConnection();
     ~TOdbcConnection();
     TOdbcConnection(const TOdbcConnection&) = delete;
     TOdbcConnection& operator=(const TOdbcConnection&) = delete;
@@ -78,8 +73,8 @@ public:
     char IdentifierQuote();
     // One statement with "?" markers, bound in order; fields are named by their near forms
     // (ForeignText.h). label names the source in the message, told after the rows
-    // (TTextChanges::Announce) unless it was told before, of the values whose text took other
-    // characters.
+    // (TTextChanges::Announce) unless it was told before of the same source, of the values
+    // whose text took other characters.
     TRowTable Select(const QString& statement, const std::vector<const TParam*>& values, const AnsiString& label);
 
 private:
@@ -95,5 +90,6 @@ private:
     void* m_dbc = nullptr;
     bool m_connected = false;
     QString m_secret;
-    TToldTextNotes& m_told;
+    // The connection string with its secret masked: what names the data source in its notes.
+    std::string m_source;
 };

@@ -42,3 +42,9 @@ uint64_t FileIdentityCount()
 {
     return g_identities.load(std::memory_order_relaxed);
 }
+
+std::string IdentityText(const TFileIdentity& identity)
+{
+    return std::to_string(identity.Device) + ':' + std::to_string(identity.Inode) + ':' +
+           std::to_string(identity.Size) + ':' + std::to_string(identity.ModifiedNs);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct stat;
 
@@ -21,6 +22,9 @@ struct TFileIdentity {
 TFileIdentity FileIdentityOf(const struct stat& info);
 // The file the model path names now, links followed; none when nothing is there.
 std::optional<TFileIdentity> FileIdentityOf(const AnsiString& path);
+
+// "device:inode:size:modified", for keys that name one state of a file.
+std::string IdentityText(const TFileIdentity& identity);
 
 // How many identities were taken since the process began, for the tests that bound how often
 // a walk over a file's records asks the system about it.

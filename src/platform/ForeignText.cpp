@@ -11,6 +11,7 @@
 #include <iconv.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,8 @@ namespace {
 struct THeldNotes {
     int Depth = 0;
     std::vector<AnsiString> Notes;
+    // Each note told, after the source it was told of.
+    std::set<std::string> Told;
 };
 
 THeldNotes& HeldNotes()
@@ -407,16 +410,23 @@ THeldNotes& HeldNotes()
 
 } // namespace
 
-void TTextChanges::Announce(const AnsiString& table) const
+void TTextChanges::Announce(const AnsiString& table, const std::string& source) const
 {
     if (Count == 0)
         return;
     const AnsiString note = Message(table);
     THeldNotes& held = HeldNotes();
+    if (!held.Told.insert(source + '\n' + note).second)
+        return;
     if (held.Depth == 0)
         ShowInformation(note);
     else if (std::find(held.Notes.begin(), held.Notes.end(), note) == held.Notes.end())
         held.Notes.push_back(note);
+}
+
+void ForgetToldTextChanges()
+{
+    HeldNotes().Told.clear();
 }
 
 TTextChangeNotesHeld::TTextChangeNotesHeld()

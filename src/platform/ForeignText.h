@@ -51,10 +51,16 @@ struct TTextChanges {
     void Note(const AnsiString& field, int64_t record);
     // "「table」の n 件の値に…（最初は項目「field」の m 件目）".
     AnsiString Message(const AnsiString& table) const;
-    // Tells the user, when any value changed: at once, or at the end of the load that holds
-    // the notes (TTextChangeNotesHeld).
-    void Announce(const AnsiString& table) const;
+    // Tells the user, when any value changed, unless this note was told of the same data
+    // before (source: what names the data as read, such as its file's identity and format; a
+    // rewritten file is other data): at once, or at the end of the load that holds the notes
+    // (TTextChangeNotesHeld). A table read again for a print, a switch of designs or a save
+    // tells nothing new.
+    void Announce(const AnsiString& table, const std::string& source) const;
 };
+
+// Forgets which notes were told, as a new run of the program does (each test starts so).
+void ForgetToldTextChanges();
 
 // One load (a binding opened, its fields listed and the grid filled) opens its table more
 // than once: while one of these lives, each note waits and shows once when the outermost

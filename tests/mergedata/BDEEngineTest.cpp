@@ -121,7 +121,8 @@ TEST_F(OdbcDataSource, AJapaneseDataSourceItsTablesAndItsFieldsAreReachedByTheir
 }
 
 // A binding reads its table more than once as it opens, and again each time its design becomes
-// active (the connection closed and made anew): the note of changed text comes once.
+// active (the connection closed and made anew), and the grid and a print read it through
+// connections of their own: the note of changed text comes once for the same data.
 TEST_F(OdbcDataSource, TheNoteOfChangedTextComesOnceOverReadsAndReconnections)
 {
     auto database = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
@@ -134,8 +135,8 @@ TEST_F(OdbcDataSource, TheNoteOfChangedTextComesOnceOverReadsAndReconnections)
     }
     EXPECT_EQ(messages.Texts().size(), 1u);
     auto another = OpenPutinDatabase(dkOdbcDataSource, "Fixture");
-    TableRecords(*another, "wide");
-    EXPECT_EQ(messages.Texts().size(), 2u) << "a binding opened anew is a load of its own";
+    EXPECT_EQ(TableRecords(*another, "wide"), Sjis("?野"));
+    EXPECT_EQ(messages.Texts().size(), 1u) << "another connection reads the same data";
 }
 
 TEST_F(OdbcDataSource, QueryParametersAreBoundInTheOrderTheyAppear)

@@ -443,6 +443,12 @@ TEST(CSVTable, AFileReadsInTheEncodingItsBytesShow)
          ChangedMessage("t.csv", 2, "A", 1)},
         {"a character Shift-JIS lacks in the second field of the first record", "A,B\r\nx,\xF0\x9F\x98\x80\r\n", "x|?",
          ChangedMessage("t.csv", 1, "B", 1)},
+        // Each value counts once, wherever on its lines the character stands.
+        {"a character Shift-JIS lacks on the second line of a quoted value",
+         "A,B\r\nx,\"a\r\n\xF0\x9F\x98\x80\"\r\ny,\xF0\x9F\x98\x80\r\n", "x|a\r\n?\ny|?",
+         ChangedMessage("t.csv", 2, "B", 1)},
+        {"the same in UTF-16", Utf16("A,B\r\nx,\"a\r\n\xF0\x9F\x98\x80\"\r\ny,\xF0\x9F\x98\x80\r\n", false), "x|a\r\n?\ny|?",
+         ChangedMessage("t.csv", 2, "B", 1)},
         {"Shift-JIS of ASCII alone", "A,B\r\n1,x\r\n", "1|x", {}},
         {"Windows' Western code page: signs and accented letters between ASCII",
          "Name,Note\r\ncaf\xE9,\xA9 2024\r\nJos\xE9,Ma\xF1" "ana\r\n", "cafe|? 2024\nJose|Manana",

@@ -2,6 +2,7 @@
 // without a display, and the libraries under test installed as the program installs them. The model tests get a QGuiApplication
 // and link no widgets; the widget tests build this file with RM_TEST_WIDGETS.
 
+#include "platform/ForeignText.h"
 #include "platform/ShowingOnly.h"
 #include "support/LibrariesUnderTest.h"
 
@@ -27,6 +28,12 @@ public:
     void SetUp() override { InstallLibrariesUnderTest(); }
 };
 
+// Each test starts as a new run of the program would: no note of changed text told yet.
+class NewRunListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { ForgetToldTextChanges(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,5 +51,6 @@ int main(int argc, char** argv)
         [](const QString& what) { ADD_FAILURE() << "asked while only drawing: " << what.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LibrariesEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NewRunListener);
     return RUN_ALL_TESTS();
 }

@@ -187,7 +187,7 @@ void TBarcodePropertyEditor::FillCode(const TBarcodeProperty& barcode, const TBa
             --maxLength; // the check digit is computed
     }
     m_panel.CodeEdit->setMaxLength(maxLength);
-    m_panel.CodeEdit->setText(SjisToQString(barcode.Text));
+    ShowTypedBoxText(*m_panel.CodeEdit, barcode.Text);
     m_panel.NumberingCheck->setChecked(barcode.Numbering);
     m_panel.NumberingBtn->setEnabled(barcode.Numbering);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/TypedTextBox.h"
 
+#include "platform/ForeignText.h"
 #include "platform/TypedTextNote.h"
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -18,6 +21,14 @@ bool IsInside(const QWidget* widget, const QWidget& box)
         if (widget == &box)
             return true;
     return false;
+}
+
+bool IsEnter(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // The note of one box, living as the box's child. The edit ends when the focus goes from the
@@ -41,6 +52,9 @@ protected:
     {
         if (event->type() == QEvent::Hide)
             Note.Announce();
+        else if (IsEnter(*event) && qobject_cast<QLineEdit*>(watched))
+            // Once the box has taken its text.
+            QMetaObject::invokeMethod(this, [this] { Note.Announce(); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
@@ -101,4 +115,10 @@ AnsiString TakeTypedBoxText(QWidget& box, const QString& typed, const QString& c
 TStrings TakeTypedBoxLines(QWidget& box, const QStringList& lines, const QString& caption)
 {
     return NoteOf(box).TakeLines(CaptionOf(box, caption), lines);
+}
+
+void ShowTypedBoxText(QLineEdit& box, const AnsiString& text)
+{
+    if (TypedTextToModel(box.text()).Text != text)
+        box.setText(SjisToQString(text));
 }

@@ -4,7 +4,7 @@
 #include "app/AppTestSupport.h"
 
 #include "app/ui/FileOpenForm.h"
-#include "barcode/BarcodeLibrary.h"
+#include "barcode/OldDesignFormat.h"
 #include "app/ui/FileOpenInputForm.h"
 #include "document/SheetObject.h"
 #include "foundation/Environ.h"
@@ -224,7 +224,7 @@ int PlaceholderPixels(const QImage& cell)
 // placeholders.
 TEST_F(FileOpenFormTest, AnOldDesignWithMissingPicturesShowsPlaceholdersAndAsksNothing)
 {
-    InstallBarcodeLibrary(); // the older designs' reader
+    InstallOldDesignFormat(); // the older designs' reader
     const QString folder = Folder(QStringLiteral("旧デザイン〜josé"));
     const TOldLines start = OldHeader() + OldGridPaper("2", "6") + OldOptionBody();
     const struct {
