@@ -24,6 +24,12 @@ inline int64_t SaturateToInt64(long double v)
 
 inline int64_t Round(long double v)
 {
+    // Within this range the conversion rounds as nearbyintl does, in the same mode, without
+    // saving and restoring the floating-point environment around it: ten times faster, and
+    // every drawn coordinate passes here.
+    constexpr long double exact = 0x1p62L;
+    if (v > -exact && v < exact)
+        return std::llrintl(v);
     return rm_detail::SaturateToInt64(std::nearbyintl(v));
 }
 
