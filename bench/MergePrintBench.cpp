@@ -2,7 +2,8 @@
 // merge text fields bound to a generated CP932 CSV file of 1,000 to 100,000 records, with a
 // merge barcode or a merge picture (one of five files per record). Wall time of the whole job
 // and the resident memory it adds at its highest, which must stay flat: only the CSV's line
-// index and the record selection grow with the records. A picture printed on many labels is
+// index and the record selection grow with the records (the peak is the kernel's high-water
+// mark over the job). A picture printed on many labels is
 // one image object of the file (pdf_images). The check before such a job (PrePrintCheck) walks
 // the same records with its progress told, as the print tab runs it, also for a customer
 // barcode of the address (barcode 2).
@@ -49,6 +50,27 @@ double ResidentMB()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The kernel's high-water mark of the resident set, so that the job's peak is taken without
+// reading /proc on every page, which the floor does not do.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0;
 }
 
 constexpr int kLabels = 12;
@@ -272,15 +294,16 @@ void MergePrintToPdf(benchmark::State& state)
     int32_t pages = 0;
     double seconds = 0;
     for (auto _ : state) {
+        ResetPeakResident();
         const auto begin = std::chrono::steady_clock::now();
         TPrintCommander commander;
         commander.Printer().OutputFile = pdf;
-        commander.OnPageProgress = [&](TPrintCommander&, int32_t, int32_t) { highest = std::max(highest, ResidentMB()); };
         auto document = CreateMergePrintDocument(*sheet, settings);
         // Fitting the settings makes their stored printer current.
         SelectBuiltInPrinter();
         pages = commander.RunPrintJob(document);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        highest = std::max(highest, PeakResidentMB());
     }
     const int32_t expectedPages = (records + kLabels - 1) / kLabels;
     const QString lastPage = PageText(pdf, pages);
