@@ -85,6 +85,38 @@ TEST(Rounding, HalvesToEvenOnEitherPathAndAtTheEdgesOfInt64)
     }
 }
 
+// Trunc's fast path steps the nearest integer back toward zero: beside integers, at halves
+// and at the edges it must give truncl's integer.
+const ExactRoundCase kExactTrunc[] = {
+    {0.99999999999999999995L, 0},
+    {1.0L, 1},
+    {1.00000000000000000011L, 1},
+    {-0.99999999999999999995L, 0},
+    {-1.00000000000000000011L, -1},
+    {2.5L, 2},
+    {3.5L, 3},  // nearest is 4, one past
+    {-3.5L, -3},
+    {-2.5L, -2},
+    {1234567.75L, 1234567},
+    {-1234567.75L, -1234567},
+    {9007199254740993.5L, 9007199254740993},
+    {0x1p62L - 0.25L, k2p62 - 1},
+    {-(0x1p62L - 0.25L), -k2p62 + 1},
+    {0x1p62L + 0.5L, k2p62},
+    {0x1p63L - 0.5L, kInt64Max}, // the slow path up to the last int64_t
+    {-0x1p63L - 1.0L, kInt64Min},
+    {std::numeric_limits<long double>::infinity(), kInt64Max},
+};
+
+TEST(Rounding, TruncDropsTheFractionOnEitherPath)
+{
+    for (const auto& c : kExactTrunc) {
+        SCOPED_TRACE(static_cast<double>(c.value));
+        EXPECT_EQ(Trunc(c.value), c.round);
+    }
+    EXPECT_EQ(Trunc(std::numeric_limits<long double>::quiet_NaN()), 0);
+}
+
 // Banker's rounding by its definition, for the coordinates the program computes.
 int64_t HalfToEven(long double v)
 {
@@ -96,7 +128,7 @@ int64_t HalfToEven(long double v)
     return whole;
 }
 
-TEST(Rounding, DeviceCoordinatesRoundAsByTheDefinition)
+TEST(Rounding, DeviceCoordinatesRoundAndTruncateAsByTheDefinitions)
 {
     // Millimetres to dots as the graphics contexts convert them, the halves among them.
     const long double dpis[] = {72, 96, 254, 300, 600, 1200, 2400, 25.3999L};
@@ -106,6 +138,9 @@ TEST(Rounding, DeviceCoordinatesRoundAsByTheDefinition)
             const long double v = hundredths / 100.0L * dpi / 25.3999L;
             halves += v - std::floor(v) == 0.5L;
             ASSERT_EQ(Round(v), HalfToEven(v)) << static_cast<double>(v) << " at " << static_cast<double>(dpi);
+            ASSERT_EQ(Trunc(v), static_cast<int64_t>(std::trunc(v))) << static_cast<double>(v);
+            // The text layout's device lengths: half up by truncation.
+            ASSERT_EQ(Trunc(v + 0.5L), static_cast<int64_t>(std::trunc(v + 0.5L))) << static_cast<double>(v);
         }
     }
     EXPECT_GT(halves, 0) << "the sweep meets no half";
