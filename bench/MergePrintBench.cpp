@@ -6,7 +6,8 @@
 // mark over the job). A picture printed on many labels is
 // one image object of the file (pdf_images). The check before such a job (PrePrintCheck) walks
 // the same records with its progress told, as the print tab runs it, also for a customer
-// barcode of the address (barcode 2).
+// barcode of the address (barcode 2). The print tab's print (GuiMergePrint) is the check in
+// its progress window and the job in its printing window, beside the same job alone.
 
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeLibrary.h"
@@ -28,10 +29,12 @@
 #include "printing/PrintJobNotices.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
+#include "printing/ui/PrintCheckProgress.h"
+#include "printing/ui/PrintingDlg.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -365,14 +368,61 @@ BENCHMARK(PrePrintCheck)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+// The print tab's print of a bound design, as the user waits for it: the check in its progress
+// window, then the job in the printing window; beside it the job alone.
+void GuiMergePrint(benchmark::State& state)
+{
+    const auto records = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
+    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), TBenchBarcode::Jan13, false);
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
+    auto printAlone = [&] {
+        TPrintCommander commander;
+        commander.Printer().OutputFile = pdf;
+        auto document = CreateMergePrintDocument(*sheet, settings);
+        SelectBuiltInPrinter();
+        return commander.RunPrintJob(document);
+    };
+    auto printFromTheTab = [&] {
+        if (!GatherPrintNoticesWithProgress(*sheet, nullptr).has_value())
+            return -1;
+        TPrintingDlg dialog;
+        dialog.Commander().Printer().OutputFile = pdf;
+        auto document = CreateMergePrintDocument(*sheet, settings);
+        SelectBuiltInPrinter();
+        return dialog.Run(document);
+    };
+    auto seconds = [](const auto& work, int32_t& pages) {
+        const auto begin = std::chrono::steady_clock::now();
+        pages = work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    int32_t pages = 0, alonePages = 0;
+    double gui = 0;
+    for (auto _ : state)
+        gui = seconds(printFromTheTab, pages);
+    const double job = seconds(printAlone, alonePages);
+    if (pages != (records + kLabels - 1) / kLabels || alonePages != pages)
+        state.SkipWithError("the print tab printed another page count");
+    state.counters["gui_s"] = gui;
+    state.counters["job_s"] = job;
+    state.counters["over_job"] = gui / job;
+}
+BENCHMARK(GuiMergePrint)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless another platform is asked for: the print tab's windows cost more on a
+    // real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     InstallPlatformPrintersLibrary();
     InstallBarcodeLibrary();
 #ifdef RM_YUBIN_DICTIONARY
