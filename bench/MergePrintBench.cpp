@@ -43,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -369,7 +370,7 @@ BENCHMARK(PrePrintCheck)
     ->Iterations(1);
 
 // The print tab's print of a bound design, as the user waits for it: the check in its progress
-// window, then the job in the printing window; beside it the job alone.
+// window, then the job in the printing window; beside it the job alone, the best of three each.
 void GuiMergePrint(benchmark::State& state)
 {
     const auto records = static_cast<int>(state.range(0));
@@ -399,11 +400,17 @@ void GuiMergePrint(benchmark::State& state)
         pages = work();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     };
+    // The best of a few turns of each, taken in turn, so that a busy machine weighs on both alike.
+    constexpr int kTurns = 3;
     int32_t pages = 0, alonePages = 0;
-    double gui = 0;
-    for (auto _ : state)
-        gui = seconds(printFromTheTab, pages);
-    const double job = seconds(printAlone, alonePages);
+    double gui = 0, job = 0;
+    for (auto _ : state) {
+        gui = job = std::numeric_limits<double>::max();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            job = std::min(job, seconds(printAlone, alonePages));
+            gui = std::min(gui, seconds(printFromTheTab, pages));
+        }
+    }
     if (pages != (records + kLabels - 1) / kLabels || alonePages != pages)
         state.SkipWithError("the print tab printed another page count");
     state.counters["gui_s"] = gui;
