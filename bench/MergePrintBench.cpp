@@ -2,12 +2,15 @@
 // merge text fields bound to a generated CP932 CSV file of 1,000 to 100,000 records, with a
 // merge barcode or a merge picture (one of five files per record). Wall time of the whole job
 // and the resident memory it adds at its highest, which must stay flat: only the CSV's line
-// index and the record selection grow with the records. A picture printed on many labels is
+// index and the record selection grow with the records (the peak is the kernel's high-water
+// mark over the job). A picture printed on many labels is
 // one image object of the file (pdf_images). The check before such a job (PrePrintCheck) walks
 // the same records with its progress told, as the print tab runs it, also for a customer
 // barcode of the address (barcode 2). The same job beside 20,000 other files of the CSV's
 // folder (a Downloads folder) takes as long as beside none (BesideOtherFiles: the check of the
-// bound file before each page asks about that file alone).
+// bound file before each page asks about that file alone). The print tab's print
+// (GuiMergePrint) is the check in its progress window and the job in its printing window,
+// beside the same job alone.
 
 #include "barcode/BarcodeDispatcher.h"
 #include "barcode/BarcodeLibrary.h"
@@ -30,10 +33,12 @@
 #include "printing/PrintJobNotices.h"
 #include "printing/PrinterControl.h"
 #include "printing/PrintingInfo.h"
+#include "printing/ui/PrintCheckProgress.h"
+#include "printing/ui/PrintingDlg.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -42,6 +47,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +58,27 @@ double ResidentMB()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The kernel's high-water mark of the resident set, so that the job's peak is taken without
+// reading /proc on every page, which the floor does not do.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0;
 }
 
 constexpr int kLabels = 12;
@@ -275,15 +302,16 @@ void MergePrintToPdf(benchmark::State& state)
     int32_t pages = 0;
     double seconds = 0;
     for (auto _ : state) {
+        ResetPeakResident();
         const auto begin = std::chrono::steady_clock::now();
         TPrintCommander commander;
         commander.Printer().OutputFile = pdf;
-        commander.OnPageProgress = [&](TPrintCommander&, int32_t, int32_t) { highest = std::max(highest, ResidentMB()); };
         auto document = CreateMergePrintDocument(*sheet, settings);
         // Fitting the settings makes their stored printer current.
         SelectBuiltInPrinter();
         pages = commander.RunPrintJob(document);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        highest = std::max(highest, PeakResidentMB());
     }
     const int32_t expectedPages = (records + kLabels - 1) / kLabels;
     const QString lastPage = PageText(pdf, pages);
@@ -397,14 +425,67 @@ BENCHMARK(PrePrintCheck)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+// The print tab's print of a bound design, as the user waits for it: the check in its progress
+// window, then the job in the printing window; beside it the job alone, the best of three each.
+void GuiMergePrint(benchmark::State& state)
+{
+    const auto records = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    WriteCsv(folder.filePath(QStringLiteral("list.csv")), records);
+    std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), TBenchBarcode::Jan13, false);
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
+    const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
+    auto printAlone = [&] {
+        TPrintCommander commander;
+        commander.Printer().OutputFile = pdf;
+        auto document = CreateMergePrintDocument(*sheet, settings);
+        SelectBuiltInPrinter();
+        return commander.RunPrintJob(document);
+    };
+    auto printFromTheTab = [&] {
+        if (!GatherPrintNoticesWithProgress(*sheet, nullptr).has_value())
+            return -1;
+        TPrintingDlg dialog;
+        dialog.Commander().Printer().OutputFile = pdf;
+        auto document = CreateMergePrintDocument(*sheet, settings);
+        SelectBuiltInPrinter();
+        return dialog.Run(document);
+    };
+    auto seconds = [](const auto& work, int32_t& pages) {
+        const auto begin = std::chrono::steady_clock::now();
+        pages = work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    // The best of a few turns of each, taken in turn, so that a busy machine weighs on both alike.
+    constexpr int kTurns = 3;
+    int32_t pages = 0, alonePages = 0;
+    double gui = 0, job = 0;
+    for (auto _ : state) {
+        gui = job = std::numeric_limits<double>::max();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            job = std::min(job, seconds(printAlone, alonePages));
+            gui = std::min(gui, seconds(printFromTheTab, pages));
+        }
+    }
+    if (pages != (records + kLabels - 1) / kLabels || alonePages != pages)
+        state.SkipWithError("the print tab printed another page count");
+    state.counters["gui_s"] = gui;
+    state.counters["job_s"] = job;
+    state.counters["over_job"] = gui / job;
+}
+BENCHMARK(GuiMergePrint)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless another platform is asked for: the print tab's windows cost more on a
+    // real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     InstallPlatformPrintersLibrary();
     InstallBarcodeLibrary();
 #ifdef RM_YUBIN_DICTIONARY

@@ -2,6 +2,8 @@
 // How long work over many items tells how far it has come: done of total steps. The answer
 // false means the user stopped it, and the work ends at once; an empty one asks nothing.
 
+#include <QElapsedTimer>
+
 #include <cstdint>
 #include <functional>
 
@@ -23,4 +25,22 @@ private:
     static constexpr int64_t kEvery = 256;
     const TStepProgress& m_progress;
     int64_t m_total;
+};
+
+// Lets a progress window change a few times a second however often the work reports: each
+// change repaints the window, which can take longer than the step it tells of.
+class TProgressPacer {
+public:
+    static constexpr qint64 IntervalMs = 100;
+    // True for the first report, the last, and then once an interval.
+    bool Due(bool last)
+    {
+        if (!last && m_shown.isValid() && m_shown.elapsed() < IntervalMs)
+            return false;
+        m_shown.start();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_shown;
 };

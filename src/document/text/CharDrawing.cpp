@@ -85,6 +85,7 @@ bool IsLineStartPunctuation(const TUnit& unit)
 std::vector<AnsiString> Characters(const AnsiString& text)
 {
     std::vector<AnsiString> chars;
+    chars.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsSjisLeadByte(c)) {
@@ -104,6 +105,7 @@ TLine SplitUnits(const AnsiString& text, bool groups)
 {
     TLine line;
     std::vector<AnsiString> chars = Characters(text);
+    line.Units.reserve(chars.size());
     for (size_t i = 0; i < chars.size();) {
         if (groups && IsDigit(chars[i])) {
             size_t j = i;
@@ -120,13 +122,13 @@ TLine SplitUnits(const AnsiString& text, bool groups)
                 line.LongestGroup = std::max(line.LongestGroup, unit.Digits);
             } else {
                 for (size_t k = i; k < j; ++k)
-                    line.Units.push_back({chars[k], false, 0});
+                    line.Units.push_back({std::move(chars[k]), false, 0});
             }
             line.RawChars += static_cast<int>(count);
             i = j;
             continue;
         }
-        line.Units.push_back({chars[i], false, 0});
+        line.Units.push_back({std::move(chars[i]), false, 0});
         line.RawChars += 1;
         ++i;
     }

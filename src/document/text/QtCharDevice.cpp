@@ -45,6 +45,27 @@ void ForEachChar(const AnsiString& text, bool numberText, Visit visit)
     }
 }
 
+// The font a logical font draws with, made once for the few a design's texts ask for in
+// turn: every text of every label selects its font again.
+std::shared_ptr<const TTextFont> DrawingFontFor(const TCharFont& font)
+{
+    constexpr size_t kKept = 8;
+    struct TMade {
+        TCharFont Font;
+        std::shared_ptr<const TTextFont> Made;
+    };
+    static std::vector<TMade> recent; // the latest first
+    auto found = std::find_if(recent.begin(), recent.end(), [&](const TMade& m) { return m.Font == font; });
+    if (found == recent.end()) {
+        if (recent.size() >= kKept)
+            recent.pop_back();
+        recent.insert(recent.begin(), {font, std::make_shared<const TTextFont>(FontRequestFor(font))});
+    } else if (found != recent.begin()) {
+        std::rotate(recent.begin(), found, found + 1);
+    }
+    return recent.front().Made;
+}
+
 // Restores the painter however the drawing ends.
 class TPainterState {
 public:
@@ -108,7 +129,7 @@ void TQtCharDevice::SelectFont(const TCharFont& font, TColor color)
         return;
     Flush();
     m_run.reset();
-    m_font.emplace(FontRequestFor(font));
+    m_font = DrawingFontFor(font);
     m_selected = font;
     m_escapement = font.Escapement;
     m_color = qcolor;

@@ -8,6 +8,7 @@
 #include "platform/TextRun.h"
 
 #include <QColor>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,7 @@ private:
     bool RunNeedsClip(const QTransform& frame) const;
 
     QPainter& m_painter;
-    std::optional<TTextFont> m_font;
+    std::shared_ptr<const TTextFont> m_font;
     std::optional<TCharFont> m_selected;
     int32_t m_escapement = 0;
     QColor m_color;

@@ -1,5 +1,6 @@
 #include "printing/ui/PrintCheckProgress.h"
 
+#include "foundation/StepProgress.h"
 #include "printing/PrintJobNotices.h"
 
 #include <QProgressDialog>
@@ -20,9 +21,12 @@ std::optional<std::vector<AnsiString>> GatherPrintNoticesWithProgress(TSheetObje
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(showAfterMs);
     dialog.setValue(0);
-    // A modal progress window lets the events through as its value changes.
-    return GatherPrintNotices(sheet, [&dialog](int64_t done, int64_t total) {
-        dialog.setValue(total > 0 ? static_cast<int>(done * kGaugeSteps / total) : 0);
+    // A modal progress window lets the events through as its value changes, a few times a
+    // second: the cancel button is answered within that.
+    TProgressPacer pacer;
+    return GatherPrintNotices(sheet, [&dialog, &pacer](int64_t done, int64_t total) {
+        if (pacer.Due(done >= total))
+            dialog.setValue(total > 0 ? static_cast<int>(done * kGaugeSteps / total) : 0);
         return !dialog.wasCanceled();
     });
 }

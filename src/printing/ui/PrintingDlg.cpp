@@ -81,6 +81,7 @@ int32_t TPrintingDlg::Run(const TPrintDocumentRef& document)
     NumberCopiesLabel->setText(Text("　　部数: %1").arg(settings.Copies));
     m_document = document;
     m_jobDone = false;
+    m_pacer = TProgressPacer();
     // The job starts once the window is up and its event loop runs.
     QMetaObject::invokeMethod(this, &TPrintingDlg::RunJob, Qt::QueuedConnection);
     exec();
@@ -99,6 +100,12 @@ void TPrintingDlg::ShowPageProgress(int32_t done, int32_t total)
 {
     if (total <= 0)
         return;
+    // The values follow every page; the window repaints them a few times a second, since a
+    // repaint can take longer than a page. The job lets the events through after each page,
+    // so a repaint asked for is done before the next page turns updates off again.
+    const bool repaint = m_pacer.Due(done >= total);
+    PaperGauge->setUpdatesEnabled(repaint);
+    PaperPanel->setUpdatesEnabled(repaint);
     PaperGauge->setValue(static_cast<int>(std::lround(100.0 * done / total)));
     PaperPanel->setText(QStringLiteral("%1 / %2").arg(std::min(done + 1, total)).arg(total));
 }

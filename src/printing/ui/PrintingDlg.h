@@ -2,6 +2,7 @@
 // The modal progress window of a print job: pages and copies, the share of pages printed, the
 // band progress of one page for bitmap output, and a cancel button that reaches the job.
 
+#include "foundation/StepProgress.h"
 #include "printing/PrintCommander.h"
 #include "printing/PrintingDlgInterface.h"
 
@@ -47,6 +48,7 @@ private:
     TPrintDocumentRef m_document;
     int32_t m_result = 0;
     bool m_jobDone = false;
+    TProgressPacer m_pacer;
 };
 
 class TPrintingDlgInterface : public I_PrintingDlg {

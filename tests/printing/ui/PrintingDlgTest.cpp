@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -172,6 +173,47 @@ TEST_F(PrintingDlgTest, TheWindowShowsPagesCopiesAndProgressWhileTheJobRuns)
     EXPECT_EQ(printing.Execute(document), 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"1 / 6 0", "2 / 6 17", "3 / 6 33", "4 / 6 50", "5 / 6 67", "6 / 6 83"}));
     EXPECT_EQ(ShownDialog(), nullptr) << "closed after the job";
+}
+
+// The gauge's value at each of its repaints.
+class TGaugePaints : public QObject {
+public:
+    QProgressBar* Gauge = nullptr;
+    std::vector<int> Values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == Gauge && event->type() == QEvent::Paint)
+            Values.push_back(Gauge->value());
+        return false;
+    }
+};
+
+// However fast the pages go, the window repaints its progress a few times a second, and its
+// last repaint shows the end.
+TEST_F(PrintingDlgTest, TheProgressRepaintsAFewTimesASecondAndShowsItsEnd)
+{
+    constexpr int32_t kPages = 60;
+    TPrintingInfo settings;
+    auto document = std::make_shared<TLoggingDocument>(settings, kPages);
+    TGaugePaints paints;
+    QElapsedTimer running;
+    document->OnPage = [&](int32_t page) {
+        if (page != 0)
+            return;
+        paints.Gauge = ShownDialog()->PaperGauge;
+        paints.Gauge->installEventFilter(&paints);
+        running.start();
+    };
+    TPrintingDlgInterface printing;
+    EXPECT_EQ(printing.Execute(document), kPages);
+    const qint64 elapsed = running.elapsed();
+    ASSERT_FALSE(paints.Values.empty());
+    EXPECT_EQ(paints.Values.back(), 100) << "the end is shown";
+    // The first report, the last, and one each interval between.
+    EXPECT_LE(static_cast<qint64>(paints.Values.size()), 3 + elapsed / TProgressPacer::IntervalMs)
+        << paints.Values.size() << " repaints in " << elapsed << " ms";
 }
 
 TEST_F(PrintingDlgTest, BitmapOutputShowsTheBandGauge)
