@@ -44,6 +44,16 @@ void SetPrinterBackend(std::unique_ptr<I_PrinterBackend> backend)
     PlatformPrinter().Reset();
 }
 
+QString OwnPaperSizeKey(int32_t width, int32_t length)
+{
+    return QStringLiteral("Custom.%1x%2mm").arg(QString::number(width / 10.0), QString::number(length / 10.0));
+}
+
+bool IsOwnPaperSizeKey(const QString& key)
+{
+    return key.startsWith(QLatin1String("Custom."));
+}
+
 int DefaultPrinterIndex(const std::vector<TPrinterEntry>& printers)
 {
     if (printers.empty())

@@ -54,6 +54,11 @@ struct TCustomPaperRange {
     }
 };
 
+// A paper of the user's own size (tenths of a millimetre) as CUPS and the page sizes name it:
+// "Custom.100x148mm".
+QString OwnPaperSizeKey(int32_t width, int32_t length);
+bool IsOwnPaperSizeKey(const QString& key);
+
 struct TPrinterBin {
     // Windows bin id; 256 and above for sources Windows has no id for.
     uint16_t Id = 0;

@@ -11,14 +11,12 @@ namespace {
 
 // DMPAPER_USER: a size of the user's.
 constexpr uint16_t OwnSizePaperId = 256;
-const QString OwnSizePrefix = QStringLiteral("Custom.");
 
-// As CUPS and the page sizes name a custom size: "Custom.100x148mm".
 TPrinterPaper OwnSizePaper(int32_t width, int32_t length)
 {
-    const QString w = QString::number(width / 10.0), l = QString::number(length / 10.0);
-    return {OwnSizePaperId, width, length, QStringLiteral("用紙の大きさ %1 x %2 mm").arg(w, l),
-            OwnSizePrefix + w + QLatin1Char('x') + l + QStringLiteral("mm")};
+    return {OwnSizePaperId, width, length,
+            QStringLiteral("用紙の大きさ %1 x %2 mm").arg(QString::number(width / 10.0), QString::number(length / 10.0)),
+            OwnPaperSizeKey(width, length)};
 }
 
 } // namespace
@@ -33,7 +31,7 @@ TPrinterPapers::TPrinterPapers(TPrinterRecord& record)
 void TPrinterPapers::ListOwnSizeOfSettings()
 {
     const auto& settings = m_record.Settings();
-    if (m_ownSizes && settings && settings->PaperKey.startsWith(OwnSizePrefix))
+    if (m_ownSizes && settings && IsOwnPaperSizeKey(settings->PaperKey))
         m_papers.push_back(OwnSizePaper(settings->PaperWidth, settings->PaperLength));
 }
 
@@ -41,7 +39,7 @@ bool TPrinterPapers::SelectOwnSize(TPoint size)
 {
     if (!m_ownSizes || !m_ownSizes->Holds(size.X, size.Y) || !m_record.Settings())
         return false;
-    if (!m_papers.empty() && m_papers.back().Key.startsWith(OwnSizePrefix))
+    if (!m_papers.empty() && IsOwnPaperSizeKey(m_papers.back().Key))
         m_papers.pop_back();
     m_papers.push_back(OwnSizePaper(size.X, size.Y));
     SelectPaper(Count() - 1);
@@ -85,7 +83,7 @@ int TPrinterPapers::GetSelectedIndex() const
     const auto& settings = m_record.Settings();
     if (!settings)
         return -1;
-    if (settings->PaperKey.startsWith(OwnSizePrefix))
+    if (IsOwnPaperSizeKey(settings->PaperKey))
         for (int i = 0; i < Count(); ++i)
             if (m_papers[static_cast<size_t>(i)].Key == settings->PaperKey)
                 return i;

@@ -36,7 +36,7 @@ int32_t TenthsOfMillimetre(qreal millimetres)
 // takes as it is.
 bool IsOwnSize(const TDeviceSettings& settings)
 {
-    return settings.PaperKey.startsWith(QLatin1String("Custom.")) && settings.PaperWidth > 0 && settings.PaperLength > 0;
+    return IsOwnPaperSizeKey(settings.PaperKey) && settings.PaperWidth > 0 && settings.PaperLength > 0;
 }
 
 QStringList CupsOptionsOf(const TDeviceSettings& settings)
