@@ -7,7 +7,8 @@
 # Run after scripts/build.sh; ccache keeps the objects across checkouts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${SANITIZE_BUILD_DIR:-sanitize-build}
+# The CTest entry of the normal build looks for the replay there.
+BUILD=sanitize-build
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$BUILD/build.ninja" ]; then
