@@ -6,7 +6,9 @@
 #include "mergedata/tools/BuiltDAOReader.h"
 #include "printing/PrintingLibrary.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,16 @@ std::vector<TFuzzTarget>& Registry()
 {
     static std::vector<TFuzzTarget> targets;
     return targets;
+}
+
+bool g_abortOnReaderCrashes = false;
+
+// The reader processes take the options from the environment they are started in.
+void AbortOnSanitizerReports(const char* variable)
+{
+    const char* given = std::getenv(variable);
+    const std::string options = given && *given ? std::string(given) + ":abort_on_error=1" : "abort_on_error=1";
+    setenv(variable, options.c_str(), 1);
 }
 
 } // namespace
@@ -43,4 +55,16 @@ void InstallFuzzedLibraries()
     UseTheBuildsDAOReader();
     InstallBarcodeLibrary();
     InstallPrintingLibrary();
+}
+
+void AbortOnReaderCrashes()
+{
+    g_abortOnReaderCrashes = true;
+    AbortOnSanitizerReports("ASAN_OPTIONS");
+    AbortOnSanitizerReports("UBSAN_OPTIONS");
+}
+
+bool AbortsOnReaderCrashes()
+{
+    return g_abortOnReaderCrashes;
 }

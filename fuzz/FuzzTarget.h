@@ -21,6 +21,11 @@ const std::vector<TFuzzTarget>& FuzzTargets();
 // Installs every library the targets read with, as the program does at start-up.
 void InstallFuzzedLibraries();
 const TFuzzTarget* FindFuzzTarget(const char* name);
+// Set by the libFuzzer executables: a reader process that crashes (or whose sanitizer reports,
+// which then aborts it) aborts the target, so that the fuzzer keeps the input. The replay test
+// takes such an end as the program does, as the open error.
+void AbortOnReaderCrashes();
+bool AbortsOnReaderCrashes();
 
 struct TFuzzTargetRegistration {
     explicit TFuzzTargetRegistration(const TFuzzTarget& target);

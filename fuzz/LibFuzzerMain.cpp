@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_application = new QGuiApplication(*argc, *argv);
     InstallFuzzedLibraries();
+    AbortOnReaderCrashes();
     MakeFontCaches();
     std::atexit(DeleteApplication);
     g_target = FindFuzzTarget(RM_FUZZ_TARGET_NAME);

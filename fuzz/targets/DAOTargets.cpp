@@ -1,11 +1,13 @@
 // The DAO engine's readers on outside bytes: the dBASE/FoxPro table reader (table and memo
 // bytes); the Excel workbook reader over a workbook file or its record stream; the libraries
 // under the others (libmdb and pxlib over a file) and the workbook reader in the reader
-// process, as the program runs them, each table read record by record and field by field; and
-// the program's side of the stream from the reader process.
+// process, as the program runs them, and libmdb and pxlib in this process too, each table read
+// record by record and field by field; and the program's side of the stream from the reader
+// process.
 
 #include "../FuzzHome.h"
 #include "../FuzzSupport.h"
+#include "mergedata/dao/AccessSource.h"
 #include "mergedata/dao/DAOFrames.h"
 #include "mergedata/dao/DAOReaderProcess.h"
 #include "mergedata/DBFBytes.h"
@@ -36,10 +38,23 @@ void ReadAll(TDAOTableReader& table)
         table.ReadRecord(n, values);
 }
 
+// The program's refusals are normal outcomes, unless the reader process crashed where the
+// fuzzer watches for it.
+template <typename F>
+void ReaderGuard(F&& body)
+{
+    try {
+        body();
+    } catch (const Exception& e) {
+        if (AbortsOnReaderCrashes() && e.Message().ends_with(ReaderCrashedLine()))
+            std::abort();
+    }
+}
+
 void ReadSource(TDAOSource& source)
 {
     for (const TDAOTableDef& def : source.TableDefs())
-        FuzzGuard([&] { ReadAll(*source.OpenTable(def.Name)); });
+        ReaderGuard([&] { ReadAll(*source.OpenTable(def.Name)); });
 }
 
 QTemporaryDir& InputDir()
@@ -128,7 +143,7 @@ void RunReaderSource(TDAOSourceKind kind, const char* name, const uint8_t* data,
     if (path.isEmpty())
         return;
     SetDAOReaderPatience(kFuzzPatience);
-    FuzzGuard([&] {
+    ReaderGuard([&] {
         int version = 0;
         if (auto source = OpenDAOReaderSource(kind, PathToModel(path), version))
             ReadSource(*source);
@@ -164,7 +179,7 @@ void RunParadox(const uint8_t* data, size_t size)
     if (path.isEmpty())
         return;
     SetDAOReaderPatience(kFuzzPatience);
-    FuzzGuard([&] { ReadAll(*ReadParadoxTableApart(path, QString(), "input")); });
+    ReaderGuard([&] { ReadAll(*ReadParadoxTableApart(path, QString(), "input")); });
 }
 
 // A table of one record whose header names the code page its name text is in.
@@ -204,6 +219,32 @@ TFuzzInput ParadoxSeed(const char* file, int codePage, const char* name)
 std::vector<TFuzzInput> ParadoxSeeds()
 {
     return {ParadoxSeed("seed.DB", 932, "Yamada"), ParadoxSeed("seed866.DB", 866, "\x8C\xAE\xE1\xAA\xA2\xA0")};
+}
+
+// --- libmdb and pxlib in this process, as the reader process runs them: their faults, their
+// coverage and the sanitizers' reports reach the fuzzer.
+
+void RunAccessHere(const uint8_t* data, size_t size)
+{
+    const QString path = WriteInput("here.mdb", data, size);
+    if (path.isEmpty())
+        return;
+    PrepareAccessReader();
+    FuzzGuard([&] {
+        if (std::unique_ptr<TDAOSource> source = OpenAccessDatabase(PathToModel(path)))
+            ReadSource(*source);
+    });
+}
+
+void RunParadoxHere(const uint8_t* data, size_t size)
+{
+    const QString path = WriteInput("here.DB", data, size);
+    if (path.isEmpty())
+        return;
+    FuzzGuard([&] {
+        TParadoxTable table(path, QString(), "input");
+        ReadAll(table);
+    });
 }
 
 // --- A Paradox formatted memo's blob: its text, wherever the head says it ends.
@@ -389,6 +430,8 @@ std::vector<TFuzzInput> ReaderReplySeeds()
 RM_FUZZ_TARGET(dbf_table, RunDBF, DBFSeeds);
 RM_FUZZ_TARGET(access_database, RunAccess, AccessSeeds);
 RM_FUZZ_TARGET(paradox_table, RunParadox, ParadoxSeeds);
+RM_FUZZ_TARGET(access_in_process, RunAccessHere, AccessSeeds);
+RM_FUZZ_TARGET(paradox_in_process, RunParadoxHere, ParadoxSeeds);
 RM_FUZZ_TARGET(paradox_formatted_memo, RunFormattedMemo, FormattedMemoSeeds);
 RM_FUZZ_TARGET(excel_workbook, RunExcel, ExcelSeeds);
 RM_FUZZ_TARGET(excel_stream, RunExcelStream, ExcelStreamSeeds);

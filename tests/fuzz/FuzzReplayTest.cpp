@@ -44,4 +44,30 @@ TEST(FuzzReplay, SeedsAndRegressionsRunClean)
     }
 }
 
+QByteArray RegressionBytes(const char* target, const char* name)
+{
+    QFile f(QStringLiteral(RM_FUZZ_REGRESSIONS_DIR "/%1/%2").arg(QLatin1String(target), QLatin1String(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// A database on which libmdb reads through a null pointer in the reader process: the replay
+// takes it as the program does, as the open error; under the fuzzer the target aborts, so that
+// the fuzzer keeps the input.
+TEST(FuzzReplayDeathTest, AReaderProcessThatCrashesAbortsItsTargetUnderTheFuzzer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TFuzzTarget* target = FindFuzzTarget("access_database");
+    ASSERT_NE(target, nullptr);
+    const QByteArray bytes = RegressionBytes("access_database", "mdb-map-find-next-segv-min");
+    const auto run = [&] { target->Run(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())); };
+    run();
+    EXPECT_DEATH(
+        {
+            AbortOnReaderCrashes();
+            run();
+        },
+        "");
+}
+
 } // namespace

@@ -325,7 +325,7 @@ void TDAOReaderProcess::Fail()
     const bool crashed =
         m_process && m_process->state() == QProcess::NotRunning && m_process->exitStatus() == QProcess::CrashExit;
     Stop();
-    throw EDatabaseError(crashed ? m_failureMessage + Sjis("\r読み込み処理が異常終了しました") : m_failureMessage);
+    throw EDatabaseError(crashed ? m_failureMessage + ReaderCrashedLine() : m_failureMessage);
 }
 
 void TDAOReaderProcess::Stop()
@@ -384,6 +384,11 @@ std::unique_ptr<TDAOTableReader> TDAOReaderSource::OpenTable(const AnsiString& n
 }
 
 } // namespace
+
+AnsiString ReaderCrashedLine()
+{
+    return Sjis("\r読み込み処理が異常終了しました");
+}
 
 std::chrono::milliseconds DAOReaderPatience()
 {

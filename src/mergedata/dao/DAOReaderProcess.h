@@ -12,6 +12,8 @@
 #include <QString>
 #include <chrono>
 
+// The line the open error ends with when the reader process crashed.
+AnsiString ReaderCrashedLine();
 // How long the reader process may go without a frame before it is ended.
 std::chrono::milliseconds DAOReaderPatience();
 void SetDAOReaderPatience(std::chrono::milliseconds patience);
