@@ -194,7 +194,8 @@ bool TCSVFile::NextLine(uint64_t& start, std::string_view& line)
             p += breakSize;
             if (m_utf16) {
                 TakeLandmarks(m_begin, line.size(), breakSize);
-                if (!m_lineChanges.empty() && std::memchr(m_lineChanges.data(), 1, m_lineChanges.size()))
+                if (!m_lineChanges.empty() &&
+                    std::memchr(m_lineChanges.data(), TUtf16ToSjis::kJoiningMark, m_lineChanges.size()))
                     line = LineByCharactersSeen(start, breakSize);
             } else
                 m_passEnd += static_cast<size_t>(p - begin);

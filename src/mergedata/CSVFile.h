@@ -89,8 +89,9 @@ private:
     // Of a UTF-16 file, the landmarks of the line taken from the block at lineAt: its changed
     // characters, and where it ends in the file.
     void TakeLandmarks(size_t lineAt, size_t lineSize, size_t breakSize);
-    // A line of a UTF-16 file that changed, read again from the file by the characters the user
-    // sees (Utf16AsSjis), as a record's read gives it; its changes become LineChanges.
+    // A line of a UTF-16 file whose changed characters can join others, read again from the
+    // file by the characters the user sees (Utf16AsSjis), as a record's read gives it; its
+    // changes become LineChanges.
     std::string_view LineByCharactersSeen(uint64_t start, size_t breakSize);
     [[noreturn]] void FailRead(int errorCode) const;
 

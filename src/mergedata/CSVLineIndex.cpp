@@ -53,6 +53,17 @@ bool HasChanges(std::string_view changes)
     return !changes.empty() && std::memchr(changes.data(), 1, changes.size()) != nullptr;
 }
 
+// Whether the text converted from raw (UTF-8, EUC-JP or Western, whose ASCII bytes are the
+// characters themselves) holds more quotes or separators than raw: a changed character took one
+// as its form. No trail byte of Shift-JIS is either.
+bool GainedMarks(std::string_view raw, std::string_view text, const TCSVFormat& format)
+{
+    const auto marks = [&](std::string_view bytes) {
+        return std::count(bytes.begin(), bytes.end(), format.Delimiter) + std::count(bytes.begin(), bytes.end(), format.Separator);
+    };
+    return marks(text) != marks(raw);
+}
+
 // No byte of a UTF-8, EUC-JP or Western character is ASCII: each is made one.
 std::string SkeletonOfForeignText(std::string_view raw)
 {
@@ -182,9 +193,10 @@ std::string_view TCSVLineIndex::TextOfLine(TCSVFile& file, const TCSVFormat& for
     if (changed)
         *changed = textChanged;
     bool lineGuarded = false;
-    // A line that changed is converted again, seeing where: rare, and only then.
+    // A line whose conversion made a quote or a separator is converted again, seeing where.
+    const bool again = textChanged && (m_encoding == TCSVEncoding::Utf16 || GainedMarks(raw, text, format));
     const std::string_view walked =
-        textChanged ? GuardedModelTextOf(raw, file.LineChanges(), m_encoding, format, converted, lineGuarded) : text;
+        again ? GuardedModelTextOf(raw, file.LineChanges(), m_encoding, format, converted, lineGuarded) : text;
     guarded = guarded || lineGuarded;
     return walked;
 }

@@ -83,6 +83,27 @@ uint16_t PackedForm(const TCharacterForm& form)
 
 std::atomic<uint16_t> g_sjisBmpForms[0x10000];
 
+bool CanJoinCluster(char32_t code)
+{
+    // Hangul syllables, the most common characters without a form, at once.
+    if (code >= 0xAC00 && code <= 0xD7A3)
+        return false;
+    // Regional indicators pair into flags; conjoining jamo build a Hangul syllable.
+    if ((code >= 0x1F1E6 && code <= 0x1F1FF) || (code >= 0x1100 && code <= 0x11FF) || (code >= 0xA960 && code <= 0xA97F) ||
+        (code >= 0xD7B0 && code <= 0xD7FF))
+        return true;
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format: // the joiner, tags, signs that go before
+    case QChar::Symbol_Modifier: // the skin tones
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PutSjisFormAskedOf(char32_t code, char*& out)
 {
     if (code > 0xFFFF) {
@@ -142,13 +163,34 @@ std::optional<char32_t> NextUtf8CodePoint(std::string_view text, size_t& at)
     return true;
 }
 
+// What a conversion character by character found: no change, changes, or a changed character
+// that can join others into one the user sees, so that the text must go cluster by cluster.
+enum class TFormsFound { Same, Changed, Joining };
+
+// Notes one character put; marks, when given, is beside the text where the character's form is.
+[[gnu::always_inline]] inline void NoteForm(bool changed, char32_t code, TFormsFound& found, char* mark)
+{
+    if (!changed)
+        return;
+    if (mark)
+        *mark = 1;
+    if (CanJoinCluster(code))
+        found = TFormsFound::Joining;
+    else if (found == TFormsFound::Same)
+        found = TFormsFound::Changed;
+}
+
 // Well-formed UTF-8 character by character into text, which it never outgrows (no form is
-// longer than its UTF-8); none for malformed UTF-8, else whether a character changed.
-std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text)
+// longer than its UTF-8); none for malformed UTF-8. marks, when given, gets a byte beside
+// each of text's, 1 at each changed character.
+std::optional<TFormsFound> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks = nullptr)
 {
     text.resize(utf8.size());
-    char* out = text.data();
-    bool changed = false;
+    if (marks)
+        marks->assign(utf8.size(), '\0');
+    char* const begin = text.data();
+    char* out = begin;
+    TFormsFound found = TFormsFound::Same;
     for (size_t at = 0; at < utf8.size();) {
         if ((static_cast<unsigned char>(utf8[at]) & 0x80) == 0) {
             *out++ = utf8[at++];
@@ -159,10 +201,13 @@ std::optional<bool> WellFormedUtf8ToSjis(std::string_view utf8, AnsiString& text
         const std::optional<char32_t> code = NextUtf8CodePoint(utf8, at);
         if (!code)
             return std::nullopt;
-        changed = PutSjisFormOf(*code, out) || changed;
+        char* const form = out;
+        NoteForm(PutSjisFormOf(*code, out), *code, found, marks ? marks->data() + (form - begin) : nullptr);
     }
-    text.resize(static_cast<size_t>(out - text.data()));
-    return changed;
+    text.resize(static_cast<size_t>(out - begin));
+    if (marks)
+        marks->resize(text.size());
+    return found;
 }
 
 // The length of the character at text[i]: a surrogate pair is one.
@@ -171,21 +216,24 @@ qsizetype CharacterLength(QStringView text, qsizetype i)
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-// Puts the form of each character of text at out, which has room for two bytes a unit; true
-// when one changed.
-bool PutCharacterForms(QStringView text, char*& out)
+// Puts the form of each character of text at out, which has room for two bytes a unit; marks,
+// when given, is beside out, where each changed character is marked.
+TFormsFound PutCharacterForms(QStringView text, char*& out, char* marks = nullptr)
 {
-    bool changed = false;
+    char* const begin = out;
+    TFormsFound found = TFormsFound::Same;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = CharacterLength(text, i);
         const char32_t code = length == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
         i += length;
-        if (code < 0x80)
+        if (code < 0x80) {
             *out++ = static_cast<char>(code);
-        else
-            changed = PutSjisFormOf(code, out) || changed;
+            continue;
+        }
+        char* const form = out;
+        NoteForm(PutSjisFormOf(code, out), code, found, marks ? marks + (form - begin) : nullptr);
     }
-    return changed;
+    return found;
 }
 
 // A character as the user sees it (a grapheme cluster) of several characters one of which has
@@ -196,7 +244,7 @@ bool PutClusterForm(QStringView cluster, char*& out)
 {
     const QString composed = cluster.toString().normalized(QString::NormalizationForm_C);
     if (composed.size() == CharacterLength(composed, 0))
-        return PutCharacterForms(composed, out);
+        return PutCharacterForms(composed, out) != TFormsFound::Same;
     *out++ = kSubstitute;
     return true;
 }
@@ -219,7 +267,7 @@ TSjisConversion ClusterByCluster(const QString& text, QStringList* changed, std:
         const QStringView cluster = QStringView(text).mid(start, end - start);
         start = end;
         char* const at = out;
-        if (!PutCharacterForms(cluster, out))
+        if (PutCharacterForms(cluster, out) == TFormsFound::Same)
             continue;
         if (cluster.size() > CharacterLength(cluster, 0)) {
             out = at;
@@ -239,18 +287,22 @@ TSjisConversion ClusterByCluster(const QString& text, QStringList* changed, std:
     return result;
 }
 
-// Character by character while no character changes, the cost of most text; text that changed
-// goes again cluster by cluster.
+// Character by character, the cost of most text, unless a changed character can join others:
+// that text goes again cluster by cluster.
 TSjisConversion CharacterByCharacter(const QString& text, QStringList* changed, std::string* marks = nullptr)
 {
     TSjisConversion result;
     result.Text.resize(static_cast<size_t>(text.size()) * 2);
-    char* out = result.Text.data();
-    if (PutCharacterForms(text, out))
-        return ClusterByCluster(text, changed, marks);
-    result.Text.resize(static_cast<size_t>(out - result.Text.data()));
     if (marks)
         marks->assign(result.Text.size(), '\0');
+    char* out = result.Text.data();
+    const TFormsFound found = PutCharacterForms(text, out, marks ? marks->data() : nullptr);
+    if (found == TFormsFound::Joining || (found == TFormsFound::Changed && changed))
+        return ClusterByCluster(text, changed, marks);
+    result.Text.resize(static_cast<size_t>(out - result.Text.data()));
+    result.Changed = found != TFormsFound::Same;
+    if (marks)
+        marks->resize(result.Text.size());
     return result;
 }
 
@@ -336,13 +388,11 @@ TSjisConversion ForeignUtf8ToSjis(std::string_view utf8)
 
 bool ForeignUtf8ToSjis(std::string_view utf8, AnsiString& text, std::string* marks)
 {
-    if (const std::optional<bool> changed = WellFormedUtf8ToSjis(utf8, text); changed && !*changed) {
-        if (marks)
-            marks->assign(text.size(), '\0');
-        return false;
-    }
-    // Text that changed goes cluster by cluster. QString reads a malformed UTF-8 sequence as
-    // U+FFFD, which becomes the substitute.
+    const std::optional<TFormsFound> found = WellFormedUtf8ToSjis(utf8, text, marks);
+    if (found && *found != TFormsFound::Joining)
+        return *found == TFormsFound::Changed;
+    // Text whose changed characters can join others goes cluster by cluster. QString reads a
+    // malformed UTF-8 sequence as U+FFFD, which becomes the substitute.
     TSjisConversion result =
         ClusterByCluster(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), nullptr, marks);
     text = std::move(result.Text);

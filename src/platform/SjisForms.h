@@ -15,6 +15,13 @@ extern std::atomic<uint16_t> g_sjisBmpForms[0x10000];
 // true when it changed.
 bool PutSjisFormAskedOf(char32_t code, char*& out);
 
+// Whether a character can join the one before it into one the user sees (a mark, a variation
+// selector, the joiner, a skin tone, a regional indicator, a conjoining jamo...), so that text
+// without such a one that changed reads the same character by character as by the characters
+// the user sees. No character that joins has a form of its own, so that it is itself changed.
+// Generous: it names a few that never join, erring only toward the slower reading.
+bool CanJoinCluster(char32_t code);
+
 // Puts the kept form of a character of the BMP that is not ASCII when it has one of its own;
 // false, putting nothing, for one not met yet or one whose form changed it.
 [[gnu::always_inline]] inline bool PutKeptOwnFormOf(char16_t code, char*& out)

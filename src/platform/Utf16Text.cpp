@@ -112,8 +112,10 @@ public:
         if (!PutSjisFormOf(code, At))
             return;
         Changed = true;
+        const bool joining = CanJoinCluster(code);
+        Joining = Joining || joining;
         if (m_changes)
-            m_changes[at - m_first] = 1;
+            m_changes[at - m_first] = joining ? kJoiningMark : 1;
     }
 
     // end: the file offset after the unit.
@@ -129,6 +131,7 @@ public:
 
     char* At;
     bool Changed = false; // a character took a near form or the substitute
+    bool Joining = false; // and one of them can join others into one the user sees
 
 private:
     char* const m_first;
@@ -269,7 +272,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
         if (taken == bytes.size()) {
             m_waitingSize = headSize - done;
             std::memcpy(m_waiting, head + done, m_waitingSize);
-            m_changed = m_changed || output.Changed;
+            NoteChanges(output);
             return output.At;
         }
         read = done - m_waitingSize;
@@ -277,7 +280,7 @@ char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* b
     read += Decode(data + read, bytes.size() - read, false, output);
     m_waitingSize = bytes.size() - read;
     std::memcpy(m_waiting, data + read, m_waitingSize);
-    m_changed = m_changed || output.Changed;
+    NoteChanges(output);
     return output.At;
 }
 
@@ -289,7 +292,7 @@ char* TUtf16ToSjis::Finish(char* out, TUtf16BreakEnds* breakEnds, char* changes)
         output.Character(kReplacement);
     m_waitingSize = 0;
     m_high = 0;
-    m_changed = m_changed || output.Changed;
+    NoteChanges(output);
     return output.At;
 }
 
@@ -306,7 +309,7 @@ char* TUtf16ToSjis::DecodeWhole(std::string_view bytes, char* out, char* changes
 {
     TOutput output(out, nullptr, changes);
     DecodeWhole(bytes, output);
-    m_changed = output.Changed;
+    NoteChanges(output);
     return output.At;
 }
 
@@ -319,26 +322,39 @@ void TUtf16ToSjis::DecodeWhole(std::string_view bytes, TOutput& output)
     m_high = 0;
 }
 
+void TUtf16ToSjis::NoteChanges(const TOutput& output)
+{
+    m_changed = m_changed || output.Changed;
+    m_joining = m_joining || output.Joining;
+}
+
 void TUtf16ToSjis::Reset(uint64_t offset)
 {
     m_waitingSize = 0;
     m_high = 0;
     m_previous = 0;
     m_changed = false;
+    m_joining = false;
     m_readEnd = offset;
 }
 
 void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std::string* changes)
 {
     TUtf16ToSjis decoder(mark, 0);
-    out.resize(decoder.SjisRoom(bytes.size()));
+    const size_t room = decoder.SjisRoom(bytes.size());
+    out.resize(room);
     out.resize(static_cast<size_t>(decoder.DecodeWhole(bytes, out.data()) - out.data()));
-    if (!decoder.Changed()) {
-        if (changes)
-            changes->assign(out.size(), '\0');
+    if (decoder.Joining()) {
+        // Text whose changed characters can join others goes again cluster by cluster, as
+        // other Unicode text does.
+        TSjisConversion converted = ForeignTextToSjis(TUtf16ToSjis::Characters(bytes, mark), changes);
+        out = std::move(converted.Text);
         return;
     }
-    // Text that changed goes again cluster by cluster, as other Unicode text does.
-    TSjisConversion converted = ForeignTextToSjis(TUtf16ToSjis::Characters(bytes, mark), changes);
-    out = std::move(converted.Text);
+    if (!changes)
+        return;
+    changes->assign(room, '\0');
+    if (decoder.Changed())
+        TUtf16ToSjis(mark, 0).DecodeWhole(bytes, out.data(), changes->data());
+    changes->resize(out.size());
 }

@@ -53,8 +53,12 @@ public:
     void Reset(uint64_t offset);
     // The file offset after the last unit read.
     uint64_t ReadEnd() const { return m_readEnd; }
-    // Whether a character put since the start took a near form or the substitute.
+    // Whether a character put since the start took a near form or the substitute, and whether
+    // one of those can join others into one the user sees (CanJoinCluster), marked
+    // kJoiningMark in changes where 1 marks the others.
     bool Changed() const { return m_changed; }
+    bool Joining() const { return m_joining; }
+    static constexpr char kJoiningMark = 2;
     // Whole text (no mark) as its characters, read in step as Append reads it: a stray byte and
     // a lone surrogate are U+FFFD.
     static QString Characters(std::string_view bytes, TUtf16Mark mark);
@@ -85,6 +89,7 @@ private:
     // A unit that is a surrogate or follows a high one; end: its file offset after it.
     void Unit(char16_t unit, uint64_t end, TOutput& output);
     void DecodeWhole(std::string_view bytes, TOutput& output);
+    void NoteChanges(const TOutput& output);
 
     bool m_bigEndian;
     unsigned char m_waiting[kUnitWithLookahead - 1] = {};
@@ -92,6 +97,7 @@ private:
     char16_t m_high = 0;
     char16_t m_previous = 0; // the unit read last in step, none after a stray byte
     bool m_changed = false;
+    bool m_joining = false;
     uint64_t m_readEnd; // of the waiting bytes' first
 };
 

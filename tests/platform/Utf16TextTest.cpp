@@ -14,13 +14,23 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
                            "\x00\xD8" "z\0\n\0" "\x0A\x00" "\x41\x0A\x0A\x00",
                            38);
     for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
-        std::string whole;
-        std::string wholeChanges;
-        Utf16AsSjis(text, mark, whole, &wholeChanges);
+        // The whole in one piece; a vowel sign (U+0A41, little-endian) is marked as one that
+        // joins others.
         TUtf16BreakEnds wholeBreakEnds;
         TUtf16ToSjis wholeDecoder(mark, 0);
-        std::string out(wholeDecoder.SjisRoom(text.size()), '\0');
-        wholeDecoder.Finish(wholeDecoder.Append(text, out.data(), &wholeBreakEnds), &wholeBreakEnds);
+        std::string whole(wholeDecoder.SjisRoom(text.size()), '\0');
+        std::string wholeChanges(whole.size(), '\0');
+        char* const wholeEnd = wholeDecoder.Append(text, whole.data(), &wholeBreakEnds, wholeChanges.data());
+        whole.resize(static_cast<size_t>(
+            wholeDecoder.Finish(wholeEnd, &wholeBreakEnds, wholeChanges.data() + (wholeEnd - whole.data())) - whole.data()));
+        wholeChanges.resize(whole.size());
+        std::string atOnce(TUtf16ToSjis(mark, 0).SjisRoom(text.size()), '\0');
+        std::string atOnceChanges(atOnce.size(), '\0');
+        atOnce.resize(static_cast<size_t>(TUtf16ToSjis(mark, 0).DecodeWhole(text, atOnce.data(), atOnceChanges.data()) - atOnce.data()));
+        atOnceChanges.resize(atOnce.size());
+        EXPECT_EQ(atOnce, whole);
+        EXPECT_EQ(atOnceChanges, wholeChanges);
+        EXPECT_EQ(wholeChanges.find(TUtf16ToSjis::kJoiningMark) != std::string::npos, mark == TUtf16Mark::LittleEndian);
         std::mt19937 random(7);
         for (int round = 0; round < 200; ++round) {
             TUtf16ToSjis decoder(mark, 0);
