@@ -123,10 +123,20 @@ QRectF DeviceArea(const QPaintDevice& device)
     return {0, 0, device.width() / ratio, device.height() / ratio};
 }
 
-QRectF DevicePixelArea(const QPaintDevice& device)
+qreal PixelRatioOf(const QPainter& painter)
 {
-    const qreal ratio = SizedInPixels(device) ? 1 : device.devicePixelRatioF();
-    return {0, 0, device.width() * ratio, device.height() * ratio};
+    const QTransform beyondWorld = painter.worldTransform().inverted() * painter.combinedTransform();
+    return std::hypot(beyondWorld.m11(), beyondWorld.m12());
+}
+
+QRectF DevicePixelArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return {};
+    const QRectF area = DeviceArea(*device);
+    const qreal ratio = PixelRatioOf(painter);
+    return {0, 0, area.width() * ratio, area.height() * ratio};
 }
 
 QColor CanvasColor(TColor color)
@@ -173,9 +183,7 @@ void TCanvas::Init()
     // On a raster device of another pixel ratio a canvas pixel covers several device pixels, or
     // a fraction more than one; one-pixel lines then run through the middle of their canvas
     // pixels, so that a line along a widget's edge is not left to the clip's rounding.
-    const QTransform toPixels = m_base.inverted() * m_painter->combinedTransform();
-    const double ratio = std::hypot(toPixels.m11(), toPixels.m12());
-    if (SupportsRasterOps() && std::abs(ratio - 1) > 1e-6)
+    if (SupportsRasterOps() && std::abs(PixelRatioOf(*m_painter) - 1) > 1e-6)
         m_thinLineShift = QPointF(0.5, 0.5);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);

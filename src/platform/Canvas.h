@@ -107,10 +107,14 @@ enum class TArcKind { Arc, Chord, Pie };
 TRegionKind RegionKind(const QRegion& region);
 
 // The whole of a device in the units painters draw in before any transform of theirs (a
-// widget's own size; an image's pixels over its pixel ratio), and in device pixels, where a
-// painter's combinedTransform() maps to. The two differ by the device's pixel ratio.
+// widget's own size; an image's pixels over its pixel ratio).
 QRectF DeviceArea(const QPaintDevice& device);
-QRectF DevicePixelArea(const QPaintDevice& device);
+// The device pixels a unit of the painter's own coordinates takes beyond its world transform:
+// the ratio of the display or image it draws on (a widget rendered into an image of another
+// ratio draws at that image's).
+qreal PixelRatioOf(const QPainter& painter);
+// The whole of the painter's device in device pixels, where its combinedTransform() maps to.
+QRectF DevicePixelArea(const QPainter& painter);
 
 // TColor -> the colour drawn; clNone draws nothing (transparent).
 QColor CanvasColor(TColor color);

@@ -23,13 +23,6 @@ qreal AxisScale(const QTransform& t)
     return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
 }
 
-// Where the painter's combined transform takes glyphs: device pixels.
-QRectF PixelArea(const QPainter& painter)
-{
-    const QPaintDevice* device = painter.device();
-    return device ? DevicePixelArea(*device) : QRectF();
-}
-
 // A PDF or printer engine keeps glyphs as text; every other engine rasterises them.
 bool WritesText(const QPainter& painter)
 {
@@ -167,7 +160,7 @@ void TTextRun::Draw(QPainter& painter, const QTransform& frame) const
 void TTextRun::DrawGlyphs(QPainter& painter, const TPart& part, const QTransform& frame, const QTransform& base,
                           const QTransform& toDevice) const
 {
-    const QRectF area = PixelArea(painter);
+    const QRectF area = DevicePixelArea(painter);
     const qreal reach = 2 * m_font.m_ppem + Bolden();
     QRectF bounds;
     for (const QPointF& p : part.Positions)
@@ -223,7 +216,7 @@ void TTextRun::DrawOutlines(QPainter& painter, const TPart& part, const QTransfo
 {
     // Outlines come in design units; the painter's transform takes them to the device, whose
     // own clipping keeps coordinates far outside it from costing anything.
-    const QRectF area = PixelArea(painter);
+    const QRectF area = DevicePixelArea(painter);
     const qreal k = m_font.m_ppem / part.Face->UnitsPerEm();
     const QColor color = painter.pen().color();
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);

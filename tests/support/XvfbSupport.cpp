@@ -49,7 +49,7 @@ bool Managed(const QString& display)
 
 } // namespace
 
-TXvfbServer::TXvfbServer()
+TXvfbServer::TXvfbServer(const QString& screen)
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
@@ -60,7 +60,7 @@ TXvfbServer::TXvfbServer()
     // the server exit at once and the next is tried.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString display = ":" + QString::number(100 + QRandomGenerator::global()->bounded(3900));
-        if (StartOn(xvfb, display))
+        if (StartOn(xvfb, display, screen))
             return;
     }
 }
@@ -107,14 +107,14 @@ QRect TXvfbServer::PlaceOf(const QString& window) const
     return place;
 }
 
-bool TXvfbServer::StartOn(const QString& xvfb, const QString& display)
+bool TXvfbServer::StartOn(const QString& xvfb, const QString& display, const QString& screen)
 {
     // What the server says about itself goes to the test's log.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // It writes the number to the descriptor given once it listens. -noreset keeps one
     // server generation for the whole session instead of a reset (keymap compiled again)
     // each time its last client leaves, as after every xdotool call before the program is up.
-    m_server.start(xvfb, {display, "-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    m_server.start(xvfb, {display, "-displayfd", "1", "-noreset", "-screen", "0", screen + "x24", "-nolisten", "tcp"});
     if (!m_server.waitForStarted(XvfbProcessTimeout))
         return false;
     QByteArray number;

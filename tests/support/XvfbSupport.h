@@ -17,8 +17,8 @@ inline constexpr int XvfbProcessTimeout = 60000;
 class TXvfbServer {
 public:
     // Returns once the server accepts clients on its display, or has given up. Its own error
-    // output goes to this program's.
-    TXvfbServer();
+    // output goes to this program's. The screen is 1024 x 768 unless given ("2560x1600").
+    explicit TXvfbServer(const QString& screen = QStringLiteral("1024x768"));
     // Terminates the server (killed when it does not end).
     ~TXvfbServer();
     TXvfbServer(const TXvfbServer&) = delete;
@@ -42,7 +42,7 @@ public:
     std::unique_ptr<QProcess> Child(const QString& gtestFilter, const QStringList& extra = {}) const;
 
 private:
-    bool StartOn(const QString& xvfb, const QString& display);
+    bool StartOn(const QString& xvfb, const QString& display, const QString& screen);
 
     QProcess m_server;
     QString m_display;

@@ -273,7 +273,8 @@ TEST_F(MainWindowTest, TheRectangleToolTakesOneDragOnTheFace)
 TEST_F(MainWindowTest, TheWindowOpensWhereItWasClosed)
 {
     window->show();
-    const QRect placed(140, 70, 1010, 720);
+    // Within the offscreen screen (800 x 600): a restored window is fitted into its screen.
+    const QRect placed(20, 30, 760, 560);
     window->setGeometry(placed);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->close());

@@ -10,6 +10,8 @@
 #include "printing/ui/PaperPreviewBox.h"
 #include "printing/ui/PreViewer.h"
 #include "printing/ui/PrintingDlg.h"
+#include "document/character/DrawCharacter.h"
+#include "support/WidgetFitSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,7 +30,8 @@ protected:
         CurrentPrinter();
         PrintAtDpi(100);
         sheet = BoxedSheet();
-        settings.Bounds = TRect{0, 0, 900, 700};
+        // Within the offscreen screen (800 x 600), which a restored window is fitted into.
+        settings.Bounds = TRect{0, 0, 760, 560};
     }
     TPrintingInfo& Info() { return dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo()); }
     void Open(int32_t sheets, int stored = 100)
@@ -59,6 +62,26 @@ protected:
     TPreViewer preview;
 };
 
+// On displays of pixel ratio 1.5 and 2 the page shows what it shows at 1, the texts of the
+// labels in the right-hand column among it.
+TEST_F(PreViewerTest, ThePageShowsAtPixelRatiosWhatItShowsAtOne)
+{
+    auto text = std::make_unique<TDrawCharacter>();
+    text->Frame() = TCoordRect(500, 1800, 8000, 3800);
+    text->Text().Lines = {Sjis("北前川町４丁目")};
+    text->Char().FontSize = 36;
+    sheet->FrontCards().GetItem(0)->AddObject(std::move(text));
+    Open(1);
+    QWidget& page = preview.Boxes[0]->Panel();
+    const QImage atOne = RenderAtRatio(page, 1);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage atRatio = RenderAtRatio(page, ratio);
+        SaveTestPicture(atRatio, QStringLiteral("preview-at-%1").arg(ratio * 100));
+        EXPECT_EQ(InkMissingAtRatio(atOne, atRatio).size(), 0u);
+    }
+}
+
 TEST_F(PreViewerTest, NoStoredZoomFitsThePageAndClosingStoresTheZoom)
 {
     Open(1, 0);
@@ -69,7 +92,7 @@ TEST_F(PreViewerTest, NoStoredZoomFitsThePageAndClosingStoresTheZoom)
     EXPECT_EQ(preview.DPI->value(), box.Zoom());
     preview.Close();
     EXPECT_EQ(settings.PreviewDPI, box.Zoom());
-    EXPECT_EQ(settings.Bounds.Width(), 900);
+    EXPECT_EQ(settings.Bounds.Width(), 760);
 }
 
 TEST_F(PreViewerTest, ZoomStaysWithinItsRange)

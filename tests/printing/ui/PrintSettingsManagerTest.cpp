@@ -526,7 +526,7 @@ TEST_F(PrintSettingsManagerTest, ThePreviewOpensWhereItWasLastClosedAlsoAfterARe
     LoadSettings();
     auto sheet = GridSheet(2, 5);
     ASSERT_TRUE(Manager().BindSheet(sheet.get()));
-    const QRect moved(130, 90, 820, 610);
+    const QRect moved(130, 90, 620, 460); // within the offscreen screen of 800 x 600
     EXPECT_EQ(PreviewGeometry(*panel.PreviewBtn, [&](QWidget& preview) { preview.setGeometry(moved); }), moved);
     EXPECT_EQ(PreviewGeometry(*panel.PreviewBtn), moved) << "in the same session";
     AppEnviron->Save();
