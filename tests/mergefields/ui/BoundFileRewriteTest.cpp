@@ -34,7 +34,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -77,27 +76,16 @@ const struct {
     TBoundKind Kind;
 } kKinds[] = {{"CSV", TBoundKind::Csv}, {"workbook", TBoundKind::Workbook}};
 
-class BoundFileRewriteTest : public DataGridTest {
+class BoundFileRewriteTest : public DataGridPrintTest {
 protected:
     void SetUp() override
     {
-        DataGridTest::SetUp();
-        InstallPlatformPrintersLibrary();
-        // The process's real printers, whatever back end an earlier case left.
-        SetPrinterBackend(std::make_unique<TQtPrinters>());
-        FreePrinterControl();
-        PlatformPrinter().Reset();
+        DataGridPrintTest::SetUp();
         auto number = std::make_unique<TDrawPutin>();
         number->Frame() = TCoordRect(500, 500, 4000, 1200);
         number->Putin().FieldName = Sjis("番号");
         number->Char().FontSize = 10;
         sheet->FrontCards().GetItem(0)->AddObject(std::move(number));
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        DataGridTest::TearDown();
     }
 
     std::string CsvOf(const TRows& rows) const
@@ -123,16 +111,7 @@ protected:
         for (const auto& [number, name] : rows)
             values += QStringLiteral(", ('%1', '%2')").arg(QString::fromStdString(number), QString::fromStdString(name));
         values += QLatin1Char(']');
-        const int rc = QProcess::execute(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
-                            "for r, row in enumerate(%1):\n"
-                            "    for c, v in enumerate(row): ws.write(r, c, v)\n"
-                            "wb.save(sys.argv[1])\n")
-                 .arg(values),
-             path});
-        ASSERT_EQ(rc, 0);
+        WriteRosterWorkbook(path, values);
     }
     void BindWorkbook(const QString& path)
     {

@@ -21,16 +21,11 @@ const AnsiString kCurrencyFormat = "<COMMA>\r0\r0\r\r\\\r"; // "金額 ¥1,234"
 const char kPath[] = "C:\\data\\list.csv";
 const QString kYen = QStringLiteral("\u00A51,234");
 
-class CurrencyTextTest : public DataGridTest {
+class CurrencyTextTest : public DataGridPrintTest {
 protected:
     void SetUp() override
     {
-        DataGridTest::SetUp();
-        InstallPlatformPrintersLibrary();
-        // The process's real printers, whatever back end an earlier case left.
-        SetPrinterBackend(std::make_unique<TQtPrinters>());
-        FreePrinterControl();
-        PlatformPrinter().Reset();
+        DataGridPrintTest::SetUp();
         // Field 1 a currency, field 2 a path, field 3 a number in a text field.
         TDataSheet& data = GetSheetDataSheet(*sheet);
         TDataSheetFieldDef& money = data.FieldDefs().GetFieldDef(0);
@@ -39,12 +34,6 @@ protected:
         data.GetRecord(0).SetValue(0, "1234");
         data.GetRecord(0).SetValue(1, kPath);
         data.GetRecord(0).SetValue(2, "1234");
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        DataGridTest::TearDown();
     }
     AnsiString FieldName(int field) const { return GetSheetDataSheet(*sheet).FieldDefs().GetFieldDef(field).Name; }
     TDrawPutin& AddMergeText(const TCoordRect& frame)

@@ -1,6 +1,11 @@
 #include "DataGridTestSupport.h"
 
 #include "foundation/Coordinate.h"
+#include "platform/printers/PlatformPrintersLibrary.h"
+#include "platform/printers/QtPrinters.h"
+#include "printing/PrinterControl.h"
+
+#include <QProcess>
 
 RM_DRAW_OBJECT_CLASS_IMPL(TTestMergeBox)
 
@@ -78,4 +83,34 @@ TTestMergeBox* DataGridTest::AddMergeBox(TCardObject& face)
     TTestMergeBox* added = box.get();
     face.AddObject(std::move(box));
     return added;
+}
+
+void DataGridPrintTest::SetUp()
+{
+    DataGridTest::SetUp();
+    InstallPlatformPrintersLibrary();
+    SetPrinterBackend(std::make_unique<TQtPrinters>());
+    FreePrinterControl();
+    PlatformPrinter().Reset();
+}
+
+void DataGridPrintTest::TearDown()
+{
+    FreePrinterControl();
+    PlatformPrinter().Reset();
+    DataGridTest::TearDown();
+}
+
+void WriteRosterWorkbook(const QString& path, const QString& rows)
+{
+    const int rc = QProcess::execute(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
+                        "for r, row in enumerate(%1):\n"
+                        "    for c, v in enumerate(row): ws.write(r, c, v)\n"
+                        "wb.save(sys.argv[1])\n")
+             .arg(rows),
+         path});
+    ASSERT_EQ(rc, 0);
 }

@@ -118,3 +118,15 @@ protected:
     TSheetObject* sheet = nullptr; // the open-sheet list's current design
     QTemporaryDir csvFolder;
 };
+
+// The same design printing through the process's real printers (the built-in PDF printer and
+// the test CUPS queues), whatever back end an earlier case left.
+class DataGridPrintTest : public DataGridTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A workbook of one sheet 名簿 holding rows (a Python list of tuples, first the field names),
+// written by python3-xlwt.
+void WriteRosterWorkbook(const QString& path, const QString& rows);

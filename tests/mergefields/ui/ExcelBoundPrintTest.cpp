@@ -24,23 +24,8 @@
 
 namespace {
 
-class ExcelBoundPrintTest : public DataGridTest {
+class ExcelBoundPrintTest : public DataGridPrintTest {
 protected:
-    void SetUp() override
-    {
-        DataGridTest::SetUp();
-        InstallPlatformPrintersLibrary();
-        // The process's real printers, whatever back end an earlier case left.
-        SetPrinterBackend(std::make_unique<TQtPrinters>());
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        DataGridTest::TearDown();
-    }
     // 名簿 and an empty 予備 sheet, written by python3-xlwt.
     QString WriteWorkbook()
     {

@@ -19,45 +19,14 @@
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
 
-#include <QProcess>
 #include <functional>
 
 namespace {
 
 constexpr const char* kNoteMark = "置き換えて読み込みました";
 
-// A workbook of one sheet 名簿 of those rows, written by python3-xlwt.
-void WriteWorkbook(const QString& path, const QString& rows)
-{
-    const int rc = QProcess::execute(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('名簿')\n"
-                        "for r, row in enumerate(%1):\n"
-                        "    for c, v in enumerate(row): ws.write(r, c, v)\n"
-                        "wb.save(sys.argv[1])\n")
-             .arg(rows),
-         path});
-    ASSERT_EQ(rc, 0);
-}
-
-class SubstitutionNoteOnceTest : public DataGridTest {
+class SubstitutionNoteOnceTest : public DataGridPrintTest {
 protected:
-    void SetUp() override
-    {
-        DataGridTest::SetUp();
-        InstallPlatformPrintersLibrary();
-        SetPrinterBackend(std::make_unique<TQtPrinters>());
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-    }
-    void TearDown() override
-    {
-        FreePrinterControl();
-        PlatformPrinter().Reset();
-        DataGridTest::TearDown();
-    }
-
     // The notes told so far, as the box shows them.
     std::vector<std::string> Notes() const
     {
@@ -105,7 +74,7 @@ TEST_F(SubstitutionNoteOnceTest, EachSourceTellsItsNoteOnceWhateverReadsItAgain)
     UseOdbcFixture();
     WriteCsv("祝〜.csv", "番号,氏名\r\nK01,山田🎉\r\nK02,\"ソフト\r\n太郎🎊\"\r\nK03,表紙\r\nK04,김\r\n");
     const QString book = csvFolder.filePath(QStringLiteral("名簿김.xls"));
-    WriteWorkbook(book, QStringLiteral("[('番号', '氏名'), ('K01', '김철수'), ('K02', '山田'), ('K03', 'josé🎉')]"));
+    WriteRosterWorkbook(book, QStringLiteral("[('番号', '氏名'), ('K01', '김철수'), ('K02', '山田'), ('K03', 'josé🎉')]"));
     const struct {
         const char* Source;
         std::function<std::unique_ptr<TPutinInfo>()> Binding;
