@@ -375,13 +375,19 @@ void TPutinInfo::BuildRecordSelection()
 
 namespace {
 
+const AnsiString& MissingFileReason()
+{
+    static const AnsiString reason = Sjis("ファイルがありません");
+    return reason;
+}
+
 // Why the picture cannot be read, without the file's name, so that files that fail alike
 // share one reason; empty when it can.
 AnsiString PictureFileProblem(const AnsiString& path)
 {
     try {
         if (!FileFactsOf(path).IsFile)
-            return Sjis("ファイルがありません");
+            return MissingFileReason();
         NewIllust()->LoadFromFile(path);
         return {};
     } catch (const Exception& e) {
@@ -424,19 +430,25 @@ TPutinInfo::TUnreadablePictures TPutinInfo::FindUnreadablePictures(const TString
         }
         if (!std::binary_search(labelled.begin(), labelled.end(), record))
             continue;
+        // Every link is looked at, so that each missing file is named; the record counts once.
+        bool counted = false;
         for (TField* link : links) {
-            const TMergePicturePath picture = FindLinkedImage(ImageFolder, link->AsString());
+            const AnsiString cell = link->AsString();
+            const TMergePicturePath picture = FindLinkedImage(ImageFolder, cell);
             if (picture.Path.empty())
                 continue;
             const auto [known, fresh] = problems.try_emplace(picture.Path);
-            if (fresh)
+            if (fresh) {
                 known->second = picture.Alike > 1 ? Sjis("同じ名前に読めるファイルが複数あります")
                                                   : PictureFileProblem(picture.Path);
-            if (known->second.empty())
+                if (known->second == MissingFileReason())
+                    found.Missing.push_back(cell);
+            }
+            if (known->second.empty() || counted)
                 continue;
             ++found.Records;
             found.Reasons.Count(known->second);
-            break;
+            counted = true;
         }
     }
     dataSet.First();

@@ -102,11 +102,13 @@ public:
     std::vector<int32_t> CopiesPerRecord;
     // The records that take a label whose picture, in one of fields (image link fields), cannot
     // be read, and how many for each reason (a missing file, or what the image reader says),
-    // the reasons in the order they were met. Walks the records, reading each file once, and
-    // tells its progress; stopped, it finds nothing.
+    // the reasons in the order they were met; Missing holds the cells that name a file not
+    // there, as the data holds them, each file once in the order met. Walks the records,
+    // reading each file once, and tells its progress; stopped, it finds nothing.
     struct TUnreadablePictures {
         int32_t Records = 0;
         TReasonTally Reasons;
+        TStrings Missing;
     };
     TUnreadablePictures FindUnreadablePictures(const TStrings& fields, const TStepProgress& progress = {});
     // Records that take no label since their quantity field holds no whole number of copies

@@ -78,6 +78,20 @@ std::vector<AnsiString> UnreadableCopiesNotice(TSheetObject& sheet, const TStepP
             Sjis(" 件の差込データは、ラベルを印刷しません。")};
 }
 
+// The pictures not found, by their cells' text: the first few, then how many more.
+AnsiString MissingPicturesLine(const TStrings& cells)
+{
+    constexpr size_t kNamesShown = 5;
+    if (cells.empty())
+        return {};
+    AnsiString line = Sjis("\r見つからない画像ファイル：");
+    for (size_t i = 0; i < std::min(cells.size(), kNamesShown); ++i)
+        line += (i == 0 ? AnsiString() : Sjis("、")) + Sjis("「") + cells[i] + Sjis("」");
+    if (cells.size() > kNamesShown)
+        line += Sjis(" ほか ") + std::to_string(cells.size() - kNamesShown) + Sjis(" 件");
+    return line;
+}
+
 // Told before a job: records whose merge picture cannot be read print none.
 std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet, const TStepProgress& progress)
 {
@@ -95,7 +109,7 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet, const TSte
     if (found.Records == 0)
         return {};
     return {Sjis("差込画像を読み込めない差込データが ") + std::to_string(found.Records) + Sjis(" 件あります（") +
-            found.Reasons.Text() + Sjis("）。その画像は印刷されません。")};
+            found.Reasons.Text() + Sjis("）。その画像は印刷されません。") + MissingPicturesLine(found.Missing)};
 }
 
 AnsiString FaceName(const char* side, int index)

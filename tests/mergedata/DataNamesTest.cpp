@@ -215,17 +215,28 @@ TEST(MergePictureNames, EntriesThatReadAlikeAreNoneOfThemAndTheUserIsTold)
 
 // Cells of Windows data name their pictures as the folder and the name join there: one leading
 // backslash is the folder's own, "." and ".." step from it, and a name without an extension
-// finds its picture by the name's converted form too. Each picture missing is counted.
+// finds its picture by the name's converted form too. Each picture missing is counted, and
+// named once by its cell as the data reads it (〜 U+301C as its CP932 form, 김 as "?").
 TEST(MergePictureNames, APictureNamedAsWindowsDataNamesItIsFoundAndEachMissingOneIsCounted)
 {
     const struct {
         const char* cell;
         bool found;
+        const char* named; // the missing picture's name as shown; null when found or named before
     } cases[] = {
-        {"\\表紙.jpg", true},        {"..\\画像2\\普通.jpg", true}, {".\\x.jpg", true},
-        {"d\\x.jpg", true},          {"d\\..\\x.jpg", true},      {"\\d\\x", true},
-        {"案内〜地図", true},          {"\\無い.jpg", false},       {"..\\画像2\\無い.jpg", false},
-        {"..\\..\\画像1\\x.jpg", false},
+        {"\\表紙.jpg", true, nullptr},
+        {"..\\画像2\\普通.jpg", true, nullptr},
+        {".\\x.jpg", true, nullptr},
+        {"d\\x.jpg", true, nullptr},
+        {"d\\..\\x.jpg", true, nullptr},
+        {"\\d\\x", true, nullptr},
+        {"案内〜地図", true, nullptr},
+        {"\\無い.jpg", false, "\\無い.jpg"},
+        {"..\\画像2\\無い.jpg", false, "..\\画像2\\無い.jpg"},
+        {"..\\..\\画像1\\x.jpg", false, "..\\..\\画像1\\x.jpg"},
+        {".\\無い.jpg", false, nullptr},
+        {"d\\案内〜地図", false, "d\\案内～地図"},
+        {"김철수.jpg", false, "???.jpg"},
     };
     std::vector<std::string> cells;
     for (const auto& c : cases)
@@ -233,16 +244,40 @@ TEST(MergePictureNames, APictureNamedAsWindowsDataNamesItIsFoundAndEachMissingOn
     TPictureList list({"画像1/表紙.jpg", "画像1/x.jpg", "画像1/d/x.jpg", "画像1/案内〜地図.jpg", "画像2/普通.jpg"}, cells);
     list.Binding->ImageFolder = PathToModel(list.Pictures.filePath(QStringLiteral("画像1")));
     int missing = 0;
+    std::vector<std::string> named;
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].cell);
         list.Binding->SetDataIndex(int(i));
         EXPECT_EQ(list.Binding->GetFieldStream("Photo") != nullptr, cases[i].found);
         EXPECT_EQ(list.Binding->GetFieldPicture("Photo") != nullptr, cases[i].found);
         missing += cases[i].found ? 0 : 1;
+        if (cases[i].named)
+            named.push_back(cases[i].named);
     }
     const TPutinInfo::TUnreadablePictures unreadable = list.Binding->FindUnreadablePictures({"Photo"});
     EXPECT_EQ(unreadable.Records, missing);
     EXPECT_EQ(unreadable.Reasons.Text(), Sjis("ファイルがありません ") + std::to_string(missing) + Sjis(" 件"));
+    std::vector<std::string> shown;
+    for (const AnsiString& cell : unreadable.Missing)
+        shown.push_back(ModelPathToDisplay(cell).toStdString());
+    EXPECT_EQ(shown, named);
+}
+
+// A record whose pictures are missing from two fields prints one label without them: it counts
+// once, and both files are named.
+TEST(MergePictureNames, EachMissingPictureOfARecordIsNamedThoughTheRecordCountsOnce)
+{
+    TCSVFolder data;
+    data.Write("list.csv", "\xEF\xBB\xBF" "Front,Back\n無い表.jpg,無い裏.jpg\n");
+    const std::unique_ptr<TPutinInfo> binding = CreatePutinInfoFromConnection(kTextDriver, data.Path(), "list.csv");
+    binding->ImageFolder = data.Path();
+    binding->SetImageLinkField(0, "Front");
+    binding->SetImageLinkField(1, "Back");
+    ASSERT_EQ(binding->Open(), "");
+    const TPutinInfo::TUnreadablePictures unreadable = binding->FindUnreadablePictures({"Front", "Back"});
+    EXPECT_EQ(unreadable.Records, 1);
+    EXPECT_EQ(unreadable.Reasons.Text(), Sjis("ファイルがありません 1 件"));
+    EXPECT_EQ(unreadable.Missing, (TStrings{Sjis("無い表.jpg"), Sjis("無い裏.jpg")}));
 }
 
 // Names whose Shift-JIS trail byte is an ASCII value: 0x5C (the backslash), 0x7C, 0x40, 0x5B, 0x41.

@@ -7,6 +7,7 @@
 #include "mergefields/DrawPutinIllust.h"
 #include "mergefields/PutinIllustCreator.h"
 #include "platform/TempConfigHome.h"
+#include "printing/PrintJobNotices.h"
 #include "printing/ui/PrintSettingsManager.h"
 #include "printing/ui/PrintSettingsPanel.h"
 #include "support/CollectingCanvas.h"
@@ -131,8 +132,48 @@ TEST_F(MergeImageTest, RecordsWhosePictureCannotBeReadAreCountedBeforeTheJob)
     ASSERT_EQ(messages->Shown.size(), 1u) << ShownTexts();
     const std::string told = ShownTexts();
     EXPECT_EQ(told, "差込画像を読み込めない差込データが 3 件あります（ファイルがありません 1 件、"
-                    "サポートされていない画像形式です 2 件）。その画像は印刷されません。\r\rこのまま印刷しますか？|");
+                    "サポートされていない画像形式です 2 件）。その画像は印刷されません。\r見つからない画像ファイル：「gone.bmp」"
+                    "\r\rこのまま印刷しますか？|");
     EXPECT_TRUE(script.Shown.empty()) << "no job begun";
+}
+
+// The notice names the pictures not found by their cells' text, each file once: the first five,
+// then how many more.
+TEST_F(MergeImageTest, ThePicturesNotFoundAreNamedByTheirCellsTheFirstFiveAndHowManyMore)
+{
+    const char* const cells[] = {"無い1.bmp", "..\\別\\無い2.bmp", ".\\無い1.bmp", "無い3", "\\無い4.bmp",
+                                 "無い5.bmp", "無い6.bmp", "無い7.bmp"};
+    const struct {
+        int records;
+        const char* names;
+    } cases[] = {
+        {1, "「無い1.bmp」"},
+        {3, "「無い1.bmp」、「..\\別\\無い2.bmp」"},
+        {6, "「無い1.bmp」、「..\\別\\無い2.bmp」、「無い3」、「\\無い4.bmp」、「無い5.bmp」"},
+        {8, "「無い1.bmp」、「..\\別\\無い2.bmp」、「無い3」、「\\無い4.bmp」、「無い5.bmp」 ほか 2 件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        sheet = SheetManager().NewSheet();
+        sheet->NewType(Grid12(), {});
+        auto picture = std::make_unique<TDrawPutinIllust>();
+        picture->Frame() = TCoordRect(500, 500, 3000, 3000);
+        picture->Putin().FieldName = Sjis("画像");
+        sheet->FrontCards().GetItem(0)->AddObject(std::move(picture));
+        std::map<int, std::string> named;
+        for (int record = 1; record <= c.records; ++record)
+            named[record] = Sjis(cells[record - 1]);
+        BindToCsv(named);
+        sheet->SetActive(true);
+        const std::optional<std::vector<AnsiString>> notices = GatherPrintNotices(*sheet);
+        ASSERT_TRUE(notices.has_value());
+        ASSERT_EQ(notices->size(), 1u);
+        const std::string count = std::to_string(c.records);
+        EXPECT_EQ(SjisToUtf8(notices->front()), "差込画像を読み込めない差込データが " + count +
+                                                    " 件あります（ファイルがありません " + count +
+                                                    " 件）。その画像は印刷されません。\r見つからない画像ファイル：" +
+                                                    c.names);
+    }
 }
 
 } // namespace
