@@ -1,6 +1,6 @@
 // The main window's views on scaled displays: at device pixel ratios 1.5 and 2 each tool tab
-// draws what it draws at 1 (the faces' texts among it), the view taking the ratio wherever the
-// text lies on its plane.
+// draws what it draws at 1 (the faces' texts and a bound design's merge texts among it), the view
+// taking the ratio wherever the text lies on its plane.
 
 #include "ProgramWindowFixture.h"
 
@@ -12,6 +12,8 @@
 #include "mergefields/ui/DataGridView.h"
 #include "support/PixelSupport.h"
 #include "support/WidgetFitSupport.h"
+
+#include <set>
 
 namespace {
 
@@ -63,10 +65,31 @@ protected:
         Trigger("ActionNew");
         AddText(TCoordRect(1000, 1000, 16000, 5000), "山田太郎");
         AddText(TCoordRect(31000, 14000, 39500, 18000), "北前川町");
-        BindCsv(Sjis("氏名,住所\r\n山田,北前川町４丁目\r\n"));
-        RegisteredInsertTool(8).InsertAtCentre(*window->CardEditor(), QStringLiteral("住所"));
+        BindCsv(Sjis("氏名,住所,住所2\r\n山田,北前川町４丁目,北前川町４丁目１２番地３号　コーポ北前\r\n"));
+        AddMergeText("住所", TCoordRect(16000, 9000, 30000, 12000));
+        // A long address across the face, beyond its middle.
+        AddMergeText("住所2", TCoordRect(2000, 14000, 30000, 18000));
         window->UpdateMainWindow(0);
         Settle();
+    }
+
+    // The merge text of the field as the merge tab inserts it, in the frame, as large as the
+    // texts.
+    void AddMergeText(const char* field, const TCoordRect& frame)
+    {
+        TDrawObjList& objects = window->CardEditor()->GetCard()->Objects;
+        std::set<const TDrawObject*> before;
+        for (int i = 0; i < objects.Count(); ++i)
+            before.insert(objects[i]);
+        RegisteredInsertTool(8).InsertAtCentre(*window->CardEditor(), QString::fromUtf8(field));
+        for (int i = 0; i < objects.Count(); ++i)
+            if (!before.count(objects[i])) {
+                auto* text = static_cast<TDrawCharacter_Template*>(objects[i]);
+                text->Frame() = frame;
+                text->Char().FontSize = 40;
+                return;
+            }
+        ADD_FAILURE() << "no merge text of " << field;
     }
 
     void AddText(const TCoordRect& frame, const char* text)
