@@ -42,7 +42,7 @@ PACKAGES=(
   # the desktop's file types, as the tests query them
   libfile-mimeinfo-perl
   # tests only
-  xvfb xauth xdotool openbox poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
+  xvfb xauth xdotool openbox dbus-daemon at-spi2-core poppler-utils zbar-tools zint mdbtools python3-xlwt python3-dbf locales
   unixodbc libsqliteodbc odbc-postgresql postgresql-15
   # the package: its Depends' versions (dpkg-shlibdeps) and Debian's checks of it
   dpkg-dev file lintian

@@ -40,10 +40,6 @@
 
 namespace {
 
-// The paper dialog's "用紙情報の更新", from its window's bottom right corner.
-constexpr int kRefreshX = -157;
-constexpr int kRefreshY = -37;
-
 AnsiString Model(const QByteArray& native)
 {
     return ModelPathOf(native);
@@ -172,6 +168,7 @@ protected:
     void TearDown() override
     {
         EndFirst();
+        bus.reset();
         if (base)
             RemoveTreeByBytes(QFile::encodeName(base->path()));
     }
@@ -187,6 +184,7 @@ protected:
     void NewHome(const QByteArray& name)
     {
         EndFirst();
+        bus.reset();
         if (base)
             RemoveTreeByBytes(QFile::encodeName(base->path()));
         base = std::make_unique<QTemporaryDir>();
@@ -201,6 +199,9 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base->path() + QStringLiteral("/run"));
         environment.insert(QStringLiteral("CUPS_SERVER"), base->path() + QStringLiteral("/no-cups.sock"));
+        bus = std::make_unique<TSessionBus>(base->path() + QStringLiteral("/run"));
+        ASSERT_FALSE(bus->Address().isEmpty()) << "dbus-daemon did not start (scripts/setup.sh installs it)";
+        bus->AddTo(environment);
     }
     void Start(QProcess& process, const QList<QByteArray>& arguments, const QByteArray& folder)
     {
@@ -319,6 +320,7 @@ protected:
 
     TXvfbServer xvfb;
     std::unique_ptr<QTemporaryDir> base;
+    std::unique_ptr<TSessionBus> bus; // its folder is in base
     QByteArray home;
     QProcessEnvironment environment;
     QProcess first;
@@ -429,8 +431,9 @@ TEST_F(NamedHomesProgramTest, TheImageTabAndThePaperRefreshServeAHomeNamedJose)
     ASSERT_TRUE(steps.Settled(paper, QStringLiteral("the paper dialog")));
     Screenshot(QStringLiteral("paper-dialog"));
     QString box;
-    const bool told = steps.Click(paper, kRefreshX, kRefreshY, QStringLiteral("a message"),
-                                  [&] { return !(box = WindowNamed(QStringLiteral("^VARNEK ペルマロ３$"))).isEmpty(); });
+    const bool told = steps.ClickOn(QStringLiteral("用紙情報の更新"), QStringLiteral("a message"),
+                                    [&] { return !(box = WindowNamed(QStringLiteral("^VARNEK ペルマロ３$"))).isEmpty(); },
+                                    QStringLiteral("push button"));
     Screenshot(QStringLiteral("paper-refresh"));
     ASSERT_TRUE(told) << "a message";
     ASSERT_TRUE(steps.Settled(box, QStringLiteral("the message")));

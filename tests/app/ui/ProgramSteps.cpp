@@ -103,12 +103,69 @@ bool TProgramSteps::Click(const QString& window, int x, int y, const QString& ef
     return Step(effect, [&] { ClickAt(window, x, y); }, shown, timeoutMs);
 }
 
+bool TProgramSteps::ClickOn(const QString& name, const QString& effect, const std::function<bool()>& shown,
+                            const QString& role, int timeoutMs)
+{
+    const TAccessibleControl control = WaitForControl(name, role, timeoutMs);
+    if (control.Place.isEmpty())
+        return false;
+    return Step(effect, [&] { ClickIn(control.Place); }, shown, timeoutMs);
+}
+
+TAccessibleControl TProgramSteps::WaitForControl(const QString& name, const QString& role, int timeoutMs)
+{
+    return WaitForFound(QStringLiteral("the control \"") + name + QLatin1Char('"') +
+                            (role.isEmpty() ? QString() : QStringLiteral(" (") + role + QLatin1Char(')')),
+                        [&](const std::vector<TAccessibleControl>& controls) { return FindControl(controls, name, role); },
+                        timeoutMs);
+}
+
+TAccessibleControl TProgramSteps::WaitForFieldBeside(const QString& label, int timeoutMs)
+{
+    return WaitForFound(QStringLiteral("the field beside \"") + label + QLatin1Char('"'),
+                        [&](const std::vector<TAccessibleControl>& controls) { return FieldBeside(controls, label); },
+                        timeoutMs);
+}
+
+TAccessibleControl TProgramSteps::WaitForFound(
+    const QString& what, const std::function<const TAccessibleControl*(const std::vector<TAccessibleControl>&)>& find,
+    int timeoutMs)
+{
+    std::vector<TAccessibleControl> controls;
+    TAccessibleControl found;
+    if (WaitFor([&] {
+            controls = Controls();
+            const TAccessibleControl* control = find(controls);
+            if (control)
+                found = *control;
+            return control != nullptr;
+        }, timeoutMs))
+        return found;
+    ADD_FAILURE() << "waited " << timeoutMs / 1000.0 << " s for " << what.toStdString() << "; shown are:\n"
+                  << Described(controls).toStdString();
+    return {};
+}
+
+std::vector<TAccessibleControl> TProgramSteps::Controls() const
+{
+    return ShownControls(m_environment);
+}
+
+void TProgramSteps::ClickIn(const QRect& place)
+{
+    ClickAtScreen(place.center());
+}
+
 void TProgramSteps::ClickAt(const QString& window, int x, int y)
 {
     const QRect place = Geometry(window);
+    ClickAtScreen({place.x() + (x < 0 ? place.width() + x : x), place.y() + (y < 0 ? place.height() + y : y)});
+}
+
+void TProgramSteps::ClickAtScreen(const QPoint& point)
+{
     // No --sync: it would wait for ever when the pointer is there already.
-    XDo({QStringLiteral("mousemove"), QString::number(place.x() + (x < 0 ? place.width() + x : x)),
-         QString::number(place.y() + (y < 0 ? place.height() + y : y))});
+    XDo({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
     XDo({QStringLiteral("click"), QStringLiteral("1")});
 }
 

@@ -3,6 +3,10 @@
 // (keys, typing, a click) goes out only once the step before has shown its visible effect,
 // and a step whose effect does not come fails, naming the effect it waited for. Input a busy
 // or still starting program is sent before it is ready may be lost; none waits for ever.
+// Controls are found by their accessible names: the test's TSessionBus goes into the
+// environment the program starts with (see AccessibleControls.h).
+
+#include "AccessibleControls.h"
 
 #include <QImage>
 #include <QProcess>
@@ -37,9 +41,27 @@ public:
     bool Type(const QString& window, const QString& text, const QString& effect, const std::function<bool()>& shown,
               const QStringList& before = {}, int timeoutMs = DefaultTimeout);
     // A click at the point of the window (negative coordinates count from its right or bottom
-    // edge), then the effect.
+    // edge), then the effect: for a point of what a window draws, which no control names.
     bool Click(const QString& window, int x, int y, const QString& effect, const std::function<bool()>& shown,
                int timeoutMs = DefaultTimeout);
+
+    // A click on the middle of the shown control of the accessible name (and role, unless
+    // empty), once it is shown, then the effect. Controls are found so, never by a point of
+    // the window: its layout follows the fonts of the machine and the locale.
+    bool ClickOn(const QString& name, const QString& effect, const std::function<bool()>& shown,
+                 const QString& role = {}, int timeoutMs = DefaultTimeout);
+    // The shown control of the name (and role), once it is shown; with a failure naming it and
+    // listing those shown when it does not come (Place empty).
+    TAccessibleControl WaitForControl(const QString& name, const QString& role = {}, int timeoutMs = DefaultTimeout);
+    // The field on the row of the label of the text (see FieldBeside), once it is shown; with a
+    // failure naming it when it does not come (Place empty).
+    TAccessibleControl WaitForFieldBeside(const QString& label, int timeoutMs = DefaultTimeout);
+    // The controls the programs show now.
+    std::vector<TAccessibleControl> Controls() const;
+    // Input for a step of several: a click on the middle of the place on the screen, or at the
+    // point of the screen.
+    void ClickIn(const QRect& place);
+    void ClickAtScreen(const QPoint& point);
 
     // Input for a step of several: a click at the point of the window (negative coordinates
     // count from its right or bottom edge), a key, each without waiting.
@@ -68,6 +90,9 @@ public:
 
 private:
     void Focus(const QString& window);
+    TAccessibleControl WaitForFound(const QString& what,
+                                    const std::function<const TAccessibleControl*(const std::vector<TAccessibleControl>&)>& find,
+                                    int timeoutMs);
 
     const TXvfbServer& m_server;
     const QProcessEnvironment& m_environment;

@@ -55,12 +55,11 @@
 
 namespace {
 
-// The image browser's "ｽｷｬﾅ読込", in its window.
-constexpr int kScanButtonX = 50;
-constexpr int kScanButtonY = -87;
-// The print tab's "部数" field in the window of 1000 x 700.
-constexpr int kCopiesX = 155;
-constexpr int kCopiesY = 272;
+// Roles of the controls the steps click, as the accessibility bus names them.
+const QString kButton = QStringLiteral("push button");
+const QString kCheckBox = QStringLiteral("check box"); // also the tool buttons that stay down
+// The binding pop-up's file field, which its box names.
+const QString kBindingFileField = QStringLiteral("差込データファイルの場所");
 
 // Where the set-up keeps the postal data it fetched for this machine's user.
 QString PostalCache()
@@ -86,6 +85,8 @@ protected:
         QDir(root).mkpath(QStringLiteral("run"));
         QFile::setPermissions(root + QStringLiteral("/run"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        bus = std::make_unique<TSessionBus>(root + QStringLiteral("/run"));
+        ASSERT_FALSE(bus->Address().isEmpty()) << "dbus-daemon did not start (scripts/setup.sh installs it)";
         environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "QT_LOGGING_RULES"})
             environment.remove(QString::fromLatin1(name));
@@ -95,6 +96,7 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
         environment.insert(QStringLiteral("DISPLAY"), xvfb.Display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        bus->AddTo(environment);
     }
     void TearDown() override
     {
@@ -276,17 +278,15 @@ protected:
         NewDesignFromStartDialog();
         const QString paperDialog = OpenCatalogueList();
         ASSERT_FALSE(paperDialog.isEmpty());
-        // A click on its first row, which may be chosen already, then down to the sixth.
-        ASSERT_TRUE(steps.Step(QStringLiteral("the sixth paper chosen"), [&] {
-            steps.ClickAt(paperDialog, 160, 76);
-            for (int row = 1; row < 6; ++row)
-                steps.Key(QStringLiteral("Down"));
-        }, ScreenChanged()));
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("A4 12面"), QStringLiteral("the sixth paper chosen"), ScreenChanged(),
+                                  QStringLiteral("cell")));
         Screenshot(shots + QStringLiteral("-1-paper"));
-        ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("the layout page"), ScreenChanged()));
-        ASSERT_TRUE(steps.Click(paperDialog, 205, 160, QStringLiteral("差込／ナンバリングを使用 checked"), ScreenChanged()));
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("OK"), QStringLiteral("the layout page"), ScreenChanged(), kButton));
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("差込／ナンバリングを使用"), QStringLiteral("差込／ナンバリングを使用 checked"),
+                                  ScreenChanged(), kCheckBox));
         Screenshot(shots + QStringLiteral("-2-layout"));
-        ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("the paper dialog closed"), Gone(QStringLiteral("^用紙設定$"))));
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("OK"), QStringLiteral("the paper dialog closed"), Gone(QStringLiteral("^用紙設定$")),
+                                  kButton));
     }
     // In the paper dialog, from the search page to the catalogue's list; the dialog, empty
     // when a step did not come.
@@ -309,32 +309,46 @@ protected:
         ASSERT_TRUE(steps.Settled(window, QStringLiteral("the new design")));
 
         // The merge tab's binding pop-up: a text/CSV file typed into its file field.
-        ASSERT_TRUE(steps.Click(window, 286, 63, QStringLiteral("the merge tab"), ScreenChanged())); // the tool button "差込"
-        OpenBindingPopup(window);
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("差込"), QStringLiteral("the merge tab"), ScreenChanged(), kCheckBox));
+        OpenBindingPopup();
         Screenshot(shots + QStringLiteral("-3-popup"));
-        ASSERT_TRUE(steps.Click(window, 200, 183, QStringLiteral("テキスト/CSV chosen"), ScreenChanged()));
-        ASSERT_TRUE(TypeIntoField(window, 283, 251, DesignFolder() + QStringLiteral("/list.csv"),
-                                  QStringLiteral("list.csv bound"), ScreenChanged())); // the file field
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("テキスト/CSV"), QStringLiteral("テキスト/CSV chosen"), ScreenChanged(),
+                                  QStringLiteral("radio button")));
+        ASSERT_TRUE(TypeIntoField(kBindingFileField, DesignFolder() + QStringLiteral("/list.csv"),
+                                  QStringLiteral("list.csv bound"), ScreenChanged()));
         Screenshot(shots + QStringLiteral("-3-bound"));
-        ASSERT_TRUE(steps.Click(window, 432, 608, QStringLiteral("the pop-up closed"), ScreenChanged())); // "閉じる"
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("閉じる"), QStringLiteral("the pop-up closed"), ScreenChanged(), kButton));
         // "差込項目を挿入", its merge text, the first field: inserted in the middle of the face.
-        ASSERT_TRUE(steps.Click(window, 43, 93, QStringLiteral("the merge item menu"), ScreenChanged()));
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("差込項目を挿入"), QStringLiteral("the merge item menu"), ScreenChanged(),
+                                  kButton));
         ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Down")}, QStringLiteral("its merge text"), ScreenChanged()));
         ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Right")}, QStringLiteral("the field list"), ScreenChanged()));
         ASSERT_TRUE(steps.Keys(window, {QStringLiteral("Return")}, QStringLiteral("the merge text on the face"), ScreenChanged()));
         Screenshot(shots + QStringLiteral("-4-field"));
     }
-    void OpenBindingPopup(const QString& window)
+    void OpenBindingPopup()
     {
-        ASSERT_TRUE(steps.Click(window, 66, 120, QStringLiteral("the binding pop-up"), ScreenChanged())); // "差込ﾌｧｲﾙ読み込み"
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("差込ﾌｧｲﾙ読み込み"), QStringLiteral("the binding pop-up"), ScreenChanged(),
+                                  kButton));
     }
-    // A click into the field of the window, all of it chosen and the text typed over it, and
-    // Tab; then the effect.
-    bool TypeIntoField(const QString& window, int x, int y, const QString& text, const QString& effect,
-                       const std::function<bool()>& shown)
+    // A click into the field (its accessible name, as its label or box names it), all of it
+    // chosen and the text typed over it, and Tab; then the effect.
+    bool TypeIntoField(const QString& field, const QString& text, const QString& effect, const std::function<bool()>& shown)
     {
+        return TypeInto(steps.WaitForControl(field, QStringLiteral("text")).Place, text, effect, shown);
+    }
+    // So into the field beside the label of the text.
+    bool TypeIntoFieldBeside(const QString& label, const QString& text, const QString& effect,
+                             const std::function<bool()>& shown)
+    {
+        return TypeInto(steps.WaitForFieldBeside(label).Place, text, effect, shown);
+    }
+    bool TypeInto(const QRect& place, const QString& text, const QString& effect, const std::function<bool()>& shown)
+    {
+        if (place.isEmpty())
+            return false;
         return steps.Step(effect, [&] {
-            steps.ClickAt(window, x, y);
+            steps.ClickIn(place);
             steps.Key(QStringLiteral("ctrl+a"));
             XDo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
             steps.Key(QStringLiteral("Tab"));
@@ -344,7 +358,8 @@ protected:
     void PrintIntoPdf(const QString& window, const QString& shots)
     {
         QString box;
-        ASSERT_TRUE(steps.Click(window, 176, 644, QStringLiteral("the start question"), BoxShown(window, box))); // "印    刷"
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("印    刷"), QStringLiteral("the start question"), BoxShown(window, box),
+                                  kButton));
         ASSERT_TRUE(steps.Settled(box, QStringLiteral("the start question")));
         QString saveDialog;
         ASSERT_TRUE(steps.Keys(box, {QStringLiteral("Return")}, QStringLiteral("the printer's question for its file"),
@@ -387,6 +402,30 @@ protected:
         Screenshot(shot);
         ASSERT_TRUE(steps.Keys(hint, {QStringLiteral("Return")}, QStringLiteral("the hint gone"), Gone(QStringLiteral("^ヒント$"))));
     }
+    // The design view of the main window: the area its two scroll bars border, the one across
+    // ending where the one down begins. The face lies in its middle, so that a point of the
+    // face is found from the view's middle.
+    QPoint InDesignView(int fromMiddleX, int fromMiddleY)
+    {
+        QRect view;
+        EXPECT_TRUE(WaitFor([&] {
+            std::vector<QRect> across, down;
+            for (const TAccessibleControl& control : steps.Controls())
+                if (control.Role == QStringLiteral("scroll bar"))
+                    (control.Place.width() > control.Place.height() ? across : down).push_back(control.Place);
+            for (const QRect& bar : across)
+                for (const QRect& other : down)
+                    if (bar.right() + 1 == other.left() && other.bottom() + 1 == bar.top())
+                        view = QRect(QPoint(bar.left(), other.top()), QSize(bar.width(), other.height()));
+            return !view.isEmpty();
+        }, TProgramSteps::DefaultTimeout)) << "the design view's scroll bars";
+        return view.center() + QPoint(fromMiddleX, fromMiddleY);
+    }
+    // A click at the point of the screen, then the effect.
+    bool ClickAtPoint(const QPoint& point, const QString& effect, const std::function<bool()>& shown)
+    {
+        return steps.Step(effect, [&] { steps.ClickAtScreen(point); }, shown);
+    }
     // A drag on the screen from the point through the others; the shape it draws is the effect.
     void Drag(const QPoint& from, const QList<QPoint>& through)
     {
@@ -420,6 +459,7 @@ protected:
 
     TXvfbServer xvfb;
     QTemporaryDir home;
+    std::unique_ptr<TSessionBus> bus;
     TempConfigHome ownSettings;  // what this test process writes stays out of the program's
     QProcessEnvironment environment;
     QProcess first;
@@ -629,9 +669,9 @@ TEST_F(ProgramTest, ALabelWidthFarBeyondTheSheetTypedInThePaperEditorIsSurvived)
     }));
     ASSERT_TRUE(steps.Settled(editor, QStringLiteral("the grid editor")));
     Screenshot(QStringLiteral("paper-editor-2-grid"));
-    // A click into ラベル横幅, the field below 右側間隔 (the first label width field, 52.5 mm).
-    ASSERT_TRUE(TypeIntoField(editor, 100, 244, QStringLiteral("99999"), QStringLiteral("the typed width taken"),
-                              ScreenChanged()));
+    // A click into ﾗﾍﾞﾙ横幅, the field below 右側間隔 (the first label width field, 52.5 mm).
+    ASSERT_TRUE(TypeIntoFieldBeside(QStringLiteral("ﾗﾍﾞﾙ横幅"), QStringLiteral("99999"), QStringLiteral("the typed width taken"),
+                                    ScreenChanged()));
     ASSERT_TRUE(steps.Settled(editor, QStringLiteral("the grid editor after the width")));
     Screenshot(QStringLiteral("paper-editor-3-typed"));
     EXPECT_EQ(first.state(), QProcess::Running) << "the typed size ended nothing";
@@ -663,18 +703,21 @@ TEST_F(ProgramTest, ASessionMakesADesignSavesItAndOpensItAgainFromTheRecentFiles
     Screenshot(QStringLiteral("2-paper-list"));
     // The list takes its paper from a click on its row; OK leads to the layout page, whose OK
     // keeps one design per label.
+    const QRect firstPaper = steps.WaitForControl(QStringLiteral("A4 2面"), QStringLiteral("cell")).Place;
+    const QRect ok = steps.WaitForControl(QStringLiteral("OK"), kButton).Place;
+    ASSERT_FALSE(firstPaper.isEmpty() || ok.isEmpty());
     ASSERT_TRUE(steps.Step(QStringLiteral("the layout page"), [&] {
-        steps.ClickAt(paperDialog, 160, 76);
-        steps.ClickAt(paperDialog, -65, -37);
+        steps.ClickIn(firstPaper);
+        steps.ClickIn(ok);
     }, ScreenChanged()));
-    ASSERT_TRUE(steps.Click(paperDialog, -65, -37, QStringLiteral("a new design"),
-                            [&] { return TitleOf(window).contains(QStringLiteral(" - ")); }));
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("OK"), QStringLiteral("a new design"),
+                              [&] { return TitleOf(window).contains(QStringLiteral(" - ")); }, kButton));
     ASSERT_TRUE(steps.Settled(window, QStringLiteral("the new design")));
 
     InsertText(window, QStringLiteral("PERMARO"));
     ChooseDragTool(window, QStringLiteral("r"), QStringLiteral("3-rectangle-hint")); // the rectangle tool
     // A drag in the face editor, right of the middle of the view.
-    Drag({560, 400}, {{600, 440}, {640, 440}, {680, 440}});
+    Drag(InDesignView(5, 19), {InDesignView(45, 59), InDesignView(85, 59), InDesignView(125, 59)});
     Screenshot(QStringLiteral("3-text-and-rectangle"));
 
     // The first save of a new design asks for its name.
@@ -765,14 +808,14 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
     const struct {
         const char* Key;
         int X;
-    } drags[] = {{"l", 400}, {"r", 480}, {"e", 560}};
+    } drags[] = {{"l", -155}, {"r", -75}, {"e", 5}}; // from the view's middle, above it
     for (const auto& drag : drags) {
         SCOPED_TRACE(drag.Key);
         ChooseDragTool(window, QString::fromLatin1(drag.Key), QStringLiteral("tools-2-hint-") + QString::fromLatin1(drag.Key));
         QList<QPoint> through;
         for (int step = 1; step <= 3; ++step)
-            through << QPoint(drag.X + 20 * step, 320 + 10 * step);
-        Drag({drag.X, 320}, through);
+            through << InDesignView(drag.X + 20 * step, -61 + 10 * step);
+        Drag(InDesignView(drag.X, -61), through);
     }
     for (const char* key : {"i", "n"}) {
         ASSERT_TRUE(steps.Keys(window, {QStringLiteral("alt+o")}, QStringLiteral("the object menu"), ScreenChanged()));
@@ -783,24 +826,26 @@ TEST_F(ProgramTest, ASessionInsertsEachToolsObjectSwitchesTabsAndCopiesAFace)
 
     // The tool buttons' row: one tab after the other, then the sheet view.
     const struct {
-        const char* Name;
-        int X;
-    } buttons[] = {{"shape", 204}, {"text", 163}, {"image", 245}, {"numbering", 351}, {"barcode", 435},
-                   {"template", 516}, {"sheet", 45}};
+        const char* Shot;
+        QString Button;
+    } buttons[] = {{"shape", QStringLiteral("図形")},          {"text", QStringLiteral("文字")},
+                   {"image", QStringLiteral("画像")},          {"numbering", QStringLiteral("ナンバリング")},
+                   {"barcode", QStringLiteral("バーコード")},  {"template", QStringLiteral("テンプレート")},
+                   {"sheet", QStringLiteral("全面編集")}};
     for (const auto& button : buttons) {
-        ASSERT_TRUE(steps.Click(window, button.X, 63, QStringLiteral("the tab of ") + QString::fromLatin1(button.Name),
-                                ScreenChanged()));
-        Screenshot(QStringLiteral("tools-4-tab-") + QString::fromLatin1(button.Name));
+        ASSERT_TRUE(steps.ClickOn(button.Button, QStringLiteral("the tab of ") + button.Button, ScreenChanged(), kCheckBox));
+        Screenshot(QStringLiteral("tools-4-tab-") + QString::fromLatin1(button.Shot));
     }
     // In the sheet view the copy key copies the current face, the first; a click makes the
     // second face current and the paste key puts the copy there.
+    const QPoint secondFace = InDesignView(5, -231);
     ASSERT_TRUE(steps.Step(QStringLiteral("the copied face pasted onto the second"), [&] {
         steps.Key(QStringLiteral("ctrl+c"));
-        steps.ClickAt(window, 560, 150);
+        steps.ClickAtScreen(secondFace);
         steps.Key(QStringLiteral("ctrl+v"));
     }, ScreenChanged()));
     Screenshot(QStringLiteral("tools-6-face-pasted"));
-    ASSERT_TRUE(steps.Click(window, 110, 63, QStringLiteral("one face again"), ScreenChanged()));
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("一面編集"), QStringLiteral("one face again"), ScreenChanged(), kCheckBox));
     ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("saved with the pasted faces"), [&] {
         try {
             const auto sheet = TSheetObject::ReadDesignFile(QStringToSjis(design));
@@ -843,14 +888,15 @@ TEST_F(ProgramTest, KeysTypedRightAfterAClickIntoThePositionPopUpGoIntoTheBoxCli
     Place(window);
     InsertText(window, QStringLiteral("Yamada"));
     Screenshot(QStringLiteral("keys-0-text"));
-    ASSERT_TRUE(steps.Click(window, 845, 658, QStringLiteral("the position pop-up"), ScreenChanged())); // "数値指定"
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("数値指定"), QStringLiteral("the position pop-up"), ScreenChanged(), kButton));
     Screenshot(QStringLiteral("keys-1-popup"));
 
     // The window manager answers each click a second late; the keys, each of them, go out at once.
-    const auto clickAndType = [&](int x, int y, const QString& value, const QString& effect) {
-        return steps.Step(effect, [&] {
+    const auto clickAndType = [&](const QString& label, const QString& value, const QString& effect) {
+        const QRect field = steps.WaitForFieldBeside(label).Place;
+        return !field.isEmpty() && steps.Step(effect, [&] {
             manager.Pause();
-            steps.ClickAt(window, x, y);
+            steps.ClickIn(field);
             steps.Key(QStringLiteral("ctrl+a"));
             for (const QChar digit : value)
                 steps.Key(digit);
@@ -860,13 +906,13 @@ TEST_F(ProgramTest, KeysTypedRightAfterAClickIntoThePositionPopUpGoIntoTheBoxCli
         }, ScreenChanged());
     };
     // The text tab's text box has the keys: 左から.
-    ASSERT_TRUE(clickAndType(722, 431, QStringLiteral("25"), QStringLiteral("the text moved to 25 mm from the left")));
+    ASSERT_TRUE(clickAndType(QStringLiteral("左から"), QStringLiteral("25"), QStringLiteral("the text moved to 25 mm from the left")));
     Screenshot(QStringLiteral("keys-2-left"));
     // The face has them: an empty spot, then the text (between 25 and 60 mm from the left,
     // 61 and 87 mm from the top); 上から.
-    ASSERT_TRUE(steps.Click(window, 700, 200, QStringLiteral("nothing chosen"), ScreenChanged()));
-    ASSERT_TRUE(steps.Click(window, 520, 380, QStringLiteral("the text chosen"), ScreenChanged()));
-    ASSERT_TRUE(clickAndType(722, 453, QStringLiteral("30"), QStringLiteral("the text moved to 30 mm from the top")));
+    ASSERT_TRUE(ClickAtPoint(InDesignView(145, -181), QStringLiteral("nothing chosen"), ScreenChanged()));
+    ASSERT_TRUE(ClickAtPoint(InDesignView(-35, -1), QStringLiteral("the text chosen"), ScreenChanged()));
+    ASSERT_TRUE(clickAndType(QStringLiteral("上から"), QStringLiteral("30"), QStringLiteral("the text moved to 30 mm from the top")));
     Screenshot(QStringLiteral("keys-3-top"));
 
     ASSERT_TRUE(steps.Keys(window, {QStringLiteral("ctrl+s")}, QStringLiteral("saved"), [&] {
@@ -953,7 +999,7 @@ TEST_F(ProgramTest, ASessionPrintsTwoCopiesOfAMergeDesignOnThePdfPrinter)
     MakeMergeDesign(window, QStringLiteral("copies"));
 
     OpenPrintTab(window);
-    ASSERT_TRUE(TypeIntoField(window, kCopiesX, kCopiesY, QStringLiteral("2"), QStringLiteral("部数 2"), ScreenChanged()));
+    ASSERT_TRUE(TypeIntoFieldBeside(QStringLiteral("部数"), QStringLiteral("2"), QStringLiteral("部数 2"), ScreenChanged()));
     Screenshot(QStringLiteral("copies-5-print-tab"));
     PrintIntoPdf(window, QStringLiteral("copies"));
     ASSERT_TRUE(WaitFor([&] { return PdfPageCount(Pdf()) == 6; }, 30000)) << "three sheets, twice each";
@@ -1046,7 +1092,8 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
     // One source program a drag, each pressed in, moved across to the point of the window and
     // let go there.
     int drags = 0;
-    const auto dragTo = [&](const QString& file, int x, int y) {
+    const auto dragTo = [&](const QString& file, const QPoint& to) {
+        const int x = to.x(), y = to.y();
         const auto source = xvfb.Child(QStringLiteral("FileDragSourceOnX.*"),
                                        {QString::fromLatin1(DragFilesVariable) + QLatin1Char('=') + file});
         source->start();
@@ -1070,7 +1117,9 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
         said += source->readAllStandardOutput();
         EXPECT_TRUE(ChildPassed(QString::fromLocal8Bit(said), 1)) << said.toStdString();
     };
-    dragTo(dropped, 500, 690);
+    const QRect statusBar = steps.WaitForControl(QString(), QStringLiteral("status bar")).Place;
+    ASSERT_FALSE(statusBar.isEmpty());
+    dragTo(dropped, statusBar.center());
     EXPECT_TRUE(WaitFor([&] { return TitleOf(window).startsWith(QStringLiteral("dropped - ")); }, 20000))
         << "the dropped design opened";
     Screenshot(QStringLiteral("drop-design"));
@@ -1091,7 +1140,7 @@ TEST_F(ProgramTest, ADesignAndAPictureDraggedFromAnotherProgramOpenAndGoOntoTheF
     square.fill(magenta);
     ASSERT_TRUE(square.save(picture));
     const int before = magentaPixels();
-    dragTo(picture, 500, 350);
+    dragTo(picture, InDesignView(-55, -31));
     EXPECT_TRUE(WaitFor([&] { return magentaPixels() > before + 400; }, 20000)) << "the picture is on the face";
     Screenshot(QStringLiteral("drop-picture"));
     EXPECT_TRUE(BoxOver(window).isEmpty()) << "no message";
@@ -1139,8 +1188,13 @@ TEST_F(ProgramTest, ASessionPicksARecordsPictureInTheGridsThumbnailsAndPrintsItO
     Place(window);
     Screenshot(QStringLiteral("linked-image-1-grid"));
 
-    ASSERT_TRUE(steps.Click(window, 400, 600, QStringLiteral("the second record chosen"), ScreenChanged()));
-    ASSERT_TRUE(steps.Click(window, 727, 632, QStringLiteral("the thumbnail of b.bmp picked"), ScreenChanged()));
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("R2"), QStringLiteral("the second record chosen"), ScreenChanged(),
+                              QStringLiteral("cell")));
+    // The thumbnails, drawn at their own size, lie below the label of their folder's name.
+    const QRect folderName = steps.WaitForControl(QStringLiteral("写真"), QStringLiteral("label")).Place;
+    ASSERT_FALSE(folderName.isEmpty());
+    ASSERT_TRUE(ClickAtPoint(folderName.topLeft() + QPoint(153, 53), QStringLiteral("the thumbnail of b.bmp picked"),
+                             ScreenChanged()));
     Screenshot(QStringLiteral("linked-image-2-picked"));
 
     OpenPrintTab(window);
@@ -1278,14 +1332,15 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
     const struct {
         const char* folder;
         const char* name;
-        int kindX; // the kind's button in the pop-up
-    } findings[] = {{"../regressions/excel_workbook", "damaged.xls", 200}, {"access_database", "damaged.mdb", 370}};
+        QString kind; // the kind's button in the pop-up
+    } findings[] = {{"../regressions/excel_workbook", "damaged.xls", QStringLiteral("Microsoft  EXCEL")},
+                    {"access_database", "damaged.mdb", QStringLiteral("Microsoft ACCESS")}};
     const QString window = StartWithoutPrinters();
     ASSERT_FALSE(window.isEmpty()) << "the window opened on the first start";
     MakeMergeDesign(window, QStringLiteral("damaged"));
     const QString title = TitleOf(window);
 
-    OpenBindingPopup(window);
+    OpenBindingPopup();
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.folder);
         const QDir dir(QStringLiteral(RM_SOURCE_DIR "/fuzz/library-findings/") + QLatin1String(finding.folder));
@@ -1293,16 +1348,15 @@ TEST_F(ProgramTest, DamagedFilesTypedIntoTheBindingPopUpShowTheOpenErrorAndTheUn
         ASSERT_FALSE(inputs.isEmpty());
         const QString damaged = DesignFolder() + QLatin1Char('/') + QLatin1String(finding.name);
         ASSERT_TRUE(QFile::copy(dir.filePath(inputs.first()), damaged));
-        // "Microsoft  EXCEL", "Microsoft ACCESS"
-        ASSERT_TRUE(steps.Click(window, finding.kindX, 160, QStringLiteral("the kind chosen"), ScreenChanged()));
+        ASSERT_TRUE(steps.ClickOn(finding.kind, QStringLiteral("the kind chosen"), ScreenChanged(), QStringLiteral("radio button")));
         QString box;
-        ASSERT_TRUE(TypeIntoField(window, 283, 251, damaged, QStringLiteral("the open error"), BoxShown(window, box)));
+        ASSERT_TRUE(TypeIntoField(kBindingFileField, damaged, QStringLiteral("the open error"), BoxShown(window, box)));
         Screenshot(QStringLiteral("damaged-5-open-error-") + QLatin1String(finding.folder));
         Dismiss(window, box, QStringLiteral("the open error"));
         EXPECT_EQ(first.state(), QProcess::Running);
     }
-    // "閉じる" of the pop-up of an Access file, taller by its table row.
-    ASSERT_TRUE(steps.Click(window, 432, 580, QStringLiteral("the pop-up closed"), ScreenChanged()));
+    // The pop-up, now of an Access file, closed.
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("閉じる"), QStringLiteral("the pop-up closed"), ScreenChanged(), kButton));
     Screenshot(QStringLiteral("damaged-6-closed"));
     EXPECT_EQ(TitleOf(window), title) << "the design, still modified";
 
@@ -1369,12 +1423,14 @@ TEST_F(ProgramTest, AScanThroughTheDialogsComesThroughAndASlowOneCancels)
     ASSERT_TRUE(steps.Settled(browser, QStringLiteral("the image browser")));
     Screenshot(QStringLiteral("scan-1-browser"));
     QString scanner;
-    ASSERT_TRUE(steps.Click(browser, kScanButtonX, kScanButtonY, QStringLiteral("the scanner dialog"),
-                            Shown(QStringLiteral("^スキャナー読込$"), scanner))); // "ｽｷｬﾅ読込"
+    ASSERT_TRUE(steps.ClickOn(QStringLiteral("ｽｷｬﾅ読込"), QStringLiteral("the scanner dialog"),
+                              Shown(QStringLiteral("^スキャナー読込$"), scanner), kButton));
     ASSERT_TRUE(steps.Settled(scanner, QStringLiteral("the scanner dialog")));
     const QRect place = steps.Geometry(scanner);
+    const QRect read = steps.WaitForControl(QStringLiteral("読み込み"), kButton).Place;
+    ASSERT_FALSE(read.isEmpty());
     // Its picture area, below the row of the scanner and 読み込み.
-    const QRect pictureArea(place.x() + 20, place.y() + 50, 100, 100);
+    const QRect pictureArea(place.x() + 20, read.bottom() + 20, 100, 100);
     const auto blackInThePictureArea = [&] {
         const QImage area = xvfb.Grab().copy(pictureArea);
         int black = 0;
@@ -1389,8 +1445,8 @@ TEST_F(ProgramTest, AScanThroughTheDialogsComesThroughAndASlowOneCancels)
         SCOPED_TRACE(slow ? "the slow scan" : "the scan");
         UseTestScanner(environment, sane, slow);
         QString settings;
-        ASSERT_TRUE(steps.Click(scanner, -51, 21, QStringLiteral("the scanner's settings"),
-                                Shown(QStringLiteral("^スキャナーの設定$"), settings))); // "読み込み"
+        ASSERT_TRUE(steps.ClickOn(QStringLiteral("読み込み"), QStringLiteral("the scanner's settings"),
+                                  Shown(QStringLiteral("^スキャナーの設定$"), settings), kButton));
         ASSERT_TRUE(steps.Settled(settings, QStringLiteral("the scanner's settings")));
         Screenshot(QStringLiteral("scan-2-settings-") + QString::number(slow));
         EXPECT_EQ(WindowsNamed(QStringLiteral("^スキャナー読込$")).size(), 1) << "no progress before the reading starts";
@@ -1410,10 +1466,11 @@ TEST_F(ProgramTest, AScanThroughTheDialogsComesThroughAndASlowOneCancels)
         ASSERT_TRUE(WaitFor([&] { return TProgramSteps::Drawn(steps.PictureOf(progress)); }, 20000))
             << "the scan's progress drawn";
         Screenshot(QStringLiteral("scan-4-progress"));
-        const QRect box = steps.Geometry(progress);
-        ASSERT_TRUE(steps.Click(progress, box.width() / 2, -20, QStringLiteral("the slow scan cancelled"),
-                                [&] { return WindowsNamed(QStringLiteral("^スキャナー読込$")) == QStringList{scanner}; },
-                                10000)); // "ｷｬﾝｾﾙ"
+        // Its one button, ｷｬﾝｾﾙ, takes Return (the accessibility bus does not hear of a window
+        // shown while the program reads).
+        ASSERT_TRUE(steps.Keys(progress, {QStringLiteral("Return")}, QStringLiteral("the slow scan cancelled"),
+                               [&] { return WindowsNamed(QStringLiteral("^スキャナー読込$")) == QStringList{scanner}; },
+                               10000));
         Screenshot(QStringLiteral("scan-5-cancelled"));
         EXPECT_GT(blackInThePictureArea(), 5000) << "the first scan stays";
     }
