@@ -152,9 +152,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::FocusIn)
+            return false;
         const auto* focus = static_cast<QFocusEvent*>(event);
-        if (event->type() != QEvent::FocusIn || focus->reason() == Qt::ActiveWindowFocusReason ||
-            focus->reason() == Qt::PopupFocusReason)
+        if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
             return false;
         // Queued: the click that brought the focus would otherwise put the caret back.
         QMetaObject::invokeMethod(
