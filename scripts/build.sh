@@ -12,7 +12,8 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 fi
 # AUTOMOC does not always notice sources that appear in an existing build folder (the
 # folders are globbed); when the set of sources changed, let it scan everything again.
-sources=$(find src tests fuzz bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort | sha1sum | cut -d' ' -f1)
+# Sorted bytewise: a locale's order would give another sum in each locale the suite runs in.
+sources=$(find src tests fuzz bench \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | LC_ALL=C sort | sha1sum | cut -d' ' -f1)
 if [ -f "$BUILD_DIR/.sources" ] && [ "$(cat "$BUILD_DIR/.sources")" != "$sources" ]; then
   find "$BUILD_DIR" -type d -name '*_autogen' -prune -exec rm -rf {} +
 fi
