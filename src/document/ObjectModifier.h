@@ -1,7 +1,7 @@
 #pragma once
 // Object modifiers: the grab handles of one selected object and the gesture that starts when
 // one of them is pressed. The model describes the handles (place, state, cursor); the face
-// editor shows them as small controls and hands their presses to the modifier. With several
+// editor draws them and hands the presses on them to the modifier. With several
 // objects selected, the multi-object modifier drives every selected modifier at once
 // through the scaling and result steps below.
 

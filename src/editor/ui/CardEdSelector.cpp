@@ -33,11 +33,11 @@ std::vector<TObjectModifier*> TCardEdSelector::Modifiers() const
     return modifiers;
 }
 
-std::vector<TGrabHandle*> TCardEdSelector::Handles(int index) const
+std::vector<const TGrabHandle*> TCardEdSelector::Handles(int index) const
 {
-    std::vector<TGrabHandle*> handles;
-    for (const QPointer<TGrabHandle>& handle : m_entries.at(static_cast<size_t>(index)).Handles)
-        handles.push_back(handle.data());
+    std::vector<const TGrabHandle*> handles;
+    for (const TGrabHandle& handle : m_entries.at(static_cast<size_t>(index)).Handles)
+        handles.push_back(&handle);
     return handles;
 }
 
@@ -57,35 +57,41 @@ void TCardEdSelector::AddSelection(TDrawObject* object)
     if (!m_entries.empty())
         entry.Modifier->SetMultiSelect(true);
     for (int i = 0; i < entry.Modifier->HandleCount(); ++i)
-        entry.Handles.emplace_back(new TGrabHandle(editor, entry.Modifier.get(), i));
-    PlaceHandles(entry);
+        entry.Handles.emplace_back(*entry.Modifier, i);
+    Repaint(PlaceHandles(entry));
     m_entries.insert(m_entries.begin(), std::move(entry));
     editor->Changed();
 }
 
-void TCardEdSelector::PlaceHandles(TEntry& entry)
+QRect TCardEdSelector::PlaceHandles(TEntry& entry)
 {
-    for (const QPointer<TGrabHandle>& handle : entry.Handles) {
-        if (!handle)
-            continue;
-        handle->Update();
-        handle->setVisible(m_handlesShown);
+    QRect changed;
+    for (TGrabHandle& handle : entry.Handles) {
+        changed |= handle.Update();
+        changed |= handle.SetShown(m_handlesShown);
     }
+    return changed;
 }
 
-void TCardEdSelector::Retire(TEntry& entry)
+void TCardEdSelector::Repaint(const QRect& pixels) const
 {
-    for (const QPointer<TGrabHandle>& handle : entry.Handles) {
-        if (!handle)
-            continue;
-        handle->Detach();
-        handle->hide();
-        handle->deleteLater();
-    }
+    // One rectangle around everything that changed: the region of each handle's place would
+    // cost the editor a union per handle, and its paint a clip of thousands of pieces.
+    if (TCardEditor* editor = Editor(); editor && !pixels.isEmpty())
+        editor->update(pixels);
+}
+
+QRect TCardEdSelector::Retire(TEntry& entry)
+{
+    Unhover(entry);
+    QRect shown;
+    for (TGrabHandle& handle : entry.Handles)
+        shown |= handle.SetShown(false);
     if (TCardEditor* editor = Editor())
         editor->ModifierRetired(entry.Modifier.get());
     m_retired.push_back(std::move(entry.Modifier));
     QTimer::singleShot(0, &m_purge, [this] { m_retired.clear(); });
+    return shown;
 }
 
 void TCardEdSelector::RemoveSelection(TDrawObject* object)
@@ -94,7 +100,7 @@ void TCardEdSelector::RemoveSelection(TDrawObject* object)
     if (index < 0)
         return;
     m_objects.Delete(index);
-    Retire(m_entries[static_cast<size_t>(index)]);
+    Repaint(Retire(m_entries[static_cast<size_t>(index)]));
     m_entries.erase(m_entries.begin() + index);
     if (m_entries.size() == 1)
         m_entries.front().Modifier->SetMultiSelect(false);
@@ -102,8 +108,10 @@ void TCardEdSelector::RemoveSelection(TDrawObject* object)
 
 void TCardEdSelector::ResetSelection()
 {
+    QRect shown;
     for (TEntry& entry : m_entries)
-        Retire(entry);
+        shown |= Retire(entry);
+    Repaint(shown);
     m_entries.clear();
     m_objects.Clear();
 }
@@ -128,31 +136,79 @@ void TCardEdSelector::SelectAll()
 
 void TCardEdSelector::RepositionHandles()
 {
-    // Each handle moved on screen marks its old and new place dirty, at a cost that grows with
-    // the places marked before it: past a few objects the handles move unseen and the editor
-    // is painted once.
-    TCardEditor* editor = Editor();
-    size_t handles = 0;
-    for (const TEntry& entry : m_entries)
-        handles += entry.Handles.size();
-    const bool together = editor && handles > HandlesMovedOnScreen && editor->updatesEnabled();
-    if (together)
-        editor->setUpdatesEnabled(false);
+    QRect changed;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         it->Modifier->UpdateHandles();
-        PlaceHandles(*it);
+        changed |= PlaceHandles(*it);
     }
-    if (together)
-        editor->setUpdatesEnabled(true);
+    Repaint(changed);
+    ShowHoveredCursor();
 }
 
 void TCardEdSelector::ShowHandles(bool shown)
 {
     m_handlesShown = shown;
+    if (!shown)
+        Hover(nullptr);
+    QRect changed;
     for (TEntry& entry : m_entries)
-        for (const QPointer<TGrabHandle>& handle : entry.Handles)
-            if (handle)
-                handle->setVisible(shown);
+        for (TGrabHandle& handle : entry.Handles)
+            changed |= handle.SetShown(shown);
+    Repaint(changed);
+}
+
+void TCardEdSelector::PaintHandles(TCanvas& canvas, const QRect& updateRect) const
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        for (const TGrabHandle& handle : it->Handles)
+            if (handle.Shown() && handle.Geometry().intersects(updateRect))
+                handle.Draw(canvas);
+}
+
+const TGrabHandle* TCardEdSelector::HandleAt(const QPoint& point) const
+{
+    for (const TEntry& entry : m_entries)
+        for (auto it = entry.Handles.rbegin(); it != entry.Handles.rend(); ++it)
+            if (it->Covers(point))
+                return &*it;
+    return nullptr;
+}
+
+bool TCardEdSelector::HoverAt(const QPoint& point)
+{
+    const TGrabHandle* handle = HandleAt(point);
+    Hover(handle);
+    return handle != nullptr;
+}
+
+void TCardEdSelector::Hover(const TGrabHandle* handle)
+{
+    if (handle == m_hovered)
+        return;
+    m_hovered = handle;
+    TCardEditor* editor = Editor();
+    if (!editor)
+        return;
+    if (!handle) {
+        editor->unsetCursor();
+        return;
+    }
+    editor->setCursor(handle->Cursor());
+    handle->Modifier().EnterHandle(handle->Index());
+}
+
+void TCardEdSelector::Unhover(const TEntry& entry)
+{
+    for (const TGrabHandle& handle : entry.Handles)
+        if (&handle == m_hovered)
+            Hover(nullptr);
+}
+
+void TCardEdSelector::ShowHoveredCursor() const
+{
+    TCardEditor* editor = Editor();
+    if (m_hovered && editor && editor->cursor().shape() != m_hovered->Cursor())
+        editor->setCursor(m_hovered->Cursor());
 }
 
 TSelectionLockState TCardEdSelector::LockState() const

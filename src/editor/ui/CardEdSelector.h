@@ -1,18 +1,20 @@
 #pragma once
 // The selection of the face editor and, for each selected object, its grab-handle modifier
-// with the handles shown on the editor. Index 0 is the object selected last. A modifier
-// lives while its object is selected; one that leaves the selection is freed once the event
-// that removed it is over, so a gesture running in it can finish.
+// with the handles the editor draws. Index 0 is the object selected last, and its handles lie
+// on top. A modifier lives while its object is selected; one that leaves the selection is
+// freed once the event that removed it is over, so a gesture running in it can finish. The
+// selector also keeps the handle under the pointer: it shows that handle's cursor on the
+// editor and tells its modifier when the pointer enters it.
 
 #include "document/DrawObject.h"
 #include "editor/ui/CardEdModule.h"
 #include "editor/ui/GrabHandle.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
 #include <vector>
 
+class TCanvas;
 class TObjectModifier;
 
 // How much of the selection is locked.
@@ -20,10 +22,6 @@ enum class TSelectionLockState : uint8_t { Empty = 0, SomeLocked = 1, AllLocked 
 
 class TCardEdSelector : public TCardEdModule {
 public:
-    // Up to this many handles move one by one on screen when the selection moves; more are
-    // moved hidden from the screen and shown by one repaint of the editor.
-    static constexpr size_t HandlesMovedOnScreen = 64;
-
     TCardEdSelector();
     ~TCardEdSelector() override;
 
@@ -35,8 +33,8 @@ public:
     // Parallel to the selection.
     TObjectModifier* Modifier(int index) const;
     std::vector<TObjectModifier*> Modifiers() const;
-    // The handle widgets of the modifier at index.
-    std::vector<TGrabHandle*> Handles(int index) const;
+    // The handles of the modifier at index.
+    std::vector<const TGrabHandle*> Handles(int index) const;
 
     // An object whose kind has no modifier raises ECardEditorException
     // "TCardEditor.AddSelection" and changes nothing. Tells the editor.
@@ -53,13 +51,31 @@ public:
     void ShowHandles(bool shown);
     TSelectionLockState LockState() const;
 
+    // The shown handles that meet the update rectangle (client pixels), the top one last.
+    void PaintHandles(TCanvas& canvas, const QRect& updateRect) const;
+    // The top shown handle at a client point of the editor; none there.
+    const TGrabHandle* HandleAt(const QPoint& point) const;
+    // The pointer is at a client point with no button held: the handle there becomes the one
+    // under the pointer. Answers whether there is one.
+    bool HoverAt(const QPoint& point);
+    // The pointer left the editor.
+    void EndHover() { Hover(nullptr); }
+    const TGrabHandle* HoveredHandle() const { return m_hovered; }
+
 private:
     struct TEntry {
         std::unique_ptr<TObjectModifier> Modifier;
-        std::vector<QPointer<TGrabHandle>> Handles;
+        std::vector<TGrabHandle> Handles;
     };
-    void Retire(TEntry& entry);
-    void PlaceHandles(TEntry& entry);
+    // Answers the pixels its shown handles covered.
+    QRect Retire(TEntry& entry);
+    // Answers the pixels whose look changed.
+    QRect PlaceHandles(TEntry& entry);
+    void Repaint(const QRect& pixels) const;
+    void Hover(const TGrabHandle* handle);
+    // The hovered handle goes with the entry or hides: the editor's cursor comes back.
+    void Unhover(const TEntry& entry);
+    void ShowHoveredCursor() const;
 
     TDrawObjList m_objects;
     std::vector<TEntry> m_entries;
@@ -67,4 +83,5 @@ private:
     // The context of the deferred freeing: gone with the selector.
     QObject m_purge;
     bool m_handlesShown = true;
+    const TGrabHandle* m_hovered = nullptr;
 };

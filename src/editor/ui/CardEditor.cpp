@@ -16,6 +16,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <typeinfo>
 
@@ -759,6 +760,8 @@ void TCardEditor::Paint(TCanvas& canvas, const TRect& updateRect)
         m_painter->Paint(canvas, updateRect, GetDrawingContext());
     else
         TDrawingEditor::Paint(canvas, updateRect);
+    if (m_selector)
+        m_selector->PaintHandles(canvas, updateRect.ToQRect());
     if (m_currentOperator)
         m_currentOperator->DrawGhost(canvas);
 }
@@ -823,8 +826,88 @@ void TCardEditor::keyPressEvent(QKeyEvent* event)
     TDrawingEditor::keyPressEvent(event);
 }
 
+// A grab handle takes the mouse as a child control would: a press on a shown handle is the
+// handle's, and so is everything up to the release of the last button; only the left button
+// on an active handle starts its modifier's gesture, whose moves and release go to the
+// operation. A move with no button held over a handle is the handle's too.
+bool TCardEditor::HandleMousePress(QMouseEvent* event)
+{
+    // The first button down: a grab whose release never came is over.
+    if (event->buttons() == event->button())
+        m_handleGrab = m_handlePressed = false;
+    const QPoint p = event->position().toPoint();
+    const TGrabHandle* handle = m_selector ? m_selector->HandleAt(p) : nullptr;
+    if (!handle && !m_handleGrab)
+        return false;
+    m_handleGrab = true;
+    if (!handle || event->button() != Qt::LeftButton || handle->State() != THandleState::Active || m_handlePressed)
+        return true;
+    m_handlePressed = true;
+    BeginHandleOperation(handle->Modifier(), handle->Index(), TMouseButton::mbLeft,
+                         ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    return true;
+}
+
+bool TCardEditor::HandleMouseMove(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (m_handlePressed) {
+        OperationMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        return true;
+    }
+    if (m_handleGrab)
+        return true;
+    // While a button is held the pointer enters no handle.
+    return event->buttons() == Qt::NoButton && m_selector && m_selector->HoverAt(p);
+}
+
+bool TCardEditor::HandleMouseRelease(QMouseEvent* event)
+{
+    if (!m_handleGrab)
+        return false;
+    const QPoint p = event->position().toPoint();
+    const bool last = event->buttons() == Qt::NoButton;
+    if (last)
+        m_handleGrab = false;
+    if (m_handlePressed && event->button() == Qt::LeftButton) {
+        m_handlePressed = false;
+        OperationMouseUp(TMouseButton::mbLeft, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    }
+    // The grab over, the pointer is over whatever lies under it now.
+    if (last && m_selector)
+        m_selector->HoverAt(p);
+    return true;
+}
+
+void TCardEditor::mousePressEvent(QMouseEvent* event)
+{
+    if (!HandleMousePress(event))
+        TDrawingEditor::mousePressEvent(event);
+}
+
+void TCardEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!HandleMouseMove(event))
+        TDrawingEditor::mouseMoveEvent(event);
+}
+
+void TCardEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!HandleMouseRelease(event))
+        TDrawingEditor::mouseReleaseEvent(event);
+}
+
+// A double click on a handle is another press of it.
+void TCardEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!HandleMousePress(event))
+        TDrawingEditor::mouseDoubleClickEvent(event);
+}
+
 void TCardEditor::leaveEvent(QEvent* event)
 {
+    if (m_selector)
+        m_selector->EndHover();
     HideMousePosition();
     TDrawingEditor::leaveEvent(event);
 }

@@ -8,8 +8,10 @@
 // the mouse operators of its gestures. It shares the editing unit with the sheet view: the
 // unit hands it the face, and it reports its changes back.
 //
-// Drawing happens in paint events only: the feedback of a gesture is its operator's state,
-// drawn after the face; grab handles and guide handles are small child controls.
+// Drawing happens in paint events only: the grab handles of the selection are drawn after the
+// face, and the feedback of a gesture, its operator's state, after them. The grab handles have
+// no window of their own: the editor hands them the mouse over them. The guide handles are
+// small child controls of the rulers.
 
 #include "editor/CardEditorSite.h"
 #include "editor/DragRunner.h"
@@ -249,6 +251,10 @@ public:
 protected:
     void Paint(TCanvas& canvas, const TRect& updateRect) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -266,6 +272,10 @@ private:
     // The defaults of the first selected object's class take its editable properties.
     void UpdateClassDefaults();
     bool RulerMouseEvent(QEvent* event);
+    // The mouse events the grab handles take; false for those the editor's own.
+    bool HandleMousePress(QMouseEvent* event);
+    bool HandleMouseMove(QMouseEvent* event);
+    bool HandleMouseRelease(QMouseEvent* event);
 
     TEditingUnit* m_unit = nullptr;
     TCardObject* m_card = nullptr;
@@ -280,6 +290,10 @@ private:
     std::unique_ptr<TGestureOperator> m_gestureOperator;
     // The pixels the feedback covered when it last changed.
     TRect m_ghostArea;
+    // A press went to a grab handle: the mouse is the handle's until the last button is up.
+    bool m_handleGrab = false;
+    // That press was the left button's on an active handle: its gesture runs.
+    bool m_handlePressed = false;
 
     std::unique_ptr<TCardEdDrawModes> m_drawModes;
     std::unique_ptr<TCardEdPainter> m_painter;

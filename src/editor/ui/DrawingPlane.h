@@ -2,7 +2,7 @@
 // TDrawingPlane: a control that shows a page surface and maps lengths (1/100 mm) to its
 // pixels through its own coordinate system. Its paint covers every pixel it is asked for,
 // yet it is not marked opaque (WA_OpaquePaintEvent): Qt paints an opaque widget that a
-// moving child (a grab handle) has just uncovered over the widgets lying above it, such as
+// moving child has just uncovered over the widgets lying above it, such as
 // the position pop-up over the face. Its mouse events are handed on as events, which a
 // mouse controller (or a view of its own) takes.
 

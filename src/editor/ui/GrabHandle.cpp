@@ -1,10 +1,6 @@
 #include "editor/ui/GrabHandle.h"
 
-#include "editor/ui/CardEditor.h"
 #include "platform/Canvas.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 Qt::CursorShape CursorShapeOf(THandleCursor cursor)
 {
@@ -23,87 +19,57 @@ Qt::CursorShape CursorShapeOf(THandleCursor cursor)
     return Qt::ArrowCursor;
 }
 
-TGrabHandle::TGrabHandle(TCardEditor* editor, TObjectModifier* modifier, int index)
-    : QWidget(editor), m_editor(editor), m_modifier(modifier), m_index(index)
+TGrabHandle::TGrabHandle(TObjectModifier& modifier, int index) : m_modifier(&modifier), m_index(index) {}
+
+Qt::CursorShape TGrabHandle::Cursor() const
 {
-    // Not marked opaque although it paints every pixel: the move of an opaque child looks
-    // through every sibling above it, and a selection of many objects has thousands.
-    setGeometry(-Size, -Size, Size, Size);
-    hide();
+    return m_state == THandleState::Active ? CursorShapeOf(m_cursor) : Qt::ArrowCursor;
 }
 
-void TGrabHandle::CenterAt(const TPoint& centre)
+QRect TGrabHandle::CenterAt(const TPoint& centre)
 {
-    move(centre.X - Size / 2, centre.Y - Size / 2);
+    const QRect place(centre.X - Size / 2, centre.Y - Size / 2, Size, Size);
+    if (place == m_geometry)
+        return {};
+    const QRect old = Shows();
+    m_geometry = place;
+    return old | Shows();
 }
 
-void TGrabHandle::SetState(THandleState state, THandleCursor cursor)
+QRect TGrabHandle::SetState(THandleState state, THandleCursor cursor)
 {
-    const Qt::CursorShape shape = state == THandleState::Active ? CursorShapeOf(cursor) : Qt::ArrowCursor;
-    if (!testAttribute(Qt::WA_SetCursor) || this->cursor().shape() != shape)
-        setCursor(shape);
+    m_cursor = cursor;
     if (state == m_state)
-        return;
+        return {};
     m_state = state;
-    update();
+    return Shows();
 }
 
-void TGrabHandle::Update()
+QRect TGrabHandle::SetShown(bool shown)
 {
-    if (!m_modifier)
-        return;
+    if (shown == m_shown)
+        return {};
+    m_shown = shown;
+    return m_geometry;
+}
+
+QRect TGrabHandle::Update()
+{
     const TGrabHandleInfo& info = m_modifier->Handle(m_index);
-    CenterAt(info.Center);
-    SetState(info.State, info.Cursor);
+    const QRect moved = CenterAt(info.Center);
+    return moved | SetState(info.State, info.Cursor);
 }
 
-void TGrabHandle::paintEvent(QPaintEvent*)
+void TGrabHandle::Draw(TCanvas& canvas) const
 {
-    QPainter painter(this);
-    TCanvas canvas(&painter);
-    canvas.Pen = {clWhite, 1, psSolid, pmCopy};
+    if (!m_shown)
+        return;
+    // The white border as a fill under the square: two fills cost far less than a rectangle
+    // with a pen, and at any pixel ratio the border stays inside the handle's place.
+    const TRect place = TRect::FromQRect(m_geometry);
+    canvas.Brush = {clWhite, bsSolid};
+    canvas.FillRect(place);
     const TColor fill = m_state == THandleState::Disabled ? clGray : m_state == THandleState::Locked ? clRed : clBlack;
     canvas.Brush = {fill, bsSolid};
-    canvas.Rectangle(0, 0, Size, Size);
-}
-
-QPoint TGrabHandle::InEditor(const QPointF& point) const
-{
-    return mapTo(m_editor, point.toPoint());
-}
-
-void TGrabHandle::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    if (!m_pressed && m_modifier)
-        m_modifier->EnterHandle(m_index);
-}
-
-void TGrabHandle::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!m_modifier || event->button() != Qt::LeftButton || m_state != THandleState::Active || m_pressed)
-        return;
-    m_pressed = true;
-    const QPoint p = InEditor(event->position());
-    m_editor->BeginHandleOperation(*m_modifier, m_index, TMouseButton::mbLeft,
-                                   ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
-}
-
-void TGrabHandle::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressed)
-        return;
-    const QPoint p = InEditor(event->position());
-    m_editor->OperationMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
-}
-
-void TGrabHandle::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressed || event->button() != Qt::LeftButton)
-        return;
-    m_pressed = false;
-    const QPoint p = InEditor(event->position());
-    m_editor->OperationMouseUp(TMouseButton::mbLeft, ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
-                               p.y());
+    canvas.FillRect({place.Left + 1, place.Top + 1, place.Right - 1, place.Bottom - 1});
 }

@@ -9,10 +9,13 @@
 #include "document/ObjectModifier.h"
 #include "document/SheetObject.h"
 #include "document/shape/DrawRectangle.h"
+#include "editor/ui/CardEdMouseController.h"
 #include "editor/ui/GrabHandle.h"
 
+#include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -316,19 +319,20 @@ TEST_F(FaceEditorTest, SnapCases)
 
 // --- resizing through the grab handles
 
-TGrabHandle* HandleOf(TCardEditor* editor, int modifier, int handle)
+const TGrabHandle* HandleOf(TCardEditor* editor, int modifier, int handle)
 {
     return editor->Selector()->Handles(modifier).at(static_cast<size_t>(handle));
 }
 
-// Presses a handle in its middle, moves it by the pixels and releases it.
-void DragHandle(TGrabHandle* handle, const QPoint& by, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// Presses the editor in a handle's middle, moves by the pixels and releases.
+void DragHandle(TCardEditor* editor, const TGrabHandle* handle, const QPoint& by,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QPoint middle(TGrabHandle::Size / 2, TGrabHandle::Size / 2);
-    QTest::mousePress(handle, Qt::LeftButton, modifiers, middle);
-    QTest::mouseEvent(QTest::MouseMove, handle, Qt::NoButton, modifiers, middle + by / 2);
-    QTest::mouseEvent(QTest::MouseMove, handle, Qt::NoButton, modifiers, middle + by);
-    QTest::mouseRelease(handle, Qt::LeftButton, modifiers, middle + by);
+    const QPoint middle = handle->Geometry().center();
+    QTest::mousePress(editor, Qt::LeftButton, modifiers, middle);
+    QTest::mouseEvent(QTest::MouseMove, editor, Qt::NoButton, modifiers, middle + by / 2);
+    QTest::mouseEvent(QTest::MouseMove, editor, Qt::NoButton, modifiers, middle + by);
+    QTest::mouseRelease(editor, Qt::LeftButton, modifiers, middle + by);
 }
 
 struct ResizeCase {
@@ -357,7 +361,7 @@ TEST_F(FaceEditorTest, ResizeCases)
         Sheet->GridSnap = c.grid;
         Editor->ClearSelection();
         Click(Middle(R2));
-        DragHandle(HandleOf(Editor, 0, c.handle), c.by, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        DragHandle(Editor, HandleOf(Editor, 0, c.handle), c.by, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(R2->GetCoordBox(), c.r2);
         EXPECT_EQ(Steps(), 1);
         EXPECT_EQ(Editor->CurrentOperator(), nullptr);
@@ -369,27 +373,31 @@ TEST_F(FaceEditorTest, ResizeCases)
 TEST_F(FaceEditorTest, HandlesFollowTheObjectAndShowTheirCursors)
 {
     Click(Middle(R2));
-    const std::vector<TGrabHandle*> handles = Editor->Selector()->Handles(0);
+    const std::vector<const TGrabHandle*> handles = Editor->Selector()->Handles(0);
     ASSERT_EQ(handles.size(), 8u);
     const TRect box = R2->GetBoundingBox(Editor->CoordSystem());
-    EXPECT_EQ(handles[0]->geometry(), QRect(box.Left - 3, box.Top - 3, 7, 7));
-    EXPECT_EQ(handles[4]->geometry(), QRect(box.Right - 3, box.Bottom - 3, 7, 7));
+    EXPECT_EQ(handles[0]->Geometry(), QRect(box.Left - 3, box.Top - 3, 7, 7));
+    EXPECT_EQ(handles[4]->Geometry(), QRect(box.Right - 3, box.Bottom - 3, 7, 7));
     const Qt::CursorShape cursors[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(handles[static_cast<size_t>(i)]->cursor().shape(), cursors[i]) << i;
+    for (int i = 0; i < 8; ++i) {
+        const TGrabHandle* handle = handles[static_cast<size_t>(i)];
+        EXPECT_EQ(handle->Cursor(), cursors[i]) << i;
+        QTest::mouseMove(Editor, handle->Geometry().center());
+        EXPECT_EQ(Editor->cursor().shape(), cursors[i]) << "the editor over handle " << i;
+    }
     Drag(Middle(R2), Middle(R2) + QPoint(50, 0));
-    EXPECT_EQ(handles[0]->geometry().topLeft(), QPoint(box.Left - 3 + 50, box.Top - 3)) << "after the move";
+    EXPECT_EQ(handles[0]->Geometry().topLeft(), QPoint(box.Left - 3 + 50, box.Top - 3)) << "after the move";
 }
 
 TEST_F(FaceEditorTest, ALockedObjectsHandlesIgnorePresses)
 {
     Click(Middle(R3));
-    TGrabHandle* handle = HandleOf(Editor, 0, 4);
+    const TGrabHandle* handle = HandleOf(Editor, 0, 4);
     EXPECT_EQ(handle->State(), THandleState::Locked);
-    EXPECT_EQ(handle->cursor().shape(), Qt::ArrowCursor);
-    DragHandle(handle, {30, 30});
+    EXPECT_EQ(handle->Cursor(), Qt::ArrowCursor);
+    DragHandle(Editor, handle, {30, 30});
     EXPECT_EQ(R3->GetCoordBox(), R3Before);
     EXPECT_EQ(Steps(), 0);
 }
@@ -399,7 +407,7 @@ TEST_F(FaceEditorTest, AHandleOfOneOfSeveralResizesThemAll)
     Click(Middle(R1));
     Click(Middle(R2), Qt::ShiftModifier);
     // R2's right edge 20 pixels further: the selection scales about its left edge at 800.
-    DragHandle(HandleOf(Editor, 0, 3), {20, 0});
+    DragHandle(Editor, HandleOf(Editor, 0, 3), {20, 0});
     EXPECT_EQ(R1->GetCoordBox(), (TRect{800, 800, 2528, 1600}));
     EXPECT_EQ(R2->GetCoordBox(), (TRect{3392, 800, 5120, 2400}));
     EXPECT_EQ(Steps(), 1);
@@ -420,10 +428,171 @@ TEST_F(FaceEditorTest, AGroupResizesThroughItsHandlesKeepingItsAspectWithShift)
     EXPECT_EQ(Editor->GetSelection()[0], group);
     // The group's box 800..4800 x 800..2400; its corner 50 pixels right and 200 down: the width
     // grows by 800 (a fifth), so does the height.
-    DragHandle(HandleOf(Editor, 0, 4), {50, 200}, Qt::ShiftModifier);
+    DragHandle(Editor, HandleOf(Editor, 0, 4), {50, 200}, Qt::ShiftModifier);
     EXPECT_EQ(group->GetCoordBox(), (TRect{800, 800, 5600, 2720}));
     EXPECT_EQ(R1->GetCoordBox(), (TRect{800, 800, 2720, 1760}));
     EXPECT_EQ(Steps(), 1);
+}
+
+// --- the mouse over the grab handles
+
+TEST_F(FaceEditorTest, APressOnAHandleOverAnotherObjectResizesWithoutSelectingIt)
+{
+    // On top of R2's bottom-right corner.
+    TDrawRectangle* over = AddRectangle("U", {4600, 2200, 5400, 3000});
+    Face->Performer().Clear();
+    Click(Middle(R2));
+    DragHandle(Editor, HandleOf(Editor, 0, 4), {10, 20});
+    EXPECT_EQ(R2->GetCoordBox(), (TRect{3200, 800, 4960, 2720}));
+    EXPECT_EQ(over->GetCoordBox(), (TRect{4600, 2200, 5400, 3000}));
+    EXPECT_EQ(SelectedNames(), "R2");
+    EXPECT_EQ(Steps(), 1);
+}
+
+struct EatenPressCase {
+    const char* why;
+    TDrawRectangle* FaceEditorTest::*object;
+    Qt::MouseButton button;
+};
+
+// Each press lands on the bottom-right handle, over an object lying on top of that corner; a
+// drag from there would select or move that object, draw a band or scroll the view.
+const EatenPressCase kEatenPressCases[] = {
+    {"the left button on a locked object's handle", &FaceEditorTest::R3, Qt::LeftButton},
+    {"the right button on an active handle", &FaceEditorTest::R2, Qt::RightButton},
+    {"the middle button on an active handle: no grab scroll", &FaceEditorTest::R2, Qt::MiddleButton},
+};
+
+TEST_F(FaceEditorTest, APressAHandleCannotTakeChangesNothing)
+{
+    std::vector<TDrawObject*> objects = {R1, R2, R3};
+    for (TDrawRectangle* corner : {R2, R3}) {
+        const TRect box = corner->GetCoordBox();
+        objects.push_back(AddRectangle("U", {box.Right - 200, box.Bottom - 200, box.Right + 600, box.Bottom + 600}));
+    }
+    Face->Performer().Clear();
+    std::vector<TRect> before;
+    for (const TDrawObject* object : objects)
+        before.push_back(object->GetCoordBox());
+    QScrollBar* h = Editor->ScrollBox()->horizontalScrollBar();
+    QScrollBar* v = Editor->ScrollBox()->verticalScrollBar();
+    h->setValue(h->maximum() / 2);
+    v->setValue(v->maximum() / 2);
+    for (const EatenPressCase& c : kEatenPressCases) {
+        SCOPED_TRACE(c.why);
+        Editor->ClearSelection();
+        Click(Middle(this->*c.object));
+        const std::string selected = SelectedNames();
+        const QPoint at = HandleOf(Editor, 0, 4)->Geometry().center();
+        const QPoint scrolled(h->value(), v->value());
+        QTest::mousePress(Editor, c.button, Qt::NoModifier, at);
+        QTest::mouseEvent(QTest::MouseMove, Editor, Qt::NoButton, Qt::NoModifier, at + QPoint(15, 15));
+        QTest::mouseEvent(QTest::MouseMove, Editor, Qt::NoButton, Qt::NoModifier, at + QPoint(30, 30));
+        EXPECT_EQ(Editor->CurrentOperator(), nullptr) << "no gesture runs";
+        EXPECT_FALSE(Editor->MouseController()->IsGrabScrolling());
+        QTest::mouseRelease(Editor, c.button, Qt::NoModifier, at + QPoint(30, 30));
+        EXPECT_EQ(SelectedNames(), selected);
+        for (size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(objects[i]->GetCoordBox(), before[i]) << Name(objects[i]);
+        EXPECT_EQ(QPoint(h->value(), v->value()), scrolled);
+        EXPECT_EQ(Steps(), 0);
+    }
+}
+
+struct OverlapCase {
+    const char* why;
+    bool bLast;
+};
+
+// A's bottom-right handle and B's top-left one overlap. Dragging A's corner to the right
+// scales the selection about its left edge, dragging B's about its right edge.
+const OverlapCase kOverlapCases[] = {
+    {"B selected last: its handle lies on top", true},
+    {"A selected last: its handle lies on top", false},
+};
+
+TEST_F(FaceEditorTest, OfOverlappingHandlesTheOneOnTopTakesThePress)
+{
+    TDrawRectangle* a = AddRectangle("A", {3200, 2800, 4000, 3200});
+    TDrawRectangle* b = AddRectangle("B", {4048, 3248, 4848, 3648});
+    Face->Performer().Clear();
+    for (const OverlapCase& c : kOverlapCases) {
+        SCOPED_TRACE(c.why);
+        if (c.bLast)
+            SelectOnly({a, b});
+        else
+            SelectOnly({b, a});
+        const TGrabHandle* top = HandleOf(Editor, 0, c.bLast ? 0 : 4);
+        const TGrabHandle* below = HandleOf(Editor, 1, c.bLast ? 4 : 0);
+        const QRect overlap = top->Geometry() & below->Geometry();
+        ASSERT_FALSE(overlap.isEmpty());
+        // The one on top shows its whole border over the other's fill.
+        const QRect area = top->Geometry() | below->Geometry();
+        QImage picture(area.size(), QImage::Format_RGB32);
+        picture.fill(Qt::cyan);
+        Editor->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+        const QRect inner = top->Geometry().adjusted(1, 1, -1, -1);
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+            for (int x = overlap.left(); x <= overlap.right(); ++x)
+                ASSERT_EQ(At(picture, QPoint(x, y) - area.topLeft()),
+                          inner.contains(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                    << x << "," << y;
+        const QPoint at = overlap.center();
+        QTest::mousePress(Editor, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseEvent(QTest::MouseMove, Editor, Qt::NoButton, Qt::NoModifier, at + QPoint(10, 0));
+        QTest::mouseEvent(QTest::MouseMove, Editor, Qt::NoButton, Qt::NoModifier, at + QPoint(20, 0));
+        QTest::mouseRelease(Editor, Qt::LeftButton, Qt::NoModifier, at + QPoint(20, 0));
+        EXPECT_EQ(Steps(), 1);
+        if (c.bLast) {
+            EXPECT_GT(a->GetCoordBox().Left, 3200) << "B's left edge led";
+            EXPECT_EQ(b->GetCoordBox().Right, 4848);
+        } else {
+            EXPECT_EQ(a->GetCoordBox().Left, 3200) << "A's right edge led";
+            EXPECT_GT(b->GetCoordBox().Right, 4848);
+        }
+        Face->Performer().Undo();
+        Face->Performer().Clear();
+    }
+}
+
+struct HoverEndCase {
+    const char* why;
+    std::function<void(FaceEditorTest&, const QPoint& handleMiddle)> leave;
+};
+
+const HoverEndCase kHoverEndCases[] = {
+    {"the pointer moves off the handle",
+     [](FaceEditorTest& t, const QPoint& middle) { QTest::mouseMove(t.Editor, middle + QPoint(12, 0)); }},
+    {"the pointer leaves the editor",
+     [](FaceEditorTest& t, const QPoint&) {
+         QEvent leave(QEvent::Leave);
+         QCoreApplication::sendEvent(t.Editor, &leave);
+     }},
+    {"the handles hide", [](FaceEditorTest& t, const QPoint&) { t.Editor->Selector()->ShowHandles(false); }},
+    {"the object is deselected", [](FaceEditorTest& t, const QPoint&) { t.Editor->ClearSelection(); }},
+};
+
+TEST_F(FaceEditorTest, HoveringAHandleShowsItsCursorUntilThePointerIsOffIt)
+{
+    for (const HoverEndCase& c : kHoverEndCases) {
+        SCOPED_TRACE(c.why);
+        Editor->Selector()->ShowHandles(true);
+        Editor->ClearSelection();
+        Click(Middle(R2));
+        const QPoint middle = HandleOf(Editor, 0, 3)->Geometry().center();
+        Editor->HideMousePosition();
+        QTest::mouseMove(Editor, middle);
+        EXPECT_EQ(Editor->cursor().shape(), Qt::SizeHorCursor);
+        EXPECT_EQ(Editor->Selector()->Modifier(0)->CurrentHandle(), 3) << "entered";
+        EXPECT_EQ(Editor->GetMarkers(), rmX) << "the right edge's marker";
+        // Entered once: a move over the handle is the handle's and enters nothing again.
+        Editor->HideMousePosition();
+        QTest::mouseMove(Editor, middle + QPoint(1, 1));
+        EXPECT_EQ(Editor->GetMarkers(), rmNone);
+        c.leave(*this, middle);
+        EXPECT_FALSE(Editor->testAttribute(Qt::WA_SetCursor)) << "the editor's own cursor";
+        EXPECT_EQ(Editor->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 // --- the arrow keys

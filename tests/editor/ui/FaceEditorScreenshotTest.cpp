@@ -47,7 +47,7 @@ TEST_F(FaceEditorOnX, ShowsASelectionAndGuides)
     Editor->AddGuide(true, 3000);
     Editor->AddGuide(false, 2000);
     QWidget* window = View->Window.get();
-    // The handles' show events are still queued on a real display.
+    // The selection's repaints are still queued on a real display.
     QCoreApplication::processEvents();
     window->repaint();
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);

@@ -9,6 +9,7 @@
 #include "editor/ui/CardEdDrawModes.h"
 #include "editor/ui/CardEdMouseController.h"
 #include "editor/ui/GrabHandle.h"
+#include "platform/Canvas.h"
 #include "support/PixelSupport.h"
 #include "support/TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +75,115 @@ TEST_F(ViewTest, HandlesLeaveThePixelsUnderThemAsTheyWere)
     EXPECT_EQ(Shot(), before);
 }
 
+// --- the grab handles, the editor's own pixels
+
+// What the editor itself draws on a client rectangle at a pixel ratio, its child controls
+// left out.
+QImage EditorPixels(TCardEditor* editor, const QRect& area, int ratio)
+{
+    QImage image(area.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::cyan);
+    editor->render(&image, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+    return image;
+}
+
+// The device pixels of a handle's place (client pixels) in a picture of area that are not a
+// white border of one client pixel around a square of the fill.
+int PixelsUnlikeAHandle(const QImage& picture, const QRect& area, int ratio, const QRect& place, QRgb fill)
+{
+    const QPoint origin = (place.topLeft() - area.topLeft()) * ratio;
+    const int side = TGrabHandle::Size * ratio;
+    int unlike = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool border = x < ratio || y < ratio || x >= side - ratio || y >= side - ratio;
+            unlike += At(picture, origin + QPoint(x, y)) != (border ? qRgb(255, 255, 255) : fill) ? 1 : 0;
+        }
+    }
+    return unlike;
+}
+
+struct HandleLookCase {
+    const char* why;
+    std::function<void(ViewTest&)> steps;
+    // None: no handle shows, the face looks as before the selection.
+    std::optional<QRgb> fill;
+};
+
+const HandleLookCase kHandleLookCases[] = {
+    {"a selected object: black squares", [](ViewTest& t) { t.Click(t.Middle(t.R2)); }, qRgb(0, 0, 0)},
+    {"a locked one: red squares", [](ViewTest& t) { t.Click(t.Middle(t.R3)); }, qRgb(255, 0, 0)},
+    {"deselected: none",
+     [](ViewTest& t) {
+         t.Click(t.Middle(t.R2));
+         t.Editor->ClearSelection();
+     },
+     std::nullopt},
+    {"hidden: none",
+     [](ViewTest& t) {
+         t.Click(t.Middle(t.R2));
+         t.Editor->Selector()->ShowHandles(false);
+     },
+     std::nullopt},
+};
+
+TEST_F(ViewTest, TheEditorDrawsTheHandlesAtAnyPixelRatio)
+{
+    const QRect area(Px(-300, -300), Px(8940, 4540));
+    for (const int ratio : {1, 2}) {
+        for (const HandleLookCase& c : kHandleLookCases) {
+            SCOPED_TRACE(std::string(c.why) + " at ratio " + std::to_string(ratio));
+            Editor->ClearSelection();
+            Editor->Selector()->ShowHandles(true);
+            const QImage before = EditorPixels(Editor, area, ratio);
+            c.steps(*this);
+            const QImage after = EditorPixels(Editor, area, ratio);
+            if (!c.fill) {
+                EXPECT_EQ(DifferingPixels(after, before), 0);
+                continue;
+            }
+            ASSERT_EQ(Editor->GetSelection().Count(), 1);
+            for (const TGrabHandle* handle : Editor->Selector()->Handles(0))
+                EXPECT_EQ(PixelsUnlikeAHandle(after, area, ratio, handle->Geometry(), *c.fill), 0) << handle->Index();
+        }
+    }
+}
+
+TEST_F(ViewTest, AHandleIsGreyWhileDisabled)
+{
+    Click(Middle(R2));
+    const struct {
+        THandleState state;
+        QRgb fill;
+    } rows[] = {{THandleState::Disabled, qRgb(128, 128, 128)}, {THandleState::Active, qRgb(0, 0, 0)},
+                {THandleState::Locked, qRgb(255, 0, 0)}};
+    for (const int ratio : {1, 2}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(row.state)) + " at ratio " + std::to_string(ratio));
+            TGrabHandle handle(*Editor->Selector()->Modifier(0), 0);
+            handle.CenterAt({10, 10});
+            handle.SetState(row.state, THandleCursor::SizeNWSE);
+            handle.SetShown(true);
+            QImage picture(QSize(20, 20) * ratio, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::cyan);
+            {
+                TCanvas canvas(&picture);
+                handle.Draw(canvas);
+            }
+            const QRect area(0, 0, 20, 20);
+            EXPECT_EQ(PixelsUnlikeAHandle(picture, area, ratio, handle.Geometry(), row.fill), 0);
+            const QRect drawn = QRect(handle.Geometry().topLeft() * ratio, handle.Geometry().size() * ratio);
+            int cyan = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    cyan += picture.pixel(x, y) == qRgb(0, 255, 255) ? 1 : 0;
+            EXPECT_EQ(cyan, 400 * ratio * ratio - drawn.width() * drawn.height()) << "nothing drawn beyond it";
+        }
+    }
+}
+
 TEST_F(ViewTest, AfterAMoveTheScreenShowsTheHandlesOnlyWhereTheObjectIs)
 {
     Click(Middle(R1));
@@ -93,11 +204,11 @@ TEST_F(ViewTest, AfterAMoveTheScreenShowsTheHandlesOnlyWhereTheObjectIs)
     }
 }
 
-TEST_F(ViewTest, AMoveOfMoreHandlesThanMoveOnScreenLeavesWhatAFreshPaintShows)
+TEST_F(ViewTest, AMoveOfManyHandlesLeavesWhatAFreshPaintShows)
 {
-    // Enough objects that their handles are moved unseen and the editor painted once.
+    // Enough objects that their handles ask for one repaint around all of them.
     std::vector<TDrawObject*> many = {R1, R2};
-    for (int i = 0; many.size() * 8 <= TCardEdSelector::HandlesMovedOnScreen + 8; ++i)
+    for (int i = 0; many.size() < 10; ++i)
         many.push_back(AddRectangle("", {800 + i * 500, 3400, 1200 + i * 500, 3800}));
     Editor->ClearSelection();
     for (TDrawObject* object : many)
