@@ -272,7 +272,7 @@ private:
     // The defaults of the first selected object's class take its editable properties.
     void UpdateClassDefaults();
     bool RulerMouseEvent(QEvent* event);
-    // The mouse events the grab handles take; false for those the editor's own.
+    // Each answers whether a grab handle takes the event; false for the editor's own.
     bool HandleMousePress(QMouseEvent* event);
     bool HandleMouseMove(QMouseEvent* event);
     bool HandleMouseRelease(QMouseEvent* event);
