@@ -31,8 +31,7 @@ public:
     bool Covers(const QPoint& point) const { return m_shown && m_geometry.contains(point); }
 
     // Each of these answers the pixels to paint again: the old and the new place while
-    // shown, none when nothing shows differently.
-    // The centre, in the editor's client pixels.
+    // shown, none when nothing shows differently. The centre is in the editor's client pixels.
     QRect CenterAt(const TPoint& centre);
     QRect SetState(THandleState state, THandleCursor cursor);
     QRect SetShown(bool shown);
