@@ -52,9 +52,27 @@ void RunCSV(const uint8_t* data, size_t size)
     ReadAll(fileName, false, '|');
 }
 
+// Text from UTF-8 as a UTF-16 file after its mark.
+std::string Utf16File(const char* utf8, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar character : QString::fromUtf8(utf8)) {
+        const char16_t unit = character.unicode();
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 std::vector<TFuzzInput> CSVSeeds()
 {
+    // Lines long enough that their units are read eight at a time: kanji and ASCII mixed, a
+    // form of one byte, a near form, a joining mark, a pair beyond the BMP and a tab.
+    const char* const longLines = "氏名,郵便番号,住所\r\n山田太郎123456,100-0001,\"東京都千代田区丸の内12丁目3-1\"\r\n"
+                                  "ｶﾀｶﾅ\tﾃｷｽﾄ,josé〜3,\"\xE3\x81\x8B\xE3\x82\x99𠮷野家 一丁目\"\n";
     return {
+        TextInput(Utf16File(longLines, false)),
+        TextInput(Utf16File(longLines, true)),
         TextInput("Name,Zip,Address\r\n\"Yamada \"\"T\"\"\",100-0001,\"Tokyo, Chiyoda\"\r\n\r\nSato,530\r\n"),
         TextInput(Sjis("名前,〒,住所\n山田,100-0001,東京都千代田区\nポ|ソ,\"表\"示,\n")),
         TextInput("\xEF\xBB\xBF" "A,B\n\xE5\xB1\xB1,\xF0\xA0\xAE\xB7\n"),

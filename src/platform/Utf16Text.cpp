@@ -52,31 +52,80 @@ template <bool BigEndian>
     return high == 0x0A || high == 0x0D;
 }
 
-// Puts eight units that are ASCII from U+0001 and no line break, none of which a break one byte
-// on can begin in (MayBeforeBreakOneByteOn), at out at once; false, putting nothing, for others.
+#if defined(__SSE2__)
 template <bool BigEndian>
-[[gnu::always_inline]] inline bool PutEightAsciiUnits(const unsigned char* bytes, char*& out)
+[[gnu::always_inline]] inline __m128i EightUnitsAt(const unsigned char* bytes)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return BigEndian ? _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8)) : units;
+}
+
+// Of each of the units, 0xFFFF where (unit & mask) == value.
+[[gnu::always_inline]] inline __m128i UnitsWhere(__m128i units, int mask, int value)
+{
+    return _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(mask))),
+                           _mm_set1_epi16(static_cast<short>(value)));
+}
+
+// Of each of the units, 0xFFFF where it is at most limit.
+[[gnu::always_inline]] inline __m128i UnitsUpTo(__m128i units, int limit)
+{
+    return _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(static_cast<short>(limit))), _mm_setzero_si128());
+}
+#endif
+
+// Of the eight units at bytes, how many from the first need no more than their form: none is a
+// control character up to CR, a surrogate or one a line break one byte on can begin in
+// (MayBeforeBreakOneByteOn, in little-endian order all of U+0800 to U+0FFF, which one test
+// finds); ascii: all eight are ASCII.
+template <bool BigEndian>
+[[gnu::always_inline]] inline size_t PlainUnitsOfEight(const unsigned char* bytes, bool& ascii)
 {
 #if defined(__SSE2__)
-    __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    if (BigEndian)
-        units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
-    const __m128i beyondAscii = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_setzero_si128()),
-                                                    _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'))),
-                                       _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
-                                                    _mm_xor_si128(_mm_cmpeq_epi16(beyondAscii, _mm_setzero_si128()),
-                                                                  _mm_set1_epi16(-1))));
-    if (_mm_movemask_epi8(other) != 0)
-        return false;
+    const __m128i units = EightUnitsAt<BigEndian>(bytes);
+    const __m128i block = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800)));
+    const __m128i beforeBreak = BigEndian ? UnitsWhere(units, 0xFF, 0) : _mm_cmpeq_epi16(block, _mm_set1_epi16(0x0800));
+    const __m128i others = _mm_or_si128(_mm_or_si128(UnitsUpTo(units, '\r'), beforeBreak),
+                                        _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(0xD800))));
+    const auto othersMask = static_cast<unsigned>(_mm_movemask_epi8(others));
+    if (othersMask != 0)
+        return static_cast<size_t>(__builtin_ctz(othersMask)) / 2;
+    ascii = _mm_movemask_epi8(UnitsUpTo(units, 0x7F)) == 0xFFFF;
+    return 8;
+#else
+    (void)bytes;
+    (void)ascii;
+    return 0;
+#endif
+}
+
+// Puts eight ASCII units at out at once.
+template <bool BigEndian>
+[[gnu::always_inline]] inline void PutEightAsciiUnits(const unsigned char* bytes, char*& out)
+{
+#if defined(__SSE2__)
+    const __m128i units = EightUnitsAt<BigEndian>(bytes);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
     out += 8;
-    return true;
 #else
     (void)bytes;
     (void)out;
-    return false;
 #endif
+}
+
+// Puts the forms of count units that need no more than their form while each has one of its
+// own (ASCII, or a kept form that did not change it); the units put.
+template <bool BigEndian>
+[[gnu::always_inline]] inline size_t PutOwnFormsOfUnits(const unsigned char* bytes, size_t count, char*& out)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t unit = UnitAt<BigEndian>(bytes + 2 * i);
+        if (unit < 0x80)
+            *out++ = static_cast<char>(unit);
+        else if (!PutKeptOwnFormOf(unit, out))
+            return i;
+    }
+    return count;
 }
 
 // Whether a unit read in step can be text after the one before it. Units one byte out of step
@@ -189,8 +238,17 @@ size_t TUtf16ToSjis::DecodeInOrder(const unsigned char* bytes, size_t size, bool
             if (at != from)
                 m_previous = UnitAt<BigEndian>(bytes + at - 2);
         }
-        if (size - at >= (final ? 2 : kUnitWithLookahead))
+        if (size - at < (final ? 2 : kUnitWithLookahead))
+            break;
+        // A line break in step, as every line ends, reads as Step reads it, without its call.
+        const char16_t unit = UnitAt<BigEndian>(bytes + at);
+        if (m_high == 0 && IsLineBreak(unit)) {
+            m_previous = unit;
+            output.Ascii(unit, m_readEnd + at + 2);
+            at += 2;
+        } else {
             at += Step<BigEndian>(bytes + at, size - at, m_readEnd + at, output);
+        }
     }
     return at;
 }
@@ -199,7 +257,22 @@ template <bool BigEndian>
 size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t size, char*& outAt)
 {
     char* out = outAt;
-    for (; size - at >= 3; at += 2) {
+    while (size - at >= 3) {
+        // Eight units at a time where they and the byte after them are there.
+        bool ascii = false;
+        const size_t plain = size - at > 16 ? PlainUnitsOfEight<BigEndian>(bytes + at, ascii) : 0;
+        if (plain == 8 && ascii) {
+            PutEightAsciiUnits<BigEndian>(bytes + at, out);
+            at += 16;
+            continue;
+        }
+        if (plain > 0) {
+            const size_t put = PutOwnFormsOfUnits<BigEndian>(bytes + at, plain, out);
+            at += 2 * put;
+            if (put < plain)
+                break;
+            continue;
+        }
         const char16_t unit = UnitAt<BigEndian>(bytes + at);
         if (MayBeforeBreakOneByteOn<BigEndian>(unit) && IsLineBreak(UnitAt<BigEndian>(bytes + at + 1)))
             break;
@@ -207,12 +280,10 @@ size_t TUtf16ToSjis::PutPlainUnits(const unsigned char* bytes, size_t at, size_t
             if (IsLineBreak(unit))
                 break;
             *out++ = static_cast<char>(unit);
-            // ASCII comes in runs: the next ones eight at a time.
-            while (size - at >= 2 + 16 && PutEightAsciiUnits<BigEndian>(bytes + at + 2, out))
-                at += 16;
         } else if (IsSurrogate(unit) || !PutKeptOwnFormOf(unit, out)) {
             break;
         }
+        at += 2;
     }
     outAt = out;
     return at;
@@ -254,6 +325,21 @@ size_t TUtf16ToSjis::Step(const unsigned char* bytes, size_t size, uint64_t offs
     else
         output.Character(unit);
     return 2;
+}
+
+inline void TUtf16ToSjis::DecodeWhole(std::string_view bytes, TOutput& output)
+{
+    // Read as the final bytes from the first: the same steps as Append and Finish take.
+    Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
+    if (m_high != 0)
+        output.Character(kReplacement);
+    m_high = 0;
+}
+
+inline void TUtf16ToSjis::NoteChanges(const TOutput& output)
+{
+    m_changed = m_changed || output.Changed;
+    m_joining = m_joining || output.Joining;
 }
 
 char* TUtf16ToSjis::Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds, char* changes)
@@ -311,21 +397,6 @@ char* TUtf16ToSjis::DecodeWhole(std::string_view bytes, char* out, char* changes
     DecodeWhole(bytes, output);
     NoteChanges(output);
     return output.At;
-}
-
-void TUtf16ToSjis::DecodeWhole(std::string_view bytes, TOutput& output)
-{
-    // Read as the final bytes from the first: the same steps as Append and Finish take.
-    Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), true, output);
-    if (m_high != 0)
-        output.Character(kReplacement);
-    m_high = 0;
-}
-
-void TUtf16ToSjis::NoteChanges(const TOutput& output)
-{
-    m_changed = m_changed || output.Changed;
-    m_joining = m_joining || output.Joining;
 }
 
 void TUtf16ToSjis::Reset(uint64_t offset)

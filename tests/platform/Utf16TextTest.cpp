@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,84 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
             ASSERT_EQ(changes, wholeChanges) << round;
             ASSERT_EQ(breakEnds, wholeBreakEnds) << round;
             ASSERT_EQ(decoder.ReadEnd(), wholeDecoder.ReadEnd()) << round;
+        }
+    }
+}
+
+// Long text mixes units the decoder puts eight at a time with those it reads one by one: the
+// whole at once gives what pieces too short for eight units give, at every place a unit of each
+// kind falls among the eight.
+TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
+{
+    // A unit, or a pair of them, as code units; 0x10000 + a byte: that stray byte alone.
+    const std::vector<std::vector<char32_t>> kinds = {
+        {'A'}, {'7'}, {','}, {'"'}, {'\t'}, {0}, {'\r'}, {'\n'}, {'\r', '\n'},
+        {0x5C71},         // 山, two bytes of its own
+        {0x4E00},         // 一, whose low byte is a break's zero in big-endian order
+        {0x3000},         // the ideographic space
+        {0xFF71},         // ｱ, one byte of its own
+        {0x00E9},         // é, a near form
+        {0x0D05}, {0x0A97}, {0x0D00}, {0x0A00}, // a break can begin one byte into them
+        {0x0301},         // a mark that joins the character before it
+        {0xD83D, 0xDE00}, // a pair beyond the BMP
+        {0xD800}, {0xDC00}, // lone surrogates
+        {0x10000 + 0x05}, // a stray byte
+    };
+    std::mt19937 random(11);
+    for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
+        for (int round = 0; round < 100; ++round) {
+            std::string text;
+            const auto putUnit = [&](char32_t unit) {
+                const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+                text += mark == TUtf16Mark::BigEndian ? std::string{high, low} : std::string{low, high};
+            };
+            for (int n = 0; n < 300; ++n) {
+                // Mostly runs of ASCII and kanji, some met for the first time, as Japanese text has.
+                const unsigned pick = random() % 40;
+                if (pick < 12)
+                    putUnit(static_cast<char32_t>('0' + random() % 64));
+                else if (pick < 20)
+                    putUnit(static_cast<char32_t>(0x4E00 + random() % 0x5000));
+                else if (pick < 28)
+                    putUnit(0x5C71);
+                else
+                    for (const char32_t unit : kinds[random() % kinds.size()]) {
+                        if (unit >= 0x10000)
+                            text += static_cast<char>(unit & 0xFF);
+                        else
+                            putUnit(unit);
+                    }
+            }
+            SCOPED_TRACE(round);
+            TUtf16ToSjis wholeDecoder(mark, 0);
+            TUtf16BreakEnds wholeBreakEnds;
+            std::string whole(wholeDecoder.SjisRoom(text.size()), '\0');
+            std::string wholeChanges(whole.size(), '\0');
+            char* const wholeEnd = wholeDecoder.Append(text, whole.data(), &wholeBreakEnds, wholeChanges.data());
+            whole.resize(static_cast<size_t>(
+                wholeDecoder.Finish(wholeEnd, &wholeBreakEnds, wholeChanges.data() + (wholeEnd - whole.data())) - whole.data()));
+            wholeChanges.resize(whole.size());
+
+            TUtf16ToSjis decoder(mark, 0);
+            TUtf16BreakEnds breakEnds;
+            std::string pieces(decoder.SjisRoom(text.size()), '\0');
+            std::string changes(pieces.size(), '\0');
+            char* out = pieces.data();
+            for (size_t at = 0; at < text.size(); at += 5) {
+                const std::string_view piece = std::string_view(text).substr(at, 5);
+                out = decoder.Append(piece, out, &breakEnds, changes.data() + (out - pieces.data()));
+            }
+            pieces.resize(static_cast<size_t>(decoder.Finish(out, &breakEnds, changes.data() + (out - pieces.data())) - pieces.data()));
+            changes.resize(pieces.size());
+
+            ASSERT_EQ(whole, pieces);
+            ASSERT_EQ(wholeChanges, changes);
+            ASSERT_EQ(wholeBreakEnds, breakEnds);
+            ASSERT_EQ(wholeDecoder.ReadEnd(), decoder.ReadEnd());
+            std::string atOnce;
+            Utf16AsSjis(text, mark, atOnce);
+            if (!wholeDecoder.Joining())
+                ASSERT_EQ(atOnce, whole);
         }
     }
 }
