@@ -6,6 +6,31 @@
 
 namespace {
 
+// What Append gives for the whole text in one piece and Finish after it.
+struct TDecodedInOnePiece {
+    std::string Text;
+    std::string Changes;
+    TUtf16BreakEnds BreakEnds;
+    uint64_t ReadEnd = 0;
+    bool Joining = false;
+};
+
+TDecodedInOnePiece DecodeInOnePiece(std::string_view text, TUtf16Mark mark)
+{
+    TUtf16ToSjis decoder(mark, 0);
+    TDecodedInOnePiece decoded;
+    decoded.Text.assign(decoder.SjisRoom(text.size()), '\0');
+    decoded.Changes.assign(decoded.Text.size(), '\0');
+    char* const first = decoded.Text.data();
+    char* const end = decoder.Append(text, first, &decoded.BreakEnds, decoded.Changes.data());
+    char* const last = decoder.Finish(end, &decoded.BreakEnds, decoded.Changes.data() + (end - first));
+    decoded.Text.resize(static_cast<size_t>(last - first));
+    decoded.Changes.resize(decoded.Text.size());
+    decoded.ReadEnd = decoder.ReadEnd();
+    decoded.Joining = decoder.Joining();
+    return decoded;
+}
+
 // The pass decodes a file in blocks of any size: bytes that wait at a block's end (a cut unit,
 // a high surrogate, the two bytes a unit's look for a line break out of step needs) give the
 // same text as the whole.
@@ -17,21 +42,14 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
     for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
         // The whole in one piece; a vowel sign (U+0A41, little-endian) is marked as one that
         // joins others.
-        TUtf16BreakEnds wholeBreakEnds;
-        TUtf16ToSjis wholeDecoder(mark, 0);
-        std::string whole(wholeDecoder.SjisRoom(text.size()), '\0');
-        std::string wholeChanges(whole.size(), '\0');
-        char* const wholeEnd = wholeDecoder.Append(text, whole.data(), &wholeBreakEnds, wholeChanges.data());
-        whole.resize(static_cast<size_t>(
-            wholeDecoder.Finish(wholeEnd, &wholeBreakEnds, wholeChanges.data() + (wholeEnd - whole.data())) - whole.data()));
-        wholeChanges.resize(whole.size());
+        const TDecodedInOnePiece whole = DecodeInOnePiece(text, mark);
         std::string atOnce(TUtf16ToSjis(mark, 0).SjisRoom(text.size()), '\0');
         std::string atOnceChanges(atOnce.size(), '\0');
         atOnce.resize(static_cast<size_t>(TUtf16ToSjis(mark, 0).DecodeWhole(text, atOnce.data(), atOnceChanges.data()) - atOnce.data()));
         atOnceChanges.resize(atOnce.size());
-        EXPECT_EQ(atOnce, whole);
-        EXPECT_EQ(atOnceChanges, wholeChanges);
-        EXPECT_EQ(wholeChanges.find(TUtf16ToSjis::kJoiningMark) != std::string::npos, mark == TUtf16Mark::LittleEndian);
+        EXPECT_EQ(atOnce, whole.Text);
+        EXPECT_EQ(atOnceChanges, whole.Changes);
+        EXPECT_EQ(whole.Changes.find(TUtf16ToSjis::kJoiningMark) != std::string::npos, mark == TUtf16Mark::LittleEndian);
         std::mt19937 random(7);
         for (int round = 0; round < 200; ++round) {
             TUtf16ToSjis decoder(mark, 0);
@@ -53,10 +71,10 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
                 at += piece.size();
             }
             put(decoder.SjisRoom(0), [&](char* out, char* marks) { return decoder.Finish(out, &breakEnds, marks); });
-            ASSERT_EQ(pieces, whole) << round;
-            ASSERT_EQ(changes, wholeChanges) << round;
-            ASSERT_EQ(breakEnds, wholeBreakEnds) << round;
-            ASSERT_EQ(decoder.ReadEnd(), wholeDecoder.ReadEnd()) << round;
+            ASSERT_EQ(pieces, whole.Text) << round;
+            ASSERT_EQ(changes, whole.Changes) << round;
+            ASSERT_EQ(breakEnds, whole.BreakEnds) << round;
+            ASSERT_EQ(decoder.ReadEnd(), whole.ReadEnd) << round;
         }
     }
 }
@@ -106,14 +124,7 @@ TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
                     }
             }
             SCOPED_TRACE(round);
-            TUtf16ToSjis wholeDecoder(mark, 0);
-            TUtf16BreakEnds wholeBreakEnds;
-            std::string whole(wholeDecoder.SjisRoom(text.size()), '\0');
-            std::string wholeChanges(whole.size(), '\0');
-            char* const wholeEnd = wholeDecoder.Append(text, whole.data(), &wholeBreakEnds, wholeChanges.data());
-            whole.resize(static_cast<size_t>(
-                wholeDecoder.Finish(wholeEnd, &wholeBreakEnds, wholeChanges.data() + (wholeEnd - whole.data())) - whole.data()));
-            wholeChanges.resize(whole.size());
+            const TDecodedInOnePiece whole = DecodeInOnePiece(text, mark);
 
             TUtf16ToSjis decoder(mark, 0);
             TUtf16BreakEnds breakEnds;
@@ -127,14 +138,14 @@ TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
             pieces.resize(static_cast<size_t>(decoder.Finish(out, &breakEnds, changes.data() + (out - pieces.data())) - pieces.data()));
             changes.resize(pieces.size());
 
-            ASSERT_EQ(whole, pieces);
-            ASSERT_EQ(wholeChanges, changes);
-            ASSERT_EQ(wholeBreakEnds, breakEnds);
-            ASSERT_EQ(wholeDecoder.ReadEnd(), decoder.ReadEnd());
+            ASSERT_EQ(whole.Text, pieces);
+            ASSERT_EQ(whole.Changes, changes);
+            ASSERT_EQ(whole.BreakEnds, breakEnds);
+            ASSERT_EQ(whole.ReadEnd, decoder.ReadEnd());
             std::string atOnce;
             Utf16AsSjis(text, mark, atOnce);
-            if (!wholeDecoder.Joining())
-                ASSERT_EQ(atOnce, whole);
+            if (!whole.Joining)
+                ASSERT_EQ(atOnce, whole.Text);
         }
     }
 }
