@@ -10,10 +10,10 @@
 #include "editor/EditorLibrary.h"
 #include "editor/ui/CardEditor.h"
 #include "paper/PaperType.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStyleFactory>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -120,11 +120,5 @@ BENCHMARK(MoveSelectionByArrowKey)->ArgName("selected")->Arg(1)->Arg(5)->Arg(kOb
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    InstallEditorLibrary();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, InstallEditorLibrary);
 }

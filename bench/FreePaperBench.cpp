@@ -7,10 +7,10 @@
 #include "paper/PaperType.h"
 #include "paper/ui/FreePaperDlg.h"
 #include "paper/ui/PaperUiLibrary.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QStyleFactory>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -58,11 +58,5 @@ BENCHMARK(PaintFreeEditorSurface)->Arg(999)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    InstallPaperUiLibrary();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, InstallPaperUiLibrary);
 }

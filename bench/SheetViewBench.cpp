@@ -7,9 +7,9 @@
 #include "editor/EditorLibrary.h"
 #include "editor/ui/SheetEditor.h"
 #include "paper/PaperType.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -91,11 +91,5 @@ BENCHMARK(RepaintSheetView)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    InstallEditorLibrary();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, InstallEditorLibrary);
 }
