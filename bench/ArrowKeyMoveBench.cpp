@@ -10,7 +10,7 @@
 #include "editor/EditorLibrary.h"
 #include "editor/ui/CardEditor.h"
 #include "paper/PaperType.h"
-#include "WidgetBenchMain.h"
+#include "WidgetBench.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,19 +22,6 @@
 namespace {
 
 constexpr int kObjects = 200;
-
-class TPaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // One 86.4 x 42.4 mm label of 20 x 10 small objects, every other one a text.
 std::unique_ptr<TSheetObject> FaceOfManyObjects()

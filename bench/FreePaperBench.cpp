@@ -7,7 +7,7 @@
 #include "paper/PaperType.h"
 #include "paper/ui/FreePaperDlg.h"
 #include "paper/ui/PaperUiLibrary.h"
-#include "WidgetBenchMain.h"
+#include "WidgetBench.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "editor/EditorLibrary.h"
 #include "editor/ui/SheetEditor.h"
 #include "paper/PaperType.h"
-#include "WidgetBenchMain.h"
+#include "WidgetBench.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -16,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-class TPaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // A4, 2 x 6 labels of 86.4 x 42.3 mm, every label its own face of objects.
 std::unique_ptr<TSheetObject> Sheet(int objectsPerFace)
