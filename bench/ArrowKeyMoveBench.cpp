@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,8 +78,6 @@ void MoveSelectionByArrowKey(benchmark::State& state)
     window.show();
     TPaintCounter paints;
     editor->installEventFilter(&paints);
-    for (QWidget* child : editor->findChildren<QWidget*>())
-        child->installEventFilter(&paints);
     while (paints.Paints == 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     for (int i = 0; i < selected; ++i)

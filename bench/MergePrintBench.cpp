@@ -284,6 +284,20 @@ double BareQPdfWriterSeconds(const QString& pdf, int records, bool barcode)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// One job's wall time, the design's settings fitted and the PDF printer chosen
+// (fitting the settings makes their stored printer current).
+double PrintSeconds(TSheetObject& sheet, const QString& pdf, int32_t& pages)
+{
+    auto& settings = dynamic_cast<TPrintingInfo&>(sheet.PrintingInfo());
+    const auto begin = std::chrono::steady_clock::now();
+    TPrintCommander commander;
+    commander.Printer().OutputFile = pdf;
+    auto document = CreateMergePrintDocument(sheet, settings);
+    SelectBuiltInPrinter();
+    pages = commander.RunPrintJob(document);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 void MergePrintToPdf(benchmark::State& state)
 {
     const auto records = static_cast<int>(state.range(0));
@@ -296,21 +310,13 @@ void MergePrintToPdf(benchmark::State& state)
     std::unique_ptr<TSheetObject> sheet =
         BoundDesign(folder.path(), barcode ? TBenchBarcode::Jan13 : TBenchBarcode::None, picture);
     const double opened = ResidentMB();
-    auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
     double highest = opened;
     int32_t pages = 0;
     double seconds = 0;
     for (auto _ : state) {
         ResetPeakResident();
-        const auto begin = std::chrono::steady_clock::now();
-        TPrintCommander commander;
-        commander.Printer().OutputFile = pdf;
-        auto document = CreateMergePrintDocument(*sheet, settings);
-        // Fitting the settings makes their stored printer current.
-        SelectBuiltInPrinter();
-        pages = commander.RunPrintJob(document);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        seconds = PrintSeconds(*sheet, pdf, pages);
         highest = std::max(highest, PeakResidentMB());
     }
     const int32_t expectedPages = (records + kLabels - 1) / kLabels;
@@ -344,19 +350,6 @@ BENCHMARK(MergePrintToPdf)
     ->Args({100000, 0, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-
-// One job's wall time, the design's settings fitted and the PDF printer chosen.
-double PrintSeconds(TSheetObject& sheet, const QString& pdf, int32_t& pages)
-{
-    auto& settings = dynamic_cast<TPrintingInfo&>(sheet.PrintingInfo());
-    const auto begin = std::chrono::steady_clock::now();
-    TPrintCommander commander;
-    commander.Printer().OutputFile = pdf;
-    auto document = CreateMergePrintDocument(sheet, settings);
-    SelectBuiltInPrinter();
-    pages = commander.RunPrintJob(document);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
 
 void BesideOtherFiles(benchmark::State& state)
 {
@@ -435,13 +428,6 @@ void GuiMergePrint(benchmark::State& state)
     std::unique_ptr<TSheetObject> sheet = BoundDesign(folder.path(), TBenchBarcode::Jan13, false);
     auto& settings = dynamic_cast<TPrintingInfo&>(sheet->PrintingInfo());
     const QString pdf = folder.filePath(QStringLiteral("merge.pdf"));
-    auto printAlone = [&] {
-        TPrintCommander commander;
-        commander.Printer().OutputFile = pdf;
-        auto document = CreateMergePrintDocument(*sheet, settings);
-        SelectBuiltInPrinter();
-        return commander.RunPrintJob(document);
-    };
     auto printFromTheTab = [&] {
         if (!GatherPrintNoticesWithProgress(*sheet, nullptr).has_value())
             return -1;
@@ -463,7 +449,7 @@ void GuiMergePrint(benchmark::State& state)
     for (auto _ : state) {
         gui = job = std::numeric_limits<double>::max();
         for (int turn = 0; turn < kTurns; ++turn) {
-            job = std::min(job, seconds(printAlone, alonePages));
+            job = std::min(job, PrintSeconds(*sheet, pdf, alonePages));
             gui = std::min(gui, seconds(printFromTheTab, pages));
         }
     }

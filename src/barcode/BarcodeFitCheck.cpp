@@ -17,11 +17,11 @@ bool HasCutBarcode(const TCardObject& card)
     return false;
 }
 
-void AddCutFaces(const TCardObjList& cards, const char* side, std::vector<AnsiString>& names)
+void AddCutFaces(const TCardObjList& cards, bool back, std::vector<AnsiString>& names)
 {
     for (int i = 0; i < cards.Count(); ++i)
         if (const TCardObject* card = cards.GetItem(i); card && HasCutBarcode(*card))
-            names.push_back(Sjis(side + std::to_string(i + 1) + "面目"));
+            names.push_back(FaceNameInMessages(back, i));
 }
 
 } // namespace
@@ -29,8 +29,8 @@ void AddCutFaces(const TCardObjList& cards, const char* side, std::vector<AnsiSt
 std::vector<AnsiString> FacesWithCutBarcodes(const TSheetObject& sheet)
 {
     std::vector<AnsiString> names;
-    AddCutFaces(sheet.FrontCards(), "", names);
-    AddCutFaces(sheet.BackCards(), "ウラ", names);
+    AddCutFaces(sheet.FrontCards(), false, names);
+    AddCutFaces(sheet.BackCards(), true, names);
     return names;
 }
 

@@ -825,6 +825,10 @@ void ForEachObjectOn(const TCardObject& face, const std::function<void(const TDr
 AnsiString FaceNameInMessages(const TSheetObject& sheet, const TCardObject& face)
 {
     const int back = sheet.BackCards().IndexOf(&face);
-    const int index = back >= 0 ? back : sheet.FrontCards().IndexOf(&face);
-    return Sjis((back >= 0 ? "ウラ" : "") + std::to_string(index + 1) + "面目");
+    return FaceNameInMessages(back >= 0, back >= 0 ? back : sheet.FrontCards().IndexOf(&face));
+}
+
+AnsiString FaceNameInMessages(bool back, int index)
+{
+    return Sjis((back ? "ウラ" : "") + std::to_string(index + 1) + "面目");
 }

@@ -398,3 +398,5 @@ void ForEachFaceObject(const TSheetObject& sheet, const std::function<void(const
 void ForEachObjectOn(const TCardObject& face, const std::function<void(const TDrawObject&)>& step);
 // The name the messages give a face of the sheet: "1面目", "ウラ2面目".
 AnsiString FaceNameInMessages(const TSheetObject& sheet, const TCardObject& face);
+// The same by the face's side and its index in the side's list.
+AnsiString FaceNameInMessages(bool back, int index);

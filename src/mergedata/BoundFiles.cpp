@@ -5,15 +5,13 @@
 #include "mergedata/SQLSetting.h"
 #include "platform/Exceptions.h"
 #include "platform/ModelPath.h"
-#include "platform/Stream.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QHashFunctions>
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -70,12 +68,6 @@ TBoundFiles ListedFiles(const TPutinDatabase& database, const TSQLSetting* setti
     return files;
 }
 
-bool SamePaths(const TBoundFiles& a, const TBoundFiles& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const TBoundFile& x, const TBoundFile& y) { return x.Path == y.Path; });
-}
-
 // The first path in only one of the two; empty when both name the same files.
 AnsiString FirstPathOfOneOnly(const TBoundFiles& a, const TBoundFiles& b)
 {
@@ -88,40 +80,20 @@ AnsiString FirstPathOfOneOnly(const TBoundFiles& a, const TBoundFiles& b)
     return AnsiString();
 }
 
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : m_fd(fd) {}
-    ~TDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The digest of a plain file's bytes; none for anything else (a FIFO or a device is never
 // read, so the check cannot block) or a file that cannot be read.
 std::optional<uint64_t> DigestOf(const AnsiString& path)
 {
-    QByteArray native;
+    std::unique_ptr<QFile> file;
     try {
-        native = ModelPathToNative(path);
-    } catch (const EConvertError&) {
+        file = OpenRegularQFile(path);
+    } catch (const Exception&) {
         return std::nullopt;
     }
-    const TDescriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    std::vector<char> block(1 << 20);
+    std::array<char, 64 << 10> block;
     size_t digest = 0x9e3779b97f4a7c15u;
     for (;;) {
-        const ssize_t got = ::read(file.Get(), block.data(), block.size());
+        const qint64 got = file->read(block.data(), static_cast<qint64>(block.size()));
         if (got < 0)
             return std::nullopt;
         if (got == 0)
@@ -183,9 +155,9 @@ AnsiString TBoundFileSet::FirstChanged(const TPutinDatabase& database, const TSQ
     if (m_listed) {
         const std::optional<TFileIdentity> folder = FileIdentityOf(database.Path);
         if (folder != m_folder) {
-            const TBoundFiles listed = ListedFiles(database, setting);
-            if (!SamePaths(listed, m_files))
-                return FirstPathOfOneOnly(listed, m_files);
+            const AnsiString other = FirstPathOfOneOnly(ListedFiles(database, setting), m_files);
+            if (!other.empty())
+                return other;
             m_folder = folder;
         }
     }

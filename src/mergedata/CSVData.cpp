@@ -55,36 +55,45 @@ int TCSVData::FindRow(int32_t rowId) const
     return m_positions.empty() ? rowId : m_positions[static_cast<size_t>(rowId)];
 }
 
-bool TCSVData::ReadLine(int32_t rowId, std::string& line, std::string* changes)
+bool TCSVData::ReadLine(int32_t rowId, std::string_view& line, std::string& decoded, std::string* changes)
 {
     const uint64_t start = m_index->LineStart(rowId);
     const uint64_t end = m_index->LineEnd(rowId);
-    if (!m_file.ReadAt(start, static_cast<size_t>(end - start), line, changes))
+    if (!m_file.ReadAt(start, static_cast<size_t>(end - start), line, decoded, changes))
         return false;
-    line.resize(WithoutLineBreak(line).size());
+    line = WithoutLineBreak(line);
     return true;
+}
+
+std::string_view TCSVData::RowText(int line, std::string& decoded, bool& guarded)
+{
+    const int32_t rowId = RowId(line);
+    guarded = m_index->IsGuardedRow(rowId);
+    std::string_view raw;
+    if (!ReadLine(rowId, raw, decoded, guarded ? &m_changes : nullptr))
+        throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
+    if (!guarded)
+        return ModelTextOf(raw, m_index->Encoding(), m_converted);
+    return GuardedModelTextOf(raw, m_changes, m_index->Encoding(), m_format, m_converted, guarded);
 }
 
 void TCSVData::GetRowValues(int line, TCSVRowValues& values)
 {
-    const bool guarded = GetRowText(line, m_rowText);
-    m_lineValues.ReadValues(m_rowText, FieldCount(), values);
+    bool guarded = false;
+    m_lineValues.ReadValues(RowText(line, m_decoded, guarded), FieldCount(), values);
     if (guarded)
         RestoreGuardedMarks(values.Bytes.data(), values.Bytes.data() + values.Bytes.size(), m_format);
 }
 
 bool TCSVData::GetRowText(int line, std::string& text)
 {
-    const int32_t rowId = RowId(line);
-    bool guarded = m_index->IsGuardedRow(rowId);
-    if (!ReadLine(rowId, text, guarded ? &m_changes : nullptr))
-        throw EDatabaseError(Sjis("「") + FileNamePart(m_file.FileName()) + Sjis("」が読み出し中に変更されました"));
-    const std::string_view model = guarded
-                                       ? GuardedModelTextOf(text, m_changes, m_index->Encoding(), m_format, m_converted, guarded)
-                                       : ModelTextOf(text, m_index->Encoding(), m_converted);
-    // A converted line is in m_converted; the bytes themselves, or a UTF-16 file's text, are text.
-    if (model.data() != text.data())
-        text.swap(m_converted);
+    bool guarded = false;
+    // A UTF-16 line decodes straight into text; other bytes, and converted text, are copied.
+    const std::string_view model = RowText(line, text, guarded);
+    if (model.data() == text.data())
+        text.resize(model.size());
+    else
+        text.assign(model);
     return guarded;
 }
 

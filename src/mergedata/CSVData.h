@@ -54,8 +54,11 @@ public:
     void SortRows(const std::vector<TSortKey>& keys);
 
 private:
-    // The line's bytes without its line break (a UTF-16 file's as model text) into line.
-    bool ReadLine(int32_t rowId, std::string& line, std::string* changes = nullptr);
+    // The line's bytes without its line break; a UTF-16 file's decoded into decoded first.
+    bool ReadLine(int32_t rowId, std::string_view& line, std::string& decoded, std::string* changes = nullptr);
+    // The line's text as the walks read it, guarded telling whether it was guarded; a UTF-16
+    // line is decoded into decoded.
+    std::string_view RowText(int line, std::string& decoded, bool& guarded);
 
     TCSVFormat m_format;
     TCSVFile m_file;
@@ -65,6 +68,6 @@ private:
     std::vector<int32_t> m_positions;
     std::string m_converted;
     std::string m_changes; // of a guarded UTF-16 line
-    std::string m_rowText; // the line GetRowValues reads
+    std::string m_decoded; // the UTF-16 line GetRowValues reads
     TLineValues m_lineValues;
 };

@@ -235,7 +235,8 @@ void TCSVFile::EndPass()
     std::string().swap(m_seenChanges);
 }
 
-bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string& text, std::string* changes)
+bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string& decoded,
+                      std::string* changes)
 {
     if (offset < m_windowOffset || offset + count > m_windowOffset + m_windowSize) {
         const uint64_t rest = m_fileSize > offset ? m_fileSize - offset : 0;
@@ -245,10 +246,10 @@ bool TCSVFile::ReadAt(uint64_t offset, size_t count, std::string& text, std::str
         if (m_windowSize < count)
             return false;
     }
-    const std::string_view bytes(m_window.data() + (offset - m_windowOffset), count);
-    if (m_utf16)
-        Utf16AsSjis(bytes, m_utf16->Mark(), text, changes);
-    else
-        text.assign(bytes);
+    bytes = std::string_view(m_window.data() + (offset - m_windowOffset), count);
+    if (m_utf16) {
+        Utf16AsSjis(bytes, m_utf16->Mark(), decoded, changes);
+        bytes = decoded;
+    }
     return true;
 }

@@ -75,10 +75,12 @@ public:
     uint64_t Size() const { return m_fileSize; }
     void ReportPassTo(TReadProgressScope* progress) { m_progress = progress; }
 
-    // The bytes [offset, offset + count) into text (of a UTF-16 file, decoded straight into it
-    // as model text, changes getting its marks as LineChanges gives them when asked); false
-    // when the file no longer holds them all (it was cut short while open).
-    bool ReadAt(uint64_t offset, size_t count, std::string& text, std::string* changes = nullptr);
+    // The bytes [offset, offset + count) as bytes, a view of the file's window valid up to the
+    // next read; a UTF-16 file's decoded as model text into decoded, changes getting its marks
+    // as LineChanges gives them when asked. False when the file no longer holds them all (it
+    // was cut short while open).
+    bool ReadAt(uint64_t offset, size_t count, std::string_view& bytes, std::string& decoded,
+                std::string* changes = nullptr);
 
 private:
     size_t ReadInto(char* buffer, size_t count, uint64_t offset);

@@ -112,11 +112,6 @@ std::vector<AnsiString> UnreadablePicturesNotice(TSheetObject& sheet, const TSte
             found.Reasons.Text() + Sjis("）。その画像は印刷されません。") + MissingPicturesLine(found.Missing)};
 }
 
-AnsiString FaceName(const char* side, int index)
-{
-    return Sjis(side + std::to_string(index + 1) + "面目");
-}
-
 void AddName(AnsiString& names, const AnsiString& name)
 {
     names += (names.empty() ? AnsiString() : Sjis("、")) + name;
@@ -138,7 +133,7 @@ std::vector<uint8_t> FaceRecord(const TCardObject& face)
     return stream.Bytes();
 }
 
-void SortFaces(const TCardObjList& faces, const char* side, TFacesByDesign& sorted)
+void SortFaces(const TCardObjList& faces, bool back, TFacesByDesign& sorted)
 {
     std::vector<std::vector<uint8_t>> records;
     for (int i = 0; i < faces.Count(); ++i)
@@ -146,7 +141,7 @@ void SortFaces(const TCardObjList& faces, const char* side, TFacesByDesign& sort
     AnsiString empty;
     int designed = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        const AnsiString name = FaceName(side, static_cast<int>(i));
+        const AnsiString name = FaceNameInMessages(back, static_cast<int>(i));
         if (records[i].empty()) {
             AddName(empty, name);
             continue;
@@ -170,8 +165,8 @@ std::vector<AnsiString> PerLabelFacesNotice(TSheetObject& sheet, const TStepProg
     if (!sheet.Layout.PerLabelDesigns || !binding || !binding->IsOpen() || ext->LibraryPlacement)
         return {};
     TFacesByDesign faces;
-    SortFaces(sheet.FrontCards(), "", faces);
-    SortFaces(sheet.BackCards(), "ウラ", faces);
+    SortFaces(sheet.FrontCards(), false, faces);
+    SortFaces(sheet.BackCards(), true, faces);
     if (faces.Empty.empty() && faces.Repeated.empty())
         return {};
     const int32_t sheets = LabelCount(*binding, true);

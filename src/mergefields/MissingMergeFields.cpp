@@ -10,14 +10,6 @@
 
 namespace {
 
-const TPutinProperty* BindingOf(const TDrawObject& object)
-{
-    for (const TObjProperty* property : object.PublishedProperties())
-        if (const auto* putin = dynamic_cast<const TPutinProperty*>(property))
-            return putin;
-    return nullptr;
-}
-
 TStrings FieldsNamed(const TPutinProperty& putin)
 {
     return putin.Macro ? MacroLiteralFieldNames(putin.MacroLines) : TStrings{putin.FieldName};
@@ -35,7 +27,7 @@ std::vector<TObjectMissingFields> MergeObjectsMissingFields(TSheetObject& sheet)
     const auto& fields = binding->SQLSetting->GetFieldList();
     ForEachFace(static_cast<const TSheetObject&>(sheet), [&](const TCardObject& face) {
         ForEachObjectOn(face, [&](const TDrawObject& object) {
-            const TPutinProperty* putin = BindingOf(object);
+            const TPutinProperty* putin = GetProperty<TPutinProperty>(object);
             if (!putin)
                 return;
             TObjectMissingFields missing;

@@ -20,6 +20,9 @@ inline int64_t SaturateToInt64(long double v)
         return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(v);
 }
+
+// Within this range a long double converts to the nearest int64_t exactly.
+inline constexpr long double kConvertsExactly = 0x1p62L;
 } // namespace rm_detail
 
 inline int64_t Round(long double v)
@@ -27,8 +30,7 @@ inline int64_t Round(long double v)
     // Within this range the conversion rounds as nearbyintl does, in the same mode, without
     // saving and restoring the floating-point environment around it: ten times faster, and
     // every drawn coordinate passes here.
-    constexpr long double exact = 0x1p62L;
-    if (v > -exact && v < exact)
+    if (v > -rm_detail::kConvertsExactly && v < rm_detail::kConvertsExactly)
         return std::llrintl(v);
     return rm_detail::SaturateToInt64(std::nearbyintl(v));
 }
@@ -37,8 +39,7 @@ inline int64_t Trunc(long double v)
 {
     // The nearest integer, stepped back toward zero where it lies beyond v: the same integer
     // as truncl's, without switching the FPU's rounding mode there and back, which stalls it.
-    constexpr long double exact = 0x1p62L;
-    if (v > -exact && v < exact) {
+    if (v > -rm_detail::kConvertsExactly && v < rm_detail::kConvertsExactly) {
         const int64_t nearest = std::llrintl(v);
         const auto back = static_cast<long double>(nearest);
         if (v >= 0)

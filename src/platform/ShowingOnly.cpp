@@ -7,7 +7,6 @@ namespace {
 struct TShowingOnlyState {
     std::function<bool()> PaintingProbe;
     std::function<void(const QString&)> Hook;
-    int Faults = 0;
 };
 
 TShowingOnlyState& State()
@@ -33,16 +32,9 @@ void SetPaintingProbe(std::function<bool()> probe)
 
 void NoteAskedWhileShowingOnly(const QString& what)
 {
-    TShowingOnlyState& state = State();
-    ++state.Faults;
     qCritical().noquote() << "asked while only drawing, not shown:" << what;
-    if (state.Hook)
-        state.Hook(what);
-}
-
-int AskedWhileShowingOnlyCount()
-{
-    return State().Faults;
+    if (const auto& hook = State().Hook)
+        hook(what);
 }
 
 void SetAskedWhileShowingOnlyHook(std::function<void(const QString& what)> hook)

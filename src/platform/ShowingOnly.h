@@ -2,7 +2,7 @@
 // What the program only draws or reads to show (a paint event, a thumbnail, a preview) never
 // asks: a message box or any modal loop there would run inside the painting, which Qt cannot
 // survive. The message service and the modal dialogs check here; a box asked for meanwhile is
-// not shown but answered with its safe button and counted as a fault, which tests fail on.
+// not shown but answered with its safe button and logged as a fault (tests fail on it).
 
 #include <QString>
 #include <functional>
@@ -24,8 +24,7 @@ private:
 bool ShowingOnly();
 void SetPaintingProbe(std::function<bool()> probe);
 
-// Logs and counts a box or dialog that was asked for while showing only; what: its text or
-// title. The hook, when installed (tests), hears each one.
+// Logs a box or dialog that was asked for while showing only; what: its text or title. The
+// hook, when installed (tests), hears each one.
 void NoteAskedWhileShowingOnly(const QString& what);
-int AskedWhileShowingOnlyCount();
 void SetAskedWhileShowingOnlyHook(std::function<void(const QString& what)> hook);

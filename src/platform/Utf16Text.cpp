@@ -414,7 +414,9 @@ void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std:
     TUtf16ToSjis decoder(mark, 0);
     const size_t room = decoder.SjisRoom(bytes.size());
     out.resize(room);
-    out.resize(static_cast<size_t>(decoder.DecodeWhole(bytes, out.data()) - out.data()));
+    if (changes)
+        changes->assign(room, '\0');
+    out.resize(static_cast<size_t>(decoder.DecodeWhole(bytes, out.data(), changes ? changes->data() : nullptr) - out.data()));
     if (decoder.Joining()) {
         // Text whose changed characters can join others goes again cluster by cluster, as
         // other Unicode text does.
@@ -422,10 +424,6 @@ void Utf16AsSjis(std::string_view bytes, TUtf16Mark mark, std::string& out, std:
         out = std::move(converted.Text);
         return;
     }
-    if (!changes)
-        return;
-    changes->assign(room, '\0');
-    if (decoder.Changed())
-        TUtf16ToSjis(mark, 0).DecodeWhole(bytes, out.data(), changes->data());
-    changes->resize(out.size());
+    if (changes)
+        changes->resize(out.size());
 }

@@ -85,10 +85,9 @@ bool TPrintDocument::SourceAsRead()
 
 bool TPrintDocument::ReadSourceAgainIfChanged()
 {
-    I_PrintMergeSource* merge = PrintMergeSource();
-    if (!merge || merge->AsRead(*m_sheet))
+    if (SourceAsRead())
         return false;
-    merge->Readable(*m_sheet);
+    PrintMergeSource()->Readable(*m_sheet);
     m_graphic.reset();
     m_pageList = m_settings->PageList;
     if (m_sheetTotalAfterRead)

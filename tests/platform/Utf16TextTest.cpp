@@ -144,8 +144,9 @@ TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
             ASSERT_EQ(whole.ReadEnd, decoder.ReadEnd());
             std::string atOnce;
             Utf16AsSjis(text, mark, atOnce);
-            if (!whole.Joining)
+            if (!whole.Joining) {
                 ASSERT_EQ(atOnce, whole.Text);
+            }
         }
     }
 }

@@ -161,7 +161,7 @@ void TCardEdSelector::PaintHandles(TCanvas& canvas, const QRect& updateRect) con
 {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
         for (const TGrabHandle& handle : it->Handles)
-            if (handle.Shown() && handle.Geometry().intersects(updateRect))
+            if (handle.Geometry().intersects(updateRect))
                 handle.Draw(canvas);
 }
 

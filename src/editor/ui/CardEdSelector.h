@@ -60,7 +60,6 @@ public:
     bool HoverAt(const QPoint& point);
     // The pointer left the editor.
     void EndHover() { Hover(nullptr); }
-    const TGrabHandle* HoveredHandle() const { return m_hovered; }
 
 private:
     struct TEntry {

@@ -38,7 +38,7 @@ public:
     // Takes the place, state and cursor the modifier gives this handle.
     QRect Update();
 
-    // With the white pen; nothing while hidden.
+    // A white border, then its fill inside; nothing while hidden.
     void Draw(TCanvas& canvas) const;
 
 private:

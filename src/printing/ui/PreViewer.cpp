@@ -268,7 +268,10 @@ void TPreViewer::keyPressEvent(QKeyEvent* event)
 void TPreViewer::PrintThisPage()
 {
     // The page printed is the one on show, of the file as it is now.
-    ShowPage(PageSelect->value());
+    if (m_document->ReadSourceAgainIfChanged()) {
+        ShowPageCount();
+        ShowPage(PageSelect->value());
+    }
     TCurrentPrinter* printer = CurrentPrinter();
     if (!printer || !printer->ConfirmPaper(m_document->GetPageSize(), false))
         return;
