@@ -42,8 +42,9 @@ public:
     // breakEnds, when given, gets those of the text put; changes, when given, is zeroed room
     // beside out, byte for byte, where each character that changed is marked 1.
     char* Append(std::string_view bytes, char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);
-    // The most bytes that Append puts for count bytes, and Finish for none.
-    size_t SjisRoom(size_t count) const { return m_waitingSize + count + 4; }
+    // The room at out that Append and DecodeWhole need for count bytes, and Finish for none: the
+    // most bytes they put, and the sixteen beyond them that whole text may write over.
+    size_t SjisRoom(size_t count) const { return m_waitingSize + count + 16; }
     // The text ends: the waiting unit is read, a high surrogate still waiting becomes the
     // substitute, an odd byte goes.
     char* Finish(char* out, TUtf16BreakEnds* breakEnds = nullptr, char* changes = nullptr);

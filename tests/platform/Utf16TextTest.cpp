@@ -82,10 +82,18 @@ TEST(Utf16Text, BlocksOfAnySizeGiveWhatTheWholeGivesAndCountTheFilesBytes)
 // Long text mixes units the decoder puts eight at a time with those it reads one by one: the
 // whole at once gives what pieces too short for eight units give, at every place a unit of each
 // kind falls among the eight.
-TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
+void PutUnit(std::string& text, char32_t unit, TUtf16Mark mark)
+{
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    text += mark == TUtf16Mark::BigEndian ? std::string{high, low} : std::string{low, high};
+}
+
+// Text of count units or pairs in that byte order: mostly runs of ASCII and kanji, some met for
+// the first time, as Japanese text has, and every kind of unit the reading tells apart.
+std::string RandomUtf16Text(TUtf16Mark mark, std::mt19937& random, int count)
 {
     // A unit, or a pair of them, as code units; 0x10000 + a byte: that stray byte alone.
-    const std::vector<std::vector<char32_t>> kinds = {
+    static const std::vector<std::vector<char32_t>> kinds = {
         {'A'}, {'7'}, {','}, {'"'}, {'\t'}, {0}, {'\r'}, {'\n'}, {'\r', '\n'},
         {0x5C71},         // 山, two bytes of its own
         {0x4E00},         // 一, whose low byte is a break's zero in big-endian order
@@ -98,31 +106,33 @@ TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
         {0xD800}, {0xDC00}, // lone surrogates
         {0x10000 + 0x05}, // a stray byte
     };
+    std::string text;
+    const auto putUnit = [&](char32_t unit) { PutUnit(text, unit, mark); };
+    for (int n = 0; n < count; ++n) {
+        const unsigned pick = random() % 40;
+        if (pick < 12)
+            putUnit(static_cast<char32_t>('0' + random() % 64));
+        else if (pick < 20)
+            putUnit(static_cast<char32_t>(0x4E00 + random() % 0x5000));
+        else if (pick < 28)
+            putUnit(0x5C71);
+        else
+            for (const char32_t unit : kinds[random() % kinds.size()]) {
+                if (unit >= 0x10000)
+                    text += static_cast<char>(unit & 0xFF);
+                else
+                    putUnit(unit);
+            }
+    }
+    return text;
+}
+
+TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
+{
     std::mt19937 random(11);
     for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
         for (int round = 0; round < 100; ++round) {
-            std::string text;
-            const auto putUnit = [&](char32_t unit) {
-                const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-                text += mark == TUtf16Mark::BigEndian ? std::string{high, low} : std::string{low, high};
-            };
-            for (int n = 0; n < 300; ++n) {
-                // Mostly runs of ASCII and kanji, some met for the first time, as Japanese text has.
-                const unsigned pick = random() % 40;
-                if (pick < 12)
-                    putUnit(static_cast<char32_t>('0' + random() % 64));
-                else if (pick < 20)
-                    putUnit(static_cast<char32_t>(0x4E00 + random() % 0x5000));
-                else if (pick < 28)
-                    putUnit(0x5C71);
-                else
-                    for (const char32_t unit : kinds[random() % kinds.size()]) {
-                        if (unit >= 0x10000)
-                            text += static_cast<char>(unit & 0xFF);
-                        else
-                            putUnit(unit);
-                    }
-            }
+            const std::string text = RandomUtf16Text(mark, random, 300);
             SCOPED_TRACE(round);
             const TDecodedInOnePiece whole = DecodeInOnePiece(text, mark);
 
@@ -146,6 +156,40 @@ TEST(Utf16Text, LongTextOfEveryKindOfUnitReadsAsUnitByUnit)
             Utf16AsSjis(text, mark, atOnce);
             if (!whole.Joining) {
                 ASSERT_EQ(atOnce, whole.Text);
+            }
+        }
+    }
+}
+
+// Whole text read at once puts runs of units that read alone eight at a time and leaves the rest,
+// from the first unit that does not, to the reading unit by unit: every piece of a text, in step
+// or not, reads as the pass reads it, and nothing is written beyond the room asked for.
+TEST(Utf16Text, EveryPieceOfTextReadWholeReadsAsThePassReadsIt)
+{
+    // Units that read alone with forms of their own (one byte or two), line breaks among them.
+    const char32_t alone[] = {u'山', u'田', u'東', u'京', u'の', u'ア', 0xFF71, u'　', u'一', '\r', '\n', '\t', ','};
+    std::mt19937 random(5);
+    for (const TUtf16Mark mark : {TUtf16Mark::LittleEndian, TUtf16Mark::BigEndian}) {
+        std::string text;
+        for (int n = 0; n < 40; ++n) {
+            for (unsigned run = random() % 40; run > 0; --run)
+                PutUnit(text, random() % 2 ? static_cast<char32_t>(' ' + random() % 95) : alone[random() % std::size(alone)], mark);
+            text += RandomUtf16Text(mark, random, 1);
+        }
+        constexpr char kUntouched = '\x7F';
+        for (size_t from = 0; from < 40; ++from) {
+            for (size_t size = 0; size < 120 && from + size <= text.size(); ++size) {
+                const std::string_view piece = std::string_view(text).substr(from, size);
+                const TDecodedInOnePiece pass = DecodeInOnePiece(piece, mark);
+                TUtf16ToSjis decoder(mark, 0);
+                const size_t room = decoder.SjisRoom(size);
+                std::string atOnce(room + 16, kUntouched);
+                std::string changes(atOnce.size(), '\0');
+                const size_t put = static_cast<size_t>(decoder.DecodeWhole(piece, atOnce.data(), changes.data()) - atOnce.data());
+                ASSERT_EQ(atOnce.substr(room), std::string(16, kUntouched)) << from << '+' << size;
+                ASSERT_EQ(atOnce.substr(0, put), pass.Text) << from << '+' << size;
+                ASSERT_EQ(changes.substr(0, put), pass.Changes) << from << '+' << size;
+                ASSERT_EQ(decoder.ReadEnd(), pass.ReadEnd) << from << '+' << size;
             }
         }
     }
