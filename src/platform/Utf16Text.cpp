@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace utf16_detail;
-
 namespace {
+
+using utf16_detail::MayBeforeBreakOneByteOn;
+using utf16_detail::PlainUnitsOfEight;
+using utf16_detail::PutEightAsciiUnits;
+using utf16_detail::PutOwnFormsOfUnits;
+using utf16_detail::PutTextOfOwnForms;
+using utf16_detail::UnitAt;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
