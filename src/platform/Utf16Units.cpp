@@ -1,6 +1,5 @@
 #include "platform/Utf16Units.h"
 
-#include <algorithm>
 #include <array>
 #if defined(__x86_64__)
 #include <tmmintrin.h>
